@@ -1,0 +1,99 @@
+#include "core/debug_log.h"
+
+#include "core/file_functions.h"
+#include "platform/find_file.h"
+#include "platform/host_paths.h"
+#include "platform/local_time.h"
+
+#include <algorithm>
+#include <cstdarg>
+#include <cstdio>
+#include <vector>
+
+namespace
+{
+// Room for one formatted message; longer messages are cut.
+constexpr size_t kMessageRoom = 1024;
+} // namespace
+
+std::string CDebugLog::FolderPath() { return GetExeFolder() + "\\DebugLogs"; }
+
+std::string CDebugLog::FilePathOf(int index)
+{
+    char name[32];
+    std::snprintf(name, sizeof name, "\\Debug%.4i.log", index);
+    return FolderPath() + name;
+}
+
+void CDebugLog::Init()
+{
+    CreateFolder(FolderPath());
+    DeleteOldLogs();
+    m_FileIndex = 0;
+    m_FilePath = FilePathOf(0);
+}
+
+void CDebugLog::DeleteOldLogs()
+{
+    const std::string folder = FolderPath();
+    std::vector<std::string> names;
+    plat::FileSearch search;
+    if (search.First(folder + "\\debug*.log"))
+    {
+        do
+        {
+            if (!search.Current().isFolder)
+                names.push_back(search.Current().name);
+        } while (search.Next());
+    }
+    for (const std::string& name : names)
+        plat::RemoveFile(folder + "\\" + name);
+}
+
+void CDebugLog::Print(int level, const char* format, ...)
+{
+    if (m_FileIndex < 0 || level > m_iDebugInfoLevel)
+        return;
+    va_list args;
+    va_start(args, format);
+    Write(format, args);
+    va_end(args);
+}
+
+void CDebugLog::PrintAlways(const char* format, ...)
+{
+    if (m_FileIndex < 0)
+        return;
+    va_list args;
+    va_start(args, format);
+    Write(format, args);
+    va_end(args);
+}
+
+void CDebugLog::Write(const char* format, va_list args)
+{
+    char message[kMessageRoom];
+    std::vsnprintf(message, sizeof message, format, args);
+
+    ++m_LineCount;
+    const int k = m_LineCount / 1000;
+    if (k != m_FileIndex)
+    {
+        m_FileIndex = k;
+        m_FilePath = FilePathOf(k);
+    }
+    const plat::LocalTime t = plat::GetLocalTime();
+    // A whole line, its newline included, fits the same room; a longer message is cut.
+    char line[kMessageRoom];
+    int n = std::snprintf(line, sizeof line - 1, "%04i (%02i:%02i:%02i.%03i): %s", m_LineCount, t.hour, t.minute,
+                          t.second, t.millisecond, message);
+    if (n < 0)
+        return;
+    size_t len = std::min(size_t(n), sizeof line - 2);
+    line[len++] = '\n';
+    if (std::FILE* f = plat::OpenFile(m_FilePath, "ab"))
+    {
+        std::fwrite(line, 1, len, f);
+        std::fclose(f);
+    }
+}

@@ -1,0 +1,39 @@
+// The numbered debug log of a run: one line per message with a running line number and the
+// local time to the millisecond, in "DebugLogs" beside the executable, a new file every 1000
+// lines. A message is written when its level is at or below the log level (1 errors,
+// 2 warnings, 3 start-up steps, 4 cache chatter, 5 traces); PrintAlways ignores the level.
+// Nothing is written before Init. Each line opens and closes the file, so a crash loses nothing.
+#pragma once
+
+#include "core/singleton.h"
+
+#include <cstdarg>
+#include <string>
+
+class CDebugLog : public tmSingleton<CDebugLog>
+{
+  public:
+    virtual ~CDebugLog() = default;
+
+    // Creates the log folder, deletes the logs of earlier runs and starts file 0.
+    void Init();
+    void Print(int level, const char* format, ...) __attribute__((format(printf, 3, 4)));
+    void PrintAlways(const char* format, ...) __attribute__((format(printf, 2, 3)));
+    // Deletes every "debug*.log" in the log folder, whatever the case of the names.
+    void DeleteOldLogs();
+
+    // The level messages must not exceed (the option iDebugInfoLevel; 1 until options load).
+    void SetLevel(int level) { m_iDebugInfoLevel = level; }
+    int GetLevel() const { return m_iDebugInfoLevel; }
+
+    int m_LineCount = 0;
+    int m_FileIndex = -1; // -1 until Init: nothing is written
+    std::string m_FilePath;
+
+  private:
+    void Write(const char* format, va_list args) __attribute__((format(printf, 2, 0)));
+    static std::string FolderPath();
+    static std::string FilePathOf(int index);
+
+    int m_iDebugInfoLevel = 1;
+};

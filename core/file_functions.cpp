@@ -1,0 +1,139 @@
+#include "core/file_functions.h"
+
+#include "core/split_string.h"
+#include "platform/find_file.h"
+#include "platform/host_paths.h"
+
+#include <vector>
+
+namespace
+{
+
+std::string g_ExeFolder;
+std::string g_UserFolder;
+
+bool HasDrive(const std::string& p) { return p.size() >= 2 && p[1] == ':'; }
+
+bool IsBareDrive(const std::string& p) { return p.size() == 2 && p[1] == ':'; }
+
+std::string JoinPieces(const std::vector<std::string>& pieces)
+{
+    std::string out;
+    for (size_t i = 0; i < pieces.size(); ++i)
+    {
+        if (i)
+            out += '\\';
+        out += pieces[i];
+    }
+    return out;
+}
+
+} // namespace
+
+std::string GetExeFolder()
+{
+    if (g_ExeFolder.empty())
+        g_ExeFolder = "Z:\\";
+    return g_ExeFolder;
+}
+
+std::string GetUserFolder() { return g_UserFolder.empty() ? GetExeFolder() : g_UserFolder; }
+
+void SetUserFolder(const std::string& folder) { g_UserFolder = folder; }
+
+bool PathExists(const std::string& path)
+{
+    if (IsBareDrive(path))
+        return true;
+    std::string p = path;
+    if (!p.empty() && p.back() == '\\')
+        p.pop_back();
+    if (IsBareDrive(p))
+        return true;
+    if (p.empty())
+        return false;
+    plat::FileSearch search;
+    return search.First(p);
+}
+
+std::string MakeFullPath(const std::string& fileName, const char* base)
+{
+    if (base)
+    {
+        std::string b = base;
+        size_t slash = b.rfind('\\');
+        std::string folder = (b.find('.') != std::string::npos && slash != std::string::npos)
+                                 ? b.substr(0, slash)
+                                 : b;
+        return folder + '\\' + fileName;
+    }
+    if (HasDrive(fileName))
+        return fileName;
+    return GetExeFolder() + '\\' + fileName;
+}
+
+std::string ResolveRelativePath(const std::string& path, const std::string& basePath)
+{
+    if (HasDrive(path))
+        return path;
+    if (path.empty() || path[0] == '.')
+    {
+        std::vector<std::string> pieces;
+        SplitString(path, "\\/", pieces);
+        if (pieces.empty())
+            return std::string();
+        std::vector<std::string> base;
+        size_t first = 0;
+        if (pieces[0] == ".")
+        {
+            first = 1;
+            SplitString(GetExeFolder(), "\\/", base);
+        }
+        else
+        {
+            SplitString(basePath, "\\/", base);
+            bool endsInSep = !basePath.empty() && (basePath.back() == '\\' || basePath.back() == '/');
+            if (!endsInSep && !base.empty())
+                base.pop_back();
+        }
+        while (first < pieces.size() && pieces[first] == "..")
+        {
+            ++first;
+            if (base.size() > 1)
+                base.pop_back();
+        }
+        base.insert(base.end(), pieces.begin() + long(first), pieces.end());
+        return JoinPieces(base);
+    }
+    size_t sep = basePath.find_last_of("\\/");
+    if (sep == std::string::npos)
+        return path;
+    return basePath.substr(0, sep + 1) + path;
+}
+
+void NormalisePath(std::string& path)
+{
+    std::string out;
+    out.reserve(path.size());
+    size_t i = (!path.empty() && path[0] == '\\') ? 1 : 0;
+    for (; i < path.size(); ++i)
+    {
+        char c = path[i];
+        if (c >= 'A' && c <= 'Z')
+            c = char(c - 'A' + 'a');
+        else if (c == '/')
+            c = '\\';
+        if (c == '\\' && !out.empty() && out.back() == '\\')
+            continue;
+        out += c;
+    }
+    path = std::move(out);
+}
+
+std::int64_t GetFileModTime(const std::string& path)
+{
+    plat::FileSearch search;
+    return search.First(path) ? search.Current().modTime : 0;
+}
+
+bool CreateFolder(const std::string& path) { return plat::MakeFolder(path); }

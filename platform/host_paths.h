@@ -1,0 +1,49 @@
+// Maps the engine's Windows-form paths ("Z:\Scenes\Game.lbm") to host paths and back, and
+// performs the few host file operations the engine needs on such paths.
+//
+// Drives: "Z:" is the executable's folder, "C:" the host root "/"; more drives can be mapped
+// (the per-user folder). Below a drive root every folder and file name is matched without
+// regard to case: the exact name first, then a scan of the folder (remembered). The drive
+// roots themselves keep their real case. A path without a drive is relative to the current
+// folder; one that starts with a separator is relative to drive C.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <string>
+
+namespace plat
+{
+
+// The executable's folder as a host path, ending in '/'.
+std::string ExeFolderHost();
+// Replaces the executable's folder (tests, tools). An empty text restores the real one.
+void SetExeFolderOverride(const std::string& hostFolder);
+
+// Maps drive letter (case-insensitive) to a host folder; an empty folder removes the mapping.
+// 'Z' follows the executable's folder and cannot be remapped.
+void MapDrive(char letter, const std::string& hostFolder);
+
+// The host path of an engine path. Existing names are found regardless of case; names that
+// do not exist are kept as written, so the result can be used to create them. Returns false
+// when the path names an unmapped drive.
+bool ToHostPath(const std::string& enginePath, std::string& hostPath);
+// The engine form of a host path: under the executable's folder "Z:\...", under another
+// mapped drive that drive, else "C:\...".
+std::string ToEnginePath(const std::string& hostPath);
+
+struct FileInfo
+{
+    bool isFolder = false;
+    std::uint64_t size = 0;
+    std::int64_t modTime = 0; // seconds since 1970, UTC
+};
+
+bool StatPath(const std::string& enginePath, FileInfo& info);
+// Opens a file with fopen modes ("rb", "wb", "ab").
+std::FILE* OpenFile(const std::string& enginePath, const char* mode);
+// Creates one folder; true when it was created or already is a folder.
+bool MakeFolder(const std::string& enginePath);
+bool RemoveFile(const std::string& enginePath);
+
+} // namespace plat

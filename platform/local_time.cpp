@@ -1,0 +1,19 @@
+#include "platform/local_time.h"
+
+#include <ctime>
+
+namespace plat
+{
+
+LocalTime GetLocalTime()
+{
+    timespec ts{};
+    clock_gettime(CLOCK_REALTIME, &ts);
+    std::tm tm{};
+    localtime_r(&ts.tv_sec, &tm);
+    return LocalTime{tm.tm_year + 1900, tm.tm_mon + 1,         tm.tm_mday,
+                     tm.tm_hour,        tm.tm_min,             tm.tm_sec,
+                     int(ts.tv_nsec / 1000000)};
+}
+
+} // namespace plat

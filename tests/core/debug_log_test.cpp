@@ -1,0 +1,108 @@
+#include "core/debug_log.h"
+#include "tests/support/temp_folder.h"
+
+#include <gtest/gtest.h>
+
+#include <regex>
+#include <sstream>
+
+namespace
+{
+
+class DebugLogTest : public testing::Test
+{
+  protected:
+    void SetUp() override { CDebugLog::DestroyInstance(); }
+    void TearDown() override { CDebugLog::DestroyInstance(); }
+
+    std::vector<std::string> Lines(const std::string& file) const
+    {
+        std::istringstream in(exe.ReadFile("DebugLogs/" + file));
+        std::vector<std::string> lines;
+        for (std::string l; std::getline(in, l);)
+            lines.push_back(l);
+        return lines;
+    }
+
+    TempExeFolder exe;
+};
+
+} // namespace
+
+TEST_F(DebugLogTest, NothingBeforeInitThenNumberedTimedLines)
+{
+    CDebugLog* log = CDebugLog::Instance();
+    log->PrintAlways("too early");
+    EXPECT_EQ(log->m_LineCount, 0);
+    log->Init();
+    log->PrintAlways("Hello %s %d", "world", 7);
+    log->Print(1, "an error");
+    auto lines = Lines("Debug0000.log");
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_TRUE(std::regex_match(lines[0], std::regex(R"(0001 \(\d\d:\d\d:\d\d\.\d\d\d\): Hello world 7)")))
+        << lines[0];
+    EXPECT_EQ(lines[1].substr(0, 5), "0002 ");
+}
+
+TEST_F(DebugLogTest, LevelFilter)
+{
+    CDebugLog* log = CDebugLog::Instance();
+    log->Init();
+    EXPECT_EQ(log->GetLevel(), 1);
+    log->Print(2, "warning hidden");
+    log->Print(0, "overflow shown");
+    log->PrintAlways("always");
+    log->SetLevel(4);
+    log->Print(4, "cache chatter");
+    log->Print(5, "trace hidden");
+    auto lines = Lines("Debug0000.log");
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_NE(lines[0].find("0001 ("), std::string::npos);
+    EXPECT_NE(lines[0].find("overflow shown"), std::string::npos);
+    EXPECT_NE(lines[2].find("cache chatter"), std::string::npos);
+}
+
+TEST_F(DebugLogTest, NewFileEveryThousandLines)
+{
+    CDebugLog* log = CDebugLog::Instance();
+    log->Init();
+    for (int i = 1; i <= 1000; ++i)
+        log->PrintAlways("line %d", i);
+    EXPECT_EQ(Lines("Debug0000.log").size(), 999u);
+    auto second = Lines("Debug0001.log");
+    ASSERT_EQ(second.size(), 1u);
+    EXPECT_EQ(second[0].substr(0, 5), "1000 ");
+
+    log->m_LineCount = 9999; // numbers of five digits print whole
+    log->PrintAlways("big");
+    EXPECT_EQ(Lines("Debug0010.log").at(0).substr(0, 6), "10000 ");
+}
+
+TEST_F(DebugLogTest, InitDeletesEarlierRunsWhateverTheirCase)
+{
+    exe.WriteFile("DebugLogs/Debug0000.log", "old\n");
+    exe.WriteFile("DebugLogs/DEBUG0003.LOG", "old\n");
+    exe.WriteFile("DebugLogs/debug-extra.log", "old\n");
+    exe.WriteFile("DebugLogs/keep.txt", "keep\n");
+    CDebugLog* log = CDebugLog::Instance();
+    log->Init();
+    EXPECT_FALSE(exe.Exists("DebugLogs/DEBUG0003.LOG"));
+    EXPECT_FALSE(exe.Exists("DebugLogs/debug-extra.log"));
+    EXPECT_FALSE(exe.Exists("DebugLogs/Debug0000.log"));
+    EXPECT_TRUE(exe.Exists("DebugLogs/keep.txt"));
+    log->PrintAlways("fresh");
+    EXPECT_EQ(Lines("Debug0000.log").size(), 1u); // not appended to the old run's file
+}
+
+TEST_F(DebugLogTest, LongMessagesAreCutNotOverflowed)
+{
+    CDebugLog* log = CDebugLog::Instance();
+    log->Init();
+    std::string big(5000, 'q');
+    log->PrintAlways("%s", big.c_str());
+    log->PrintAlways("after");
+    auto lines = Lines("Debug0000.log");
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_LE(lines[0].size(), 1023u);
+    EXPECT_NE(lines[1].find("after"), std::string::npos);
+}

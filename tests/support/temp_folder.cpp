@@ -1,0 +1,43 @@
+#include "tests/support/temp_folder.h"
+
+#include "platform/host_paths.h"
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+
+TempFolder::TempFolder()
+{
+    std::string tmpl = (std::filesystem::temp_directory_path() / "zephon-test-XXXXXX").string();
+    if (!mkdtemp(tmpl.data()))
+        throw std::runtime_error("cannot create a temporary folder");
+    m_Path = tmpl;
+}
+
+TempFolder::~TempFolder()
+{
+    std::error_code ec;
+    std::filesystem::remove_all(m_Path, ec);
+}
+
+void TempFolder::WriteFile(const std::string& relative, const std::string& content) const
+{
+    std::filesystem::path p = m_Path / relative;
+    std::filesystem::create_directories(p.parent_path());
+    std::ofstream(p, std::ios::binary) << content;
+}
+
+std::string TempFolder::ReadFile(const std::string& relative) const
+{
+    std::ifstream in(m_Path / relative, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+bool TempFolder::Exists(const std::string& relative) const { return std::filesystem::exists(m_Path / relative); }
+
+TempExeFolder::TempExeFolder() { plat::SetExeFolderOverride(Path().string()); }
+
+TempExeFolder::~TempExeFolder() { plat::SetExeFolderOverride(""); }

@@ -1,0 +1,32 @@
+// Test fixtures: a temporary host folder, and one that stands in as the executable's folder
+// ("Z:\") for the life of the test.
+#pragma once
+
+#include <filesystem>
+#include <string>
+
+class TempFolder
+{
+  public:
+    TempFolder();
+    ~TempFolder();
+    TempFolder(const TempFolder&) = delete;
+    TempFolder& operator=(const TempFolder&) = delete;
+
+    const std::filesystem::path& Path() const { return m_Path; }
+    // Creates a file (and its folders) below the folder, relative path with '/'.
+    void WriteFile(const std::string& relative, const std::string& content = "x") const;
+    std::string ReadFile(const std::string& relative) const;
+    bool Exists(const std::string& relative) const;
+
+  private:
+    std::filesystem::path m_Path;
+};
+
+// A temporary folder mapped as the executable's folder while it lives.
+class TempExeFolder : public TempFolder
+{
+  public:
+    TempExeFolder();
+    ~TempExeFolder();
+};
