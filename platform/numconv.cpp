@@ -21,24 +21,32 @@ locale_t CLocale()
 // Parses a double at the start of text (after blanks); `used` is how many bytes it took.
 double ParseDoublePrefix(std::string_view text, size_t& used)
 {
-    // strtod needs a terminated string; numbers are short, so copy a bounded prefix.
-    std::string copy(text.substr(0, 512));
+    // strtod needs a terminated string.
+    std::string copy(text);
     char* end = nullptr;
     double v = strtod_l(copy.c_str(), &end, CLocale());
     used = size_t(end - copy.c_str());
     return v;
 }
 
-} // namespace
-
-int ParseInt(std::string_view text)
+// Skips leading blanks and an optional sign; returns the index of what follows.
+size_t SkipBlanksAndSign(std::string_view text, bool& negative)
 {
     size_t i = 0;
     while (i < text.size() && IsBlank(text[i]))
         ++i;
-    bool neg = false;
+    negative = false;
     if (i < text.size() && (text[i] == '+' || text[i] == '-'))
-        neg = text[i++] == '-';
+        negative = text[i++] == '-';
+    return i;
+}
+
+} // namespace
+
+int ParseInt(std::string_view text)
+{
+    bool neg = false;
+    size_t i = SkipBlanksAndSign(text, neg);
     long long v = 0;
     while (i < text.size() && text[i] >= '0' && text[i] <= '9')
     {
@@ -63,12 +71,8 @@ double ParseDouble(std::string_view text)
 
 bool ParseHex(std::string_view text, std::uint32_t& value)
 {
-    size_t i = 0;
-    while (i < text.size() && IsBlank(text[i]))
-        ++i;
     bool neg = false;
-    if (i < text.size() && (text[i] == '+' || text[i] == '-'))
-        neg = text[i++] == '-';
+    size_t i = SkipBlanksAndSign(text, neg);
     auto hexDigit = [](char c) {
         return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
     };
