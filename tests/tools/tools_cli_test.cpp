@@ -93,3 +93,15 @@ TEST(DataTools, MkgrpPacksListsAndRefuses)
     EXPECT_NE(r.status, 0);
     EXPECT_NE(r.output.find("not a readable pack"), std::string::npos) << r.output;
 }
+
+TEST(DataTools, BuildPlacesTheDataBesideTheProgram)
+{
+    TempFolder dir;
+    const std::string build = ZEPHON_BUILD_DIR;
+    ToolRun r = Tool(std::string(MKGRP_PATH) + " --list " + Q(build + "/ZephonPuzzle.grp"));
+    EXPECT_EQ(r.status, 0) << r.output;
+    EXPECT_EQ(r.output.find("localisation.lbm"), std::string::npos) << "kept loose, not packed";
+    r = Tool(std::string(LBM2XML_PATH) + " " + Q(build + "/Localisation.lbm"));
+    EXPECT_EQ(r.status, 0) << r.output;
+    EXPECT_NE(r.output.find("<Translator String=\"Zephon Puzzle\""), std::string::npos) << r.output;
+}
