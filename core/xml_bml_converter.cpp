@@ -4,6 +4,7 @@
 #include "core/xml.h"
 
 #include <cstring>
+#include <iterator>
 #include <memory>
 
 std::vector<std::uint8_t> CXmlBmlConverter::s_Buffer;
@@ -295,6 +296,46 @@ bool CXmlBmlConverter::ReadString(tReader& in, std::string& text)
     return true;
 }
 
+bool CXmlBmlConverter::ReadName(tReader& in, CNameAtom& name)
+{
+    if (in.pos >= in.end)
+        return false;
+    if (*in.pos & 0x80)
+    {
+        // Interned once per run, after the name table exists.
+        static const std::vector<CNameAtom> keywordAtoms(std::begin(kKeywords), std::end(kKeywords));
+        const int index = *in.pos & 0x7F;
+        if (index >= kKeywordCount)
+            return false;
+        ++in.pos;
+        name = keywordAtoms[std::size_t(index)];
+        return true;
+    }
+    if (in.end - in.pos < 2)
+        return false;
+    std::size_t n = std::size_t(in.pos[0]) << 8 | in.pos[1];
+    if (std::size_t(in.end - in.pos - 2) < n)
+        return false;
+    const char* text = reinterpret_cast<const char*>(in.pos + 2);
+    in.pos += 2 + n;
+    if (const void* zero = std::memchr(text, 0, n))
+        n = std::size_t(static_cast<const char*>(zero) - text);
+    if (n == 0)
+        return false;
+    const std::string_view view(text, n);
+    std::uint32_t h = 0;
+    for (char c : view)
+        h = ((h << 8) | (h >> 24)) + std::uint32_t(std::int32_t(std::int8_t(c)));
+    tNameSlot& slot = in.names[(h ^ (h >> 8) ^ (h >> 16)) & 63];
+    if (slot.m_Text != view)
+    {
+        slot.m_Atom = CNameAtom(std::string(view));
+        slot.m_Text = view;
+    }
+    name = slot.m_Atom;
+    return true;
+}
+
 bool CXmlBmlConverter::ReadTyped(tReader& in, int type, enXml& element)
 {
     if (type == kString)
@@ -340,10 +381,10 @@ enXml* CXmlBmlConverter::ReadElement(tReader& in, int depth)
 {
     if (depth > kMaxDepth)
         return nullptr;
-    std::string text;
-    if (!ReadString(in, text) || text.empty() || in.pos >= in.end)
+    CNameAtom name;
+    if (!ReadName(in, name) || in.pos >= in.end)
         return nullptr;
-    auto element = std::make_unique<enXml>(CNameAtom(text));
+    auto element = std::make_unique<enXml>(name);
     const std::uint8_t flag = *in.pos++;
     if (flag == 1)
     {
@@ -358,12 +399,14 @@ enXml* CXmlBmlConverter::ReadElement(tReader& in, int depth)
     in.pos += 2;
     const int pairs = a & 0x3F;
     const int children = b + ((a >> 6) << 8);
+    element->m_Attributes.reserve(std::size_t(pairs)); // at most 63
     for (int i = 0; i < pairs; ++i)
     {
-        std::string name, value;
-        if (!ReadString(in, name) || name.empty() || !ReadString(in, value))
+        CNameAtom attributeName;
+        std::string value;
+        if (!ReadName(in, attributeName) || !ReadString(in, value))
             return nullptr;
-        element->m_Attributes.push_back({CNameAtom(name), std::move(value)});
+        element->m_Attributes.push_back({attributeName, std::move(value)});
     }
     for (int i = 0; i < children; ++i)
     {
@@ -385,7 +428,7 @@ enXml* CXmlBmlConverter::BmlToXml(const std::uint8_t* bytes, std::size_t length)
         stored |= std::uint64_t(bytes[body + std::size_t(i)]) << (8 * i);
     if (stored != Checksum(bytes, body))
         return nullptr;
-    tReader in{bytes, bytes + body};
+    tReader in{bytes, bytes + body, {}};
     std::unique_ptr<enXml> root(ReadElement(in, 0));
     // The root must use up the body exactly: trailing bytes are not something the writer makes.
     if (!root || in.pos != in.end)

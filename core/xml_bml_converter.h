@@ -11,7 +11,10 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
+
+#include "core/name_atom.h"
 
 class enXml;
 
@@ -58,10 +61,18 @@ class CXmlBmlConverter
     static std::vector<std::uint8_t> s_Buffer;
 
   private:
+    struct tNameSlot
+    {
+        std::string_view m_Text;
+        CNameAtom m_Atom;
+    };
+    // The read position, and a small cache of the names met so far in this document: documents
+    // repeat a few names many times, and a hit skips the interning of the text.
     struct tReader
     {
         const std::uint8_t* pos;
         const std::uint8_t* end;
+        tNameSlot names[64];
     };
 
     static bool WriteElement(const enXml& element);
@@ -72,5 +83,7 @@ class CXmlBmlConverter
 
     static enXml* ReadElement(tReader& in, int depth);
     static bool ReadString(tReader& in, std::string& text);
+    // A name string, interned; false on a read fault or an empty name.
+    static bool ReadName(tReader& in, CNameAtom& name);
     static bool ReadTyped(tReader& in, int type, enXml& element);
 };
