@@ -23,7 +23,8 @@ struct Document
 
 const Document& TheDocument()
 {
-    static const Document doc = [] {
+    static const Document doc = []
+    {
         enXml root("Scene");
         root.SetStringAttribute("Name", "Benchmark");
         int n = 0;

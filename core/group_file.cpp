@@ -34,7 +34,10 @@ bool EqualsIgnoringCase(const std::string& a, const std::string& b)
 
 } // namespace
 
-CGroupFile::~CGroupFile() { Close(); }
+CGroupFile::~CGroupFile()
+{
+    Close();
+}
 
 void CGroupFile::ClearRoot()
 {
@@ -58,7 +61,8 @@ bool CGroupFile::ReadU32(std::uint32_t& value)
     std::uint8_t b[4];
     if (std::fread(b, 1, 4, m_pFile) != 4)
         return false;
-    value = std::uint32_t(b[0]) | std::uint32_t(b[1]) << 8 | std::uint32_t(b[2]) << 16 | std::uint32_t(b[3]) << 24;
+    value = std::uint32_t(b[0]) | std::uint32_t(b[1]) << 8 | std::uint32_t(b[2]) << 16 |
+            std::uint32_t(b[3]) << 24;
     return true;
 }
 
@@ -125,13 +129,15 @@ bool CGroupFile::Open(const std::string& fileName)
     std::uint32_t version = 0;
     if (!ReadU32(version) || version != kVersion)
     {
-        CDebugLog::Instance()->Print(1, "Wrong version of the group file %ui. Must be %ui.", version, kVersion);
+        CDebugLog::Instance()->Print(1, "Wrong version of the group file %ui. Must be %ui.", version,
+                                     kVersion);
         Close();
         return false;
     }
     if (!ReadDirectory(m_Root, 0))
     {
-        CDebugLog::Instance()->Print(1, "Error in group file! Its directory is damaged: %s", m_FileName.c_str());
+        CDebugLog::Instance()->Print(1, "Error in group file! Its directory is damaged: %s",
+                                     m_FileName.c_str());
         Close();
         return false;
     }
@@ -201,20 +207,23 @@ bool CGroupFile::ReadFile(const std::string& path, std::vector<std::uint8_t>& da
     // Checked before anything is allocated: a damaged record must not ask for gigabytes.
     if (f->m_Size == 0 || std::uint64_t(f->m_Offset) + f->m_Size > m_PackLength)
     {
-        CDebugLog::Instance()->Print(1, "Error in group file! Failed to read file %s! (Position %u, size %u).",
+        CDebugLog::Instance()->Print(1,
+                                     "Error in group file! Failed to read file %s! (Position %u, size %u).",
                                      path.c_str(), f->m_Offset, f->m_Size);
         return false;
     }
     if (fseeko(m_pFile, off_t(f->m_Offset), SEEK_SET) != 0)
     {
-        CDebugLog::Instance()->Print(1, "Error in group file! Failed to seek to position %u for reading file %s!",
-                                     f->m_Offset, path.c_str());
+        CDebugLog::Instance()->Print(
+            1, "Error in group file! Failed to seek to position %u for reading file %s!", f->m_Offset,
+            path.c_str());
         return false;
     }
     data.resize(f->m_Size);
     if (std::fread(data.data(), 1, f->m_Size, m_pFile) != f->m_Size)
     {
-        CDebugLog::Instance()->Print(1, "Error in group file! Failed to read file %s! (Position %u, size %u).",
+        CDebugLog::Instance()->Print(1,
+                                     "Error in group file! Failed to read file %s! (Position %u, size %u).",
                                      path.c_str(), f->m_Offset, f->m_Size);
         data.clear();
         return false;

@@ -60,7 +60,8 @@ class CGroupFile : public tmSingleton<CGroupFile>
     bool GetFileLocation(const std::string& path, std::uint32_t& offset, std::uint32_t& size) const;
     // Appends the paths of the entries under `folder` whose extension is the mask's; only the
     // masks "*.x" and "*.lbm" (any case) list anything.
-    void ListFiles(std::vector<std::string>& list, std::string folder, const std::string& mask, bool recursive) const;
+    void ListFiles(std::vector<std::string>& list, std::string folder, const std::string& mask,
+                   bool recursive) const;
     static void ListDirectoryFiles(std::vector<std::string>& list, const tDirectory& directory,
                                    const std::string& folder, const std::string& extension, bool recursive);
 

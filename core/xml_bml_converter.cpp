@@ -15,13 +15,17 @@ namespace
 // The index is the code (written as 0x80 + index). Index 10 is a second "Entity": never
 // written, read as "Entity".
 const char* const kKeywords[CXmlBmlConverter::kKeywordCount] = {
-    "Entity",    "Name",      "FileName", "Model",         "AI",     "AIList",    "PrefixAIList",
-    "SuffixAIList", "AILifeTime", "AIPhysics", "Entity", "SubEntityList", "SubEntity"};
+    "Entity", "Name",          "FileName",     "Model",      "AI",
+    "AIList", "PrefixAIList",  "SuffixAIList", "AILifeTime", "AIPhysics",
+    "Entity", "SubEntityList", "SubEntity"};
 
 // Bytes of the typed payloads, by type code.
 constexpr std::size_t kPayloadSize[] = {0, 4, 4, 4, 12, 24, 1};
 
-bool IsLower(char c) { return c >= 'a' && c <= 'z'; }
+bool IsLower(char c)
+{
+    return c >= 'a' && c <= 'z';
+}
 
 bool EqualsIgnoringCase(const std::string& a, const char* b)
 {
@@ -59,7 +63,8 @@ void PutFloat(float f)
 
 std::uint32_t GetU32(const std::uint8_t* p)
 {
-    return std::uint32_t(p[0]) | std::uint32_t(p[1]) << 8 | std::uint32_t(p[2]) << 16 | std::uint32_t(p[3]) << 24;
+    return std::uint32_t(p[0]) | std::uint32_t(p[1]) << 8 | std::uint32_t(p[2]) << 16 |
+           std::uint32_t(p[3]) << 24;
 }
 
 float GetFloat(const std::uint8_t* p)
@@ -125,8 +130,8 @@ bool CXmlBmlConverter::WriteText(const std::string& text, const char* what)
     }
     if (text.size() > kMaxStringLength)
     {
-        CDebugLog::Instance()->Print(1, "Error! CXmlBmlConverter:: %s of %zu bytes is too long to store.", what,
-                                     text.size());
+        CDebugLog::Instance()->Print(1, "Error! CXmlBmlConverter:: %s of %zu bytes is too long to store.",
+                                     what, text.size());
         return false;
     }
     // The reader ends a text at its first zero byte: such a text would not read back.
@@ -237,7 +242,8 @@ bool CXmlBmlConverter::WriteElement(const enXml& element)
     {
         if (a.m_Name.GetText().empty())
         {
-            CDebugLog::Instance()->Print(1, "Error! CXmlBmlConverter:: an attribute of %s has no name.", name.c_str());
+            CDebugLog::Instance()->Print(1, "Error! CXmlBmlConverter:: an attribute of %s has no name.",
+                                         name.c_str());
             return false;
         }
         if (!WriteText(a.m_Name.GetText(), "attribute name") || !WriteText(a.m_Value, "attribute value"))

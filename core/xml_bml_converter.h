@@ -24,13 +24,13 @@ class CXmlBmlConverter
     // Value type codes of typed elements, chosen by the name's prefix.
     enum eValueType
     {
-        kString = 0, // s
-        kInt = 1,    // i
-        kDword = 2,  // dw
-        kFloat = 3,  // f
+        kString = 0,  // s
+        kInt = 1,     // i
+        kDword = 2,   // dw
+        kFloat = 3,   // f
         kVector3 = 4, // p3
-        kBox = 5,    // b3
-        kBool = 6,   // b
+        kBox = 5,     // b3
+        kBool = 6,    // b
         kUntyped = 7
     };
 

@@ -38,10 +38,12 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
         std::abort();
     g_Folder = folder;
     plat::SetExeFolderOverride(g_Folder);
-    std::atexit([] {
-        std::remove((g_Folder + "/pack.grp").c_str());
-        rmdir(g_Folder.c_str());
-    });
+    std::atexit(
+        []
+        {
+            std::remove((g_Folder + "/pack.grp").c_str());
+            rmdir(g_Folder.c_str());
+        });
     return 0;
 }
 

@@ -22,11 +22,13 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "%s: error: cannot be opened\n", argv[1]);
         return 1;
     }
-    const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)),
+                                          std::istreambuf_iterator<char>());
     std::unique_ptr<enXml> root(CXmlBmlConverter::BmlToXml(bytes.data(), bytes.size()));
     if (!root)
     {
-        std::fprintf(stderr, "%s: error: not a valid .lbm document (damaged, truncated or a wrong checksum)\n",
+        std::fprintf(stderr,
+                     "%s: error: not a valid .lbm document (damaged, truncated or a wrong checksum)\n",
                      argv[1]);
         return 1;
     }

@@ -11,7 +11,8 @@
 namespace
 {
 
-void List(const CGroupFile::tDirectory& dir, const std::string& prefix, unsigned& files, unsigned long long& bytes)
+void List(const CGroupFile::tDirectory& dir, const std::string& prefix, unsigned& files,
+          unsigned long long& bytes)
 {
     for (const CGroupFile::tFile& f : dir.m_Files)
     {
@@ -30,7 +31,8 @@ int ListPack(const char* pack)
     CGroupFile* group = CGroupFile::Instance();
     if (ec || !std::filesystem::is_regular_file(host) || !group->Open(plat::ToEnginePath(host)))
     {
-        std::fprintf(stderr, "%s: error: not a readable pack (missing, wrong version or a damaged directory)\n", pack);
+        std::fprintf(
+            stderr, "%s: error: not a readable pack (missing, wrong version or a damaged directory)\n", pack);
         return 1;
     }
     unsigned files = 0;

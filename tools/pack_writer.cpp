@@ -45,7 +45,11 @@ bool CheckName(const std::string& name, std::string& error)
     else if (name.size() > CGroupFile::kMaxNameLength)
         error = "\"" + name + "\" is longer than " + std::to_string(CGroupFile::kMaxNameLength) + " bytes";
     else if (std::any_of(name.begin(), name.end(),
-                         [](char c) { return static_cast<unsigned char>(c) < 0x20 || static_cast<unsigned char>(c) > 0x7E || c == '\\' || c == '/'; }))
+                         [](char c)
+                         {
+                             return static_cast<unsigned char>(c) < 0x20 ||
+                                    static_cast<unsigned char>(c) > 0x7E || c == '\\' || c == '/';
+                         }))
         error = "\"" + name + "\" holds a byte a pack name cannot hold (separators, control or non-ASCII)";
     else
         return true;
@@ -88,8 +92,8 @@ template <class T> std::vector<const T*> Sorted(const std::vector<std::unique_pt
 CPackWriter::CPackWriter() : m_pRoot(std::make_unique<tFolder>()) {}
 CPackWriter::~CPackWriter() = default;
 
-bool CPackWriter::Add(const std::string& packPath, std::string data, const std::string& hostPath, std::uint64_t size,
-                      std::string& error)
+bool CPackWriter::Add(const std::string& packPath, std::string data, const std::string& hostPath,
+                      std::uint64_t size, std::string& error)
 {
     std::vector<std::string> pieces;
     SplitString(packPath, "\\/", pieces);
@@ -120,7 +124,8 @@ bool CPackWriter::Add(const std::string& packPath, std::string data, const std::
         return false;
     }
 
-    auto collides = [&](const tFolder& f, const std::string& name, bool asFolder, tFolder** existing) {
+    auto collides = [&](const tFolder& f, const std::string& name, bool asFolder, tFolder** existing)
+    {
         const std::string low = Lower(name);
         for (const tEntry& e : f.m_Files)
             if (Lower(e.m_Name) == low)
@@ -172,7 +177,8 @@ bool CPackWriter::AddFile(const std::string& packPath, std::string data, std::st
     return Add(packPath, std::move(data), std::string(), size, error);
 }
 
-bool CPackWriter::AddHostFolder(const std::string& hostFolder, const std::string& packPrefix, std::string& error)
+bool CPackWriter::AddHostFolder(const std::string& hostFolder, const std::string& packPrefix,
+                                std::string& error)
 {
     std::error_code ec;
     std::vector<fs::directory_entry> entries;
@@ -227,7 +233,8 @@ bool CPackWriter::Write(const std::string& hostPath, std::string& error) const
     // Directory size first: the data offsets follow it.
     std::uint64_t directorySize = 0;
     std::vector<const tEntry*> order;
-    auto measure = [&](auto&& self, const tFolder& f) -> void {
+    auto measure = [&](auto&& self, const tFolder& f) -> void
+    {
         directorySize += 4 + f.m_Name.size() + 4 + 4;
         for (const tEntry* e : Sorted(f.m_Files))
         {
@@ -247,7 +254,8 @@ bool CPackWriter::Write(const std::string& hostPath, std::string& error) const
     std::string header;
     PutU32(header, CGroupFile::kVersion);
     std::uint64_t offset = 4 + directorySize;
-    auto emit = [&](auto&& self, const tFolder& f) -> void {
+    auto emit = [&](auto&& self, const tFolder& f) -> void
+    {
         PutName(header, f.m_Name);
         const auto files = Sorted(f.m_Files);
         PutU32(header, std::uint32_t(files.size()));

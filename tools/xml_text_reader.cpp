@@ -40,8 +40,9 @@ struct tParse
         if (!Utf8ToWindows1252(utf8, out, bad))
         {
             char message[128];
-            std::snprintf(message, sizeof message, "%s holds the character U+%04X, which Windows-1252 cannot hold",
-                          what, unsigned(bad));
+            std::snprintf(message, sizeof message,
+                          "%s holds the character U+%04X, which Windows-1252 cannot hold", what,
+                          unsigned(bad));
             Fail(message);
             return false;
         }
@@ -61,7 +62,8 @@ void XMLCALL OnStart(void* data, const XML_Char* name, const XML_Char** attribut
     if (p->failed)
         return;
     if (int(p->open.size()) > CXmlBmlConverter::kMaxDepth)
-        return p->Fail("elements are nested more than " + std::to_string(CXmlBmlConverter::kMaxDepth) + " deep");
+        return p->Fail("elements are nested more than " + std::to_string(CXmlBmlConverter::kMaxDepth) +
+                       " deep");
     std::string text;
     if (!p->Text(name, "an element name", text))
         return;

@@ -32,14 +32,28 @@ bool AppendValue(std::string& out, const std::string& value)
         const unsigned char c = static_cast<unsigned char>(ch);
         switch (c)
         {
-        case '&': raw += "&amp;"; break;
-        case '<': raw += "&lt;"; break;
-        case '>': raw += "&gt;"; break;
-        case '"': raw += "&quot;"; break;
+        case '&':
+            raw += "&amp;";
+            break;
+        case '<':
+            raw += "&lt;";
+            break;
+        case '>':
+            raw += "&gt;";
+            break;
+        case '"':
+            raw += "&quot;";
+            break;
         // Kept as references: a literal one would be read back as a blank.
-        case '\t': raw += "&#9;"; break;
-        case '\n': raw += "&#10;"; break;
-        case '\r': raw += "&#13;"; break;
+        case '\t':
+            raw += "&#9;";
+            break;
+        case '\n':
+            raw += "&#10;";
+            break;
+        case '\r':
+            raw += "&#13;";
+            break;
         default:
             if (c < 0x20)
                 return false;

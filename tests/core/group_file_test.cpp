@@ -24,7 +24,10 @@ struct RawPack
         bytes += n;
         return *this;
     }
-    RawPack& File(const std::string& n, std::uint32_t offset, std::uint32_t size) { return Name(n).U32(offset).U32(size); }
+    RawPack& File(const std::string& n, std::uint32_t offset, std::uint32_t size)
+    {
+        return Name(n).U32(offset).U32(size);
+    }
 };
 
 class GroupFileTest : public testing::Test
@@ -69,8 +72,8 @@ TEST_F(GroupFileTest, LookupIgnoresCaseAndSeparatorsUnderTheProgramFolderOnly)
     EXPECT_EQ(Read("z:/SOUND/music//A.OGG"), "AAA");
     EXPECT_EQ(Read("Z:\\Scenes\\Game.lbm"), "GAME");
     EXPECT_EQ(Read("Z:\\top.txt"), "T");
-    for (const char* missing : {"C:\\Sound\\Music\\a.ogg", "Sound\\Music\\a.ogg", "Z:\\", "Z:\\Sound", "Z:\\Sound\\b.ogg",
-                                "Z:\\Music\\a.ogg", "Z:\\top.txt\\x"})
+    for (const char* missing : {"C:\\Sound\\Music\\a.ogg", "Sound\\Music\\a.ogg", "Z:\\", "Z:\\Sound",
+                                "Z:\\Sound\\b.ogg", "Z:\\Music\\a.ogg", "Z:\\top.txt\\x"})
     {
         EXPECT_EQ(pack->FindFile(missing), nullptr) << missing;
         EXPECT_EQ(Read(missing), "<fail>") << missing;
@@ -102,13 +105,17 @@ TEST_F(GroupFileTest, FirstOfTwoSameNamesWins)
     RawPack p;
     p.U32(1).Name("").U32(2).File("A.txt", 0, 1).File("a.txt", 1, 1).U32(0);
     ASSERT_TRUE(OpenRaw(p.bytes));
-    EXPECT_EQ(Read("Z:\\a.txt"), std::string(1, '\x01')); // the first record: byte 0 is the version's low byte
+    EXPECT_EQ(Read("Z:\\a.txt"),
+              std::string(1, '\x01')); // the first record: byte 0 is the version's low byte
 }
 
 TEST_F(GroupFileTest, ListFilesServesOnlyModelAndDocumentMasks)
 {
-    WritePack((exe.Path() / "ZephonPuzzle.grp").string(),
-              {{"Models/Ball.x", "x"}, {"Models/Ball.LBM", "l"}, {"Models/Ball.png", "p"}, {"Models/Sub/Cube.x", "x"}, {"Top.x", "x"}});
+    WritePack((exe.Path() / "ZephonPuzzle.grp").string(), {{"Models/Ball.x", "x"},
+                                                           {"Models/Ball.LBM", "l"},
+                                                           {"Models/Ball.png", "p"},
+                                                           {"Models/Sub/Cube.x", "x"},
+                                                           {"Top.x", "x"}});
     CGroupFile* pack = CGroupFile::Instance();
     ASSERT_TRUE(pack->Open("ZephonPuzzle.grp"));
 
@@ -124,7 +131,9 @@ TEST_F(GroupFileTest, ListFilesServesOnlyModelAndDocumentMasks)
     list.clear();
     pack->ListFiles(list, "Z:\\", "*.x", false);
     EXPECT_EQ(list, (std::vector<std::string>{"z:\\top.x"}));
-    for (auto [folder, mask] : {std::pair{"Z:\\Models", "*.png"}, {"Z:\\Models", "*.*"}, {"C:\\Models", "*.x"},
+    for (auto [folder, mask] : {std::pair{"Z:\\Models", "*.png"},
+                                {"Z:\\Models", "*.*"},
+                                {"C:\\Models", "*.x"},
                                 {"Z:\\Nothing", "*.x"}})
     {
         list.clear();
@@ -137,13 +146,15 @@ TEST_F(GroupFileTest, DamagedPacksFailCleanly)
 {
     // Every truncation of a real pack either fails to open or fails at the entries it cut off;
     // what is still whole reads whole.
-    WritePack((exe.Path() / "Good.grp").string(), {{"Dir/One.bin", "11111"}, {"Dir/Sub/Two.bin", "22"}, {"Three.bin", "3"}});
+    WritePack((exe.Path() / "Good.grp").string(),
+              {{"Dir/One.bin", "11111"}, {"Dir/Sub/Two.bin", "22"}, {"Three.bin", "3"}});
     const std::string good = exe.ReadFile("Good.grp");
     for (std::size_t n = 0; n < good.size(); ++n)
     {
         if (!OpenRaw(good.substr(0, n)))
             continue;
-        for (auto [path, content] : {std::pair{"Z:\\Dir\\One.bin", "11111"}, {"Z:\\Dir\\Sub\\Two.bin", "22"},
+        for (auto [path, content] : {std::pair{"Z:\\Dir\\One.bin", "11111"},
+                                     {"Z:\\Dir\\Sub\\Two.bin", "22"},
                                      {"Z:\\Three.bin", "3"}})
         {
             const std::string got = Read(path);
@@ -156,7 +167,8 @@ TEST_F(GroupFileTest, DamagedPacksFailCleanly)
         const char* what;
         std::string bytes;
     } refused[] = {
-        {"name longer than the reader holds", RawPack().U32(1).Name("").U32(1).File(std::string(260, 'n'), 0, 1).U32(0).bytes},
+        {"name longer than the reader holds",
+         RawPack().U32(1).Name("").U32(1).File(std::string(260, 'n'), 0, 1).U32(0).bytes},
         {"huge file count, no records", RawPack().U32(1).Name("").U32(0xFFFFFFFF).bytes},
         {"huge subdirectory count, no records", RawPack().U32(1).Name("").U32(0).U32(0xFFFFFFFF).bytes},
         {"name length past the end", RawPack().U32(1).U32(0x7FFFFFFF).bytes},
@@ -166,7 +178,15 @@ TEST_F(GroupFileTest, DamagedPacksFailCleanly)
     EXPECT_TRUE(OpenRaw(RawPack().U32(1).Name("").U32(1).File(std::string(259, 'n'), 0, 1).U32(0).bytes));
 
     // Entries reaching past the end, or empty, fail at their read; nothing is allocated for them.
-    ASSERT_TRUE(OpenRaw(RawPack().U32(1).Name("").U32(3).File("huge", 0, 0xFFFFFFFF).File("far", 0xFFFFFFF0, 4).File("empty", 0, 0).U32(0).bytes));
+    ASSERT_TRUE(OpenRaw(RawPack()
+                            .U32(1)
+                            .Name("")
+                            .U32(3)
+                            .File("huge", 0, 0xFFFFFFFF)
+                            .File("far", 0xFFFFFFF0, 4)
+                            .File("empty", 0, 0)
+                            .U32(0)
+                            .bytes));
     std::uint32_t offset, size;
     for (const char* p : {"Z:\\huge", "Z:\\far", "Z:\\empty"})
         EXPECT_EQ(Read(p), "<fail>") << p;
@@ -175,7 +195,8 @@ TEST_F(GroupFileTest, DamagedPacksFailCleanly)
 
 TEST_F(GroupFileTest, DirectoryDepthIsCapped)
 {
-    auto nested = [](int levels) {
+    auto nested = [](int levels)
+    {
         RawPack p;
         p.U32(1).Name("").U32(0).U32(1);
         for (int i = 0; i < levels; ++i)

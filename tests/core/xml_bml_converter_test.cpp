@@ -20,7 +20,10 @@ Bytes Encode(const enXml& e)
     return b ? *b : Bytes();
 }
 
-Bytes BodyOf(const Bytes& file) { return Bytes(file.begin(), file.end() - 8); }
+Bytes BodyOf(const Bytes& file)
+{
+    return Bytes(file.begin(), file.end() - 8);
+}
 
 Bytes WithTrailer(Bytes body)
 {
@@ -30,7 +33,10 @@ Bytes WithTrailer(Bytes body)
     return body;
 }
 
-std::unique_ptr<enXml> Decode(const Bytes& b) { return std::unique_ptr<enXml>(CXmlBmlConverter::BmlToXml(b.data(), b.size())); }
+std::unique_ptr<enXml> Decode(const Bytes& b)
+{
+    return std::unique_ptr<enXml>(CXmlBmlConverter::BmlToXml(b.data(), b.size()));
+}
 
 Bytes Literal(const std::string& s)
 {
@@ -79,7 +85,8 @@ TEST(XmlBmlConverter, TypedAndPlainLeavesAreGoldenBytes)
     EXPECT_EQ(back->m_Attributes[0].m_Value, "3");
 
     auto plain = XmlFromText(R"(<Lives Value="3"/>)");
-    EXPECT_EQ(BodyOf(Encode(*plain)), Concat({Literal("Lives"), {0x00, 0x01, 0x00}, Literal("Value"), Literal("3")}));
+    EXPECT_EQ(BodyOf(Encode(*plain)),
+              Concat({Literal("Lives"), {0x00, 0x01, 0x00}, Literal("Value"), Literal("3")}));
 }
 
 TEST(XmlBmlConverter, KeywordsAreSingleBytes)
@@ -118,8 +125,9 @@ TEST(XmlBmlConverter, ChildCountHighBitsPackIntoTheAttributeByte)
 TEST(XmlBmlConverter, ValueTypeComesFromTheNamePrefix)
 {
     const std::pair<const char*, int> cases[] = {
-        {"sName", 0}, {"iLives", 1}, {"dwColor", 2}, {"fSpeed", 3}, {"p3Color", 4}, {"b3Box", 5},
-        {"bVisible", 6}, {"s1", 0}, {"fileName", 7}, {"Speed", 7}, {"x", 7}, {"i", 7}, {"iota", 7}, {"b3", 6}};
+        {"sName", 0}, {"iLives", 1},   {"dwColor", 2}, {"fSpeed", 3},   {"p3Color", 4},
+        {"b3Box", 5}, {"bVisible", 6}, {"s1", 0},      {"fileName", 7}, {"Speed", 7},
+        {"x", 7},     {"i", 7},        {"iota", 7},    {"b3", 6}};
     for (const auto& [name, code] : cases)
         EXPECT_EQ(CXmlBmlConverter::GetValueType(name), code) << name;
 }
@@ -132,18 +140,12 @@ TEST(XmlBmlConverter, TypedValuesReadBackCanonicalised)
         const char* stored;
         const char* readBack;
     } cases[] = {
-        {"fSpeed", "1e-3", "0.001"},
-        {"fStep", "0.1", "0.1"},
-        {"fHalf", "0.5", "0.5"},
-        {"iLives", "12abc", "12"},
-        {"iDrop", "-5", "-5"},
-        {"dwColor", "0xFF00", "ff00"},
-        {"p3Pos", "1,2", "1,2,0"},
-        {"b3Box", "1,2,3,4", "1,2,3,4,-1.19209e-07,-1.19209e-07"},
-        {"bZero", "0", "true"},
-        {"bOff", "FALSE", "false"},
-        {"sText", "hello", "hello"},
-        {"sKind", "Model", "Model"},
+        {"fSpeed", "1e-3", "0.001"}, {"fStep", "0.1", "0.1"},
+        {"fHalf", "0.5", "0.5"},     {"iLives", "12abc", "12"},
+        {"iDrop", "-5", "-5"},       {"dwColor", "0xFF00", "ff00"},
+        {"p3Pos", "1,2", "1,2,0"},   {"b3Box", "1,2,3,4", "1,2,3,4,-1.19209e-07,-1.19209e-07"},
+        {"bZero", "0", "true"},      {"bOff", "FALSE", "false"},
+        {"sText", "hello", "hello"}, {"sKind", "Model", "Model"},
         {"sEmpty", "", ""},
     };
     for (const auto& c : cases)
@@ -161,7 +163,8 @@ TEST(XmlBmlConverter, TypedValuesReadBackCanonicalised)
 
 TEST(XmlBmlConverter, OnlyLoneValueLeavesAreTyped)
 {
-    for (const char* text : {R"(<iA Value="1" Other="2"/>)", R"(<iA Value="1"><c/></iA>)", R"(<iA Val="1"/>)"})
+    for (const char* text :
+         {R"(<iA Value="1" Other="2"/>)", R"(<iA Value="1"><c/></iA>)", R"(<iA Val="1"/>)"})
     {
         auto e = XmlFromText(text);
         const Bytes file = Encode(*e);
@@ -204,20 +207,23 @@ TEST(XmlBmlConverter, LongLiteralsReadWhole)
         EXPECT_EQ(back->m_Attributes[0].m_Value.size(), n);
     }
     // A text ends at its first zero byte.
-    auto back = Decode(WithTrailer(Concat({Literal("r"), {0x00, 0x01, 0x00}, Literal("a"), Literal(std::string("ab\0cd", 5))})));
+    auto back = Decode(WithTrailer(
+        Concat({Literal("r"), {0x00, 0x01, 0x00}, Literal("a"), Literal(std::string("ab\0cd", 5))})));
     ASSERT_TRUE(back);
     EXPECT_EQ(back->m_Attributes[0].m_Value, "ab");
 }
 
 TEST(XmlBmlConverter, WriterRefusesWhatCannotReadBack)
 {
-    auto withAttributes = [](int n) {
+    auto withAttributes = [](int n)
+    {
         auto e = std::make_unique<enXml>("r");
         for (int i = 0; i < n; ++i)
             e->m_Attributes.push_back({CNameAtom("a" + std::to_string(i)), "v"});
         return e;
     };
-    auto withChildren = [](int n) {
+    auto withChildren = [](int n)
+    {
         auto e = std::make_unique<enXml>("r");
         for (int i = 0; i < n; ++i)
             e->AddChild("c");
@@ -248,7 +254,8 @@ TEST(XmlBmlConverter, WriterRefusesWhatCannotReadBack)
 
 TEST(XmlBmlConverter, DamagedInputFailsCleanly)
 {
-    auto doc = XmlFromText(R"(<Root A="1"><iX Value="7"/><p3P Value="1,2,3"/><Child B="x"><C/></Child></Root>)");
+    auto doc =
+        XmlFromText(R"(<Root A="1"><iX Value="7"/><p3P Value="1,2,3"/><Child B="x"><C/></Child></Root>)");
     const Bytes file = Encode(*doc);
     ASSERT_TRUE(Decode(file));
 
@@ -270,7 +277,8 @@ TEST(XmlBmlConverter, DamagedInputFailsCleanly)
         Bytes body;
     } bad[] = {
         {"child count past the end", Concat({Literal("r"), {0x00, 0xC0, 0xFF}})},
-        {"attribute count past the end", Concat({Literal("r"), {0x00, 0x3F, 0x00}, Literal("a"), Literal("b")})},
+        {"attribute count past the end",
+         Concat({Literal("r"), {0x00, 0x3F, 0x00}, Literal("a"), Literal("b")})},
         {"string length past the end", Concat({{0x00, 0x09, 'r'}, {0x00, 0x00, 0x00}})},
         {"unknown type code", Concat({Literal("iX"), {0x01, 0x07}})},
         {"short typed payload", Concat({Literal("p3X"), {0x01, 0x04, 0, 0, 0, 0}})},
@@ -287,7 +295,8 @@ TEST(XmlBmlConverter, DamagedInputFailsCleanly)
 
 TEST(XmlBmlConverter, NestingIsCappedFarAboveRealDocuments)
 {
-    auto nested = [](int levels) {
+    auto nested = [](int levels)
+    {
         Bytes body;
         for (int i = 0; i < levels; ++i)
         {

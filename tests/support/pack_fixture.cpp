@@ -33,9 +33,15 @@ LogCapture::LogCapture(const TempFolder& exe, int level) : m_Exe(exe)
     CDebugLog::Instance()->SetLevel(level);
 }
 
-LogCapture::~LogCapture() { CDebugLog::DestroyInstance(); }
+LogCapture::~LogCapture()
+{
+    CDebugLog::DestroyInstance();
+}
 
-std::string LogCapture::Text() const { return m_Exe.Exists("DebugLogs/Debug0000.log") ? m_Exe.ReadFile("DebugLogs/Debug0000.log") : ""; }
+std::string LogCapture::Text() const
+{
+    return m_Exe.Exists("DebugLogs/Debug0000.log") ? m_Exe.ReadFile("DebugLogs/Debug0000.log") : "";
+}
 
 int LogCapture::Count(const std::string& needle) const
 {

@@ -32,7 +32,10 @@ ToolRun Tool(const std::string& command)
     return r;
 }
 
-std::string Q(const std::filesystem::path& p) { return "'" + p.string() + "'"; }
+std::string Q(const std::filesystem::path& p)
+{
+    return "'" + p.string() + "'";
+}
 
 } // namespace
 
@@ -41,7 +44,8 @@ TEST(DataTools, XmlToLbmAndBack)
     TempFolder dir;
     dir.WriteFile("Doc.xml", "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
                              "<Entity Name=\"Caf\xC3\xA9\">\n  <fSpeed Value=\"1e-3\"/>\n</Entity>\n");
-    ToolRun r = Tool(std::string(XML2LBM_PATH) + " " + Q(dir.Path() / "Doc.xml") + " " + Q(dir.Path() / "Doc.lbm"));
+    ToolRun r =
+        Tool(std::string(XML2LBM_PATH) + " " + Q(dir.Path() / "Doc.xml") + " " + Q(dir.Path() / "Doc.lbm"));
     ASSERT_EQ(r.status, 0) << r.output;
     const std::string lbm = dir.ReadFile("Doc.lbm");
     std::unique_ptr<enXml> root(
@@ -59,7 +63,8 @@ TEST(DataTools, FaultsNameTheFileAndLine)
 {
     TempFolder dir;
     dir.WriteFile("Bad.xml", "<r>\n  <a/>\n  text\n</r>\n");
-    ToolRun r = Tool(std::string(XML2LBM_PATH) + " " + Q(dir.Path() / "Bad.xml") + " " + Q(dir.Path() / "Bad.lbm"));
+    ToolRun r =
+        Tool(std::string(XML2LBM_PATH) + " " + Q(dir.Path() / "Bad.xml") + " " + Q(dir.Path() / "Bad.lbm"));
     EXPECT_NE(r.status, 0);
     EXPECT_NE(r.output.find("Bad.xml:3: error: text content"), std::string::npos) << r.output;
     EXPECT_FALSE(dir.Exists("Bad.lbm"));

@@ -20,13 +20,14 @@ CXmlTextReader::tError ParseError(const std::string& text)
 TEST(XmlTextReader, BuildsTheTreeInDocumentOrderAsWindows1252)
 {
     CXmlTextReader::tError error;
-    auto root = CXmlTextReader::Parse("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-                                      "<!-- authored -->\n"
-                                      "<Localisation>\n"
-                                      "  <Translator String=\"Caf\xC3\xA9\" LocalString=\"5 \xE2\x82\xAC &amp; more\"/>\n"
-                                      "  <Second/>\n"
-                                      "</Localisation>\n",
-                                      error);
+    auto root = CXmlTextReader::Parse(
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+        "<!-- authored -->\n"
+        "<Localisation>\n"
+        "  <Translator String=\"Caf\xC3\xA9\" LocalString=\"5 \xE2\x82\xAC &amp; more\"/>\n"
+        "  <Second/>\n"
+        "</Localisation>\n",
+        error);
     ASSERT_TRUE(root) << error.m_Message;
     EXPECT_EQ(root->m_Name.GetText(), "Localisation");
     const enXml* t = root->m_pFirstChild;
@@ -84,7 +85,8 @@ TEST(XmlTextWriter, WritesWhatTheReaderReadsBack)
     child->SetIntValue("iLives", 3);
     std::string text, error;
     ASSERT_TRUE(CXmlTextWriter::Write(root, text, error)) << error;
-    EXPECT_NE(text.find("\n  <Child>\n    <iLives Value=\"3\"/>\n  </Child>\n</Root>\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("\n  <Child>\n    <iLives Value=\"3\"/>\n  </Child>\n</Root>\n"), std::string::npos)
+        << text;
 
     CXmlTextReader::tError parseError;
     auto back = CXmlTextReader::Parse(text, parseError);
