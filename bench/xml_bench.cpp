@@ -1,6 +1,7 @@
 // Reading a large document: from its compact binary form (.lbm) versus parsing the same
 // document as text XML with expat into the same tree. The document is generated: about 1 MB of
-// text XML of entity-like elements with typed values and plain elements with attributes.
+// text XML of entity-like elements with typed values and plain elements with attributes. Only
+// the reading is timed: freeing the tree afterwards costs both readers the same.
 #include "core/xml.h"
 #include "core/xml_bml_converter.h"
 #include "tools/xml_text_reader.h"
@@ -67,6 +68,9 @@ void BM_DecodeLbm(benchmark::State& state)
     {
         std::unique_ptr<enXml> tree(CXmlBmlConverter::BmlToXml(doc.lbm.data(), doc.lbm.size()));
         benchmark::DoNotOptimize(tree.get());
+        state.PauseTiming(); // freeing the tree costs both readers the same: not measured
+        tree.reset();
+        state.ResumeTiming();
     }
     state.counters["lbm_bytes"] = double(doc.lbm.size());
     state.counters["xml_bytes"] = double(doc.text.size());
@@ -81,6 +85,9 @@ void BM_ParseTextXml(benchmark::State& state)
         CXmlTextReader::tError error;
         std::unique_ptr<enXml> tree = CXmlTextReader::Parse(doc.text, error);
         benchmark::DoNotOptimize(tree.get());
+        state.PauseTiming();
+        tree.reset();
+        state.ResumeTiming();
     }
     state.counters["lbm_bytes"] = double(doc.lbm.size());
     state.counters["xml_bytes"] = double(doc.text.size());
