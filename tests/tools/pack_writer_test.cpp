@@ -72,3 +72,17 @@ TEST(PackWriter, FolderPacksIntoWhatTheReaderReads)
     EXPECT_TRUE(pack.Open("Empty.grp")); // an empty pack is valid
     EXPECT_FALSE(none.AddFolder((empty.Path() / "missing").string(), error));
 }
+
+TEST(PackWriter, RefusesPacksOver4GiB)
+{
+    // Sparse files: the sizes count, nothing is read before the refusal.
+    TempFolder source;
+    source.WriteFile("a.bin");
+    source.WriteFile("b.bin");
+    std::filesystem::resize_file(source.Path() / "a.bin", 0x80000000ull);
+    std::filesystem::resize_file(source.Path() / "b.bin", 0x80000000ull);
+    CPackWriter writer;
+    std::string error;
+    EXPECT_FALSE(writer.AddFolder(source.Path().string(), error));
+    EXPECT_NE(error.find("larger than 4 GiB"), std::string::npos) << error;
+}
