@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds the tests with AddressSanitizer and UndefinedBehaviorSanitizer
-# (into build-test/) and runs every test. Tests need no display and no sound card.
+# (into build-test/) and runs every test, then runs each fuzz target briefly (scripts/fuzz.sh,
+# FUZZ_SECONDS each; skipped without clang). Tests need no display and no sound card.
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")"
 scripts/install-deps.sh
@@ -10,3 +11,5 @@ export SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 cd build-test
 ctest --output-on-failure -j "$(nproc)" "$@"
+cd ..
+scripts/fuzz.sh

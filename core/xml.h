@@ -87,6 +87,16 @@ class enXml : public tmTree<enXml>
     bool GetBoxAttribute(const CNameAtom& name, plat::Box3& value) const;
     void SetBoxAttribute(const CNameAtom& name, const plat::Box3& value);
 
+    // --- files (compact binary form, through the XML cache) ---
+    // Fills this (fresh) element with a copy of the cached tree of `path`; false when the
+    // document cannot be loaded (the cache has logged why).
+    bool LoadFromFile(const std::string& path);
+    // Writes the tree in compact binary form to `path` with its last three characters replaced
+    // by "lbm", made absolute against the executable's folder as the cache does. The file is
+    // replaced whole or not at all: false, with the old file untouched, when the path is too
+    // short, the tree cannot be stored in the binary form, or the file cannot be written.
+    bool SaveToFile(const std::string& path) const;
+
     std::vector<tAttribute> m_Attributes;
     CNameAtom m_Name;
     std::unique_ptr<std::string> m_pFileName; // on a document's root only

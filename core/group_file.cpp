@@ -1,0 +1,273 @@
+#include "core/group_file.h"
+
+#include "core/debug_log.h"
+#include "core/file_functions.h"
+#include "core/split_string.h"
+#include "platform/host_paths.h"
+
+#include <memory>
+
+namespace
+{
+
+bool SameName(const CNameAtom& name, const std::string& piece, std::uint32_t hash)
+{
+    return name.GetEntry()->m_Hash == hash && name.GetText() == piece;
+}
+
+bool EqualsIgnoringCase(const std::string& a, const std::string& b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+    {
+        char x = a[i], y = b[i];
+        if (x >= 'A' && x <= 'Z')
+            x = char(x - 'A' + 'a');
+        if (y >= 'A' && y <= 'Z')
+            y = char(y - 'A' + 'a');
+        if (x != y)
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+CGroupFile::~CGroupFile()
+{
+    Close();
+}
+
+void CGroupFile::ClearRoot()
+{
+    while (tDirectory* child = m_Root.m_pFirstChild)
+        delete child; // unlinks itself
+    m_Root.m_Files.clear();
+    m_Root.m_Name = CNameAtom();
+}
+
+void CGroupFile::Close()
+{
+    if (m_pFile)
+        std::fclose(m_pFile);
+    m_pFile = nullptr;
+    m_PackLength = 0;
+    ClearRoot();
+}
+
+bool CGroupFile::ReadU32(std::uint32_t& value)
+{
+    std::uint8_t b[4];
+    if (std::fread(b, 1, 4, m_pFile) != 4)
+        return false;
+    value = std::uint32_t(b[0]) | std::uint32_t(b[1]) << 8 | std::uint32_t(b[2]) << 16 |
+            std::uint32_t(b[3]) << 24;
+    return true;
+}
+
+bool CGroupFile::ReadName(CNameAtom& name)
+{
+    std::uint32_t length = 0;
+    if (!ReadU32(length))
+        return false;
+    if (length == 0)
+    {
+        name = CNameAtom();
+        return true;
+    }
+    if (length > kMaxNameLength)
+        return false;
+    std::string text(length, '\0');
+    if (std::fread(text.data(), 1, length, m_pFile) != length)
+        return false;
+    NormalisePath(text);
+    name = CNameAtom(text);
+    return true;
+}
+
+bool CGroupFile::ReadDirectory(tDirectory& directory, int depth)
+{
+    if (depth > kMaxDepth || !ReadName(directory.m_Name))
+        return false;
+    // Counts are never used to reserve: a damaged count fails at the first record it lacks.
+    std::uint32_t files = 0;
+    ReadU32(files);
+    for (std::uint32_t i = 0; i < files; ++i)
+    {
+        tFile file;
+        if (!ReadName(file.m_Name) || !ReadU32(file.m_Offset) || !ReadU32(file.m_Size))
+            return false;
+        directory.m_Files.push_back(file);
+    }
+    std::uint32_t subdirectories = 0;
+    ReadU32(subdirectories);
+    for (std::uint32_t i = 0; i < subdirectories; ++i)
+    {
+        auto sub = std::make_unique<tDirectory>();
+        if (!ReadDirectory(*sub, depth + 1))
+            return false;
+        directory.AppendChild(sub.release());
+    }
+    return true;
+}
+
+bool CGroupFile::Open(const std::string& fileName)
+{
+    Close();
+    m_FileName = MakeFullPath(fileName);
+    m_pFile = plat::OpenFile(m_FileName, "rb");
+    if (!m_pFile)
+    {
+        CDebugLog::Instance()->Print(1, "Failed to open group file %s.", m_FileName.c_str());
+        return false;
+    }
+    plat::FileInfo info;
+    if (plat::StatPath(m_FileName, info))
+        m_PackLength = info.size;
+
+    std::uint32_t version = 0;
+    if (!ReadU32(version) || version != kVersion)
+    {
+        CDebugLog::Instance()->Print(1, "Wrong version of the group file %ui. Must be %ui.", version,
+                                     kVersion);
+        Close();
+        return false;
+    }
+    if (!ReadDirectory(m_Root, 0))
+    {
+        CDebugLog::Instance()->Print(1, "Error in group file! Its directory is damaged: %s",
+                                     m_FileName.c_str());
+        Close();
+        return false;
+    }
+    return true;
+}
+
+const CGroupFile::tDirectory* CGroupFile::WalkDirectories(const std::vector<std::string>& pieces,
+                                                          std::size_t count) const
+{
+    const tDirectory* dir = &m_Root;
+    for (std::size_t i = 0; i < count; ++i)
+    {
+        const std::uint32_t hash = HashString(pieces[i]);
+        const tDirectory* next = nullptr;
+        for (const tDirectory* d = dir->m_pFirstChild; d && !next; d = d->m_pNextSibling)
+            if (SameName(d->m_Name, pieces[i], hash))
+                next = d;
+        if (!next)
+            return nullptr;
+        dir = next;
+    }
+    return dir;
+}
+
+const CGroupFile::tFile* CGroupFile::FindFile(const std::string& path) const
+{
+    std::string folder = GetExeFolder();
+    std::string p = path;
+    NormalisePath(folder);
+    NormalisePath(p);
+    if (p.size() <= folder.size() || p.compare(0, folder.size(), folder) != 0)
+        return nullptr;
+    std::vector<std::string> pieces;
+    SplitString(p.substr(folder.size()), "\\/", pieces);
+    if (pieces.empty())
+        return nullptr;
+    const tDirectory* dir = WalkDirectories(pieces, pieces.size() - 1);
+    if (!dir)
+        return nullptr;
+    const std::uint32_t hash = HashString(pieces.back());
+    for (const tFile& f : dir->m_Files)
+        if (SameName(f.m_Name, pieces.back(), hash))
+            return &f;
+    return nullptr;
+}
+
+bool CGroupFile::GetFileLocation(const std::string& path, std::uint32_t& offset, std::uint32_t& size) const
+{
+    if (!m_pFile)
+        return false;
+    const tFile* f = FindFile(path);
+    if (!f || std::uint64_t(f->m_Offset) + f->m_Size > m_PackLength)
+        return false;
+    offset = f->m_Offset;
+    size = f->m_Size;
+    return true;
+}
+
+bool CGroupFile::ReadFile(const std::string& path, std::vector<std::uint8_t>& data)
+{
+    data.clear();
+    if (!m_pFile)
+        return false;
+    const tFile* f = FindFile(path);
+    if (!f)
+        return false;
+    // Checked before anything is allocated: a damaged record must not ask for gigabytes.
+    if (f->m_Size == 0 || std::uint64_t(f->m_Offset) + f->m_Size > m_PackLength)
+    {
+        CDebugLog::Instance()->Print(1,
+                                     "Error in group file! Failed to read file %s! (Position %u, size %u).",
+                                     path.c_str(), f->m_Offset, f->m_Size);
+        return false;
+    }
+    if (fseeko(m_pFile, off_t(f->m_Offset), SEEK_SET) != 0)
+    {
+        CDebugLog::Instance()->Print(
+            1, "Error in group file! Failed to seek to position %u for reading file %s!", f->m_Offset,
+            path.c_str());
+        return false;
+    }
+    data.resize(f->m_Size);
+    if (std::fread(data.data(), 1, f->m_Size, m_pFile) != f->m_Size)
+    {
+        CDebugLog::Instance()->Print(1,
+                                     "Error in group file! Failed to read file %s! (Position %u, size %u).",
+                                     path.c_str(), f->m_Offset, f->m_Size);
+        data.clear();
+        return false;
+    }
+    return true;
+}
+
+void CGroupFile::ListDirectoryFiles(std::vector<std::string>& list, const tDirectory& directory,
+                                    const std::string& folder, const std::string& extension, bool recursive)
+{
+    const std::string prefix = (!folder.empty() && folder.back() == '\\') ? folder : folder + '\\';
+    for (const tFile& f : directory.m_Files)
+    {
+        const std::string& name = f.m_Name.GetText();
+        const std::size_t dot = name.rfind('.');
+        if (dot != std::string::npos && EqualsIgnoringCase(name.substr(dot), extension))
+            list.push_back(prefix + name);
+    }
+    if (!recursive)
+        return;
+    for (const tDirectory* d = directory.m_pFirstChild; d; d = d->m_pNextSibling)
+        ListDirectoryFiles(list, *d, prefix + d->m_Name.GetText(), extension, recursive);
+}
+
+void CGroupFile::ListFiles(std::vector<std::string>& list, std::string folder, const std::string& mask,
+                           bool recursive) const
+{
+    std::string extension;
+    if (EqualsIgnoringCase(mask, "*.x"))
+        extension = ".x";
+    else if (EqualsIgnoringCase(mask, "*.lbm"))
+        extension = ".lbm";
+    else
+        return;
+    const std::string exe = GetExeFolder();
+    if (folder.size() < exe.size() || folder.compare(0, exe.size(), exe) != 0)
+        return;
+    std::vector<std::string> pieces;
+    std::string rest = folder.substr(exe.size());
+    NormalisePath(rest);
+    SplitString(rest, "\\/", pieces);
+    const tDirectory* dir = WalkDirectories(pieces, pieces.size());
+    if (!dir)
+        return;
+    NormalisePath(folder);
+    ListDirectoryFiles(list, *dir, folder, extension, recursive);
+}

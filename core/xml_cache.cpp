@@ -1,0 +1,93 @@
+#include "core/xml_cache.h"
+
+#include "core/debug_log.h"
+#include "core/file_functions.h"
+#include "core/group_file.h"
+#include "core/name_atom.h"
+#include "core/xml.h"
+#include "core/xml_bml_converter.h"
+#include "platform/host_paths.h"
+
+#include <cstdio>
+
+CXmlCache::CXmlCache() = default;
+CXmlCache::~CXmlCache() = default;
+
+bool CXmlCache::MakeKey(const std::string& path, std::string& normalised, std::uint32_t& key)
+{
+    if (path.size() < 3)
+        return false;
+    normalised = MakeFullPath(path.substr(0, path.size() - 3) + "lbm");
+    NormalisePath(normalised);
+    key = HashString(normalised);
+    return true;
+}
+
+enXml* CXmlCache::LoadLoose(const std::string& normalised)
+{
+    if (!PathExists(normalised))
+        return nullptr;
+    std::FILE* f = plat::OpenFile(normalised, "rb");
+    if (!f)
+        return nullptr;
+    std::vector<std::uint8_t> bytes;
+    std::uint8_t chunk[65536];
+    for (std::size_t n; (n = std::fread(chunk, 1, sizeof chunk, f)) > 0;)
+        bytes.insert(bytes.end(), chunk, chunk + n);
+    const bool failed = std::ferror(f) != 0;
+    std::fclose(f);
+    if (failed)
+        return nullptr;
+    return CXmlBmlConverter::BmlToXml(bytes.data(), bytes.size());
+}
+
+enXml* CXmlCache::LoadPacked(const std::string& normalised)
+{
+    std::vector<std::uint8_t> bytes;
+    if (!CGroupFile::Instance()->ReadFile(normalised, bytes) || bytes.empty())
+        return nullptr;
+    return CXmlBmlConverter::BmlToXml(bytes.data(), bytes.size());
+}
+
+const enXml* CXmlCache::Load(const std::string& path)
+{
+    std::string normalised;
+    std::uint32_t key;
+    if (!MakeKey(path, normalised, key))
+        return nullptr;
+    for (auto [it, end] = m_Entries.equal_range(key); it != end; ++it)
+        if (it->second.m_Path == normalised)
+            return it->second.m_pTree.get();
+
+    CDebugLog::Instance()->Print(4, "XML Cache miss with %s", normalised.c_str());
+    // A loose file overrides the pack; one that does not decode falls back to the pack's copy.
+    std::unique_ptr<enXml> tree(LoadLoose(normalised));
+    if (!tree)
+        tree.reset(LoadPacked(normalised));
+    if (!tree)
+    {
+        CDebugLog::Instance()->Print(1, "Failed to load XML: %s", path.c_str());
+        return nullptr;
+    }
+    tree->SetFileName(normalised);
+    const enXml* result = tree.get();
+    m_Entries.emplace(key, tEntry{normalised, std::move(tree)});
+    return result;
+}
+
+void CXmlCache::Remove(const std::string& path)
+{
+    std::string normalised;
+    std::uint32_t key;
+    if (!MakeKey(path, normalised, key))
+        return;
+    for (auto [it, end] = m_Entries.equal_range(key); it != end; ++it)
+    {
+        if (it->second.m_Path == normalised)
+        {
+            m_Retired.push_back(std::move(it->second.m_pTree));
+            m_Entries.erase(it);
+            return;
+        }
+    }
+}

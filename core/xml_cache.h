@@ -1,0 +1,49 @@
+// The XML cache: the only way a document is read from storage. A document name is turned into
+// the normalised full path of its compact binary twin (".lbm"), looked for as a loose file
+// first and then in the pack file, decoded once and kept for the run, so every reader of a
+// shared description file gets the same parsed tree. Readers must not change a cached tree
+// (enXml::LoadFromFile hands out copies).
+//
+// Dropping a document (after it is saved again) never frees its tree: readers may still hold
+// it, so the old tree is retired and lives until exit.
+#pragma once
+
+#include "core/singleton.h"
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+class enXml;
+
+class CXmlCache : public tmSingleton<CXmlCache>
+{
+  public:
+    struct tEntry
+    {
+        std::string m_Path; // normalised full path of the .lbm file
+        std::unique_ptr<enXml> m_pTree;
+    };
+
+    CXmlCache();
+    ~CXmlCache();
+
+    // The cached tree of the document, loaded on first request; null when it is in neither
+    // place (logged). The cache keeps ownership.
+    const enXml* Load(const std::string& path);
+    // Forgets the document so the next Load reads it again; its tree stays valid for readers
+    // holding it. Nothing happens when it is not cached.
+    void Remove(const std::string& path);
+
+    // The cache key of a document name: false for names under three characters.
+    static bool MakeKey(const std::string& path, std::string& normalised, std::uint32_t& key);
+
+  private:
+    static enXml* LoadLoose(const std::string& normalised);
+    static enXml* LoadPacked(const std::string& normalised);
+
+    std::multimap<std::uint32_t, tEntry> m_Entries;
+    std::vector<std::unique_ptr<enXml>> m_Retired;
+};

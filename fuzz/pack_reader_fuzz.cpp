@@ -1,0 +1,67 @@
+// Fuzz target: the pack-file reader. The bytes are written as a pack in a temporary program
+// folder and opened; every entry found is looked up and read, and the listings are taken. Any
+// bytes must open or be refused, and every read must succeed within the file or fail cleanly.
+#include "core/group_file.h"
+#include "platform/host_paths.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <unistd.h>
+
+namespace
+{
+
+std::string g_Folder;
+
+void Visit(CGroupFile& pack, const CGroupFile::tDirectory& dir, const std::string& path, int& budget)
+{
+    for (const CGroupFile::tFile& f : dir.m_Files)
+    {
+        if (--budget < 0)
+            return;
+        std::vector<std::uint8_t> data;
+        const std::string full = path + f.m_Name.GetText();
+        if (pack.ReadFile(full, data) && data.size() != f.m_Size && pack.FindFile(full) == &f)
+            std::abort();
+    }
+    for (const CGroupFile::tDirectory* d = dir.m_pFirstChild; d; d = d->m_pNextSibling)
+        Visit(pack, *d, path + d->m_Name.GetText() + "\\", budget);
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***)
+{
+    char folder[] = "/tmp/zephon-fuzz-XXXXXX";
+    if (!mkdtemp(folder))
+        std::abort();
+    g_Folder = folder;
+    plat::SetExeFolderOverride(g_Folder);
+    std::atexit(
+        []
+        {
+            std::remove((g_Folder + "/pack.grp").c_str());
+            rmdir(g_Folder.c_str());
+        });
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    std::FILE* f = std::fopen((g_Folder + "/pack.grp").c_str(), "wb");
+    if (!f)
+        std::abort();
+    std::fwrite(data, 1, size, f);
+    std::fclose(f);
+
+    CGroupFile pack;
+    if (!pack.Open("pack.grp"))
+        return 0;
+    int budget = 64;
+    Visit(pack, pack.GetRoot(), "Z:\\", budget);
+    std::vector<std::string> list;
+    pack.ListFiles(list, "Z:\\", "*.lbm", true);
+    pack.ListFiles(list, "Z:\\", "*.x", true);
+    return 0;
+}

@@ -1,0 +1,209 @@
+#include "core/group_file.h"
+#include "core/xml.h"
+#include "core/xml_cache.h"
+#include "tests/support/pack_fixture.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+
+// Hand-made pack bytes, for what the pack writer refuses to make.
+struct RawPack
+{
+    std::string bytes;
+    RawPack& U32(std::uint32_t v)
+    {
+        for (int i = 0; i < 4; ++i)
+            bytes += char(v >> (8 * i));
+        return *this;
+    }
+    RawPack& Name(const std::string& n)
+    {
+        U32(std::uint32_t(n.size()));
+        bytes += n;
+        return *this;
+    }
+    RawPack& File(const std::string& n, std::uint32_t offset, std::uint32_t size)
+    {
+        return Name(n).U32(offset).U32(size);
+    }
+};
+
+class GroupFileTest : public testing::Test
+{
+  protected:
+    GroupFileTest() : log(exe, 1) { CGroupFile::DestroyInstance(); }
+    ~GroupFileTest() override
+    {
+        CGroupFile::DestroyInstance();
+        CXmlCache::DestroyInstance();
+    }
+
+    bool OpenRaw(const std::string& bytes)
+    {
+        exe.WriteFile("Raw.grp", bytes);
+        return CGroupFile::Instance()->Open("Raw.grp");
+    }
+
+    std::string Read(const std::string& path)
+    {
+        std::vector<std::uint8_t> data;
+        if (!CGroupFile::Instance()->ReadFile(path, data))
+            return "<fail>";
+        return std::string(data.begin(), data.end());
+    }
+
+    TempExeFolder exe;
+    LogCapture log;
+};
+
+} // namespace
+
+TEST_F(GroupFileTest, LookupIgnoresCaseAndSeparatorsUnderTheProgramFolderOnly)
+{
+    WritePack((exe.Path() / "ZephonPuzzle.grp").string(),
+              {{"Sound/Music/a.ogg", "AAA"}, {"Scenes/Game.lbm", "GAME"}, {"top.txt", "T"}});
+    CGroupFile* pack = CGroupFile::Instance();
+    ASSERT_TRUE(pack->Open("ZephonPuzzle.grp"));
+    EXPECT_EQ(pack->GetFileName(), "Z:\\\\ZephonPuzzle.grp");
+
+    EXPECT_EQ(Read("Z:\\Sound\\Music\\a.ogg"), "AAA");
+    EXPECT_EQ(Read("z:/SOUND/music//A.OGG"), "AAA");
+    EXPECT_EQ(Read("Z:\\Scenes\\Game.lbm"), "GAME");
+    EXPECT_EQ(Read("Z:\\top.txt"), "T");
+    for (const char* missing : {"C:\\Sound\\Music\\a.ogg", "Sound\\Music\\a.ogg", "Z:\\", "Z:\\Sound",
+                                "Z:\\Sound\\b.ogg", "Z:\\Music\\a.ogg", "Z:\\top.txt\\x"})
+    {
+        EXPECT_EQ(pack->FindFile(missing), nullptr) << missing;
+        EXPECT_EQ(Read(missing), "<fail>") << missing;
+    }
+
+    std::uint32_t offset = 0, size = 0;
+    ASSERT_TRUE(pack->GetFileLocation("Z:\\scenes\\game.lbm", offset, size));
+    EXPECT_EQ(size, 4u);
+    EXPECT_EQ(exe.ReadFile("ZephonPuzzle.grp").substr(offset, size), "GAME");
+}
+
+TEST_F(GroupFileTest, WrongVersionIsRefusedAndLooseFilesStillLoad)
+{
+    exe.WriteFile("Doc.lbm", LbmFromText(R"(<D Name="loose"/>)"));
+    EXPECT_FALSE(OpenRaw(RawPack().U32(2).Name("").U32(0).U32(0).bytes));
+    EXPECT_EQ(log.Count("Wrong version of the group file 2i. Must be 1i."), 1);
+    EXPECT_FALSE(CGroupFile::Instance()->IsOpen());
+    EXPECT_EQ(Read("Z:\\Doc.lbm"), "<fail>");
+    const enXml* doc = CXmlCache::Instance()->Load("Doc.xml");
+    ASSERT_NE(doc, nullptr);
+    EXPECT_EQ(doc->GetRootName(), "loose");
+
+    EXPECT_FALSE(CGroupFile::Instance()->Open("Missing.grp"));
+    EXPECT_EQ(log.Count("Failed to open group file Z:\\\\Missing.grp."), 1);
+}
+
+TEST_F(GroupFileTest, FirstOfTwoSameNamesWins)
+{
+    RawPack p;
+    p.U32(1).Name("").U32(2).File("A.txt", 0, 1).File("a.txt", 1, 1).U32(0);
+    ASSERT_TRUE(OpenRaw(p.bytes));
+    EXPECT_EQ(Read("Z:\\a.txt"),
+              std::string(1, '\x01')); // the first record: byte 0 is the version's low byte
+}
+
+TEST_F(GroupFileTest, ListFilesServesOnlyModelAndDocumentMasks)
+{
+    WritePack((exe.Path() / "ZephonPuzzle.grp").string(), {{"Models/Ball.x", "x"},
+                                                           {"Models/Ball.LBM", "l"},
+                                                           {"Models/Ball.png", "p"},
+                                                           {"Models/Sub/Cube.x", "x"},
+                                                           {"Top.x", "x"}});
+    CGroupFile* pack = CGroupFile::Instance();
+    ASSERT_TRUE(pack->Open("ZephonPuzzle.grp"));
+
+    std::vector<std::string> list;
+    pack->ListFiles(list, "Z:\\Models", "*.X", true);
+    EXPECT_EQ(list, (std::vector<std::string>{"z:\\models\\ball.x", "z:\\models\\sub\\cube.x"}));
+    list.clear();
+    pack->ListFiles(list, "Z:\\Models", "*.x", false);
+    EXPECT_EQ(list, (std::vector<std::string>{"z:\\models\\ball.x"}));
+    list.clear();
+    pack->ListFiles(list, "Z:\\Models\\", "*.LBM", false);
+    EXPECT_EQ(list, (std::vector<std::string>{"z:\\models\\ball.lbm"}));
+    list.clear();
+    pack->ListFiles(list, "Z:\\", "*.x", false);
+    EXPECT_EQ(list, (std::vector<std::string>{"z:\\top.x"}));
+    for (auto [folder, mask] : {std::pair{"Z:\\Models", "*.png"},
+                                {"Z:\\Models", "*.*"},
+                                {"C:\\Models", "*.x"},
+                                {"Z:\\Nothing", "*.x"}})
+    {
+        list.clear();
+        pack->ListFiles(list, folder, mask, true);
+        EXPECT_TRUE(list.empty()) << folder << " " << mask;
+    }
+}
+
+TEST_F(GroupFileTest, DamagedPacksFailCleanly)
+{
+    // Every truncation of a real pack either fails to open or fails at the entries it cut off;
+    // what is still whole reads whole.
+    WritePack((exe.Path() / "Good.grp").string(),
+              {{"Dir/One.bin", "11111"}, {"Dir/Sub/Two.bin", "22"}, {"Three.bin", "3"}});
+    const std::string good = exe.ReadFile("Good.grp");
+    for (std::size_t n = 0; n < good.size(); ++n)
+    {
+        if (!OpenRaw(good.substr(0, n)))
+            continue;
+        for (auto [path, content] : {std::pair{"Z:\\Dir\\One.bin", "11111"},
+                                     {"Z:\\Dir\\Sub\\Two.bin", "22"},
+                                     {"Z:\\Three.bin", "3"}})
+        {
+            const std::string got = Read(path);
+            EXPECT_TRUE(got == content || got == "<fail>") << n << " " << path;
+        }
+    }
+
+    const struct
+    {
+        const char* what;
+        std::string bytes;
+    } refused[] = {
+        {"name longer than the reader holds",
+         RawPack().U32(1).Name("").U32(1).File(std::string(260, 'n'), 0, 1).U32(0).bytes},
+        {"huge file count, no records", RawPack().U32(1).Name("").U32(0xFFFFFFFF).bytes},
+        {"huge subdirectory count, no records", RawPack().U32(1).Name("").U32(0).U32(0xFFFFFFFF).bytes},
+        {"name length past the end", RawPack().U32(1).U32(0x7FFFFFFF).bytes},
+    };
+    for (const auto& r : refused)
+        EXPECT_FALSE(OpenRaw(r.bytes)) << r.what;
+    EXPECT_TRUE(OpenRaw(RawPack().U32(1).Name("").U32(1).File(std::string(259, 'n'), 0, 1).U32(0).bytes));
+
+    // Entries reaching past the end, or empty, fail at their read; nothing is allocated for them.
+    ASSERT_TRUE(OpenRaw(RawPack()
+                            .U32(1)
+                            .Name("")
+                            .U32(3)
+                            .File("huge", 0, 0xFFFFFFFF)
+                            .File("far", 0xFFFFFFF0, 4)
+                            .File("empty", 0, 0)
+                            .U32(0)
+                            .bytes));
+    std::uint32_t offset, size;
+    for (const char* p : {"Z:\\huge", "Z:\\far", "Z:\\empty"})
+        EXPECT_EQ(Read(p), "<fail>") << p;
+    EXPECT_FALSE(CGroupFile::Instance()->GetFileLocation("Z:\\huge", offset, size));
+}
+
+TEST_F(GroupFileTest, DirectoryDepthIsCapped)
+{
+    auto nested = [](int levels)
+    {
+        RawPack p;
+        p.U32(1).Name("").U32(0).U32(1);
+        for (int i = 0; i < levels; ++i)
+            p.Name("d").U32(0).U32(i + 1 < levels ? 1 : 0);
+        return p.bytes;
+    };
+    EXPECT_TRUE(OpenRaw(nested(CGroupFile::kMaxDepth)));
+    EXPECT_FALSE(OpenRaw(nested(CGroupFile::kMaxDepth + 1)));
+    EXPECT_FALSE(OpenRaw(nested(100000)));
+}

@@ -1,0 +1,92 @@
+#include "core/xml_cache.h"
+#include "core/group_file.h"
+#include "core/xml.h"
+#include "tests/support/pack_fixture.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+
+class XmlCacheTest : public testing::Test
+{
+  protected:
+    XmlCacheTest() : log(exe, 4)
+    {
+        CXmlCache::DestroyInstance();
+        CGroupFile::DestroyInstance();
+    }
+    ~XmlCacheTest() override
+    {
+        CXmlCache::DestroyInstance();
+        CGroupFile::DestroyInstance();
+    }
+
+    void Pack(const std::vector<std::pair<std::string, std::string>>& files)
+    {
+        WritePack((exe.Path() / "ZephonPuzzle.grp").string(), files);
+        ASSERT_TRUE(CGroupFile::Instance()->Open("ZephonPuzzle.grp"));
+    }
+
+    std::string NameOf(const char* path)
+    {
+        const enXml* tree = CXmlCache::Instance()->Load(path);
+        return tree ? tree->GetRootName() : "<none>";
+    }
+
+    TempExeFolder exe;
+    LogCapture log;
+};
+
+} // namespace
+
+TEST_F(XmlCacheTest, CaseAndSeparatorVariantsAreOneEntry)
+{
+    exe.WriteFile("Scenes/Game.lbm", LbmFromText(R"(<Scene Name="game"/>)"));
+    const enXml* a = CXmlCache::Instance()->Load("Scenes\\Game.xml");
+    ASSERT_NE(a, nullptr);
+    EXPECT_EQ(CXmlCache::Instance()->Load("scenes/GAME.xml"), a);
+    EXPECT_EQ(CXmlCache::Instance()->Load("Z:\\Scenes\\\\game.lbm"), a);
+    EXPECT_EQ(log.Count("XML Cache miss with"), 1);
+    EXPECT_EQ(log.Count("XML Cache miss with z:\\scenes\\game.lbm"), 1);
+    EXPECT_EQ(a->GetFileName(), "z:\\scenes\\game.lbm");
+}
+
+TEST_F(XmlCacheTest, LooseFileThenPackAndBadLooseFallsBack)
+{
+    exe.WriteFile("Both.lbm", LbmFromText(R"(<D Name="loose"/>)"));
+    std::string damaged = LbmFromText(R"(<D Name="loose"/>)");
+    damaged.back() ^= 0x55;
+    exe.WriteFile("Damaged.lbm", damaged);
+    Pack({{"Both.lbm", LbmFromText(R"(<D Name="packed"/>)")},
+          {"Damaged.lbm", LbmFromText(R"(<D Name="packed"/>)")},
+          {"Levels/Only.lbm", LbmFromText(R"(<D Name="packed"/>)")}});
+
+    EXPECT_EQ(NameOf("Both.xml"), "loose");
+    EXPECT_EQ(NameOf("Damaged.xml"), "packed");
+    EXPECT_EQ(NameOf("levels\\only.xml"), "packed");
+}
+
+TEST_F(XmlCacheTest, MissingDocumentFailsEveryTime)
+{
+    EXPECT_EQ(CXmlCache::Instance()->Load("Nothing.xml"), nullptr);
+    EXPECT_EQ(CXmlCache::Instance()->Load("Nothing.xml"), nullptr);
+    EXPECT_EQ(log.Count("Failed to load XML: Nothing.xml"), 2);
+    EXPECT_EQ(CXmlCache::Instance()->Load("ab"), nullptr); // too short: silently
+    CXmlCache::Instance()->Remove("ab");
+    EXPECT_EQ(log.Count("Failed to load XML"), 2);
+}
+
+TEST_F(XmlCacheTest, RemovedTreeStaysValidForItsReaders)
+{
+    exe.WriteFile("Doc.lbm", LbmFromText(R"(<D Name="old"><Child/></D>)"));
+    const enXml* old = CXmlCache::Instance()->Load("Doc.xml");
+    ASSERT_NE(old, nullptr);
+    exe.WriteFile("Doc.lbm", LbmFromText(R"(<D Name="new"/>)"));
+    CXmlCache::Instance()->Remove("DOC.xml");
+    // A reader still holding the old tree can use it; the next load reads the new file.
+    EXPECT_EQ(old->GetRootName(), "old");
+    EXPECT_NE(old->m_pFirstChild, nullptr);
+    EXPECT_EQ(NameOf("Doc.xml"), "new");
+    EXPECT_EQ(log.Count("XML Cache miss with"), 2);
+}

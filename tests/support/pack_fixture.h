@@ -1,0 +1,28 @@
+// Fixtures for documents on disk: compact binary bytes of inline text XML, and a log started in
+// the temporary executable folder so tests can read what was logged.
+#pragma once
+
+#include "tests/support/temp_folder.h"
+
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+// The .lbm bytes of an inline text-XML document.
+std::string LbmFromText(std::string_view xml);
+// Writes a pack with the tools' pack writer; `files` are {pack path, content}.
+void WritePack(const std::string& hostPath, const std::vector<std::pair<std::string, std::string>>& files);
+
+// Starts the debug log (at `level`) in the executable folder of `exe` and reads it back.
+class LogCapture
+{
+  public:
+    LogCapture(const TempFolder& exe, int level);
+    ~LogCapture();
+    std::string Text() const;
+    int Count(const std::string& needle) const;
+
+  private:
+    const TempFolder& m_Exe;
+};
