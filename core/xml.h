@@ -46,6 +46,8 @@ class enXml : public tmTree<enXml>
     // The file name kept on the tree's root.
     void SetFileName(const std::string& path);
     std::string GetFileName() const;
+    // Fills this (fresh) element with a copy of the document at `path`; false when it cannot be read.
+    bool LoadFromFile(const std::string& path);
 
     // --- typed accessors: "Value" of the first matching child, or an own attribute ---
     // Getters return false and leave `value` unchanged when the child, its "Value" or the
