@@ -1,0 +1,69 @@
+#include "platform/process.h"
+
+#include <chrono>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+extern char** environ;
+
+namespace plat
+{
+
+int CurrentProcessId()
+{
+    return int(getpid());
+}
+
+bool IsExecutableFile(const std::string& hostPath)
+{
+    struct stat st;
+    return stat(hostPath.c_str(), &st) == 0 && S_ISREG(st.st_mode) && access(hostPath.c_str(), X_OK) == 0;
+}
+
+bool SpawnProcess(const std::string& hostPath, const std::vector<std::string>& args, int& pid)
+{
+    std::vector<char*> argv;
+    argv.push_back(const_cast<char*>(hostPath.c_str()));
+    for (const std::string& a : args)
+        argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+
+    pid_t child = 0;
+    if (posix_spawn(&child, hostPath.c_str(), nullptr, nullptr, argv.data(), environ) != 0)
+        return false;
+    pid = int(child);
+    return true;
+}
+
+bool ReapProcess(int pid)
+{
+    if (pid <= 0)
+        return false;
+    int status = 0;
+    return waitpid(pid_t(pid), &status, WNOHANG) == pid_t(pid);
+}
+
+bool WaitProcess(int pid, int timeoutMs, int& status)
+{
+    if (pid <= 0)
+        return false;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    for (;;)
+    {
+        int raw = 0;
+        const pid_t r = waitpid(pid_t(pid), &raw, WNOHANG);
+        if (r == pid_t(pid))
+        {
+            status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+            return true;
+        }
+        if (r < 0 || std::chrono::steady_clock::now() >= deadline)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+}
+
+} // namespace plat
