@@ -1,4 +1,5 @@
 #include "core/debug_log.h"
+#include "core/file_functions.h"
 #include "core/localisation.h"
 #include "core/xml.h"
 #include "tests/support/temp_folder.h"
@@ -142,4 +143,15 @@ TEST_F(LocalisationTest, AWrongRootLeavesTheTableEmpty)
     EXPECT_TRUE(loc->Entries().empty());
     EXPECT_NE(Log().find("Warning: Localisation.xml was not loaded -- root must be named\"Localisation\"."),
               std::string::npos);
+}
+
+// The table is read from the compact binary document beside the executable on first use.
+TEST_F(LocalisationTest, ReadsTheDocumentBesideTheExecutable)
+{
+    enXml root("Localisation");
+    AddTranslator(root, "Zephon Puzzle", "Zephon-Puzzle");
+    ASSERT_TRUE(root.SaveToFile(GetExeFolder() + "Localisation.xml"));
+    ASSERT_TRUE(exe.Exists("Localisation.lbm"));
+
+    EXPECT_STREQ(CLocalisation::Instance()->Translate("Zephon Puzzle"), "Zephon-Puzzle");
 }
