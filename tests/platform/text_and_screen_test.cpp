@@ -34,10 +34,9 @@ TEST(Letterbox, FitsKeepsAspectAndMapsTheMouseBack)
     {
         int x, y, ex, ey;
     } cases[] = {
-        {200, 0, 0, 0},       // the picture's top-left corner
-        {800, 450, 400, 300}, // the centre
-        {1399, 899, 799, 599},
-        {50, 450, 0, 300},    // on the left bar: clamped to the edge
+        {200, 0, 0, 0},                           // the picture's top-left corner
+        {800, 450, 400, 300},                     // the centre
+        {1399, 899, 799, 599}, {50, 450, 0, 300}, // on the left bar: clamped to the edge
         {1590, -5, 799, 0},
     };
     for (const Case& c : cases)

@@ -14,7 +14,9 @@ namespace
 TEST(WindowDevice, ClearPresentAndReadBack)
 {
     std::string error;
-    auto window = plat::Window::Create("Zephon \xC9" "cran", 320, 240, &error);
+    auto window = plat::Window::Create("Zephon \xC9"
+                                       "cran",
+                                       320, 240, &error);
     ASSERT_TRUE(window) << error;
 
     gfx::DisplaySystem* display = gfx::CreateDisplaySystem();
@@ -40,8 +42,8 @@ TEST(WindowDevice, ClearPresentAndReadBack)
     pp.BackBufferCount = 1;
     pp.hDeviceWindow = window.get();
     gfx::Device* device = nullptr;
-    ASSERT_EQ(display->CreateDevice(0, gfx::DevType::Hal, window.get(), gfx::create::HardwareVertexProcessing, &pp,
-                                    &device),
+    ASSERT_EQ(display->CreateDevice(0, gfx::DevType::Hal, window.get(), gfx::create::HardwareVertexProcessing,
+                                    &pp, &device),
               gfx::result::Ok);
     ASSERT_NE(device, nullptr);
 
@@ -74,7 +76,8 @@ TEST(WindowDevice, ClearPresentAndReadBack)
     ASSERT_EQ(device->Reset(&pp), gfx::result::Ok);
     ASSERT_EQ(device->GetBackBufferDesc(&desc), gfx::result::Ok);
     EXPECT_EQ(desc.Width, 32u);
-    ASSERT_EQ(device->Clear(0, nullptr, gfx::clear::Target, gfx::MakeArgb(255, 1, 2, 3), 1.0f, 0), gfx::result::Ok);
+    ASSERT_EQ(device->Clear(0, nullptr, gfx::clear::Target, gfx::MakeArgb(255, 1, 2, 3), 1.0f, 0),
+              gfx::result::Ok);
     ASSERT_EQ(device->ReadBackBuffer(31, 15, 1, 1, &last), gfx::result::Ok);
     EXPECT_EQ(last, 0xFF010203u);
 
@@ -131,11 +134,13 @@ TEST(WindowMessages, SendCallsTheProcedure)
     ASSERT_TRUE(window);
     EXPECT_EQ(window->SendMessage(plat::wm::Close), 0); // no procedure yet
     int calls = 0;
-    window->SetProcedure([&](plat::Window* w, std::uint32_t m, std::uintptr_t, std::intptr_t) -> std::intptr_t {
-        EXPECT_EQ(w, window.get());
-        ++calls;
-        return m == plat::wm::Close ? 5 : 0;
-    });
+    window->SetProcedure(
+        [&](plat::Window* w, std::uint32_t m, std::uintptr_t, std::intptr_t) -> std::intptr_t
+        {
+            EXPECT_EQ(w, window.get());
+            ++calls;
+            return m == plat::wm::Close ? 5 : 0;
+        });
     EXPECT_EQ(window->SendMessage(plat::wm::Close), 5);
     EXPECT_EQ(window->DispatchMessage({plat::wm::Paint, 0, 0}), 0);
     EXPECT_EQ(calls, 2);
