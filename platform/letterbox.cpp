@@ -34,7 +34,8 @@ void WindowToPicture(int windowWidth, int windowHeight, int pictureWidth, int pi
     Rect r = LetterboxRect(windowWidth, windowHeight, pictureWidth, pictureHeight);
     if (r.Width() <= 0 || r.Height() <= 0 || pictureWidth <= 0 || pictureHeight <= 0)
         return;
-    auto map = [](int v, int start, int length, int size) {
+    auto map = [](int v, int start, int length, int size)
+    {
         std::int64_t p = (std::int64_t(v) - start) * size / length;
         return static_cast<int>(std::clamp<std::int64_t>(p, 0, size - 1));
     };

@@ -55,7 +55,9 @@ bool ShowMessageBox(const std::string& caption, const std::string& text, Message
         if (SDL_ShowSimpleMessageBox(flags, utf8Caption.c_str(), utf8Text.c_str(), nullptr) == 0)
             return true;
     }
-    const char* kind = icon == MessageBoxIcon::Error ? "error" : icon == MessageBoxIcon::Warning ? "warning" : "note";
+    const char* kind = icon == MessageBoxIcon::Error     ? "error"
+                       : icon == MessageBoxIcon::Warning ? "warning"
+                                                         : "note";
     std::fprintf(stderr, "%s (%s):\n%s\n", utf8Caption.c_str(), kind, utf8Text.c_str());
     return false;
 }

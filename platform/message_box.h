@@ -25,7 +25,8 @@ bool HasDisplay();
 bool ShowMessageBox(const std::string& caption, const std::string& text, MessageBoxIcon icon);
 
 // Replaces boxes and stderr with a function (tests); an empty function restores them.
-using MessageBoxHook = std::function<void(const std::string& caption, const std::string& text, MessageBoxIcon icon)>;
+using MessageBoxHook =
+    std::function<void(const std::string& caption, const std::string& text, MessageBoxIcon icon)>;
 void SetMessageBoxHook(MessageBoxHook hook);
 
 } // namespace plat

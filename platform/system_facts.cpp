@@ -93,7 +93,9 @@ SystemFacts QuerySystemFacts()
         ParseCpuInfo(text.str(), facts);
     }
 
-    struct sysinfo info{};
+    struct sysinfo info
+    {
+    };
     if (sysinfo(&info) == 0)
     {
         std::uint64_t unit = info.mem_unit ? info.mem_unit : 1;

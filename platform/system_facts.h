@@ -11,7 +11,7 @@ namespace plat
 
 struct SystemFacts
 {
-    std::string osName; // "Linux"
+    std::string osName;                        // "Linux"
     int osMajor = 0, osMinor = 0, osPatch = 0; // from the kernel release "6.1.0-13-amd64"
 
     std::string cpuVendor; // "GenuineIntel"; empty when unknown

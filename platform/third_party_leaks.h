@@ -23,8 +23,14 @@ class ThirdPartyAllocations
 {
   public:
 #ifdef ZEPHON_LEAK_CHECKER
-    ThirdPartyAllocations() { __lsan_disable(); }
-    ~ThirdPartyAllocations() { __lsan_enable(); }
+    ThirdPartyAllocations()
+    {
+        __lsan_disable();
+    }
+    ~ThirdPartyAllocations()
+    {
+        __lsan_enable();
+    }
 #else
     ThirdPartyAllocations() = default;
 #endif

@@ -37,37 +37,64 @@ std::uint32_t VirtualKey(SDL_Keycode key)
         return vk::Numpad0 + 1 + (key - SDLK_KP_1);
     switch (key)
     {
-    case SDLK_BACKSPACE: return vk::Back;
-    case SDLK_TAB: return vk::Tab;
+    case SDLK_BACKSPACE:
+        return vk::Back;
+    case SDLK_TAB:
+        return vk::Tab;
     case SDLK_RETURN:
-    case SDLK_KP_ENTER: return vk::Return;
+    case SDLK_KP_ENTER:
+        return vk::Return;
     case SDLK_LSHIFT:
-    case SDLK_RSHIFT: return vk::Shift;
+    case SDLK_RSHIFT:
+        return vk::Shift;
     case SDLK_LCTRL:
-    case SDLK_RCTRL: return vk::Control;
+    case SDLK_RCTRL:
+        return vk::Control;
     case SDLK_LALT:
-    case SDLK_RALT: return vk::Menu;
-    case SDLK_PAUSE: return vk::Pause;
-    case SDLK_CAPSLOCK: return vk::Capital;
-    case SDLK_ESCAPE: return vk::Escape;
-    case SDLK_SPACE: return vk::Space;
-    case SDLK_PAGEUP: return vk::Prior;
-    case SDLK_PAGEDOWN: return vk::Next;
-    case SDLK_END: return vk::End;
-    case SDLK_HOME: return vk::Home;
-    case SDLK_LEFT: return vk::Left;
-    case SDLK_UP: return vk::Up;
-    case SDLK_RIGHT: return vk::Right;
-    case SDLK_DOWN: return vk::Down;
-    case SDLK_INSERT: return vk::Insert;
-    case SDLK_DELETE: return vk::Delete;
-    case SDLK_KP_0: return vk::Numpad0;
-    case SDLK_KP_MULTIPLY: return vk::Multiply;
-    case SDLK_KP_PLUS: return vk::Add;
-    case SDLK_KP_MINUS: return vk::Subtract;
-    case SDLK_KP_PERIOD: return vk::Decimal;
-    case SDLK_KP_DIVIDE: return vk::Divide;
-    default: return 0;
+    case SDLK_RALT:
+        return vk::Menu;
+    case SDLK_PAUSE:
+        return vk::Pause;
+    case SDLK_CAPSLOCK:
+        return vk::Capital;
+    case SDLK_ESCAPE:
+        return vk::Escape;
+    case SDLK_SPACE:
+        return vk::Space;
+    case SDLK_PAGEUP:
+        return vk::Prior;
+    case SDLK_PAGEDOWN:
+        return vk::Next;
+    case SDLK_END:
+        return vk::End;
+    case SDLK_HOME:
+        return vk::Home;
+    case SDLK_LEFT:
+        return vk::Left;
+    case SDLK_UP:
+        return vk::Up;
+    case SDLK_RIGHT:
+        return vk::Right;
+    case SDLK_DOWN:
+        return vk::Down;
+    case SDLK_INSERT:
+        return vk::Insert;
+    case SDLK_DELETE:
+        return vk::Delete;
+    case SDLK_KP_0:
+        return vk::Numpad0;
+    case SDLK_KP_MULTIPLY:
+        return vk::Multiply;
+    case SDLK_KP_PLUS:
+        return vk::Add;
+    case SDLK_KP_MINUS:
+        return vk::Subtract;
+    case SDLK_KP_PERIOD:
+        return vk::Decimal;
+    case SDLK_KP_DIVIDE:
+        return vk::Divide;
+    default:
+        return 0;
     }
 }
 
@@ -76,12 +103,17 @@ int ControlCharacter(SDL_Keycode key)
 {
     switch (key)
     {
-    case SDLK_BACKSPACE: return 8;
-    case SDLK_TAB: return 9;
+    case SDLK_BACKSPACE:
+        return 8;
+    case SDLK_TAB:
+        return 9;
     case SDLK_RETURN:
-    case SDLK_KP_ENTER: return 13;
-    case SDLK_ESCAPE: return 27;
-    default: return -1;
+    case SDLK_KP_ENTER:
+        return 13;
+    case SDLK_ESCAPE:
+        return 27;
+    default:
+        return -1;
     }
 }
 
@@ -99,8 +131,8 @@ std::unique_ptr<Window> Window::Create(const std::string& title, int clientWidth
 
     std::string utf8 = Cp1252ToUtf8(title);
     ThirdPartyAllocations driver;
-    SDL_Window* sdl = SDL_CreateWindow(utf8.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, clientWidth,
-                                       clientHeight, SDL_WINDOW_OPENGL | SDL_WINDOW_SHOWN);
+    SDL_Window* sdl = SDL_CreateWindow(utf8.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                       clientWidth, clientHeight, SDL_WINDOW_OPENGL | SDL_WINDOW_SHOWN);
     if (!sdl)
     {
         if (error)
@@ -232,9 +264,15 @@ void Window::Translate(const Event& event)
     case SDL_WINDOWEVENT:
         switch (e.window.event)
         {
-        case SDL_WINDOWEVENT_CLOSE: Push(wm::Close); break;
-        case SDL_WINDOWEVENT_EXPOSED: Push(wm::Paint); break;
-        case SDL_WINDOWEVENT_FOCUS_GAINED: Push(wm::Activate, wm::ActivateActive); break;
+        case SDL_WINDOWEVENT_CLOSE:
+            Push(wm::Close);
+            break;
+        case SDL_WINDOWEVENT_EXPOSED:
+            Push(wm::Paint);
+            break;
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+            Push(wm::Activate, wm::ActivateActive);
+            break;
         case SDL_WINDOWEVENT_FOCUS_LOST:
             Push(wm::Activate, wm::ActivateInactive | (m_Minimized ? 1u << 16 : 0u));
             break;
@@ -252,7 +290,8 @@ void Window::Translate(const Event& event)
                  MakeLParam(client.right, client.bottom));
             break;
         }
-        default: break;
+        default:
+            break;
         }
         break;
     case SDL_KEYDOWN:
@@ -277,8 +316,8 @@ void Window::Translate(const Event& event)
     {
         std::uint32_t code = VirtualKey(e.key.keysym.sym);
         if (code)
-            Push((e.key.keysym.mod & KMOD_ALT) || e.key.keysym.sym == SDLK_F10 ? wm::SysKeyUp : wm::KeyUp, code,
-                 1);
+            Push((e.key.keysym.mod & KMOD_ALT) || e.key.keysym.sym == SDLK_F10 ? wm::SysKeyUp : wm::KeyUp,
+                 code, 1);
         break;
     }
     case SDL_TEXTINPUT:
@@ -312,7 +351,8 @@ void Window::Translate(const Event& event)
     case SDL_MOUSEWHEEL:
         Push(wm::MouseWheel, static_cast<std::uint32_t>(e.wheel.y * 120) << 16, 0);
         break;
-    default: break;
+    default:
+        break;
     }
 }
 

@@ -22,8 +22,8 @@ namespace plat
 class Window
 {
   public:
-    using Procedure = std::function<std::intptr_t(Window* window, std::uint32_t message, std::uintptr_t wParam,
-                                                  std::intptr_t lParam)>;
+    using Procedure = std::function<std::intptr_t(Window* window, std::uint32_t message,
+                                                  std::uintptr_t wParam, std::intptr_t lParam)>;
 
     // Opens a window with the given client size (title in Windows-1252), shown, ready for an
     // OpenGL device. Null with the reason in `error` when the video system or the window fails.

@@ -16,7 +16,8 @@ class DisplaySystem : public RefCounted
 {
   public:
     virtual std::uint32_t GetAdapterCount() = 0;
-    virtual Result GetAdapterIdentifier(std::uint32_t adapter, std::uint32_t flags, AdapterIdentifier* identifier) = 0;
+    virtual Result GetAdapterIdentifier(std::uint32_t adapter, std::uint32_t flags,
+                                        AdapterIdentifier* identifier) = 0;
     virtual std::uint32_t GetAdapterModeCount(std::uint32_t adapter) = 0;
     virtual Result EnumAdapterModes(std::uint32_t adapter, std::uint32_t mode, DisplayMode* displayMode) = 0;
     // The desktop's current mode.

@@ -27,11 +27,16 @@ GLenum DepthFormat(Format format)
 {
     switch (format)
     {
-    case Format::D16: return GL_DEPTH_COMPONENT16;
-    case Format::D24X8: return GL_DEPTH_COMPONENT24;
-    case Format::D24S8: return GL_DEPTH24_STENCIL8;
-    case Format::D32: return GL_DEPTH_COMPONENT32;
-    default: return 0;
+    case Format::D16:
+        return GL_DEPTH_COMPONENT16;
+    case Format::D24X8:
+        return GL_DEPTH_COMPONENT24;
+    case Format::D24S8:
+        return GL_DEPTH24_STENCIL8;
+    case Format::D32:
+        return GL_DEPTH_COMPONENT32;
+    default:
+        return 0;
     }
 }
 
@@ -135,10 +140,11 @@ bool GlDevice::BuildBackBuffer(const PresentParameters& params)
         GLenum depth = DepthFormat(params.AutoDepthStencilFormat);
         glGenRenderbuffers(1, &m_DepthBuffer);
         glBindRenderbuffer(GL_RENDERBUFFER, m_DepthBuffer);
-        glRenderbufferStorage(GL_RENDERBUFFER, depth, static_cast<GLsizei>(width), static_cast<GLsizei>(height));
-        glFramebufferRenderbuffer(GL_FRAMEBUFFER,
-                                  depth == GL_DEPTH24_STENCIL8 ? GL_DEPTH_STENCIL_ATTACHMENT : GL_DEPTH_ATTACHMENT,
-                                  GL_RENDERBUFFER, m_DepthBuffer);
+        glRenderbufferStorage(GL_RENDERBUFFER, depth, static_cast<GLsizei>(width),
+                              static_cast<GLsizei>(height));
+        glFramebufferRenderbuffer(
+            GL_FRAMEBUFFER, depth == GL_DEPTH24_STENCIL8 ? GL_DEPTH_STENCIL_ATTACHMENT : GL_DEPTH_ATTACHMENT,
+            GL_RENDERBUFFER, m_DepthBuffer);
     }
     if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE || glGetError() != GL_NO_ERROR)
     {
@@ -208,7 +214,9 @@ std::uint32_t GlDevice::GetAvailableTextureMem()
     else
     {
         // The driver does not tell: software and shared-memory drivers draw from system memory.
-        struct sysinfo info{};
+        struct sysinfo info
+        {
+        };
         if (sysinfo(&info) == 0)
             bytes = (std::uint64_t(info.freeram) + info.bufferram) * (info.mem_unit ? info.mem_unit : 1);
     }
@@ -260,8 +268,8 @@ Result GlDevice::EndScene()
     return result::Ok;
 }
 
-Result GlDevice::Clear(std::uint32_t rectCount, const ClearRect* rects, std::uint32_t flags, Color color, float z,
-                       std::uint32_t stencil)
+Result GlDevice::Clear(std::uint32_t rectCount, const ClearRect* rects, std::uint32_t flags, Color color,
+                       float z, std::uint32_t stencil)
 {
     if ((flags & (clear::ZBuffer | clear::Stencil)) && !m_DepthBuffer)
         return result::InvalidCall;
@@ -343,8 +351,9 @@ Result GlDevice::Present()
     glClear(GL_COLOR_BUFFER_BIT);
     glBindFramebuffer(GL_READ_FRAMEBUFFER, m_Framebuffer);
     bool exact = r.Width() == static_cast<int>(m_Width) && r.Height() == static_cast<int>(m_Height);
-    glBlitFramebuffer(0, 0, static_cast<GLint>(m_Width), static_cast<GLint>(m_Height), r.left, height - r.bottom,
-                      r.right, height - r.top, GL_COLOR_BUFFER_BIT, exact ? GL_NEAREST : GL_LINEAR);
+    glBlitFramebuffer(0, 0, static_cast<GLint>(m_Width), static_cast<GLint>(m_Height), r.left,
+                      height - r.bottom, r.right, height - r.top, GL_COLOR_BUFFER_BIT,
+                      exact ? GL_NEAREST : GL_LINEAR);
     SDL_GL_SwapWindow(static_cast<SDL_Window*>(m_Window));
     glBindFramebuffer(GL_FRAMEBUFFER, m_Framebuffer);
     if (scissor)
@@ -355,16 +364,16 @@ Result GlDevice::Present()
 Result GlDevice::ReadBackBuffer(std::int32_t x, std::int32_t y, std::int32_t width, std::int32_t height,
                                 std::uint32_t* argb)
 {
-    if (!argb || x < 0 || y < 0 || width <= 0 || height <= 0 || x + width > static_cast<std::int32_t>(m_Width) ||
-        y + height > static_cast<std::int32_t>(m_Height))
+    if (!argb || x < 0 || y < 0 || width <= 0 || height <= 0 ||
+        x + width > static_cast<std::int32_t>(m_Width) || y + height > static_cast<std::int32_t>(m_Height))
         return result::InvalidCall;
     plat::ThirdPartyAllocations driver;
     MakeCurrent();
     glBindFramebuffer(GL_READ_FRAMEBUFFER, m_Framebuffer);
     glPixelStorei(GL_PACK_ALIGNMENT, 4);
     std::vector<std::uint32_t> rows(static_cast<std::size_t>(width) * height);
-    glReadPixels(x, static_cast<GLint>(m_Height) - y - height, width, height, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV,
-                 rows.data());
+    glReadPixels(x, static_cast<GLint>(m_Height) - y - height, width, height, GL_BGRA,
+                 GL_UNSIGNED_INT_8_8_8_8_REV, rows.data());
     for (std::int32_t row = 0; row < height; ++row)
         std::copy_n(rows.data() + static_cast<std::size_t>(height - 1 - row) * width, width,
                     argb + static_cast<std::size_t>(row) * width);

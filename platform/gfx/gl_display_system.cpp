@@ -46,7 +46,8 @@ bool ProbeGl(GlFacts& facts)
     {
         if (epoxy_gl_version() >= 33)
         {
-            auto text = [](GLenum name) {
+            auto text = [](GLenum name)
+            {
                 const GLubyte* s = glGetString(name);
                 return s ? std::string(reinterpret_cast<const char*>(s)) : std::string();
             };
@@ -89,10 +90,13 @@ Format FormatOfPixels(Uint32 pixelFormat)
     switch (pixelFormat)
     {
     case SDL_PIXELFORMAT_RGB565:
-    case SDL_PIXELFORMAT_BGR565: return Format::R5G6B5;
+    case SDL_PIXELFORMAT_BGR565:
+        return Format::R5G6B5;
     case SDL_PIXELFORMAT_RGB555:
-    case SDL_PIXELFORMAT_BGR555: return Format::X1R5G5B5;
-    case SDL_PIXELFORMAT_UNKNOWN: return Format::Unknown;
+    case SDL_PIXELFORMAT_BGR555:
+        return Format::X1R5G5B5;
+    case SDL_PIXELFORMAT_UNKNOWN:
+        return Format::Unknown;
     default:
         // Displays show no alpha: every 24- and 32-bit layout is a 32-bit desktop.
         return SDL_BITSPERPIXEL(pixelFormat) >= 24 ? Format::X8R8G8B8 : Format::Unknown;
@@ -147,7 +151,8 @@ class GlDisplaySystem : public DisplaySystem
         identifier->Description = m_Gl.renderer;
         identifier->DriverVersionHighPart = VersionWord(m_Gl.version, 0);
         std::size_t mesa = m_Gl.version.find("Mesa ");
-        identifier->DriverVersionLowPart = VersionWord(m_Gl.version, mesa == std::string::npos ? mesa : mesa + 5);
+        identifier->DriverVersionLowPart =
+            VersionWord(m_Gl.version, mesa == std::string::npos ? mesa : mesa + 5);
         return result::Ok;
     }
 
@@ -202,7 +207,7 @@ class GlDisplaySystem : public DisplaySystem
                                                                                        : result::NotAvailable;
         if (usageFlags & usage::RenderTarget)
             return checkFormat == Format::A8R8G8B8 || checkFormat == Format::X8R8G8B8 ? result::Ok
-                                                                                       : result::NotAvailable;
+                                                                                      : result::NotAvailable;
         switch (checkFormat)
         {
         case Format::A8R8G8B8:
@@ -215,8 +220,10 @@ class GlDisplaySystem : public DisplaySystem
         case Format::A8:
         case Format::DXT1:
         case Format::DXT3:
-        case Format::DXT5: return result::Ok;
-        default: return result::NotAvailable;
+        case Format::DXT5:
+            return result::Ok;
+        default:
+            return result::NotAvailable;
         }
     }
 
@@ -225,7 +232,8 @@ class GlDisplaySystem : public DisplaySystem
     {
         if (adapter >= m_Adapters.size())
             return result::InvalidCall;
-        return type == DevType::Hal && multiSampleType == MultiSampleType::None ? result::Ok : result::NotAvailable;
+        return type == DevType::Hal && multiSampleType == MultiSampleType::None ? result::Ok
+                                                                                : result::NotAvailable;
     }
 
     Result CheckDepthStencilMatch(std::uint32_t adapter, DevType type, Format, Format renderTargetFormat,
@@ -235,7 +243,7 @@ class GlDisplaySystem : public DisplaySystem
             return result::InvalidCall;
         bool target = renderTargetFormat == Format::A8R8G8B8 || renderTargetFormat == Format::X8R8G8B8;
         return type == DevType::Hal && target && IsDepthFormat(depthStencilFormat) ? result::Ok
-                                                                                    : result::NotAvailable;
+                                                                                   : result::NotAvailable;
     }
 
     Result GetDeviceCaps(std::uint32_t adapter, DevType type, DeviceCaps* caps) override
@@ -297,7 +305,8 @@ class GlDisplaySystem : public DisplaySystem
         if (a.desktop.Format == Format::Unknown)
             a.desktop.Format = Format::X8R8G8B8;
 
-        auto add = [&a](const DisplayMode& mode) {
+        auto add = [&a](const DisplayMode& mode)
+        {
             if (mode.Width == 0 || mode.Height == 0 || mode.Format == Format::Unknown)
                 return;
             for (const DisplayMode& m : a.modes)
@@ -313,7 +322,8 @@ class GlDisplaySystem : public DisplaySystem
             if (SDL_GetDisplayMode(display, i, &m) == 0)
                 add(DisplayMode{static_cast<std::uint32_t>(std::max(m.w, 0)),
                                 static_cast<std::uint32_t>(std::max(m.h, 0)),
-                                static_cast<std::uint32_t>(std::max(m.refresh_rate, 0)), FormatOfPixels(m.format)});
+                                static_cast<std::uint32_t>(std::max(m.refresh_rate, 0)),
+                                FormatOfPixels(m.format)});
         }
         add(a.desktop);
         // Full screen covers the desktop and scales the back buffer, so the classic sizes that
@@ -335,8 +345,8 @@ class GlDisplaySystem : public DisplaySystem
                     caps::DevHwTransformAndLight | caps::DevHwRasterization;
         c.PrimitiveMiscCaps = caps::MiscMaskZ | caps::MiscCullNone | caps::MiscCullCw | caps::MiscCullCcw |
                               caps::MiscColorWriteEnable;
-        c.RasterCaps = 0x10;  // depth test
-        c.ZCmpCaps = 0xFF;    // every comparison
+        c.RasterCaps = 0x10; // depth test
+        c.ZCmpCaps = 0xFF;   // every comparison
         c.AlphaCmpCaps = 0xFF;
         c.SrcBlendCaps = 0x1FFF; // every blend factor
         c.DestBlendCaps = 0x1FFF;

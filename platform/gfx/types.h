@@ -212,7 +212,8 @@ struct DeviceCaps
     std::uint32_t PrimitiveMiscCaps = 0;
     std::uint32_t RasterCaps = 0;
     std::uint32_t ZCmpCaps = 0, SrcBlendCaps = 0, DestBlendCaps = 0, AlphaCmpCaps = 0, ShadeCaps = 0;
-    std::uint32_t TextureCaps = 0, TextureFilterCaps = 0, CubeTextureFilterCaps = 0, VolumeTextureFilterCaps = 0;
+    std::uint32_t TextureCaps = 0, TextureFilterCaps = 0, CubeTextureFilterCaps = 0,
+                  VolumeTextureFilterCaps = 0;
     std::uint32_t TextureAddressCaps = 0, VolumeTextureAddressCaps = 0;
     std::uint32_t LineCaps = 0;
     std::uint32_t MaxTextureWidth = 0, MaxTextureHeight = 0;
