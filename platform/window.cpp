@@ -398,6 +398,35 @@ void Window::PostQuitMessage(int exitCode)
     PostMessage(wm::Quit, static_cast<std::uintptr_t>(exitCode));
 }
 
+void Window::SimulateKey(TestKey key, bool down, bool alt)
+{
+    static const SDL_Keycode kKeys[] = {SDLK_RETURN, SDLK_BACKSPACE, SDLK_TAB, SDLK_ESCAPE, SDLK_a, SDLK_F1};
+    SDL_Event event{};
+    event.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+    event.key.state = down ? SDL_PRESSED : SDL_RELEASED;
+    event.key.keysym.sym = kKeys[static_cast<int>(key)];
+    event.key.keysym.scancode = SDL_GetScancodeFromKey(event.key.keysym.sym);
+    event.key.keysym.mod = alt ? KMOD_LALT : KMOD_NONE;
+    SDL_PushEvent(&event);
+}
+
+void Window::SimulateText(const std::string& utf8)
+{
+    SDL_Event event{};
+    event.type = SDL_TEXTINPUT;
+    SDL_strlcpy(event.text.text, utf8.c_str(), sizeof(event.text.text));
+    SDL_PushEvent(&event);
+}
+
+void Window::SimulateMouseMove(int x, int y)
+{
+    SDL_Event event{};
+    event.type = SDL_MOUSEMOTION;
+    event.motion.x = x;
+    event.motion.y = y;
+    SDL_PushEvent(&event);
+}
+
 void Window::SetProcedure(Procedure procedure)
 {
     m_Procedure = std::move(procedure);

@@ -69,6 +69,20 @@ class Window
     std::intptr_t SendMessage(std::uint32_t message, std::uintptr_t wParam = 0, std::intptr_t lParam = 0);
     std::intptr_t DispatchMessage(const WindowMessage& message);
 
+    // Test support: input events fed through the same translation as the system's own.
+    enum class TestKey
+    {
+        Return,
+        Backspace,
+        Tab,
+        Escape,
+        A,
+        F1,
+    };
+    void SimulateKey(TestKey key, bool down, bool alt = false);
+    void SimulateText(const std::string& utf8);
+    void SimulateMouseMove(int x, int y); // window pixels
+
     // The SDL window behind this one, for the graphics device (platform/gfx only).
     void* NativeHandle() const { return m_Native; }
 

@@ -147,3 +147,89 @@ TEST(WindowMessages, SendCallsTheProcedure)
 }
 
 } // namespace
+
+namespace
+{
+
+std::vector<plat::WindowMessage> Drain(plat::Window& window)
+{
+    std::vector<plat::WindowMessage> out;
+    plat::WindowMessage msg;
+    while (window.PeekMessage(msg))
+        out.push_back(msg);
+    return out;
+}
+
+bool Has(const std::vector<plat::WindowMessage>& messages, std::uint32_t message, std::uintptr_t wParam)
+{
+    for (const auto& m : messages)
+        if (m.message == message && m.wParam == wParam)
+            return true;
+    return false;
+}
+
+TEST(WindowMessages, KeysCharactersAndTheFullScreenCommand)
+{
+    auto window = plat::Window::Create("keys", 64, 64);
+    ASSERT_TRUE(window);
+    Drain(*window);
+
+    // Alt+Enter is the full-screen command and nothing else.
+    window->SimulateKey(plat::Window::TestKey::Return, true, true);
+    auto messages = Drain(*window);
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].message, plat::wm::Command);
+    EXPECT_EQ(messages[0].wParam, plat::wm::CommandToggleFullscreen);
+
+    // Enter, Backspace, Tab and Escape give their control characters after the key.
+    struct Case
+    {
+        plat::Window::TestKey key;
+        std::uint32_t vk;
+        std::uintptr_t ch;
+    } cases[] = {{plat::Window::TestKey::Return, plat::vk::Return, 13},
+                 {plat::Window::TestKey::Backspace, plat::vk::Back, 8},
+                 {plat::Window::TestKey::Tab, plat::vk::Tab, 9},
+                 {plat::Window::TestKey::Escape, plat::vk::Escape, 27}};
+    for (const Case& c : cases)
+    {
+        window->SimulateKey(c.key, true);
+        messages = Drain(*window);
+        ASSERT_EQ(messages.size(), 2u);
+        EXPECT_EQ(messages[0].message, plat::wm::KeyDown);
+        EXPECT_EQ(messages[0].wParam, c.vk);
+        EXPECT_EQ(messages[1].message, plat::wm::Char);
+        EXPECT_EQ(messages[1].wParam, c.ch);
+    }
+
+    // Letters come as text; keys held with Alt are system keys.
+    window->SimulateKey(plat::Window::TestKey::A, true, true);
+    window->SimulateKey(plat::Window::TestKey::F1, false);
+    window->SimulateText("a\xC3\xA9\xE2\x82\xAC");
+    messages = Drain(*window);
+    EXPECT_TRUE(Has(messages, plat::wm::SysKeyDown, 'A'));
+    EXPECT_TRUE(Has(messages, plat::wm::KeyUp, plat::vk::F1));
+    EXPECT_TRUE(Has(messages, plat::wm::Char, 'a'));
+    EXPECT_TRUE(Has(messages, plat::wm::Char, 0xE9));
+    EXPECT_TRUE(Has(messages, plat::wm::Char, 0x80));
+}
+
+TEST(WindowMessages, MousePositionsInBackBufferPixels)
+{
+    auto window = plat::Window::Create("mouse", 64, 64);
+    ASSERT_TRUE(window);
+    Drain(*window);
+    // A 32x16 picture in a 64x64 window fills 64x32 in the middle: bars above and below.
+    window->SetBackBufferSize(32, 16);
+    window->SimulateMouseMove(32, 32);
+    window->SimulateMouseMove(0, 2);
+    auto messages = Drain(*window);
+    ASSERT_EQ(messages.size(), 2u);
+    EXPECT_EQ(messages[0].message, plat::wm::MouseMove);
+    EXPECT_EQ(plat::LowWord(messages[0].lParam), 16);
+    EXPECT_EQ(plat::HighWord(messages[0].lParam), 8);
+    EXPECT_EQ(plat::LowWord(messages[1].lParam), 0);
+    EXPECT_EQ(plat::HighWord(messages[1].lParam), 0); // on the bar: the picture's edge
+}
+
+} // namespace
