@@ -40,6 +40,6 @@ bool ConfirmDeviceHelper(const gfx::DeviceCaps* caps, VertexProcessingType verte
         break;
     }
     if (!g_pD3DApp)
-        return false;
+        return true; // no application to ask: the base frame accepts every device
     return g_pD3DApp->ConfirmDevice(caps, behaviour, backBufferFormat) >= 0;
 }

@@ -280,6 +280,8 @@ void CD3DApplication::ApplyCursorSettings()
     // No cursor image of the window class exists here: the device cursor is only shown.
     if (!m_bWindowed && m_bShowCursorWhenFullscreen)
         m_pd3dDevice->ShowCursor(true);
+    if (m_bClipCursorWhenFullscreen && m_hWnd)
+        m_hWnd->ClipCursor(!m_bWindowed);
 }
 
 gfx::Result CD3DApplication::Initialize3DEnvironment()

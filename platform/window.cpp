@@ -236,6 +236,12 @@ bool Window::IsMinimized() const
     return m_Minimized;
 }
 
+void Window::ClipCursor(bool clip)
+{
+    if (m_Native)
+        SDL_SetWindowGrab(Sdl(m_Native), clip ? SDL_TRUE : SDL_FALSE);
+}
+
 void Window::SetBackBufferSize(int width, int height)
 {
     m_BackBufferWidth = width;

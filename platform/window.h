@@ -52,6 +52,8 @@ class Window
     void SetFullscreen(bool fullscreen);
     bool IsFullscreen() const;
     bool IsMinimized() const;
+    // Keeps the mouse inside the window (full screen) or lets it go.
+    void ClipCursor(bool clip);
 
     // The back buffer's size, so that mouse positions are reported in its pixels.
     void SetBackBufferSize(int width, int height);

@@ -1,6 +1,7 @@
 // The window, the display system and the OpenGL device on SDL's headless driver: one real
 // window and device, cleared, presented and read back; plus the window's message queue.
 #include "platform/gfx/display_system.h"
+#include "platform/message_box.h"
 #include "platform/window.h"
 
 #include <gtest/gtest.h>
@@ -81,6 +82,24 @@ TEST(WindowDevice, ClearPresentAndReadBack)
     ASSERT_EQ(device->ReadBackBuffer(31, 15, 1, 1, &last), gfx::result::Ok);
     EXPECT_EQ(last, 0xFF010203u);
 
+    // Full screen covers the desktop; the back buffer keeps the mode's size.
+    pp.Windowed = false;
+    pp.BackBufferWidth = 800;
+    pp.BackBufferHeight = 600;
+    ASSERT_EQ(device->Reset(&pp), gfx::result::Ok);
+    EXPECT_TRUE(window->IsFullscreen());
+    ASSERT_EQ(device->GetBackBufferDesc(&desc), gfx::result::Ok);
+    EXPECT_EQ(desc.Width, 800u);
+    EXPECT_EQ(desc.Height, 600u);
+    ASSERT_EQ(device->Clear(0, nullptr, gfx::clear::Target, gfx::MakeArgb(255, 9, 8, 7), 1.0f, 0),
+              gfx::result::Ok);
+    ASSERT_EQ(device->Present(), gfx::result::Ok);
+    ASSERT_EQ(device->ReadBackBuffer(799, 599, 1, 1, &last), gfx::result::Ok);
+    EXPECT_EQ(last, 0xFF090807u);
+    pp.Windowed = true;
+    ASSERT_EQ(device->Reset(&pp), gfx::result::Ok);
+    EXPECT_FALSE(window->IsFullscreen());
+
     EXPECT_EQ(device->Release(), 0u);
     EXPECT_EQ(display->Release(), 0u);
 }
@@ -126,6 +145,12 @@ TEST(WindowMessages, TerminationSignalsBecomeClose)
             closed = closed || msg.message == plat::wm::Close;
         EXPECT_TRUE(closed) << "signal " << signal;
     }
+}
+
+TEST(MessageBoxes, HeadlessBoxesGoToStderrWithoutWaiting)
+{
+    EXPECT_FALSE(plat::HasDisplay());
+    EXPECT_FALSE(plat::ShowMessageBox("Zephon", "Headless note \xE9", plat::MessageBoxIcon::Information));
 }
 
 TEST(WindowMessages, SendCallsTheProcedure)
