@@ -1,0 +1,155 @@
+// The frame's error messages by result code and the description of the machine that starts
+// the debug log.
+#include "app/d3d_application.h"
+
+#include "core/debug_log.h"
+#include "platform/message_box.h"
+#include "platform/system_facts.h"
+#include "platform/window.h"
+
+bool CD3DApplication::s_bFatalErrorShown = false;
+
+std::string CD3DApplication::ErrorText(gfx::Result code)
+{
+    switch (static_cast<std::uint32_t>(code))
+    {
+    case 0x82000001:
+        return "Could not initialize Direct3D. This\nprogram requires DirectX v9.0 installed.\non your "
+               "system. "
+               "Please visit www.debian.org\nand download the latest version of DirectX.\n";
+    case 0x82000003:
+        return "Could not find any compatible Direct3D\ndevices.";
+    case 0x82000004:
+        return "This sample cannot run in a desktop\nwindow with the current display settings.\nPlease "
+               "change your "
+               "desktop settings to a\n16- or 32-bit display mode and re-run this\nsample.";
+    case 0x82000005:
+        return "No hardware-accelerated Direct3D devices\nwere found.";
+    case 0x82000006:
+        return "This sample requires functionality that is\nnot available on your Direct3D "
+               "hardware\naccelerator.";
+    case 0x82000007:
+        return "Your Direct3D hardware accelerator cannot\nrender into a window.\nPress F2 while the app is "
+               "running to "
+               "see a\nlist of available devices and modes.";
+    case 0x82000008:
+        return "Your Direct3D hardware accelerator cannot\nrender into a window with the current\ndesktop "
+               "display "
+               "settings.\nPress F2 while the app is running to see a\nlist of available devices and modes.";
+    case 0x82000009:
+        return "This sample requires functionality that is\nnot available on your Direct3D "
+               "hardware\naccelerator "
+               "with the current desktop display\nsettings.\nPress F2 while the app is running to see "
+               "a\nlist of "
+               "available devices and modes.";
+    case 0x8200000A:
+        return "A D3D object has a non-zero reference\ncount (meaning things were not properly\ncleaned up).";
+    case 0x8200000B:
+    case 0x80070002:
+        return "Could not load required media.";
+    case 0x8200000C:
+        return "Could not reset the Direct3D device.";
+    case 0x8200000D:
+        return "Warning: Nothing will be rendered.\nThe reference rendering device was selected, but "
+               "your\ncomputer "
+               "only has a reduced-functionality reference device\ninstalled.  Install the DirectX SDK to "
+               "get the "
+               "full\nreference device.\n";
+    case 0x8007000E:
+        return "Not enough memory.";
+    case 0x8876017C:
+        return "Not enough video memory.";
+    default:
+        return "Generic application error. Enable\ndebug output for detailed information.";
+    }
+}
+
+gfx::Result CD3DApplication::DisplayErrorMsg(gfx::Result code, int type)
+{
+    if (s_bFatalErrorShown)
+        return code;
+
+    std::string text = ErrorText(code);
+    plat::MessageBoxIcon icon = plat::MessageBoxIcon::Warning;
+    if (type == MSG_FATAL)
+    {
+        s_bFatalErrorShown = true;
+        text += "\n\nThis sample will now exit.";
+        icon = plat::MessageBoxIcon::Error;
+    }
+    else if (type == MSG_SWITCHED_TO_REF)
+        text += "\n\nSwitching to the reference rasterizer,\na software device that implements the entire\n"
+                "Direct3D feature set, but runs very slowly.";
+
+    CDebugLog::Instance()->Print(1, "Message (code %x): %s", static_cast<unsigned>(code), text.c_str());
+    plat::ShowMessageBox(m_strWindowTitle, text, icon);
+
+    // The ordinary close runs, with its saving. A close already under way is not started again.
+    if (type == MSG_FATAL && m_hWnd && !m_bClosing)
+        m_hWnd->SendMessage(plat::wm::Close);
+    return code;
+}
+
+namespace
+{
+
+int Megabytes(std::uint64_t bytes)
+{
+    return static_cast<int>(bytes >> 20);
+}
+
+std::uint32_t ClampToDword(std::uint64_t bytes)
+{
+    return bytes > 0xFFFFFFFFu ? 0xFFFFFFFFu : static_cast<std::uint32_t>(bytes);
+}
+
+} // namespace
+
+void CD3DApplication::LogSystemInfo()
+{
+    plat::SystemFacts facts = plat::QuerySystemFacts();
+    gfx::VideoMemory video;
+    bool known = gfx::QueryVideoMemory(&video);
+    LogSystemInfo(facts, known ? &video : nullptr);
+}
+
+void CD3DApplication::LogSystemInfo(const plat::SystemFacts& facts, const gfx::VideoMemory* video)
+{
+    CDebugLog* log = CDebugLog::Instance();
+    log->Print(1, "---------------------");
+    log->Print(1, "System Info:");
+    log->Print(1, "%s %d.%d Build %i.%i.%i", facts.osName.empty() ? "Unknown system" : facts.osName.c_str(),
+               facts.osMajor, facts.osMinor, facts.osMajor, facts.osMinor, facts.osPatch);
+
+    log->Print(1, " ");
+    log->Print(1, "CPU Info:");
+    log->Print(1, "%s ~%iMHz", facts.cpuVendor.empty() ? "Unknown CPU" : facts.cpuVendor.c_str(),
+               facts.cpuMHz);
+    if (!facts.cpuName.empty())
+        log->Print(1, "[%s]", facts.cpuName.c_str());
+
+    log->Print(1, " ");
+    log->Print(1, "Memory Info:");
+    log->Print(1, "Memory Used: %i%%", facts.memoryLoad);
+    log->Print(1, "Physical Memory (free/total): %iMb / %iMb", Megabytes(facts.physicalFree),
+               Megabytes(facts.physicalTotal));
+    log->Print(1, "Page File (free/total): %iMb / %iMb", Megabytes(facts.swapFree),
+               Megabytes(facts.swapTotal));
+    log->Print(1, "Virtual Memory (free/total): %iMb / %iMb", Megabytes(facts.virtualFree),
+               Megabytes(facts.virtualTotal));
+
+    if (video)
+    {
+        log->Print(1, " ");
+        log->Print(1, "Video Memory Info:");
+        m_dwLocalVideoMemory = ClampToDword(video->localTotal);
+        log->Print(1, "Local Video Memory (free/total): %iMb / %iMb", Megabytes(video->localFree),
+                   Megabytes(video->localTotal));
+        m_dwTotalVideoMemory = ClampToDword(video->total);
+        log->Print(1, "Total Video Memory (free/total): %iMb / %iMb", Megabytes(video->totalFree),
+                   Megabytes(video->total));
+        m_dwAGPVideoMemory =
+            m_dwTotalVideoMemory > m_dwLocalVideoMemory ? m_dwTotalVideoMemory - m_dwLocalVideoMemory : 0;
+        log->Print(1, "AGP Video Memory (total): %iMb", static_cast<int>(m_dwAGPVideoMemory >> 20));
+    }
+}

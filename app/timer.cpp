@@ -1,0 +1,85 @@
+#include "app/timer.h"
+
+#include "platform/clock.h"
+
+namespace
+{
+
+struct TimerState
+{
+    std::int64_t (*counter)() = nullptr;
+    std::int64_t frequency = 0;
+    bool stopped = true;
+    std::int64_t stopTime = 0; // 0 while the timer runs
+    std::int64_t lastElapsedTime = 0;
+    std::int64_t baseTime = 0;
+};
+
+TimerState g_Timer;
+
+} // namespace
+
+double AppTimer(int command)
+{
+    TimerState& t = g_Timer;
+    if (!t.counter)
+    {
+        t.counter = plat::QueryCounter;
+        t.frequency = plat::CounterFrequency();
+    }
+
+    std::int64_t now =
+        t.stopTime != 0 && command != TimerStart && command != TimerAbsoluteTime ? t.stopTime : t.counter();
+    auto seconds = [&t](std::int64_t counts)
+    { return static_cast<double>(counts) / static_cast<double>(t.frequency); };
+
+    switch (command)
+    {
+    case TimerReset:
+        t.baseTime = now;
+        t.lastElapsedTime = now;
+        t.stopTime = 0;
+        t.stopped = false;
+        return 0.0;
+    case TimerStart:
+        if (t.stopped)
+            t.baseTime += now - t.stopTime;
+        t.stopTime = 0;
+        t.lastElapsedTime = now;
+        t.stopped = false;
+        return 0.0;
+    case TimerStop:
+        if (!t.stopped)
+        {
+            t.stopTime = now;
+            t.lastElapsedTime = now;
+            t.stopped = true;
+        }
+        return 0.0;
+    case TimerAdvance:
+        t.stopTime += t.frequency / 10;
+        return 0.0;
+    case TimerAbsoluteTime:
+        return seconds(now);
+    case TimerAppTime:
+        return seconds(now - t.baseTime);
+    case TimerElapsedTime:
+    {
+        double elapsed = seconds(now - t.lastElapsedTime);
+        t.lastElapsedTime = now;
+        return elapsed;
+    }
+    default:
+        return -1.0;
+    }
+}
+
+void SetAppTimerClock(std::int64_t (*counter)(), std::int64_t frequency)
+{
+    g_Timer = TimerState{};
+    if (counter && frequency > 0)
+    {
+        g_Timer.counter = counter;
+        g_Timer.frequency = frequency;
+    }
+}

@@ -1,0 +1,17 @@
+// The monotonic high-resolution clock: a counter that never goes back, and its frequency in
+// counts per second (the frame's timer measures loop passes with it).
+#pragma once
+
+#include <cstdint>
+
+namespace plat
+{
+
+// The current counter value; 0 is an arbitrary point before the program started.
+std::int64_t QueryCounter();
+// Counts per second of QueryCounter (constant for the run).
+std::int64_t CounterFrequency();
+// Suspends the calling thread for the given milliseconds (0 or less returns at once).
+void SleepMilliseconds(int milliseconds);
+
+} // namespace plat

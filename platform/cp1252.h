@@ -1,0 +1,21 @@
+// Windows-1252, the program's 8-bit text encoding, to and from Unicode: window titles, typed
+// characters and message-box texts cross this edge.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace plat
+{
+
+// The Unicode code point of a Windows-1252 byte (the five unassigned bytes map to themselves).
+char32_t Cp1252ToUnicode(std::uint8_t byte);
+// The Windows-1252 byte of a code point; false when the encoding has none.
+bool UnicodeToCp1252(char32_t code, std::uint8_t& byte);
+
+std::string Cp1252ToUtf8(std::string_view text);
+// Characters without a Windows-1252 byte are dropped; malformed UTF-8 bytes are dropped too.
+std::string Utf8ToCp1252(std::string_view text);
+
+} // namespace plat

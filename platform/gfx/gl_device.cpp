@@ -1,0 +1,397 @@
+#include "platform/gfx/gl_device.h"
+
+#include "platform/letterbox.h"
+#include "platform/third_party_leaks.h"
+#include "platform/video_system.h"
+#include "platform/window.h"
+
+#include <SDL.h>
+#include <epoxy/gl.h>
+
+#include <sys/sysinfo.h>
+
+#include <algorithm>
+#include <vector>
+
+namespace gfx
+{
+namespace
+{
+
+bool IsBackBufferFormat(Format format)
+{
+    return format == Format::A8R8G8B8 || format == Format::X8R8G8B8;
+}
+
+GLenum DepthFormat(Format format)
+{
+    switch (format)
+    {
+    case Format::D16:
+        return GL_DEPTH_COMPONENT16;
+    case Format::D24X8:
+        return GL_DEPTH_COMPONENT24;
+    case Format::D24S8:
+        return GL_DEPTH24_STENCIL8;
+    case Format::D32:
+        return GL_DEPTH_COMPONENT32;
+    default:
+        return 0;
+    }
+}
+
+// The window's size in drawable pixels (larger than its size in points on high-density screens).
+void DrawableSize(void* window, int& width, int& height)
+{
+    SDL_GL_GetDrawableSize(static_cast<SDL_Window*>(window), &width, &height);
+}
+
+} // namespace
+
+GlDevice* GlDevice::Create(const DeviceCaps& caps, PresentParameters* params, Result* result)
+{
+    *result = result::InvalidCall;
+    if (!params || !params->hDeviceWindow || !params->hDeviceWindow->IsOpen())
+        return nullptr;
+    if (!IsBackBufferFormat(params->BackBufferFormat) ||
+        (params->EnableAutoDepthStencil && !DepthFormat(params->AutoDepthStencilFormat)))
+        return nullptr;
+
+    GlDevice* device = new GlDevice;
+    device->m_Caps = caps;
+    device->m_Window = params->hDeviceWindow->NativeHandle();
+    plat::ThirdPartyAllocations driver;
+    plat::RequestGlAttributes();
+    device->m_Context = SDL_GL_CreateContext(static_cast<SDL_Window*>(device->m_Window));
+    if (!device->m_Context || epoxy_gl_version() < 33)
+    {
+        *result = result::NotAvailable;
+        device->Release();
+        return nullptr;
+    }
+    device->MakeCurrent();
+    SDL_GL_SetSwapInterval(0); // the frame loop paces itself
+
+    device->m_Params = *params;
+    device->ApplyWindowMode(*params);
+    if (!device->BuildBackBuffer(device->m_Params))
+    {
+        *result = result::OutOfVideoMemory;
+        device->Release();
+        return nullptr;
+    }
+    *params = device->m_Params; // a zero size in a window became the client size
+    *result = result::Ok;
+    return device;
+}
+
+GlDevice::~GlDevice()
+{
+    if (m_Context)
+    {
+        plat::ThirdPartyAllocations driver;
+        MakeCurrent();
+        FreeBackBuffer();
+        SDL_GL_MakeCurrent(static_cast<SDL_Window*>(m_Window), nullptr);
+        SDL_GL_DeleteContext(static_cast<SDL_GLContext>(m_Context));
+    }
+    // Releasing a full-screen device gives the desktop back, as the window was before.
+    if (m_Params.hDeviceWindow && !m_Params.Windowed)
+        m_Params.hDeviceWindow->SetFullscreen(false);
+}
+
+void GlDevice::MakeCurrent()
+{
+    if (SDL_GL_GetCurrentContext() != m_Context)
+        SDL_GL_MakeCurrent(static_cast<SDL_Window*>(m_Window), static_cast<SDL_GLContext>(m_Context));
+}
+
+void GlDevice::ApplyWindowMode(const PresentParameters& params)
+{
+    params.hDeviceWindow->SetFullscreen(!params.Windowed);
+}
+
+bool GlDevice::BuildBackBuffer(const PresentParameters& params)
+{
+    plat::ThirdPartyAllocations driver; // the driver keeps state per framebuffer size
+    FreeBackBuffer();
+    std::uint32_t width = params.BackBufferWidth, height = params.BackBufferHeight;
+    if (params.Windowed && (width == 0 || height == 0))
+    {
+        plat::Rect client = params.hDeviceWindow->GetClientRect();
+        width = width ? width : static_cast<std::uint32_t>(std::max(client.right, 1));
+        height = height ? height : static_cast<std::uint32_t>(std::max(client.bottom, 1));
+    }
+    if (width == 0 || height == 0 || width > m_Caps.MaxTextureWidth || height > m_Caps.MaxTextureHeight)
+        return false;
+
+    while (glGetError() != GL_NO_ERROR)
+    {
+    }
+    glGenFramebuffers(1, &m_Framebuffer);
+    glBindFramebuffer(GL_FRAMEBUFFER, m_Framebuffer);
+    glGenRenderbuffers(1, &m_ColorBuffer);
+    glBindRenderbuffer(GL_RENDERBUFFER, m_ColorBuffer);
+    glRenderbufferStorage(GL_RENDERBUFFER, params.BackBufferFormat == Format::A8R8G8B8 ? GL_RGBA8 : GL_RGB8,
+                          static_cast<GLsizei>(width), static_cast<GLsizei>(height));
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, m_ColorBuffer);
+    if (params.EnableAutoDepthStencil)
+    {
+        GLenum depth = DepthFormat(params.AutoDepthStencilFormat);
+        glGenRenderbuffers(1, &m_DepthBuffer);
+        glBindRenderbuffer(GL_RENDERBUFFER, m_DepthBuffer);
+        glRenderbufferStorage(GL_RENDERBUFFER, depth, static_cast<GLsizei>(width),
+                              static_cast<GLsizei>(height));
+        glFramebufferRenderbuffer(
+            GL_FRAMEBUFFER, depth == GL_DEPTH24_STENCIL8 ? GL_DEPTH_STENCIL_ATTACHMENT : GL_DEPTH_ATTACHMENT,
+            GL_RENDERBUFFER, m_DepthBuffer);
+    }
+    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE || glGetError() != GL_NO_ERROR)
+    {
+        FreeBackBuffer();
+        return false;
+    }
+    glViewport(0, 0, static_cast<GLsizei>(width), static_cast<GLsizei>(height));
+    m_Width = width;
+    m_Height = height;
+    m_Params.BackBufferWidth = width;
+    m_Params.BackBufferHeight = height;
+    params.hDeviceWindow->SetBackBufferSize(static_cast<int>(width), static_cast<int>(height));
+    return true;
+}
+
+void GlDevice::FreeBackBuffer()
+{
+    if (m_Framebuffer)
+        glDeleteFramebuffers(1, &m_Framebuffer);
+    if (m_ColorBuffer)
+        glDeleteRenderbuffers(1, &m_ColorBuffer);
+    if (m_DepthBuffer)
+        glDeleteRenderbuffers(1, &m_DepthBuffer);
+    m_Framebuffer = m_ColorBuffer = m_DepthBuffer = 0;
+    m_Width = m_Height = 0;
+}
+
+Result GlDevice::GetDeviceCaps(DeviceCaps* caps)
+{
+    if (!caps)
+        return result::InvalidCall;
+    *caps = m_Caps;
+    return result::Ok;
+}
+
+Result GlDevice::GetBackBufferDesc(SurfaceDesc* desc)
+{
+    if (!desc)
+        return result::InvalidCall;
+    desc->Format = m_Params.BackBufferFormat;
+    desc->Type = ResourceType::Surface;
+    desc->Usage = usage::RenderTarget;
+    desc->Pool = Pool::Default;
+    desc->Size = m_Width * m_Height * 4;
+    desc->MultiSampleType = MultiSampleType::None;
+    desc->Width = m_Width;
+    desc->Height = m_Height;
+    return result::Ok;
+}
+
+std::uint32_t GlDevice::GetAvailableTextureMem()
+{
+    MakeCurrent();
+    std::uint64_t bytes = 0;
+    if (epoxy_has_gl_extension("GL_NVX_gpu_memory_info"))
+    {
+        GLint kb = 0;
+        glGetIntegerv(0x9049, &kb); // current available video memory, in KB
+        bytes = std::uint64_t(std::max(kb, 0)) * 1024;
+    }
+    else if (epoxy_has_gl_extension("GL_ATI_meminfo"))
+    {
+        GLint info[4] = {};
+        glGetIntegerv(0x87FC, info); // texture pool: free KB first
+        bytes = std::uint64_t(std::max(info[0], 0)) * 1024;
+    }
+    else
+    {
+        // The driver does not tell: software and shared-memory drivers draw from system memory.
+        struct sysinfo info
+        {
+        };
+        if (sysinfo(&info) == 0)
+            bytes = (std::uint64_t(info.freeram) + info.bufferram) * (info.mem_unit ? info.mem_unit : 1);
+    }
+    return static_cast<std::uint32_t>(std::min<std::uint64_t>(bytes, 0xFFF00000u));
+}
+
+Result GlDevice::TestCooperativeLevel()
+{
+    return result::Ok;
+}
+
+Result GlDevice::Reset(PresentParameters* params)
+{
+    if (!params || !IsBackBufferFormat(params->BackBufferFormat) ||
+        (params->EnableAutoDepthStencil && !DepthFormat(params->AutoDepthStencilFormat)))
+        return result::InvalidCall;
+    if (!params->hDeviceWindow)
+        params->hDeviceWindow = m_Params.hDeviceWindow;
+    if (params->hDeviceWindow != m_Params.hDeviceWindow)
+        return result::InvalidCall; // the context belongs to the window it was made on
+    MakeCurrent();
+    PresentParameters previous = m_Params;
+    m_Params = *params;
+    ApplyWindowMode(m_Params);
+    if (!BuildBackBuffer(m_Params))
+    {
+        m_Params = previous;
+        ApplyWindowMode(m_Params);
+        BuildBackBuffer(m_Params);
+        return result::OutOfVideoMemory;
+    }
+    *params = m_Params;
+    return result::Ok;
+}
+
+Result GlDevice::BeginScene()
+{
+    if (m_InScene)
+        return result::InvalidCall;
+    m_InScene = true;
+    return result::Ok;
+}
+
+Result GlDevice::EndScene()
+{
+    if (!m_InScene)
+        return result::InvalidCall;
+    m_InScene = false;
+    return result::Ok;
+}
+
+Result GlDevice::Clear(std::uint32_t rectCount, const ClearRect* rects, std::uint32_t flags, Color color,
+                       float z, std::uint32_t stencil)
+{
+    if ((flags & (clear::ZBuffer | clear::Stencil)) && !m_DepthBuffer)
+        return result::InvalidCall;
+    plat::ThirdPartyAllocations driver;
+    MakeCurrent();
+    glBindFramebuffer(GL_FRAMEBUFFER, m_Framebuffer);
+
+    GLbitfield mask = 0;
+    if (flags & clear::Target)
+    {
+        mask |= GL_COLOR_BUFFER_BIT;
+        glClearColor(((color >> 16) & 0xFF) / 255.0f, ((color >> 8) & 0xFF) / 255.0f, (color & 0xFF) / 255.0f,
+                     ((color >> 24) & 0xFF) / 255.0f);
+    }
+    if (flags & clear::ZBuffer)
+    {
+        mask |= GL_DEPTH_BUFFER_BIT;
+        glClearDepth(std::clamp(z, 0.0f, 1.0f));
+    }
+    if (flags & clear::Stencil)
+    {
+        mask |= GL_STENCIL_BUFFER_BIT;
+        glClearStencil(static_cast<GLint>(stencil));
+    }
+    if (!mask)
+        return result::Ok;
+
+    // A clear writes every channel and the depth whatever the write masks say; they are put back.
+    GLboolean colorMask[4], depthMask;
+    glGetBooleanv(GL_COLOR_WRITEMASK, colorMask);
+    glGetBooleanv(GL_DEPTH_WRITEMASK, &depthMask);
+    GLboolean scissor = glIsEnabled(GL_SCISSOR_TEST);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    glDepthMask(GL_TRUE);
+
+    if (rectCount == 0 || !rects)
+    {
+        glDisable(GL_SCISSOR_TEST);
+        glClear(mask);
+    }
+    else
+    {
+        glEnable(GL_SCISSOR_TEST);
+        for (std::uint32_t i = 0; i < rectCount; ++i)
+        {
+            int x1 = std::clamp<int>(rects[i].x1, 0, static_cast<int>(m_Width));
+            int x2 = std::clamp<int>(rects[i].x2, 0, static_cast<int>(m_Width));
+            int y1 = std::clamp<int>(rects[i].y1, 0, static_cast<int>(m_Height));
+            int y2 = std::clamp<int>(rects[i].y2, 0, static_cast<int>(m_Height));
+            if (x2 <= x1 || y2 <= y1)
+                continue;
+            // The back buffer's rows run from the top; GL's from the bottom.
+            glScissor(x1, static_cast<int>(m_Height) - y2, x2 - x1, y2 - y1);
+            glClear(mask);
+        }
+    }
+    if (scissor)
+        glEnable(GL_SCISSOR_TEST);
+    else
+        glDisable(GL_SCISSOR_TEST);
+    glColorMask(colorMask[0], colorMask[1], colorMask[2], colorMask[3]);
+    glDepthMask(depthMask);
+    return result::Ok;
+}
+
+Result GlDevice::Present()
+{
+    // The driver makes the window surface's buffers on first use and keeps them.
+    plat::ThirdPartyAllocations driver;
+    MakeCurrent();
+    int width = 0, height = 0;
+    DrawableSize(m_Window, width, height);
+    plat::Rect r = plat::LetterboxRect(width, height, static_cast<int>(m_Width), static_cast<int>(m_Height));
+
+    GLboolean scissor = glIsEnabled(GL_SCISSOR_TEST);
+    glDisable(GL_SCISSOR_TEST);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, m_Framebuffer);
+    bool exact = r.Width() == static_cast<int>(m_Width) && r.Height() == static_cast<int>(m_Height);
+    glBlitFramebuffer(0, 0, static_cast<GLint>(m_Width), static_cast<GLint>(m_Height), r.left,
+                      height - r.bottom, r.right, height - r.top, GL_COLOR_BUFFER_BIT,
+                      exact ? GL_NEAREST : GL_LINEAR);
+    SDL_GL_SwapWindow(static_cast<SDL_Window*>(m_Window));
+    glBindFramebuffer(GL_FRAMEBUFFER, m_Framebuffer);
+    if (scissor)
+        glEnable(GL_SCISSOR_TEST);
+    return result::Ok;
+}
+
+Result GlDevice::ReadBackBuffer(std::int32_t x, std::int32_t y, std::int32_t width, std::int32_t height,
+                                std::uint32_t* argb)
+{
+    if (!argb || x < 0 || y < 0 || width <= 0 || height <= 0 ||
+        x + width > static_cast<std::int32_t>(m_Width) || y + height > static_cast<std::int32_t>(m_Height))
+        return result::InvalidCall;
+    plat::ThirdPartyAllocations driver;
+    MakeCurrent();
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, m_Framebuffer);
+    glPixelStorei(GL_PACK_ALIGNMENT, 4);
+    std::vector<std::uint32_t> rows(static_cast<std::size_t>(width) * height);
+    glReadPixels(x, static_cast<GLint>(m_Height) - y - height, width, height, GL_BGRA,
+                 GL_UNSIGNED_INT_8_8_8_8_REV, rows.data());
+    for (std::int32_t row = 0; row < height; ++row)
+        std::copy_n(rows.data() + static_cast<std::size_t>(height - 1 - row) * width, width,
+                    argb + static_cast<std::size_t>(row) * width);
+    return glGetError() == GL_NO_ERROR ? result::Ok : result::Fail;
+}
+
+void GlDevice::SetCursorPosition(std::int32_t x, std::int32_t y, std::uint32_t)
+{
+    m_CursorX = x;
+    m_CursorY = y;
+}
+
+bool GlDevice::ShowCursor(bool show)
+{
+    bool previous = m_CursorShown;
+    m_CursorShown = show;
+    SDL_ShowCursor(show ? SDL_ENABLE : SDL_DISABLE);
+    return previous;
+}
+
+} // namespace gfx

@@ -1,0 +1,59 @@
+// The OpenGL 3.3 device (through libepoxy) behind gfx::Device. Its back buffer is an offscreen
+// framebuffer of the presentation parameters' size; Present shows it scaled and letterboxed in
+// the window, so what was drawn stays readable and undisturbed by the window's own size. It has
+// no device loss: TestCooperativeLevel always succeeds.
+#pragma once
+
+#include "platform/gfx/device.h"
+
+#include <cstdint>
+
+namespace gfx
+{
+
+class GlDevice : public Device
+{
+  public:
+    // Creates the context on the parameters' window and the back buffer. Null with the reason
+    // in `result` when the window, the context or the framebuffer cannot be made.
+    static GlDevice* Create(const DeviceCaps& caps, PresentParameters* params, Result* result);
+
+    Result GetDeviceCaps(DeviceCaps* caps) override;
+    Result GetBackBufferDesc(SurfaceDesc* desc) override;
+    std::uint32_t GetAvailableTextureMem() override;
+    Result TestCooperativeLevel() override;
+    Result Reset(PresentParameters* params) override;
+    Result BeginScene() override;
+    Result EndScene() override;
+    Result Clear(std::uint32_t rectCount, const ClearRect* rects, std::uint32_t flags, Color color, float z,
+                 std::uint32_t stencil) override;
+    Result Present() override;
+    Result ReadBackBuffer(std::int32_t x, std::int32_t y, std::int32_t width, std::int32_t height,
+                          std::uint32_t* argb) override;
+    void SetCursorPosition(std::int32_t x, std::int32_t y, std::uint32_t flags) override;
+    bool ShowCursor(bool show) override;
+
+  protected:
+    ~GlDevice() override;
+
+  private:
+    GlDevice() = default;
+    // Makes the back buffer (and its depth buffer) for the parameters; false when GL refuses.
+    bool BuildBackBuffer(const PresentParameters& params);
+    void FreeBackBuffer();
+    // Puts the window in full screen or a window as the parameters say.
+    void ApplyWindowMode(const PresentParameters& params);
+    void MakeCurrent();
+
+    DeviceCaps m_Caps;
+    PresentParameters m_Params;
+    void* m_Context = nullptr; // SDL_GLContext
+    void* m_Window = nullptr;  // SDL_Window*
+    std::uint32_t m_Framebuffer = 0, m_ColorBuffer = 0, m_DepthBuffer = 0;
+    std::uint32_t m_Width = 0, m_Height = 0;
+    bool m_InScene = false;
+    bool m_CursorShown = true;
+    std::int32_t m_CursorX = 0, m_CursorY = 0;
+};
+
+} // namespace gfx

@@ -1,0 +1,58 @@
+#include "platform/video_system.h"
+
+#include "platform/third_party_leaks.h"
+
+#include <SDL.h>
+
+#include <atomic>
+
+namespace plat
+{
+namespace
+{
+std::atomic<std::uint32_t> g_PostedEvent{0};
+} // namespace
+
+bool AcquireVideo(std::string* error)
+{
+    // A closed window sends its own close message; SDL must not also turn it into a quit.
+    SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
+    ThirdPartyAllocations driver;
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
+    {
+        if (error)
+            *error = SDL_GetError();
+        return false;
+    }
+    if (g_PostedEvent.load() == 0)
+    {
+        Uint32 type = SDL_RegisterEvents(1);
+        if (type != static_cast<Uint32>(-1))
+            g_PostedEvent.store(type);
+    }
+    return true;
+}
+
+void ReleaseVideo()
+{
+    // The video system stays up until the process ends: shutting it down unloads the OpenGL
+    // driver, which leaves its own allocations behind, and a window may be opened again later.
+}
+
+void RequestGlAttributes()
+{
+    SDL_GL_ResetAttributes();
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
+    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);
+}
+
+std::uint32_t PostedMessageEvent()
+{
+    return g_PostedEvent.load();
+}
+
+} // namespace plat

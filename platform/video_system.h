@@ -1,0 +1,24 @@
+// Shared start of SDL's video system for the window and the display system: each user acquires
+// it and releases it when done. Once started it stays up until the process ends.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace plat
+{
+
+// Starts the video system (and SDL's SIGINT/SIGTERM handling, which turns a signal into a close
+// message). False with SDL's reason in `error` when it cannot start.
+bool AcquireVideo(std::string* error = nullptr);
+void ReleaseVideo();
+
+// Asks SDL for the OpenGL surface and context every window and device of the program uses:
+// 3.3 core, double-buffered, no depth or stencil (the device draws into its own framebuffer).
+// Windows and contexts must be made with the same request, so each maker calls this first.
+void RequestGlAttributes();
+
+// The SDL event number that carries posted window messages.
+std::uint32_t PostedMessageEvent();
+
+} // namespace plat

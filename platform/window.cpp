@@ -1,0 +1,455 @@
+#include "platform/window.h"
+
+#include "platform/cp1252.h"
+#include "platform/third_party_leaks.h"
+#include "platform/video_system.h"
+
+#include <SDL.h>
+
+#include <utility>
+
+namespace plat
+{
+
+struct Window::Event
+{
+    SDL_Event sdl;
+};
+
+namespace
+{
+
+SDL_Window* Sdl(void* native)
+{
+    return static_cast<SDL_Window*>(native);
+}
+
+// The virtual key of an SDL key, 0 for keys the frame has no number for.
+std::uint32_t VirtualKey(SDL_Keycode key)
+{
+    if (key >= SDLK_a && key <= SDLK_z)
+        return 'A' + (key - SDLK_a);
+    if (key >= SDLK_0 && key <= SDLK_9)
+        return '0' + (key - SDLK_0);
+    if (key >= SDLK_F1 && key <= SDLK_F12)
+        return vk::F1 + (key - SDLK_F1);
+    if (key >= SDLK_KP_1 && key <= SDLK_KP_9)
+        return vk::Numpad0 + 1 + (key - SDLK_KP_1);
+    switch (key)
+    {
+    case SDLK_BACKSPACE:
+        return vk::Back;
+    case SDLK_TAB:
+        return vk::Tab;
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER:
+        return vk::Return;
+    case SDLK_LSHIFT:
+    case SDLK_RSHIFT:
+        return vk::Shift;
+    case SDLK_LCTRL:
+    case SDLK_RCTRL:
+        return vk::Control;
+    case SDLK_LALT:
+    case SDLK_RALT:
+        return vk::Menu;
+    case SDLK_PAUSE:
+        return vk::Pause;
+    case SDLK_CAPSLOCK:
+        return vk::Capital;
+    case SDLK_ESCAPE:
+        return vk::Escape;
+    case SDLK_SPACE:
+        return vk::Space;
+    case SDLK_PAGEUP:
+        return vk::Prior;
+    case SDLK_PAGEDOWN:
+        return vk::Next;
+    case SDLK_END:
+        return vk::End;
+    case SDLK_HOME:
+        return vk::Home;
+    case SDLK_LEFT:
+        return vk::Left;
+    case SDLK_UP:
+        return vk::Up;
+    case SDLK_RIGHT:
+        return vk::Right;
+    case SDLK_DOWN:
+        return vk::Down;
+    case SDLK_INSERT:
+        return vk::Insert;
+    case SDLK_DELETE:
+        return vk::Delete;
+    case SDLK_KP_0:
+        return vk::Numpad0;
+    case SDLK_KP_MULTIPLY:
+        return vk::Multiply;
+    case SDLK_KP_PLUS:
+        return vk::Add;
+    case SDLK_KP_MINUS:
+        return vk::Subtract;
+    case SDLK_KP_PERIOD:
+        return vk::Decimal;
+    case SDLK_KP_DIVIDE:
+        return vk::Divide;
+    default:
+        return 0;
+    }
+}
+
+// The control characters that keys give as WM_CHAR and SDL does not send as text.
+int ControlCharacter(SDL_Keycode key)
+{
+    switch (key)
+    {
+    case SDLK_BACKSPACE:
+        return 8;
+    case SDLK_TAB:
+        return 9;
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER:
+        return 13;
+    case SDLK_ESCAPE:
+        return 27;
+    default:
+        return -1;
+    }
+}
+
+} // namespace
+
+std::unique_ptr<Window> Window::Create(const std::string& title, int clientWidth, int clientHeight,
+                                       std::string* error)
+{
+    std::unique_ptr<Window> window(new Window);
+    if (!AcquireVideo(error))
+        return nullptr;
+    window->m_VideoAcquired = true;
+
+    RequestGlAttributes();
+
+    std::string utf8 = Cp1252ToUtf8(title);
+    ThirdPartyAllocations driver;
+    SDL_Window* sdl = SDL_CreateWindow(utf8.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                       clientWidth, clientHeight, SDL_WINDOW_OPENGL | SDL_WINDOW_SHOWN);
+    if (!sdl)
+    {
+        if (error)
+            *error = SDL_GetError();
+        return nullptr; // the destructor releases the video system
+    }
+    window->m_Native = sdl;
+    window->m_BackBufferWidth = clientWidth;
+    window->m_BackBufferHeight = clientHeight;
+    return window;
+}
+
+Window::~Window()
+{
+    Destroy();
+    if (m_VideoAcquired)
+        ReleaseVideo();
+}
+
+void Window::Destroy()
+{
+    if (m_Native)
+    {
+        ThirdPartyAllocations driver;
+        SDL_DestroyWindow(Sdl(m_Native));
+        m_Native = nullptr;
+    }
+}
+
+bool Window::IsOpen() const
+{
+    return m_Native != nullptr;
+}
+
+void Window::SetTitle(const std::string& title)
+{
+    if (m_Native)
+        SDL_SetWindowTitle(Sdl(m_Native), Cp1252ToUtf8(title).c_str());
+}
+
+Rect Window::GetClientRect() const
+{
+    Rect r;
+    if (m_Native)
+        SDL_GetWindowSize(Sdl(m_Native), &r.right, &r.bottom);
+    return r;
+}
+
+Rect Window::GetWindowRect() const
+{
+    Rect r;
+    if (!m_Native)
+        return r;
+    int x = 0, y = 0, w = 0, h = 0;
+    SDL_GetWindowPosition(Sdl(m_Native), &x, &y);
+    SDL_GetWindowSize(Sdl(m_Native), &w, &h);
+    int top = 0, left = 0, bottom = 0, right = 0;
+    if (SDL_GetWindowBordersSize(Sdl(m_Native), &top, &left, &bottom, &right) != 0)
+        top = left = bottom = right = 0;
+    r.left = x - left;
+    r.top = y - top;
+    r.right = x + w + right;
+    r.bottom = y + h + bottom;
+    return r;
+}
+
+void Window::SetWindowRect(const Rect& bounds)
+{
+    if (!m_Native || m_Fullscreen)
+        return;
+    int top = 0, left = 0, bottom = 0, right = 0;
+    if (SDL_GetWindowBordersSize(Sdl(m_Native), &top, &left, &bottom, &right) != 0)
+        top = left = bottom = right = 0;
+    SDL_SetWindowPosition(Sdl(m_Native), bounds.left + left, bounds.top + top);
+    int w = bounds.Width() - left - right, h = bounds.Height() - top - bottom;
+    if (w > 0 && h > 0)
+        SDL_SetWindowSize(Sdl(m_Native), w, h);
+}
+
+void Window::Show()
+{
+    if (m_Native)
+        SDL_ShowWindow(Sdl(m_Native));
+}
+
+void Window::SetFullscreen(bool fullscreen)
+{
+    if (!m_Native || fullscreen == m_Fullscreen)
+        return;
+    if (SDL_SetWindowFullscreen(Sdl(m_Native), fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) == 0)
+        m_Fullscreen = fullscreen;
+}
+
+bool Window::IsFullscreen() const
+{
+    return m_Fullscreen;
+}
+
+bool Window::IsMinimized() const
+{
+    return m_Minimized;
+}
+
+void Window::ClipCursor(bool clip)
+{
+    if (m_Native)
+        SDL_SetWindowGrab(Sdl(m_Native), clip ? SDL_TRUE : SDL_FALSE);
+}
+
+void Window::SetBackBufferSize(int width, int height)
+{
+    m_BackBufferWidth = width;
+    m_BackBufferHeight = height;
+}
+
+void Window::Push(std::uint32_t message, std::uintptr_t wParam, std::intptr_t lParam)
+{
+    m_Pending.push_back(WindowMessage{message, wParam, lParam});
+}
+
+void Window::Translate(const Event& event)
+{
+    const SDL_Event& e = event.sdl;
+    if (e.type == PostedMessageEvent() && e.type != 0)
+    {
+        Push(static_cast<std::uint32_t>(e.user.code), reinterpret_cast<std::uintptr_t>(e.user.data1),
+             reinterpret_cast<std::intptr_t>(e.user.data2));
+        return;
+    }
+    switch (e.type)
+    {
+    case SDL_QUIT: // also what SIGINT and SIGTERM become
+        Push(wm::Close);
+        break;
+    case SDL_WINDOWEVENT:
+        switch (e.window.event)
+        {
+        case SDL_WINDOWEVENT_CLOSE:
+            Push(wm::Close);
+            break;
+        case SDL_WINDOWEVENT_EXPOSED:
+            Push(wm::Paint);
+            break;
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+            Push(wm::Activate, wm::ActivateActive);
+            break;
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+            Push(wm::Activate, wm::ActivateInactive | (m_Minimized ? 1u << 16 : 0u));
+            break;
+        case SDL_WINDOWEVENT_MINIMIZED:
+            m_Minimized = true;
+            Push(wm::Size, wm::SizeMinimized);
+            Push(wm::Activate, wm::ActivateInactive | (1u << 16));
+            break;
+        case SDL_WINDOWEVENT_MAXIMIZED:
+        case SDL_WINDOWEVENT_RESTORED:
+        {
+            m_Minimized = false;
+            Rect client = GetClientRect();
+            Push(wm::Size, e.window.event == SDL_WINDOWEVENT_MAXIMIZED ? wm::SizeMaximized : wm::SizeRestored,
+                 MakeLParam(client.right, client.bottom));
+            break;
+        }
+        default:
+            break;
+        }
+        break;
+    case SDL_KEYDOWN:
+    {
+        SDL_Keycode key = e.key.keysym.sym;
+        bool alt = (e.key.keysym.mod & KMOD_ALT) != 0;
+        if (alt && (key == SDLK_RETURN || key == SDLK_KP_ENTER))
+        {
+            if (!e.key.repeat)
+                Push(wm::Command, wm::CommandToggleFullscreen);
+            break;
+        }
+        std::uint32_t code = VirtualKey(key);
+        if (code)
+            Push(alt || key == SDLK_F10 ? wm::SysKeyDown : wm::KeyDown, code, 1);
+        int ch = ControlCharacter(key);
+        if (ch >= 0 && !alt)
+            Push(wm::Char, static_cast<std::uintptr_t>(ch), 1);
+        break;
+    }
+    case SDL_KEYUP:
+    {
+        std::uint32_t code = VirtualKey(e.key.keysym.sym);
+        if (code)
+            Push((e.key.keysym.mod & KMOD_ALT) || e.key.keysym.sym == SDLK_F10 ? wm::SysKeyUp : wm::KeyUp,
+                 code, 1);
+        break;
+    }
+    case SDL_TEXTINPUT:
+        for (char byte : Utf8ToCp1252(e.text.text))
+            Push(wm::Char, static_cast<std::uint8_t>(byte), 1);
+        break;
+    case SDL_MOUSEMOTION:
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+    {
+        int x = e.type == SDL_MOUSEMOTION ? e.motion.x : e.button.x;
+        int y = e.type == SDL_MOUSEMOTION ? e.motion.y : e.button.y;
+        Rect client = GetClientRect();
+        WindowToPicture(client.right, client.bottom, m_BackBufferWidth, m_BackBufferHeight, x, y);
+        std::uint32_t message = wm::MouseMove;
+        if (e.type != SDL_MOUSEMOTION)
+        {
+            bool down = e.type == SDL_MOUSEBUTTONDOWN;
+            if (e.button.button == SDL_BUTTON_LEFT)
+                message = down ? wm::LButtonDown : wm::LButtonUp;
+            else if (e.button.button == SDL_BUTTON_RIGHT)
+                message = down ? wm::RButtonDown : wm::RButtonUp;
+            else if (e.button.button == SDL_BUTTON_MIDDLE)
+                message = down ? wm::MButtonDown : wm::MButtonUp;
+            else
+                break;
+        }
+        Push(message, 0, MakeLParam(x, y));
+        break;
+    }
+    case SDL_MOUSEWHEEL:
+        Push(wm::MouseWheel, static_cast<std::uint32_t>(e.wheel.y * 120) << 16, 0);
+        break;
+    default:
+        break;
+    }
+}
+
+bool Window::PeekMessage(WindowMessage& message)
+{
+    Event event;
+    while (m_Pending.empty() && SDL_PollEvent(&event.sdl))
+        Translate(event);
+    if (m_Pending.empty())
+        return false;
+    message = m_Pending.front();
+    m_Pending.pop_front();
+    return true;
+}
+
+void Window::WaitMessage(WindowMessage& message)
+{
+    Event event;
+    while (m_Pending.empty())
+    {
+        if (SDL_WaitEvent(&event.sdl))
+            Translate(event);
+        else
+            SDL_Delay(10); // the event system failed; do not spin
+    }
+    message = m_Pending.front();
+    m_Pending.pop_front();
+}
+
+void Window::PostMessage(std::uint32_t message, std::uintptr_t wParam, std::intptr_t lParam)
+{
+    SDL_Event event{};
+    event.type = PostedMessageEvent();
+    event.user.code = static_cast<Sint32>(message);
+    event.user.data1 = reinterpret_cast<void*>(wParam);
+    event.user.data2 = reinterpret_cast<void*>(lParam);
+    if (event.type == 0 || SDL_PushEvent(&event) != 1)
+        Push(message, wParam, lParam); // the window thread's own queue still carries it
+}
+
+void Window::PostQuitMessage(int exitCode)
+{
+    PostMessage(wm::Quit, static_cast<std::uintptr_t>(exitCode));
+}
+
+void Window::SimulateKey(TestKey key, bool down, bool alt)
+{
+    static const SDL_Keycode kKeys[] = {SDLK_RETURN, SDLK_BACKSPACE, SDLK_TAB, SDLK_ESCAPE, SDLK_a, SDLK_F1};
+    SDL_Event event{};
+    event.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+    event.key.state = down ? SDL_PRESSED : SDL_RELEASED;
+    event.key.keysym.sym = kKeys[static_cast<int>(key)];
+    event.key.keysym.scancode = SDL_GetScancodeFromKey(event.key.keysym.sym);
+    event.key.keysym.mod = alt ? KMOD_LALT : KMOD_NONE;
+    SDL_PushEvent(&event);
+}
+
+void Window::SimulateText(const std::string& utf8)
+{
+    SDL_Event event{};
+    event.type = SDL_TEXTINPUT;
+    SDL_strlcpy(event.text.text, utf8.c_str(), sizeof(event.text.text));
+    SDL_PushEvent(&event);
+}
+
+void Window::SimulateMouseMove(int x, int y)
+{
+    SDL_Event event{};
+    event.type = SDL_MOUSEMOTION;
+    event.motion.x = x;
+    event.motion.y = y;
+    SDL_PushEvent(&event);
+}
+
+void Window::SetProcedure(Procedure procedure)
+{
+    m_Procedure = std::move(procedure);
+}
+
+std::intptr_t Window::SendMessage(std::uint32_t message, std::uintptr_t wParam, std::intptr_t lParam)
+{
+    if (!m_Procedure)
+        return 0;
+    // A copy: the procedure may replace itself while it runs.
+    Procedure procedure = m_Procedure;
+    return procedure(this, message, wParam, lParam);
+}
+
+std::intptr_t Window::DispatchMessage(const WindowMessage& message)
+{
+    return SendMessage(message.message, message.wParam, message.lParam);
+}
+
+} // namespace plat

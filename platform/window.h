@@ -1,0 +1,108 @@
+// The program's one top-level window and its message queue, over SDL2. SDL's events are
+// translated into the frame's own window messages (window_message.h): close (also for SIGINT
+// and SIGTERM, so a run ends cleanly on a signal), activation, minimise and restore, paint, keys,
+// characters as Windows-1252 bytes, Alt+Enter as the full-screen command, and the mouse in
+// back-buffer pixels. A window procedure receives messages that are dispatched or sent.
+//
+// Only the window thread uses a window, except PostMessage, which any thread may call.
+#pragma once
+
+#include "platform/letterbox.h"
+#include "platform/window_message.h"
+
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace plat
+{
+
+class Window
+{
+  public:
+    using Procedure = std::function<std::intptr_t(Window* window, std::uint32_t message,
+                                                  std::uintptr_t wParam, std::intptr_t lParam)>;
+
+    // Opens a window with the given client size (title in Windows-1252), shown, ready for an
+    // OpenGL device. Null with the reason in `error` when the video system or the window fails.
+    static std::unique_ptr<Window> Create(const std::string& title, int clientWidth, int clientHeight,
+                                          std::string* error = nullptr);
+    ~Window();
+    Window(const Window&) = delete;
+    Window& operator=(const Window&) = delete;
+
+    // Closes the window on screen; the object and its queue stay usable (a posted quit still
+    // arrives). Destroying twice is harmless.
+    void Destroy();
+    bool IsOpen() const;
+
+    void SetTitle(const std::string& title);
+    // The client rectangle: (0, 0, width, height) of the drawable area, in window pixels.
+    Rect GetClientRect() const;
+    // The outer bounds on the screen, borders included when the system reports them.
+    Rect GetWindowRect() const;
+    // Moves the window and gives it the bounds' size as its client size (windowed only).
+    void SetWindowRect(const Rect& bounds);
+    void Show();
+
+    // Full screen covers the whole desktop without changing the display mode; the device keeps
+    // its back buffer's size and letterboxes it.
+    void SetFullscreen(bool fullscreen);
+    bool IsFullscreen() const;
+    bool IsMinimized() const;
+    // Keeps the mouse inside the window (full screen) or lets it go.
+    void ClipCursor(bool clip);
+
+    // The back buffer's size, so that mouse positions are reported in its pixels.
+    void SetBackBufferSize(int width, int height);
+
+    // Takes the next message when one waits; false at once when none does.
+    bool PeekMessage(WindowMessage& message);
+    // Waits for the next message and takes it.
+    void WaitMessage(WindowMessage& message);
+    // Queues a message; wakes a waiting WaitMessage. Safe from any thread.
+    void PostMessage(std::uint32_t message, std::uintptr_t wParam = 0, std::intptr_t lParam = 0);
+    void PostQuitMessage(int exitCode);
+
+    void SetProcedure(Procedure procedure);
+    // Calls the window procedure at once (0 without one).
+    std::intptr_t SendMessage(std::uint32_t message, std::uintptr_t wParam = 0, std::intptr_t lParam = 0);
+    std::intptr_t DispatchMessage(const WindowMessage& message);
+
+    // Test support: input events fed through the same translation as the system's own.
+    enum class TestKey
+    {
+        Return,
+        Backspace,
+        Tab,
+        Escape,
+        A,
+        F1,
+    };
+    void SimulateKey(TestKey key, bool down, bool alt = false);
+    void SimulateText(const std::string& utf8);
+    void SimulateMouseMove(int x, int y); // window pixels
+
+    // The SDL window behind this one, for the graphics device (platform/gfx only).
+    void* NativeHandle() const { return m_Native; }
+
+    struct Event;
+
+  private:
+    Window() = default;
+    // Turns one SDL event into zero or more queued messages.
+    void Translate(const Event& event);
+    void Push(std::uint32_t message, std::uintptr_t wParam = 0, std::intptr_t lParam = 0);
+
+    void* m_Native = nullptr; // SDL_Window*
+    bool m_VideoAcquired = false;
+    bool m_Fullscreen = false;
+    bool m_Minimized = false;
+    int m_BackBufferWidth = 0, m_BackBufferHeight = 0;
+    std::deque<WindowMessage> m_Pending;
+    Procedure m_Procedure;
+};
+
+} // namespace plat

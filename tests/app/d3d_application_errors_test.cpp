@@ -1,0 +1,167 @@
+// The frame's error messages (texts by code, once-only fatal message, no second close while
+// closing) and the system description in the debug log.
+#include "tests/app/app_fixture.h"
+
+#include "platform/system_facts.h"
+#include "platform/window.h"
+
+namespace
+{
+
+using ErrorMessagesTest = AppFixture;
+
+TEST_F(ErrorMessagesTest, TextsByCode)
+{
+    struct Case
+    {
+        std::uint32_t code;
+        const char* text;
+    } cases[] = {
+        {0x82000001, "Could not initialize Direct3D. This\nprogram requires DirectX v9.0 installed.\non your "
+                     "system. Please visit www.debian.org\nand download the latest version of DirectX.\n"},
+        {0x82000003, "Could not find any compatible Direct3D\ndevices."},
+        {0x82000004,
+         "This sample cannot run in a desktop\nwindow with the current display settings.\nPlease "
+         "change your desktop settings to a\n16- or 32-bit display mode and re-run this\nsample."},
+        {0x82000005, "No hardware-accelerated Direct3D devices\nwere found."},
+        {0x82000006, "This sample requires functionality that is\nnot available on your Direct3D hardware\n"
+                     "accelerator."},
+        {0x82000007,
+         "Your Direct3D hardware accelerator cannot\nrender into a window.\nPress F2 while the app is "
+         "running to see a\nlist of available devices and modes."},
+        {0x82000008,
+         "Your Direct3D hardware accelerator cannot\nrender into a window with the current\ndesktop "
+         "display settings.\nPress F2 while the app is running to see a\nlist of available devices "
+         "and modes."},
+        {0x82000009,
+         "This sample requires functionality that is\nnot available on your Direct3D hardware\n"
+         "accelerator with the current desktop display\nsettings.\nPress F2 while the app is running "
+         "to see a\nlist of available devices and modes."},
+        {0x8200000A,
+         "A D3D object has a non-zero reference\ncount (meaning things were not properly\ncleaned up)."},
+        {0x8200000B, "Could not load required media."},
+        {0x8200000C, "Could not reset the Direct3D device."},
+        {0x8200000D,
+         "Warning: Nothing will be rendered.\nThe reference rendering device was selected, but your\n"
+         "computer only has a reduced-functionality reference device\ninstalled.  Install the DirectX "
+         "SDK to get the full\nreference device.\n"},
+        {0x80070002, "Could not load required media."},
+        {0x8007000E, "Not enough memory."},
+        {0x8876017C, "Not enough video memory."},
+        {0x88760868, "Generic application error. Enable\ndebug output for detailed information."},
+        {0x82000002, "Generic application error. Enable\ndebug output for detailed information."},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(CD3DApplication::ErrorText(static_cast<gfx::Result>(c.code)), c.text) << std::hex << c.code;
+}
+
+TEST_F(ErrorMessagesTest, WarningsThenOneFatalMessageThenSilence)
+{
+    EXPECT_EQ(app.DisplayErrorMsg(D3DAPP_E_NULL_REF_DEVICE, MSG_WARNING), D3DAPP_E_NULL_REF_DEVICE);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].icon, plat::MessageBoxIcon::Warning);
+    EXPECT_EQ(boxes[0].caption, "Zephon Puzzle");
+
+    EXPECT_EQ(app.DisplayErrorMsg(D3DAPP_E_RESET_FAILED, MSG_FATAL), D3DAPP_E_RESET_FAILED);
+    ASSERT_EQ(boxes.size(), 2u);
+    EXPECT_EQ(boxes[1].icon, plat::MessageBoxIcon::Error);
+    EXPECT_EQ(boxes[1].text, "Could not reset the Direct3D device.\n\nThis sample will now exit.");
+
+    EXPECT_EQ(app.DisplayErrorMsg(gfx::result::OutOfMemory, MSG_FATAL), gfx::result::OutOfMemory);
+    EXPECT_EQ(app.DisplayErrorMsg(gfx::result::OutOfMemory, MSG_WARNING), gfx::result::OutOfMemory);
+    EXPECT_EQ(boxes.size(), 2u);
+}
+
+TEST_F(ErrorMessagesTest, FatalMessageClosesTheWindowButNeverReentersAClose)
+{
+    auto window = plat::Window::Create("frame", 64, 64);
+    ASSERT_TRUE(window);
+    app.m_hWnd = window.get();
+    int closes = 0;
+    // A close like the frame's: it marks itself closing and releases a device that still has
+    // a reference, which raises the fatal message from inside the close.
+    window->SetProcedure(
+        [&](plat::Window*, std::uint32_t message, std::uintptr_t, std::intptr_t) -> std::intptr_t
+        {
+            if (message != plat::wm::Close)
+                return 0;
+            ++closes;
+            app.m_bClosing = true;
+            app.DisplayErrorMsg(D3DAPP_E_NONZERO_REFCOUNT, MSG_FATAL);
+            return 0;
+        });
+    window->SendMessage(plat::wm::Close);
+    EXPECT_EQ(closes, 1);
+    EXPECT_EQ(boxes.size(), 1u);
+
+    // Outside a close, a fatal message starts one.
+    CD3DApplication::s_bFatalErrorShown = false;
+    app.m_bClosing = false;
+    window->SetProcedure(
+        [&](plat::Window*, std::uint32_t message, std::uintptr_t, std::intptr_t) -> std::intptr_t
+        {
+            closes += message == plat::wm::Close;
+            return 0;
+        });
+    app.DisplayErrorMsg(D3DAPP_E_NO_COMPATIBLE_DEVICES, MSG_FATAL);
+    EXPECT_EQ(closes, 2);
+    app.m_hWnd = nullptr;
+}
+
+TEST_F(ErrorMessagesTest, SystemLogFromAFactRecord)
+{
+    plat::SystemFacts facts;
+    facts.osName = "Linux";
+    facts.osMajor = 6;
+    facts.osMinor = 1;
+    facts.osPatch = 55;
+    facts.cpuVendor = "GenuineIntel";
+    facts.cpuName = "Test CPU";
+    facts.cpuMHz = 2400;
+    facts.memoryLoad = 42;
+    facts.physicalFree = 3ull << 30;
+    facts.physicalTotal = 8ull << 30;
+    facts.swapFree = 512ull << 20;
+    facts.swapTotal = 1ull << 30;
+    facts.virtualFree = facts.physicalFree + facts.swapFree;
+    facts.virtualTotal = facts.physicalTotal + facts.swapTotal;
+    gfx::VideoMemory video{100ull << 20, 256ull << 20, 300ull << 20, 512ull << 20};
+    app.LogSystemInfo(facts, &video);
+
+    std::vector<std::string> expected = {
+        "---------------------",
+        "System Info:",
+        "Linux 6.1 Build 6.1.55",
+        " ",
+        "CPU Info:",
+        "GenuineIntel ~2400MHz",
+        "[Test CPU]",
+        " ",
+        "Memory Info:",
+        "Memory Used: 42%",
+        "Physical Memory (free/total): 3072Mb / 8192Mb",
+        "Page File (free/total): 512Mb / 1024Mb",
+        "Virtual Memory (free/total): 3584Mb / 9216Mb",
+        " ",
+        "Video Memory Info:",
+        "Local Video Memory (free/total): 100Mb / 256Mb",
+        "Total Video Memory (free/total): 300Mb / 512Mb",
+        "AGP Video Memory (total): 256Mb",
+    };
+    EXPECT_EQ(LogLines(), expected);
+    EXPECT_EQ(app.m_dwLocalVideoMemory, 256u << 20);
+    EXPECT_EQ(app.m_dwAGPVideoMemory, 256u << 20);
+}
+
+TEST_F(ErrorMessagesTest, SystemLogLeavesOutWhatIsUnknown)
+{
+    app.LogSystemInfo(plat::SystemFacts{}, nullptr);
+    auto lines = LogLines();
+    ASSERT_EQ(lines.size(), 12u); // no processor name line, no video memory block
+    EXPECT_EQ(lines[2], "Unknown system 0.0 Build 0.0.0");
+    EXPECT_EQ(lines[5], "Unknown CPU ~0MHz");
+    EXPECT_EQ(lines[6], " ");
+    EXPECT_EQ(app.m_dwTotalVideoMemory, 0u);
+}
+
+} // namespace

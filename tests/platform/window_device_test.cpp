@@ -1,0 +1,260 @@
+// The window, the display system and the OpenGL device on SDL's headless driver: one real
+// window and device, cleared, presented and read back; plus the window's message queue.
+#include "platform/gfx/display_system.h"
+#include "platform/message_box.h"
+#include "platform/window.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <thread>
+
+namespace
+{
+
+TEST(WindowDevice, ClearPresentAndReadBack)
+{
+    std::string error;
+    auto window = plat::Window::Create("Zephon \xC9"
+                                       "cran",
+                                       320, 240, &error);
+    ASSERT_TRUE(window) << error;
+
+    gfx::DisplaySystem* display = gfx::CreateDisplaySystem();
+    ASSERT_NE(display, nullptr);
+    ASSERT_GE(display->GetAdapterCount(), 1u);
+
+    gfx::DisplayMode desktop;
+    ASSERT_EQ(display->GetAdapterDisplayMode(0, &desktop), gfx::result::Ok);
+    EXPECT_EQ(desktop.Format, gfx::Format::X8R8G8B8);
+    EXPECT_EQ(display->CheckDeviceType(0, gfx::DevType::Hal, desktop.Format, gfx::Format::X8R8G8B8, true),
+              gfx::result::Ok);
+    gfx::DeviceCaps caps;
+    ASSERT_EQ(display->GetDeviceCaps(0, gfx::DevType::Hal, &caps), gfx::result::Ok);
+    EXPECT_GE(caps.MaxTextureWidth, 1024u);
+    EXPECT_NE(display->GetDeviceCaps(0, gfx::DevType::Ref, &caps), gfx::result::Ok);
+
+    // The back buffer keeps its own size, whatever the window's.
+    gfx::PresentParameters pp;
+    pp.Windowed = true;
+    pp.BackBufferWidth = 64;
+    pp.BackBufferHeight = 48;
+    pp.BackBufferFormat = gfx::Format::X8R8G8B8;
+    pp.BackBufferCount = 1;
+    pp.hDeviceWindow = window.get();
+    gfx::Device* device = nullptr;
+    ASSERT_EQ(display->CreateDevice(0, gfx::DevType::Hal, window.get(), gfx::create::HardwareVertexProcessing,
+                                    &pp, &device),
+              gfx::result::Ok);
+    ASSERT_NE(device, nullptr);
+
+    gfx::SurfaceDesc desc;
+    ASSERT_EQ(device->GetBackBufferDesc(&desc), gfx::result::Ok);
+    EXPECT_EQ(desc.Width, 64u);
+    EXPECT_EQ(desc.Height, 48u);
+    EXPECT_EQ(device->TestCooperativeLevel(), gfx::result::Ok);
+    EXPECT_GT(device->GetAvailableTextureMem(), 0u);
+
+    ASSERT_EQ(device->Clear(0, nullptr, gfx::clear::Target, gfx::MakeArgb(255, 200, 100, 50), 1.0f, 0),
+              gfx::result::Ok);
+    gfx::ClearRect corner{0, 0, 2, 1}; // the top-left two pixels of the first row
+    ASSERT_EQ(device->Clear(1, &corner, gfx::clear::Target, gfx::MakeArgb(255, 0, 0, 255), 1.0f, 0),
+              gfx::result::Ok);
+    ASSERT_EQ(device->Present(), gfx::result::Ok);
+
+    std::uint32_t pixels[3] = {};
+    ASSERT_EQ(device->ReadBackBuffer(1, 0, 3, 1, pixels), gfx::result::Ok);
+    EXPECT_EQ(pixels[0], 0xFF0000FFu);
+    EXPECT_EQ(pixels[1], 0xFFC86432u);
+    std::uint32_t last = 0;
+    ASSERT_EQ(device->ReadBackBuffer(63, 47, 1, 1, &last), gfx::result::Ok);
+    EXPECT_EQ(last, 0xFFC86432u);
+    EXPECT_EQ(device->ReadBackBuffer(63, 47, 2, 1, &last), gfx::result::InvalidCall);
+
+    // A reset to another size keeps the device working.
+    pp.BackBufferWidth = 32;
+    pp.BackBufferHeight = 16;
+    ASSERT_EQ(device->Reset(&pp), gfx::result::Ok);
+    ASSERT_EQ(device->GetBackBufferDesc(&desc), gfx::result::Ok);
+    EXPECT_EQ(desc.Width, 32u);
+    ASSERT_EQ(device->Clear(0, nullptr, gfx::clear::Target, gfx::MakeArgb(255, 1, 2, 3), 1.0f, 0),
+              gfx::result::Ok);
+    ASSERT_EQ(device->ReadBackBuffer(31, 15, 1, 1, &last), gfx::result::Ok);
+    EXPECT_EQ(last, 0xFF010203u);
+
+    // Full screen covers the desktop; the back buffer keeps the mode's size.
+    pp.Windowed = false;
+    pp.BackBufferWidth = 800;
+    pp.BackBufferHeight = 600;
+    ASSERT_EQ(device->Reset(&pp), gfx::result::Ok);
+    EXPECT_TRUE(window->IsFullscreen());
+    ASSERT_EQ(device->GetBackBufferDesc(&desc), gfx::result::Ok);
+    EXPECT_EQ(desc.Width, 800u);
+    EXPECT_EQ(desc.Height, 600u);
+    ASSERT_EQ(device->Clear(0, nullptr, gfx::clear::Target, gfx::MakeArgb(255, 9, 8, 7), 1.0f, 0),
+              gfx::result::Ok);
+    ASSERT_EQ(device->Present(), gfx::result::Ok);
+    ASSERT_EQ(device->ReadBackBuffer(799, 599, 1, 1, &last), gfx::result::Ok);
+    EXPECT_EQ(last, 0xFF090807u);
+    pp.Windowed = true;
+    ASSERT_EQ(device->Reset(&pp), gfx::result::Ok);
+    EXPECT_FALSE(window->IsFullscreen());
+
+    EXPECT_EQ(device->Release(), 0u);
+    EXPECT_EQ(display->Release(), 0u);
+}
+
+TEST(WindowMessages, PostedMessagesArriveInOrderAndWakeAWait)
+{
+    auto window = plat::Window::Create("queue", 64, 64);
+    ASSERT_TRUE(window);
+    plat::WindowMessage msg;
+    while (window->PeekMessage(msg))
+    {
+    } // the window's own start-up events
+
+    window->PostMessage(plat::wm::Command, 40006, 7);
+    window->PostQuitMessage(3);
+    ASSERT_TRUE(window->PeekMessage(msg));
+    EXPECT_EQ(msg.message, plat::wm::Command);
+    EXPECT_EQ(msg.wParam, 40006u);
+    EXPECT_EQ(msg.lParam, 7);
+    ASSERT_TRUE(window->PeekMessage(msg));
+    EXPECT_EQ(msg.message, plat::wm::Quit);
+    EXPECT_EQ(msg.wParam, 3u);
+
+    std::thread poster([&] { window->PostMessage(plat::wm::Close); });
+    window->WaitMessage(msg);
+    poster.join();
+    EXPECT_EQ(msg.message, plat::wm::Close);
+}
+
+TEST(WindowMessages, TerminationSignalsBecomeClose)
+{
+    auto window = plat::Window::Create("signals", 64, 64);
+    ASSERT_TRUE(window);
+    plat::WindowMessage msg;
+    while (window->PeekMessage(msg))
+    {
+    }
+    for (int signal : {SIGTERM, SIGINT})
+    {
+        std::raise(signal);
+        bool closed = false;
+        while (window->PeekMessage(msg))
+            closed = closed || msg.message == plat::wm::Close;
+        EXPECT_TRUE(closed) << "signal " << signal;
+    }
+}
+
+TEST(MessageBoxes, HeadlessBoxesGoToStderrWithoutWaiting)
+{
+    EXPECT_FALSE(plat::HasDisplay());
+    EXPECT_FALSE(plat::ShowMessageBox("Zephon", "Headless note \xE9", plat::MessageBoxIcon::Information));
+}
+
+TEST(WindowMessages, SendCallsTheProcedure)
+{
+    auto window = plat::Window::Create("send", 64, 64);
+    ASSERT_TRUE(window);
+    EXPECT_EQ(window->SendMessage(plat::wm::Close), 0); // no procedure yet
+    int calls = 0;
+    window->SetProcedure(
+        [&](plat::Window* w, std::uint32_t m, std::uintptr_t, std::intptr_t) -> std::intptr_t
+        {
+            EXPECT_EQ(w, window.get());
+            ++calls;
+            return m == plat::wm::Close ? 5 : 0;
+        });
+    EXPECT_EQ(window->SendMessage(plat::wm::Close), 5);
+    EXPECT_EQ(window->DispatchMessage({plat::wm::Paint, 0, 0}), 0);
+    EXPECT_EQ(calls, 2);
+}
+
+} // namespace
+
+namespace
+{
+
+std::vector<plat::WindowMessage> Drain(plat::Window& window)
+{
+    std::vector<plat::WindowMessage> out;
+    plat::WindowMessage msg;
+    while (window.PeekMessage(msg))
+        out.push_back(msg);
+    return out;
+}
+
+bool Has(const std::vector<plat::WindowMessage>& messages, std::uint32_t message, std::uintptr_t wParam)
+{
+    for (const auto& m : messages)
+        if (m.message == message && m.wParam == wParam)
+            return true;
+    return false;
+}
+
+TEST(WindowMessages, KeysCharactersAndTheFullScreenCommand)
+{
+    auto window = plat::Window::Create("keys", 64, 64);
+    ASSERT_TRUE(window);
+    Drain(*window);
+
+    // Alt+Enter is the full-screen command and nothing else.
+    window->SimulateKey(plat::Window::TestKey::Return, true, true);
+    auto messages = Drain(*window);
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].message, plat::wm::Command);
+    EXPECT_EQ(messages[0].wParam, plat::wm::CommandToggleFullscreen);
+
+    // Enter, Backspace, Tab and Escape give their control characters after the key.
+    struct Case
+    {
+        plat::Window::TestKey key;
+        std::uint32_t vk;
+        std::uintptr_t ch;
+    } cases[] = {{plat::Window::TestKey::Return, plat::vk::Return, 13},
+                 {plat::Window::TestKey::Backspace, plat::vk::Back, 8},
+                 {plat::Window::TestKey::Tab, plat::vk::Tab, 9},
+                 {plat::Window::TestKey::Escape, plat::vk::Escape, 27}};
+    for (const Case& c : cases)
+    {
+        window->SimulateKey(c.key, true);
+        messages = Drain(*window);
+        ASSERT_EQ(messages.size(), 2u);
+        EXPECT_EQ(messages[0].message, plat::wm::KeyDown);
+        EXPECT_EQ(messages[0].wParam, c.vk);
+        EXPECT_EQ(messages[1].message, plat::wm::Char);
+        EXPECT_EQ(messages[1].wParam, c.ch);
+    }
+
+    // Letters come as text; keys held with Alt are system keys.
+    window->SimulateKey(plat::Window::TestKey::A, true, true);
+    window->SimulateKey(plat::Window::TestKey::F1, false);
+    window->SimulateText("a\xC3\xA9\xE2\x82\xAC");
+    messages = Drain(*window);
+    EXPECT_TRUE(Has(messages, plat::wm::SysKeyDown, 'A'));
+    EXPECT_TRUE(Has(messages, plat::wm::KeyUp, plat::vk::F1));
+    EXPECT_TRUE(Has(messages, plat::wm::Char, 'a'));
+    EXPECT_TRUE(Has(messages, plat::wm::Char, 0xE9));
+    EXPECT_TRUE(Has(messages, plat::wm::Char, 0x80));
+}
+
+TEST(WindowMessages, MousePositionsInBackBufferPixels)
+{
+    auto window = plat::Window::Create("mouse", 64, 64);
+    ASSERT_TRUE(window);
+    Drain(*window);
+    // A 32x16 picture in a 64x64 window fills 64x32 in the middle: bars above and below.
+    window->SetBackBufferSize(32, 16);
+    window->SimulateMouseMove(32, 32);
+    window->SimulateMouseMove(0, 2);
+    auto messages = Drain(*window);
+    ASSERT_EQ(messages.size(), 2u);
+    EXPECT_EQ(messages[0].message, plat::wm::MouseMove);
+    EXPECT_EQ(plat::LowWord(messages[0].lParam), 16);
+    EXPECT_EQ(plat::HighWord(messages[0].lParam), 8);
+    EXPECT_EQ(plat::LowWord(messages[1].lParam), 0);
+    EXPECT_EQ(plat::HighWord(messages[1].lParam), 0); // on the bar: the picture's edge
+}
+
+} // namespace
