@@ -70,46 +70,84 @@ std::string Cp1252ToUtf8(std::string_view text)
     return out;
 }
 
+namespace
+{
+
+// Decodes one UTF-8 sequence at `i`; 0xFFFD (one byte consumed) when it is malformed or cut.
+char32_t DecodeUtf8(std::string_view s, std::size_t& i)
+{
+    const auto b = static_cast<std::uint8_t>(s[i]);
+    std::size_t extra;
+    char32_t c;
+    if (b < 0x80)
+    {
+        ++i;
+        return b;
+    }
+    if (b >= 0xC2 && b < 0xE0)
+        extra = 1, c = b & 0x1F;
+    else if (b >= 0xE0 && b < 0xF0)
+        extra = 2, c = b & 0x0F;
+    else if (b >= 0xF0 && b < 0xF5)
+        extra = 3, c = b & 0x07;
+    else
+    {
+        ++i;
+        return 0xFFFD;
+    }
+    if (s.size() - i <= extra)
+    {
+        ++i;
+        return 0xFFFD;
+    }
+    for (std::size_t k = 1; k <= extra; ++k)
+    {
+        const auto n = static_cast<std::uint8_t>(s[i + k]);
+        if ((n & 0xC0) != 0x80)
+        {
+            ++i;
+            return 0xFFFD;
+        }
+        c = (c << 6) | (n & 0x3F);
+    }
+    i += extra + 1;
+    return c;
+}
+
+// The five bytes Windows-1252 leaves undefined stand for the control characters of their number.
+bool IsUndefinedControl(char32_t c) { return c == 0x81 || c == 0x8D || c == 0x8F || c == 0x90 || c == 0x9D; }
+
+} // namespace
+
 std::string Utf8ToCp1252(std::string_view text)
 {
     std::string out;
-    std::size_t i = 0;
-    while (i < text.size())
+    out.reserve(text.size());
+    for (std::size_t i = 0; i < text.size();)
     {
-        auto lead = static_cast<std::uint8_t>(text[i]);
-        int extra = lead < 0x80           ? 0
-                    : (lead >> 5) == 0x6  ? 1
-                    : (lead >> 4) == 0xE  ? 2
-                    : (lead >> 3) == 0x1E ? 3
-                                          : -1;
-        if (extra < 0 || i + extra >= text.size())
-        {
-            ++i; // a stray continuation byte or a cut sequence
-            continue;
-        }
-        char32_t code = extra == 0 ? lead : lead & (0x3F >> extra);
-        bool ok = true;
-        for (int k = 1; k <= extra; ++k)
-        {
-            auto b = static_cast<std::uint8_t>(text[i + k]);
-            if ((b & 0xC0) != 0x80)
-            {
-                ok = false;
-                break;
-            }
-            code = (code << 6) | (b & 0x3F);
-        }
-        if (!ok)
-        {
-            ++i;
-            continue;
-        }
-        i += extra + 1;
         std::uint8_t byte;
-        if (UnicodeToCp1252(code, byte))
+        if (UnicodeToCp1252(DecodeUtf8(text, i), byte))
             out += static_cast<char>(byte);
     }
     return out;
+}
+
+bool Utf8ToCp1252Strict(std::string_view text, std::string& out, char32_t& bad)
+{
+    out.clear();
+    out.reserve(text.size());
+    for (std::size_t i = 0; i < text.size();)
+    {
+        const char32_t c = DecodeUtf8(text, i);
+        std::uint8_t byte;
+        if (IsUndefinedControl(c) || !UnicodeToCp1252(c, byte))
+        {
+            bad = c;
+            return false;
+        }
+        out += static_cast<char>(byte);
+    }
+    return true;
 }
 
 } // namespace plat

@@ -17,5 +17,9 @@ bool UnicodeToCp1252(char32_t code, std::uint8_t& byte);
 std::string Cp1252ToUtf8(std::string_view text);
 // Characters without a Windows-1252 byte are dropped; malformed UTF-8 bytes are dropped too.
 std::string Utf8ToCp1252(std::string_view text);
+// For authored files, where nothing may be lost: false, with the offending code point, when a
+// character has no Windows-1252 byte, is one of the five controls it leaves undefined, or the
+// UTF-8 is malformed (the code point is then 0xFFFD).
+bool Utf8ToCp1252Strict(std::string_view text, std::string& out, char32_t& bad);
 
 } // namespace plat

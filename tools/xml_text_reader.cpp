@@ -2,7 +2,7 @@
 
 #include "core/xml.h"
 #include "core/xml_bml_converter.h"
-#include "tools/windows1252.h"
+#include "platform/cp1252.h"
 
 #include <expat.h>
 
@@ -37,7 +37,7 @@ struct tParse
     bool Text(const char* utf8, const char* what, std::string& out)
     {
         char32_t bad = 0;
-        if (!Utf8ToWindows1252(utf8, out, bad))
+        if (!plat::Utf8ToCp1252Strict(utf8, out, bad))
         {
             char message[128];
             std::snprintf(message, sizeof message,

@@ -1,7 +1,7 @@
 #include "tools/xml_text_writer.h"
 
 #include "core/xml.h"
-#include "tools/windows1252.h"
+#include "platform/cp1252.h"
 
 namespace
 {
@@ -60,7 +60,7 @@ bool AppendValue(std::string& out, const std::string& value)
             raw += ch;
         }
     }
-    out += Windows1252ToUtf8(raw);
+    out += plat::Cp1252ToUtf8(raw);
     return true;
 }
 
@@ -69,25 +69,25 @@ bool WriteElement(const enXml& e, int depth, std::string& out, std::string& erro
     const std::string& name = e.m_Name.GetText();
     if (!IsName(name))
     {
-        error = "the element name \"" + Windows1252ToUtf8(name) + "\" is not an XML name";
+        error = "the element name \"" + plat::Cp1252ToUtf8(name) + "\" is not an XML name";
         return false;
     }
     out.append(std::size_t(depth) * 2, ' ');
     out += '<';
-    out += Windows1252ToUtf8(name);
+    out += plat::Cp1252ToUtf8(name);
     for (const enXml::tAttribute& a : e.m_Attributes)
     {
         if (!IsName(a.m_Name.GetText()))
         {
-            error = "an attribute name of element " + Windows1252ToUtf8(name) + " is not an XML name";
+            error = "an attribute name of element " + plat::Cp1252ToUtf8(name) + " is not an XML name";
             return false;
         }
         out += ' ';
-        out += Windows1252ToUtf8(a.m_Name.GetText());
+        out += plat::Cp1252ToUtf8(a.m_Name.GetText());
         out += "=\"";
         if (!AppendValue(out, a.m_Value))
         {
-            error = "an attribute of element " + Windows1252ToUtf8(name) + " holds a control character";
+            error = "an attribute of element " + plat::Cp1252ToUtf8(name) + " holds a control character";
             return false;
         }
         out += '"';
@@ -102,7 +102,7 @@ bool WriteElement(const enXml& e, int depth, std::string& out, std::string& erro
         if (!WriteElement(*c, depth + 1, out, error))
             return false;
     out.append(std::size_t(depth) * 2, ' ');
-    out += "</" + Windows1252ToUtf8(name) + ">\n";
+    out += "</" + plat::Cp1252ToUtf8(name) + ">\n";
     return true;
 }
 

@@ -1,5 +1,5 @@
 #include "core/xml.h"
-#include "tools/windows1252.h"
+#include "platform/cp1252.h"
 #include "tools/xml_text_reader.h"
 #include "tools/xml_text_writer.h"
 
@@ -107,10 +107,10 @@ TEST(Windows1252, TranscodesBothWays)
 {
     std::string out;
     char32_t bad = 0;
-    ASSERT_TRUE(Utf8ToWindows1252("\xE2\x82\xAC\xC5\xB8\xC3\xBF", out, bad));
+    ASSERT_TRUE(plat::Utf8ToCp1252Strict("\xE2\x82\xAC\xC5\xB8\xC3\xBF", out, bad));
     EXPECT_EQ(out, "\x80\x9F\xFF");
-    EXPECT_EQ(Windows1252ToUtf8(out), "\xE2\x82\xAC\xC5\xB8\xC3\xBF");
-    EXPECT_FALSE(Utf8ToWindows1252("\xE2\x86\x92", out, bad)); // an arrow
+    EXPECT_EQ(plat::Cp1252ToUtf8(out), "\xE2\x82\xAC\xC5\xB8\xC3\xBF");
+    EXPECT_FALSE(plat::Utf8ToCp1252Strict("\xE2\x86\x92", out, bad)); // an arrow
     EXPECT_EQ(bad, U'\x2192');
-    EXPECT_FALSE(Utf8ToWindows1252("\xC3", out, bad)); // cut short
+    EXPECT_FALSE(plat::Utf8ToCp1252Strict("\xC3", out, bad)); // cut short
 }
