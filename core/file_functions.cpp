@@ -1,4 +1,5 @@
 #include "core/file_functions.h"
+#include "platform/ascii.h"
 
 #include "core/split_string.h"
 #include "platform/find_file.h"
@@ -118,10 +119,8 @@ void NormalisePath(std::string& path)
     size_t i = (!path.empty() && path[0] == '\\') ? 1 : 0;
     for (; i < path.size(); ++i)
     {
-        char c = path[i];
-        if (c >= 'A' && c <= 'Z')
-            c = char(c - 'A' + 'a');
-        else if (c == '/')
+        char c = plat::LowerAscii(path[i]);
+        if (c == '/')
             c = '\\';
         if (c == '\\' && !out.empty() && out.back() == '\\')
             continue;

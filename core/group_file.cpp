@@ -1,4 +1,5 @@
 #include "core/group_file.h"
+#include "platform/ascii.h"
 
 #include "core/debug_log.h"
 #include "core/file_functions.h"
@@ -13,23 +14,6 @@ namespace
 bool SameName(const CNameAtom& name, const std::string& piece, std::uint32_t hash)
 {
     return name.GetEntry()->m_Hash == hash && name.GetText() == piece;
-}
-
-bool EqualsIgnoringCase(const std::string& a, const std::string& b)
-{
-    if (a.size() != b.size())
-        return false;
-    for (std::size_t i = 0; i < a.size(); ++i)
-    {
-        char x = a[i], y = b[i];
-        if (x >= 'A' && x <= 'Z')
-            x = char(x - 'A' + 'a');
-        if (y >= 'A' && y <= 'Z')
-            y = char(y - 'A' + 'a');
-        if (x != y)
-            return false;
-    }
-    return true;
 }
 
 } // namespace
@@ -239,7 +223,7 @@ void CGroupFile::ListDirectoryFiles(std::vector<std::string>& list, const tDirec
     {
         const std::string& name = f.m_Name.GetText();
         const std::size_t dot = name.rfind('.');
-        if (dot != std::string::npos && EqualsIgnoringCase(name.substr(dot), extension))
+        if (dot != std::string::npos && plat::EqualsNoCaseAscii(name.substr(dot), extension))
             list.push_back(prefix + name);
     }
     if (!recursive)
@@ -252,9 +236,9 @@ void CGroupFile::ListFiles(std::vector<std::string>& list, std::string folder, c
                            bool recursive) const
 {
     std::string extension;
-    if (EqualsIgnoringCase(mask, "*.x"))
+    if (plat::EqualsNoCaseAscii(mask, "*.x"))
         extension = ".x";
-    else if (EqualsIgnoringCase(mask, "*.lbm"))
+    else if (plat::EqualsNoCaseAscii(mask, "*.lbm"))
         extension = ".lbm";
     else
         return;

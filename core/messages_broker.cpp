@@ -1,4 +1,5 @@
 #include "core/messages_broker.h"
+#include "platform/ascii.h"
 
 #include "core/debug_log.h"
 #include "core/split_string.h"
@@ -34,28 +35,10 @@ const tMessageName g_MessageNames[] = {
 
 namespace
 {
-bool EqualsIgnoringCase(const std::string& text, const char* name)
-{
-    size_t i = 0;
-    for (; name[i]; ++i)
-    {
-        if (i >= text.size())
-            return false;
-        char a = text[i], b = name[i];
-        if (a >= 'A' && a <= 'Z')
-            a = char(a + 32);
-        if (b >= 'A' && b <= 'Z')
-            b = char(b + 32);
-        if (a != b)
-            return false;
-    }
-    return i == text.size();
-}
-
 const tMessageName* FindMessageName(const std::string& name)
 {
     for (const tMessageName* entry = g_MessageNames; entry->m_Name; ++entry)
-        if (EqualsIgnoringCase(name, entry->m_Name))
+        if (plat::EqualsNoCaseAscii(name, entry->m_Name))
             return entry;
     return nullptr;
 }

@@ -1,4 +1,5 @@
 #include "core/name_atom.h"
+#include "platform/ascii.h"
 
 #include <algorithm>
 #include <cstring>
@@ -6,19 +7,7 @@
 namespace
 {
 
-char LowerAscii(char c) { return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c; }
-
 std::uint32_t Rotl8(std::uint32_t h) { return (h << 8) | (h >> 24); }
-
-bool EqualNoCase(const std::string& a, const std::string& b)
-{
-    if (a.size() != b.size())
-        return false;
-    for (size_t i = 0; i < a.size(); ++i)
-        if (LowerAscii(a[i]) != LowerAscii(b[i]))
-            return false;
-    return true;
-}
 
 } // namespace
 
@@ -34,7 +23,7 @@ std::uint32_t CNameAtom::tEntry::ComputeLowerHash() const
 {
     std::uint32_t h = 0;
     for (char c : m_Name)
-        h = Rotl8(h) + std::uint32_t(std::int32_t(std::int8_t(LowerAscii(c))));
+        h = Rotl8(h) + std::uint32_t(std::int32_t(std::int8_t(plat::LowerAscii(c))));
     return h;
 }
 
@@ -83,7 +72,7 @@ bool CNameAtom::Matches(const CNameAtom& other) const
     if (m_pEntry == other.m_pEntry)
         return true;
     return m_pEntry->GetLowerHash() == other.m_pEntry->GetLowerHash() &&
-           EqualNoCase(m_pEntry->m_Name, other.m_pEntry->m_Name);
+           plat::EqualsNoCaseAscii(m_pEntry->m_Name, other.m_pEntry->m_Name);
 }
 
 int CNameAtom::CompareText(const CNameAtom& atom, const std::string& text)

@@ -1,21 +1,13 @@
 // The typed accessors of enXml: text conversions of every value type, in one place.
 #include "core/xml.h"
+#include "platform/ascii.h"
 
 #include "platform/numconv.h"
 
 namespace
 {
 
-bool IsFalseText(const std::string& t)
-{
-    static const char kFalse[] = "false";
-    if (t.size() != 5)
-        return false;
-    for (size_t i = 0; i < 5; ++i)
-        if ((t[i] | 0x20) != kFalse[i])
-            return false;
-    return true;
-}
+bool IsFalseText(const std::string& t) { return plat::EqualsNoCaseAscii(t, "false"); }
 
 std::string Vector3Text(const plat::Vec3& v)
 {

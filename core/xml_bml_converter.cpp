@@ -1,4 +1,5 @@
 #include "core/xml_bml_converter.h"
+#include "platform/ascii.h"
 
 #include "core/debug_log.h"
 #include "core/xml.h"
@@ -25,24 +26,6 @@ constexpr std::size_t kPayloadSize[] = {0, 4, 4, 4, 12, 24, 1};
 bool IsLower(char c)
 {
     return c >= 'a' && c <= 'z';
-}
-
-bool EqualsIgnoringCase(const std::string& a, const char* b)
-{
-    std::size_t n = std::strlen(b);
-    if (a.size() != n)
-        return false;
-    for (std::size_t i = 0; i < n; ++i)
-    {
-        char x = a[i], y = b[i];
-        if (x >= 'A' && x <= 'Z')
-            x = char(x - 'A' + 'a');
-        if (y >= 'A' && y <= 'Z')
-            y = char(y - 'A' + 'a');
-        if (x != y)
-            return false;
-    }
-    return true;
 }
 
 void PutU32(std::uint32_t v)
@@ -214,7 +197,7 @@ bool CXmlBmlConverter::WriteElement(const enXml& element)
 
     const int type = GetValueType(name);
     const bool typed = type != kUntyped && element.m_Attributes.size() == 1 &&
-                       EqualsIgnoringCase(element.m_Attributes[0].m_Name.GetText(), "Value") &&
+                       plat::EqualsNoCaseAscii(element.m_Attributes[0].m_Name.GetText(), "Value") &&
                        !element.m_pFirstChild;
     if (typed)
     {

@@ -1,4 +1,5 @@
 #include "platform/find_file.h"
+#include "platform/ascii.h"
 
 #include "platform/host_paths.h"
 
@@ -12,15 +13,13 @@ namespace plat
 namespace
 {
 
-char Lower(char c) { return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c; }
-
 bool MatchPlain(std::string_view p, std::string_view n)
 {
     size_t pi = 0, ni = 0;
     size_t starP = std::string_view::npos, starN = 0;
     while (ni < n.size())
     {
-        if (pi < p.size() && (p[pi] == '?' || Lower(p[pi]) == Lower(n[ni])))
+        if (pi < p.size() && (p[pi] == '?' || LowerAscii(p[pi]) == LowerAscii(n[ni])))
         {
             ++pi;
             ++ni;
@@ -50,7 +49,7 @@ bool NoCaseLess(const FindData& a, const FindData& b)
     size_t n = std::min(a.name.size(), b.name.size());
     for (size_t i = 0; i < n; ++i)
     {
-        char x = Lower(a.name[i]), y = Lower(b.name[i]);
+        char x = LowerAscii(a.name[i]), y = LowerAscii(b.name[i]);
         if (x != y)
             return (unsigned char)x < (unsigned char)y;
     }

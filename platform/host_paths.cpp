@@ -1,4 +1,5 @@
 #include "platform/host_paths.h"
+#include "platform/ascii.h"
 
 #include <array>
 #include <cerrno>
@@ -36,16 +37,6 @@ State& S()
         return st;
     }();
     return *s;
-}
-
-char Lower(char c) { return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c; }
-
-std::string LowerText(std::string_view s)
-{
-    std::string r(s);
-    for (char& c : r)
-        c = Lower(c);
-    return r;
 }
 
 bool IsSep(char c) { return c == '\\' || c == '/'; }
@@ -88,7 +79,7 @@ std::string FindNameNoCase(State& s, const std::string& folder, const std::strin
 {
     std::string key = folder;
     key += '\0';
-    key += LowerText(name);
+    key += LowerAscii(name);
     auto it = s.caseCache.find(key);
     if (it != s.caseCache.end())
     {
@@ -99,12 +90,12 @@ std::string FindNameNoCase(State& s, const std::string& folder, const std::strin
     DIR* dir = opendir(folder.empty() ? "." : folder.c_str());
     if (!dir)
         return {};
-    std::string wanted = LowerText(name);
+    std::string wanted = LowerAscii(name);
     std::string best;
     while (dirent* e = readdir(dir))
     {
         std::string_view n(e->d_name);
-        if (n.size() != wanted.size() || LowerText(n) != wanted)
+        if (n.size() != wanted.size() || LowerAscii(n) != wanted)
             continue;
         // Several spellings can exist on a case-sensitive disk: take the first in byte order.
         if (best.empty() || n < best)

@@ -1,4 +1,5 @@
 #include "tools/pack_writer.h"
+#include "platform/ascii.h"
 
 #include "core/group_file.h"
 #include "core/split_string.h"
@@ -29,14 +30,6 @@ namespace
 {
 
 constexpr std::uint64_t kMaxPackSize = 0xFFFFFFFFull;
-
-std::string Lower(std::string s)
-{
-    for (char& c : s)
-        if (c >= 'A' && c <= 'Z')
-            c = char(c - 'A' + 'a');
-    return s;
-}
 
 bool CheckName(const std::string& name, std::string& error)
 {
@@ -126,12 +119,12 @@ bool CPackWriter::Add(const std::string& packPath, std::string data, const std::
 
     auto collides = [&](const tFolder& f, const std::string& name, bool asFolder, tFolder** existing)
     {
-        const std::string low = Lower(name);
+        const std::string low = plat::LowerAscii(name);
         for (const tEntry& e : f.m_Files)
-            if (Lower(e.m_Name) == low)
+            if (plat::LowerAscii(e.m_Name) == low)
                 return true;
         for (const auto& d : f.m_Folders)
-            if (Lower(d->m_Name) == low)
+            if (plat::LowerAscii(d->m_Name) == low)
             {
                 if (asFolder && d->m_Name == name)
                 {
