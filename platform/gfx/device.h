@@ -1,10 +1,14 @@
-// The drawing device, with Direct3D 8's semantics and our own names. This part holds what
-// creating, checking, resetting and presenting need; the drawing state, resources and draw
-// calls join it in the same interface. Implementations: the OpenGL device (gl_device.h) and,
-// for tests, fakes and a recording device.
+// The drawing device, with Direct3D 8's semantics and our own names: creating, checking,
+// resetting and presenting; the drawing state (render, texture-stage and transform states,
+// material, lights, clip planes, viewport, vertex format, streams) and state blocks;
+// textures, vertex and index buffers; the draw calls. Implementations: the OpenGL device
+// (gl_device.h) and the recording device (recording_device.h), both over StateDevice, which
+// keeps the state vector.
 #pragma once
 
 #include "platform/gfx/ref_counted.h"
+#include "platform/gfx/resources.h"
+#include "platform/gfx/states.h"
 #include "platform/gfx/types.h"
 
 #include <cstdint>
@@ -48,6 +52,81 @@ class Device : public RefCounted
     // The hardware cursor of full-screen operation: where it is and whether it shows.
     virtual void SetCursorPosition(std::int32_t x, std::int32_t y, std::uint32_t flags) = 0;
     virtual bool ShowCursor(bool show) = 0;
+
+    // Drawing state. Setters fail with InvalidCall for a number outside the device's range.
+    // Between BeginStateBlock and EndStateBlock they are recorded into the new block instead of
+    // being set (getters still read the device).
+    virtual Result SetRenderState(RenderState state, std::uint32_t value) = 0;
+    virtual Result GetRenderState(RenderState state, std::uint32_t* value) = 0;
+    virtual Result SetTextureStageState(std::uint32_t stage, TextureStageState type, std::uint32_t value) = 0;
+    virtual Result GetTextureStageState(std::uint32_t stage, TextureStageState type,
+                                        std::uint32_t* value) = 0;
+    virtual Result SetTransform(TransformType type, const Matrix* matrix) = 0;
+    virtual Result GetTransform(TransformType type, Matrix* matrix) = 0;
+    // The slot's matrix becomes matrix x slot (the given one applied first).
+    virtual Result MultiplyTransform(TransformType type, const Matrix* matrix) = 0;
+    // The device holds a reference to the bound texture; null unbinds (the stage samples white).
+    virtual Result SetTexture(std::uint32_t stage, Texture* texture) = 0;
+    // The texture bound there with a reference added for the caller, or null.
+    virtual Result GetTexture(std::uint32_t stage, Texture** texture) = 0;
+    virtual Result SetMaterial(const Material* material) = 0;
+    virtual Result GetMaterial(Material* material) = 0;
+    virtual Result SetLight(std::uint32_t index, const Light* light) = 0;
+    // NotFound for a light never set.
+    virtual Result GetLight(std::uint32_t index, Light* light) = 0;
+    // Enabling a light never set sets the default one first (white, directional, along +z).
+    virtual Result LightEnable(std::uint32_t index, bool enable) = 0;
+    virtual Result GetLightEnable(std::uint32_t index, bool* enable) = 0;
+    // Plane a, b, c, d in world space: points with a x + b y + c z + d < 0 are clipped away.
+    virtual Result SetClipPlane(std::uint32_t index, const float* plane) = 0;
+    virtual Result GetClipPlane(std::uint32_t index, float* plane) = 0;
+    virtual Result SetViewport(const Viewport* viewport) = 0;
+    virtual Result GetViewport(Viewport* viewport) = 0;
+    // The vertex format (gfx::fvf bits) of the following draws.
+    virtual Result SetVertexShader(std::uint32_t fvf) = 0;
+    virtual Result GetVertexShader(std::uint32_t* fvf) = 0;
+    // Only 0 (the fixed-function pixel pipeline) exists.
+    virtual Result SetPixelShader(std::uint32_t handle) = 0;
+    // Stream 0 only. The device holds a reference to the buffer.
+    virtual Result SetStreamSource(std::uint32_t stream, VertexBuffer* buffer, std::uint32_t stride) = 0;
+    // Indexed draws add baseVertexIndex to every index. The device holds a reference.
+    virtual Result SetIndices(IndexBuffer* buffer, std::uint32_t baseVertexIndex) = 0;
+
+    // State blocks: handles are never 0.
+    virtual Result BeginStateBlock() = 0;
+    virtual Result EndStateBlock(std::uint32_t* token) = 0;
+    // Sets every state the block holds.
+    virtual Result ApplyStateBlock(std::uint32_t token) = 0;
+    // Refreshes the block's values of the states it holds from the device.
+    virtual Result CaptureStateBlock(std::uint32_t token) = 0;
+    virtual Result DeleteStateBlock(std::uint32_t token) = 0;
+    // A block that holds all the states of the type, captured now.
+    virtual Result CreateStateBlock(StateBlockType type, std::uint32_t* token) = 0;
+
+    // Resources, each with one reference for the caller. Textures in A8R8G8B8, X8R8G8B8,
+    // R5G6B5, X1R5G5B5, A1R5G5B5, A4R4G4B4, X4R4G4B4, A8L8, L8 or A8; levels 0 is the full chain.
+    virtual Result CreateTexture(std::uint32_t width, std::uint32_t height, std::uint32_t levels,
+                                 std::uint32_t usage, Format format, Pool pool, Texture** texture) = 0;
+    virtual Result CreateVertexBuffer(std::uint32_t length, std::uint32_t usage, std::uint32_t fvf, Pool pool,
+                                      VertexBuffer** buffer) = 0;
+    // Format::INDEX16 only.
+    virtual Result CreateIndexBuffer(std::uint32_t length, std::uint32_t usage, Format format, Pool pool,
+                                     IndexBuffer** buffer) = 0;
+
+    // Draws from the stream source (and the indices), or from the caller's memory. The "UP"
+    // draws leave stream 0 (and the indices) unset afterwards. Every vertex a draw reads must lie
+    // inside its buffer, and every index inside [minIndex, minIndex + numVertices): InvalidCall
+    // otherwise, with nothing drawn.
+    virtual Result DrawPrimitive(PrimitiveType type, std::uint32_t startVertex,
+                                 std::uint32_t primitiveCount) = 0;
+    virtual Result DrawIndexedPrimitive(PrimitiveType type, std::uint32_t minIndex, std::uint32_t numVertices,
+                                        std::uint32_t startIndex, std::uint32_t primitiveCount) = 0;
+    virtual Result DrawPrimitiveUP(PrimitiveType type, std::uint32_t primitiveCount, const void* vertices,
+                                   std::uint32_t stride) = 0;
+    virtual Result DrawIndexedPrimitiveUP(PrimitiveType type, std::uint32_t minIndex,
+                                          std::uint32_t numVertices, std::uint32_t primitiveCount,
+                                          const void* indices, Format indexFormat, const void* vertices,
+                                          std::uint32_t stride) = 0;
 };
 
 } // namespace gfx

@@ -1,5 +1,6 @@
 #include "platform/gfx/gl_device.h"
 
+#include "platform/gfx/gl_renderer.h"
 #include "platform/letterbox.h"
 #include "platform/third_party_leaks.h"
 #include "platform/video_system.h"
@@ -80,6 +81,14 @@ GlDevice* GlDevice::Create(const DeviceCaps& caps, PresentParameters* params, Re
         device->Release();
         return nullptr;
     }
+    device->m_Renderer = std::make_unique<GlRenderer>();
+    if (!device->m_Renderer->Init())
+    {
+        *result = result::NotAvailable;
+        device->Release();
+        return nullptr;
+    }
+    device->ResetState(device->m_Params.EnableAutoDepthStencil, device->m_Width, device->m_Height);
     *params = device->m_Params; // a zero size in a window became the client size
     *result = result::Ok;
     return device;
@@ -91,6 +100,7 @@ GlDevice::~GlDevice()
     {
         plat::ThirdPartyAllocations driver;
         MakeCurrent();
+        m_Renderer.reset();
         FreeBackBuffer();
         SDL_GL_MakeCurrent(static_cast<SDL_Window*>(m_Window), nullptr);
         SDL_GL_DeleteContext(static_cast<SDL_GLContext>(m_Context));
@@ -249,6 +259,19 @@ Result GlDevice::Reset(PresentParameters* params)
         return result::OutOfVideoMemory;
     }
     *params = m_Params;
+    // A reset device starts again from the default state.
+    ResetState(m_Params.EnableAutoDepthStencil, m_Width, m_Height);
+    m_Renderer->Invalidate();
+    return result::Ok;
+}
+
+Result GlDevice::SubmitDraw(const DrawCall& draw)
+{
+    plat::ThirdPartyAllocations driver;
+    MakeCurrent();
+    glBindFramebuffer(GL_FRAMEBUFFER, m_Framebuffer);
+    m_Renderer->Draw(State(), m_Dirty, draw, m_Height);
+    m_Dirty = 0;
     return result::Ok;
 }
 

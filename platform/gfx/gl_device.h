@@ -1,17 +1,21 @@
 // The OpenGL 3.3 device (through libepoxy) behind gfx::Device. Its back buffer is an offscreen
 // framebuffer of the presentation parameters' size; Present shows it scaled and letterboxed in
 // the window, so what was drawn stays readable and undisturbed by the window's own size. It has
-// no device loss: TestCooperativeLevel always succeeds.
+// no device loss: TestCooperativeLevel always succeeds. Draws go through GlRenderer.
 #pragma once
 
-#include "platform/gfx/device.h"
+#include "platform/gfx/state_device.h"
+
+#include <memory>
 
 #include <cstdint>
 
 namespace gfx
 {
 
-class GlDevice : public Device
+class GlRenderer;
+
+class GlDevice : public StateDevice
 {
   public:
     // Creates the context on the parameters' window and the back buffer. Null with the reason
@@ -35,6 +39,7 @@ class GlDevice : public Device
 
   protected:
     ~GlDevice() override;
+    Result SubmitDraw(const DrawCall& draw) override;
 
   private:
     GlDevice() = default;
@@ -45,6 +50,7 @@ class GlDevice : public Device
     void ApplyWindowMode(const PresentParameters& params);
     void MakeCurrent();
 
+    std::unique_ptr<GlRenderer> m_Renderer;
     DeviceCaps m_Caps;
     PresentParameters m_Params;
     void* m_Context = nullptr; // SDL_GLContext

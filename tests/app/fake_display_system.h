@@ -4,61 +4,26 @@
 #pragma once
 
 #include "platform/gfx/display_system.h"
+#include "platform/gfx/recording_device.h"
 
 #include <map>
 #include <set>
 #include <vector>
 
-class FakeDevice : public gfx::Device
+// The recording device, with references that something held and never gave back.
+class FakeDevice : public gfx::RecordingDevice
 {
   public:
     FakeDevice(const gfx::DeviceCaps& caps, const gfx::PresentParameters& params,
                std::uint32_t extraReferences)
-        : m_Caps(caps), m_Params(params)
+        : gfx::RecordingDevice(caps, params)
     {
         for (std::uint32_t i = 0; i < extraReferences; ++i)
             AddRef(); // held by something that was never cleaned up
     }
-    ~FakeDevice() override = default;
-
-    gfx::Result GetDeviceCaps(gfx::DeviceCaps* caps) override
-    {
-        *caps = m_Caps;
-        return 0;
-    }
-    gfx::Result GetBackBufferDesc(gfx::SurfaceDesc* desc) override
-    {
-        *desc = gfx::SurfaceDesc{};
-        desc->Format = m_Params.BackBufferFormat;
-        desc->Width = m_Params.BackBufferWidth;
-        desc->Height = m_Params.BackBufferHeight;
-        return 0;
-    }
     std::uint32_t GetAvailableTextureMem() override { return 64u << 20; }
-    gfx::Result TestCooperativeLevel() override { return 0; }
-    gfx::Result Reset(gfx::PresentParameters* params) override
-    {
-        m_Params = *params;
-        return 0;
-    }
-    gfx::Result BeginScene() override { return 0; }
-    gfx::Result EndScene() override { return 0; }
-    gfx::Result Clear(std::uint32_t, const gfx::ClearRect*, std::uint32_t, gfx::Color, float,
-                      std::uint32_t) override
-    {
-        return 0;
-    }
-    gfx::Result Present() override { return 0; }
-    gfx::Result ReadBackBuffer(std::int32_t, std::int32_t, std::int32_t, std::int32_t,
-                               std::uint32_t*) override
-    {
-        return gfx::result::InvalidCall;
-    }
-    void SetCursorPosition(std::int32_t, std::int32_t, std::uint32_t) override {}
-    bool ShowCursor(bool) override { return false; }
-
-    gfx::DeviceCaps m_Caps;
-    gfx::PresentParameters m_Params;
+    using gfx::RecordingDevice::m_Caps;
+    using gfx::RecordingDevice::m_Params;
 };
 
 class FakeDisplaySystem : public gfx::DisplaySystem

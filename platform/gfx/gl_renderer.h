@@ -1,0 +1,58 @@
+// Draws checked draw calls with OpenGL: the fixed-function program, the stream buffers the
+// vertices and indices are copied into, textures uploaded from their memory copies, and the
+// GL state that render states map to. Lives inside the OpenGL device, with its context current.
+#pragma once
+
+#include "platform/gfx/state_device.h"
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+namespace gfx
+{
+
+class GlRenderer
+{
+  public:
+    GlRenderer();
+    ~GlRenderer();
+    GlRenderer(const GlRenderer&) = delete;
+    GlRenderer& operator=(const GlRenderer&) = delete;
+
+    // Compiles the program and makes the buffers; false (with a log line) when GL refuses.
+    bool Init();
+    // Draws into the bound back buffer of the given height. `changed` holds the dirty bits of
+    // the state since the last draw.
+    void Draw(const StateVector& state, std::uint32_t changed, const DrawCall& draw,
+              std::uint32_t backBufferHeight);
+    // Forgets what was last applied, so that the next draw sets everything.
+    void Invalidate() { m_Valid = false; }
+
+  private:
+    struct Uniforms;
+    void ApplyRenderStates(const StateVector& state);
+    void ApplyTransforms(const StateVector& state, std::uint32_t backBufferHeight);
+    void ApplyLights(const StateVector& state);
+    void ApplyMaterial(const StateVector& state);
+    void ApplyStages(const StateVector& state);
+    void ApplyTextures(const StateVector& state);
+    void ApplyClipPlanes(const StateVector& state);
+    void ApplyFormat(std::uint32_t fvf, std::uint32_t stride, std::uint32_t baseOffset);
+    // Copies bytes into a stream buffer, orphaning it when it is full; returns their offset.
+    std::uint32_t Stream(std::uint32_t target, std::uint32_t buffer, std::uint32_t& capacity,
+                         std::uint32_t& used, const void* data, std::uint32_t size);
+    void DeletePending();
+
+    std::unique_ptr<Uniforms> m_Uniforms;
+    std::uint32_t m_Program = 0, m_VertexArray = 0, m_VertexBuffer = 0, m_IndexBuffer = 0;
+    std::uint32_t m_VertexCapacity = 0, m_VertexUsed = 0, m_IndexCapacity = 0, m_IndexUsed = 0;
+    std::uint32_t m_LastFvf = 0xFFFFFFFF;
+    bool m_Valid = false;
+    // Texture names whose textures were released, deleted at the next draw (a texture may be
+    // released while another context, or none, is current).
+    std::shared_ptr<std::vector<std::uint32_t>> m_PendingDeletes =
+        std::make_shared<std::vector<std::uint32_t>>();
+};
+
+} // namespace gfx

@@ -1,0 +1,301 @@
+#include "platform/gfx/gl_shaders.h"
+
+namespace gfx
+{
+
+// Matrices arrive as Direct3D keeps them (row-major, row vectors); GL reads them column-major,
+// so `M * v` here is Direct3D's v x M. Lighting runs per vertex in camera space as Direct3D's
+// does. Clip space is turned from Direct3D's (depth 0..w, pixel centres on whole coordinates)
+// into GL's (depth -w..w, centres on halves).
+const char* const kFixedFunctionVertexShader = R"(#version 330 core
+layout(location = 0) in vec4 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec4 aDiffuse;
+layout(location = 3) in vec4 aSpecular;
+layout(location = 4) in vec2 aTexCoord;
+layout(location = 5) in float aPointSize;
+
+uniform mat4 uWorld;
+uniform mat4 uWorldView;
+uniform mat4 uWorldViewProjection;
+uniform mat3 uNormalMatrix;
+uniform mat4 uTextureMatrix[3];
+uniform int uTextureFlags[3];
+uniform bool uPreTransformed;
+uniform vec4 uViewport;      // x, y, width, height in pixels
+uniform vec2 uDepthRange;    // the viewport's MinZ, MaxZ
+uniform bool uHasNormal;
+uniform bool uHasDiffuse;
+uniform bool uHasSpecular;
+uniform bool uHasPointSize;
+uniform float uPointSize;
+
+uniform bool uLighting;
+uniform bool uNormalize;
+uniform bool uLocalViewer;
+uniform bool uSpecularEnable;
+uniform ivec4 uMaterialSource; // diffuse, specular, ambient, emissive: 0 material, 1 colour 1, 2 colour 2
+uniform vec4 uMaterialDiffuse;
+uniform vec4 uMaterialAmbient;
+uniform vec4 uMaterialSpecular;
+uniform vec4 uMaterialEmissive;
+uniform float uMaterialPower;
+uniform vec4 uGlobalAmbient;
+uniform int uLightCount;
+uniform vec4 uLightPosition[8];    // camera space; w: the light type
+uniform vec4 uLightDirection[8];   // camera space, towards where the light shines
+uniform vec4 uLightDiffuse[8];
+uniform vec4 uLightSpecular[8];
+uniform vec4 uLightAmbient[8];
+uniform vec4 uLightAttenuation[8]; // a0, a1, a2, range
+uniform vec4 uLightSpot[8];        // cos(theta / 2), cos(phi / 2), falloff
+
+uniform int uClipPlaneCount;
+uniform vec4 uClipPlane[6];
+
+out vec4 vDiffuse;
+out vec4 vSpecular;
+out vec2 vTexCoord[3];
+out float gl_ClipDistance[6];
+
+vec4 Source(int source, vec4 material, vec4 diffuse, vec4 specular)
+{
+    if (source == 1 && uHasDiffuse)
+        return diffuse;
+    if (source == 2 && uHasSpecular)
+        return specular;
+    return material;
+}
+
+void Light(vec3 position, vec3 normal, vec4 diffuseIn, vec4 specularIn)
+{
+    vec4 md = Source(uMaterialSource.x, uMaterialDiffuse, diffuseIn, specularIn);
+    vec4 ms = Source(uMaterialSource.y, uMaterialSpecular, diffuseIn, specularIn);
+    vec4 ma = Source(uMaterialSource.z, uMaterialAmbient, diffuseIn, specularIn);
+    vec4 me = Source(uMaterialSource.w, uMaterialEmissive, diffuseIn, specularIn);
+    vec3 ambient = uGlobalAmbient.rgb;
+    vec3 diffuse = vec3(0.0);
+    vec3 specular = vec3(0.0);
+    vec3 toEye = uLocalViewer ? normalize(-position) : vec3(0.0, 0.0, -1.0);
+    for (int i = 0; i < uLightCount; ++i)
+    {
+        int type = int(uLightPosition[i].w);
+        vec3 toLight;
+        float attenuation = 1.0;
+        if (type == 3) // directional
+        {
+            toLight = -normalize(uLightDirection[i].xyz);
+        }
+        else
+        {
+            vec3 delta = uLightPosition[i].xyz - position;
+            float d = length(delta);
+            if (d > uLightAttenuation[i].w)
+                continue; // beyond the range the light does nothing
+            toLight = d > 0.0 ? delta / d : vec3(0.0, 0.0, 1.0);
+            float denominator = uLightAttenuation[i].x + uLightAttenuation[i].y * d + uLightAttenuation[i].z * d * d;
+            attenuation = denominator > 0.0 ? 1.0 / denominator : 1.0;
+            if (type == 2) // spot
+            {
+                float rho = dot(-toLight, normalize(uLightDirection[i].xyz));
+                float cosTheta = uLightSpot[i].x, cosPhi = uLightSpot[i].y;
+                if (rho <= cosPhi)
+                    attenuation = 0.0;
+                else if (rho < cosTheta)
+                    attenuation *= pow(clamp((rho - cosPhi) / max(cosTheta - cosPhi, 1e-6), 0.0, 1.0),
+                                       uLightSpot[i].z);
+            }
+        }
+        ambient += attenuation * uLightAmbient[i].rgb;
+        float nl = max(dot(normal, toLight), 0.0);
+        diffuse += attenuation * nl * uLightDiffuse[i].rgb;
+        if (uSpecularEnable && nl > 0.0)
+        {
+            vec3 h = normalize(toEye + toLight);
+            float nh = max(dot(normal, h), 0.0);
+            specular += attenuation * pow(nh, uMaterialPower) * uLightSpecular[i].rgb;
+        }
+    }
+    vDiffuse = vec4(clamp(me.rgb + ma.rgb * ambient + md.rgb * diffuse, 0.0, 1.0), clamp(md.a, 0.0, 1.0));
+    vSpecular = vec4(clamp(ms.rgb * specular, 0.0, 1.0), clamp(ms.a, 0.0, 1.0));
+}
+
+void main()
+{
+    vec4 diffuseIn = uHasDiffuse ? aDiffuse : vec4(1.0);
+    vec4 specularIn = uHasSpecular ? aSpecular : vec4(0.0);
+    vec4 clip;
+    if (uPreTransformed)
+    {
+        // Screen pixels, depth 0..1 and 1/w: back to clip space with w restored, so that
+        // texture coordinates keep their perspective.
+        float w = aPosition.w != 0.0 ? 1.0 / aPosition.w : 1.0;
+        vec2 ndc = vec2((aPosition.x - uViewport.x) * 2.0 / uViewport.z - 1.0,
+                        1.0 - (aPosition.y - uViewport.y) * 2.0 / uViewport.w);
+        float z = (aPosition.z - uDepthRange.x) / max(uDepthRange.y - uDepthRange.x, 1e-6);
+        clip = vec4(ndc * w, z * w, w);
+        vDiffuse = diffuseIn;
+        vSpecular = specularIn;
+        for (int i = 0; i < 6; ++i)
+            gl_ClipDistance[i] = 1.0;
+        for (int i = 0; i < 3; ++i)
+            vTexCoord[i] = aTexCoord;
+    }
+    else
+    {
+        vec4 position = vec4(aPosition.xyz, 1.0);
+        clip = uWorldViewProjection * position;
+        if (uLighting)
+        {
+            vec3 cameraPosition = (uWorldView * position).xyz;
+            vec3 normal = uHasNormal ? uNormalMatrix * aNormal : vec3(0.0);
+            if (uNormalize && dot(normal, normal) > 0.0)
+                normal = normalize(normal);
+            Light(cameraPosition, normal, diffuseIn, specularIn);
+        }
+        else
+        {
+            vDiffuse = diffuseIn;
+            vSpecular = specularIn;
+        }
+        vec4 world = uWorld * position;
+        for (int i = 0; i < 6; ++i)
+            gl_ClipDistance[i] = i < uClipPlaneCount ? dot(world, uClipPlane[i]) : 1.0;
+        for (int i = 0; i < 3; ++i)
+        {
+            int count = uTextureFlags[i] & 255;
+            if (count == 0)
+            {
+                vTexCoord[i] = aTexCoord;
+                continue;
+            }
+            // Two coordinates are padded as (u, v, 1, 0) before the transform.
+            vec4 t = uTextureMatrix[i] * vec4(aTexCoord, 1.0, 0.0);
+            if ((uTextureFlags[i] & 256) != 0 && count >= 2)
+                t.xy /= (count == 2 ? t.y : (count == 3 ? t.z : t.w));
+            vTexCoord[i] = t.xy;
+        }
+    }
+    gl_PointSize = uHasPointSize ? aPointSize : uPointSize;
+    // Pixel centres: Direct3D's lie on whole screen coordinates, GL's on halves.
+    clip.x += clip.w / uViewport.z;
+    clip.y -= clip.w / uViewport.w;
+    // Depth: Direct3D's 0..w becomes GL's -w..w.
+    clip.z = 2.0 * clip.z - clip.w;
+    gl_Position = clip;
+}
+)";
+
+// The texture stages as Direct3D combines them: each stage's colour and alpha operation on up
+// to three arguments, stopping at the first stage whose colour operation is DISABLE.
+const char* const kFixedFunctionFragmentShader = R"(#version 330 core
+in vec4 vDiffuse;
+in vec4 vSpecular;
+in vec2 vTexCoord[3];
+out vec4 fragColor;
+
+uniform sampler2D uTexture0;
+uniform sampler2D uTexture1;
+uniform sampler2D uTexture2;
+uniform bool uTextureBound[3];
+uniform int uColorOp[3];
+uniform int uAlphaOp[3];
+uniform ivec3 uColorArg[3]; // arguments 0, 1, 2
+uniform ivec3 uAlphaArg[3];
+uniform vec4 uTextureFactor;
+uniform bool uSpecularAdd;
+uniform bool uAlphaTest;
+uniform int uAlphaFunc;
+uniform int uAlphaRef;
+
+vec4 Argument(int arg, vec4 texel, vec4 current)
+{
+    vec4 v;
+    int which = arg & 15;
+    if (which == 0)
+        v = vDiffuse;
+    else if (which == 2)
+        v = texel;
+    else if (which == 3)
+        v = uTextureFactor;
+    else if (which == 4)
+        v = vSpecular;
+    else
+        v = current;
+    if ((arg & 16) != 0)
+        v = vec4(1.0) - v;
+    if ((arg & 32) != 0)
+        v = vec4(v.a);
+    return v;
+}
+
+vec4 Operation(int op, vec4 a0, vec4 a1, vec4 a2, vec4 texel, vec4 current)
+{
+    if (op == 2) return a1;
+    if (op == 3) return a2;
+    if (op == 4) return a1 * a2;
+    if (op == 5) return 2.0 * a1 * a2;
+    if (op == 6) return 4.0 * a1 * a2;
+    if (op == 7) return a1 + a2;
+    if (op == 8) return a1 + a2 - 0.5;
+    if (op == 9) return 2.0 * (a1 + a2 - 0.5);
+    if (op == 10) return a1 - a2;
+    if (op == 11) return a1 + a2 - a1 * a2;
+    if (op == 12) return mix(a2, a1, vDiffuse.a);
+    if (op == 13) return mix(a2, a1, texel.a);
+    if (op == 14) return mix(a2, a1, uTextureFactor.a);
+    if (op == 16) return mix(a2, a1, current.a);
+    if (op == 24) return a0 + a1 * a2;
+    if (op == 25) return mix(a2, a1, a0);
+    return a1;
+}
+
+bool Stage(int i, vec4 texel, inout vec4 current)
+{
+    if (uColorOp[i] == 1)
+        return false;
+    vec4 c = Operation(uColorOp[i], Argument(uColorArg[i].x, texel, current), Argument(uColorArg[i].y, texel, current),
+                       Argument(uColorArg[i].z, texel, current), texel, current);
+    float a = current.a;
+    if (uAlphaOp[i] != 1)
+        a = Operation(uAlphaOp[i], Argument(uAlphaArg[i].x, texel, current), Argument(uAlphaArg[i].y, texel, current),
+                      Argument(uAlphaArg[i].z, texel, current), texel, current).a;
+    current = clamp(vec4(c.rgb, a), 0.0, 1.0);
+    return true;
+}
+
+bool Compare(int func, int value, int reference)
+{
+    if (func == 1) return false;
+    if (func == 2) return value < reference;
+    if (func == 3) return value == reference;
+    if (func == 4) return value <= reference;
+    if (func == 5) return value > reference;
+    if (func == 6) return value != reference;
+    if (func == 7) return value >= reference;
+    return true;
+}
+
+void main()
+{
+    vec4 current = vDiffuse;
+    // An unbound stage samples white.
+    vec4 t0 = uTextureBound[0] ? texture(uTexture0, vTexCoord[0]) : vec4(1.0);
+    if (Stage(0, t0, current))
+    {
+        vec4 t1 = uTextureBound[1] ? texture(uTexture1, vTexCoord[1]) : vec4(1.0);
+        if (Stage(1, t1, current))
+        {
+            vec4 t2 = uTextureBound[2] ? texture(uTexture2, vTexCoord[2]) : vec4(1.0);
+            Stage(2, t2, current);
+        }
+    }
+    if (uSpecularAdd)
+        current.rgb = min(current.rgb + vSpecular.rgb, vec3(1.0));
+    if (uAlphaTest && !Compare(uAlphaFunc, int(floor(current.a * 255.0 + 0.5)), uAlphaRef))
+        discard;
+    fragColor = current;
+}
+)";
+
+} // namespace gfx
