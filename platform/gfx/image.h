@@ -31,7 +31,7 @@ struct Image
 
 // The largest width or height accepted, and the most pixels in all.
 constexpr std::uint32_t kMaxImageSide = 16384;
-constexpr std::uint64_t kMaxImagePixels = 64ull << 20;
+constexpr std::uint64_t kMaxImagePixels = 16ull << 20;
 
 // Recognises the format by its signature (TGA, which has none, last). False with a reason in
 // `error` when the data is not an image of a known format or is damaged.

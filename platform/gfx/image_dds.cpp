@@ -86,6 +86,7 @@ bool DecodeCompressed(const std::uint8_t* data, std::size_t size, std::uint32_t 
         *error = "DDS: the compressed pixels are truncated";
         return false;
     }
+    image->argb.assign(std::size_t(image->width) * image->height, 0);
     const std::uint8_t* block = data + kHeaderSize;
     bool dxt1 = blockBytes == 8;
     bool dxt3 = fourCC == MakeFourCC('D', 'X', 'T', '3') || fourCC == MakeFourCC('D', 'X', 'T', '2');
@@ -158,7 +159,6 @@ bool DecodeDds(const std::uint8_t* data, std::size_t size, Image* image, std::st
             *error = "DDS: unsupported compression";
             return false;
         }
-        image->argb.assign(std::size_t(width) * height, 0);
         return DecodeCompressed(data, size, fourCC, image, error);
     }
     if (!(flags & (kRgb | kLuminance | kAlphaOnly)) ||

@@ -77,7 +77,8 @@ bool DecodeTga(const std::uint8_t* data, std::size_t size, Image* image, std::st
             *error = "TGA: the colour map is truncated";
             return false;
         }
-        for (std::uint32_t i = 0; i < mapLength; ++i)
+        // A true-colour image may carry a map it does not use: skipped, whatever its depth.
+        for (std::uint32_t i = 0; kind == 1 && i < mapLength; ++i)
             palette.push_back(
                 Pixel(data + offset + i * entryBytes, mapDepth, mapDepth == 32 || mapDepth == 16));
         offset += mapBytes;
@@ -89,6 +90,14 @@ bool DecodeTga(const std::uint8_t* data, std::size_t size, Image* image, std::st
     }
     std::size_t bytes = (depth + 7) / 8;
     std::size_t count = std::size_t(width) * height;
+    // Before allocating: the data must be able to hold that many pixels (a run-length packet
+    // gives at most 128 from 1 + `bytes` bytes).
+    std::size_t available = size - offset;
+    if ((!rle && available / bytes < count) || (rle && available / (1 + bytes) * 128 + 128 < count))
+    {
+        *error = "TGA: the pixels are truncated";
+        return false;
+    }
     image->width = width;
     image->height = height;
     image->hasAlpha = alpha;
