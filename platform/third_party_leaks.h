@@ -32,7 +32,9 @@ class ThirdPartyAllocations
         __lsan_enable();
     }
 #else
-    ThirdPartyAllocations() = default;
+    // User-provided, so that an object that does nothing is no "unused variable".
+    ThirdPartyAllocations() {}
+    ~ThirdPartyAllocations() {}
 #endif
     ThirdPartyAllocations(const ThirdPartyAllocations&) = delete;
     ThirdPartyAllocations& operator=(const ThirdPartyAllocations&) = delete;

@@ -317,6 +317,11 @@ void GlRenderer::DeletePending()
 {
     if (!m_PendingDeletes->empty())
     {
+        // Deleting unbinds; a new texture may get the same name.
+        for (std::uint32_t name : *m_PendingDeletes)
+            for (auto& bound : m_BoundNames)
+                if (bound == name)
+                    bound = 0xFFFFFFFF;
         glDeleteTextures(static_cast<GLsizei>(m_PendingDeletes->size()), m_PendingDeletes->data());
         m_PendingDeletes->clear();
     }
@@ -494,10 +499,13 @@ void GlRenderer::ApplyTextures(const StateVector& s)
     for (std::uint32_t i = 0; i < kShaderStages; ++i)
     {
         Texture* texture = s.textures[i];
-        glActiveTexture(GL_TEXTURE0 + i);
         if (!texture)
         {
-            glBindTexture(GL_TEXTURE_2D, 0);
+            if (m_BoundNames[i])
+            {
+                glActiveTexture(GL_TEXTURE0 + i);
+                glBindTexture(GL_TEXTURE_2D, m_BoundNames[i] = 0);
+            }
             continue;
         }
         bound[i] = 1;
@@ -507,7 +515,9 @@ void GlRenderer::ApplyTextures(const StateVector& s)
             object = new GlTextureObject(m_PendingDeletes);
             texture->m_DeviceObject = object;
         }
-        glBindTexture(GL_TEXTURE_2D, object->name);
+        glActiveTexture(GL_TEXTURE0 + i);
+        if (m_BoundNames[i] != object->name)
+            glBindTexture(GL_TEXTURE_2D, m_BoundNames[i] = object->name);
         std::uint32_t levels = texture->GetLevelCount();
         if (object->revision != texture->Revision())
         {
@@ -548,7 +558,11 @@ void GlRenderer::ApplyTextures(const StateVector& s)
             glTexParameterfv(GL_TEXTURE_2D, GL_TEXTURE_BORDER_COLOR, color);
         }
     }
-    glUniform1iv(m_Uniforms->textureBound, 3, bound);
+    if (std::memcmp(bound, m_BoundFlags, sizeof bound) != 0)
+    {
+        std::memcpy(m_BoundFlags, bound, sizeof bound);
+        glUniform1iv(m_Uniforms->textureBound, 3, bound);
+    }
 }
 
 void GlRenderer::ApplyClipPlanes(const StateVector& s)
@@ -620,7 +634,16 @@ std::uint32_t GlRenderer::Stream(std::uint32_t target, std::uint32_t buffer, std
         glBufferData(target, capacity, nullptr, GL_STREAM_DRAW);
         offset = 0;
     }
-    glBufferSubData(target, offset, size, data);
+    // Appending behind what queued draws read: no need to wait for them.
+    void* mapped = glMapBufferRange(
+        target, offset, size, GL_MAP_WRITE_BIT | GL_MAP_UNSYNCHRONIZED_BIT | GL_MAP_INVALIDATE_RANGE_BIT);
+    if (mapped)
+    {
+        std::memcpy(mapped, data, size);
+        glUnmapBuffer(target);
+    }
+    else
+        glBufferSubData(target, offset, size, data);
     used = offset + size;
     return offset;
 }
@@ -634,6 +657,11 @@ void GlRenderer::Draw(const StateVector& s, std::uint32_t changed, const DrawCal
     if (!m_Valid)
     {
         changed = dirty::All;
+        for (int i = 0; i < 3; ++i)
+        {
+            m_BoundNames[i] = 0xFFFFFFFF;
+            m_BoundFlags[i] = -1;
+        }
         m_LastFvf = 0xFFFFFFFF;
         m_Valid = true;
     }

@@ -48,6 +48,8 @@ class GlRenderer
     std::uint32_t m_Program = 0, m_VertexArray = 0, m_VertexBuffer = 0, m_IndexBuffer = 0;
     std::uint32_t m_VertexCapacity = 0, m_VertexUsed = 0, m_IndexCapacity = 0, m_IndexUsed = 0;
     std::uint32_t m_LastFvf = 0xFFFFFFFF;
+    std::uint32_t m_BoundNames[3] = {}; // the texture bound on each unit
+    std::int32_t m_BoundFlags[3] = {};  // the last `uTextureBound`
     bool m_Valid = false;
     // Texture names whose textures were released, deleted at the next draw (a texture may be
     // released while another context, or none, is current).

@@ -1,0 +1,193 @@
+// Frames of 2,000 small textured quads with mixed states (the load a batch of deferred sprites
+// puts on the device: texture, texture factor, world transform every quad, blend and alpha-test
+// changes every few quads, half the quads from a dynamic buffer appended with no-overwrite
+// locks), through the OpenGL device on the headless driver and through the recording device.
+// Reported as frames per second ("fps").
+#include "platform/gfx/display_system.h"
+#include "platform/gfx/math.h"
+#include "platform/gfx/recording_device.h"
+#include "platform/window.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+namespace
+{
+
+using namespace gfx;
+
+struct Vertex
+{
+    float x, y, z, nx, ny, nz;
+    Color color;
+    float u, v;
+};
+constexpr std::uint32_t kFvf = fvf::Xyz | fvf::Normal | fvf::Diffuse | fvf::Tex1;
+constexpr int kQuads = 2000;
+
+struct Scene
+{
+    std::vector<Texture*> textures;
+    VertexBuffer* vb = nullptr;
+    IndexBuffer* ib = nullptr;
+
+    explicit Scene(Device* d)
+    {
+        for (int t = 0; t < 4; ++t)
+        {
+            Texture* texture = nullptr;
+            d->CreateTexture(32, 32, 1, 0, Format::A8R8G8B8, Pool::Managed, &texture);
+            LockedRect locked;
+            texture->LockRect(0, &locked, nullptr, 0);
+            auto* texels = static_cast<std::uint32_t*>(locked.pBits);
+            for (int i = 0; i < 32 * 32; ++i)
+                texels[i] = MakeArgb(i % 255, 40 * t, i & 0xFF, 255 - 40 * t);
+            texture->UnlockRect(0);
+            textures.push_back(texture);
+        }
+        d->CreateVertexBuffer(kQuads * 4 * sizeof(Vertex), usage::Dynamic | usage::WriteOnly, kFvf,
+                              Pool::Default, &vb);
+        d->CreateIndexBuffer(kQuads * 6 * 2, usage::Dynamic | usage::WriteOnly, Format::INDEX16,
+                             Pool::Default, &ib);
+        std::uint8_t* bytes = nullptr;
+        ib->Lock(0, 0, &bytes, lock::Discard);
+        auto* indices = reinterpret_cast<std::uint16_t*>(bytes);
+        for (int q = 0; q < kQuads; ++q)
+        {
+            const std::uint16_t quad[6] = {0, 1, 2, 1, 3, 2};
+            std::memcpy(indices + q * 6, quad, sizeof quad);
+        }
+        ib->Unlock();
+        Matrix view = MatrixLookAtLH({0, 0, -10}, {0, 0, 0}, {0, 1, 0});
+        Matrix projection = MatrixPerspectiveFovLH(0.8f, 4.0f / 3.0f, 1, 100);
+        d->SetTransform(TransformType::View, &view);
+        d->SetTransform(TransformType::Projection, &projection);
+        d->SetRenderState(RenderState::Lighting, 0);
+        d->SetRenderState(RenderState::ZFunc, cmp::LessEqual);
+        d->SetVertexShader(kFvf);
+    }
+    ~Scene()
+    {
+        for (Texture* t : textures)
+            t->Release();
+        vb->Release();
+        ib->Release();
+    }
+
+    void Frame(Device* d)
+    {
+        d->Clear(0, nullptr, clear::Target | clear::ZBuffer, MakeArgb(255, 20, 20, 40), 1.0f, 0);
+        d->BeginScene();
+        std::uint32_t base = 0;
+        for (int q = 0; q < kQuads; ++q)
+        {
+            if (q % 8 == 0)
+            {
+                bool additive = (q / 8) % 2;
+                d->SetRenderState(RenderState::AlphaBlendEnable, 1);
+                d->SetRenderState(RenderState::SrcBlend, additive ? blend::One : blend::SrcAlpha);
+                d->SetRenderState(RenderState::DestBlend, additive ? blend::One : blend::InvSrcAlpha);
+                d->SetRenderState(RenderState::AlphaTestEnable, 1);
+                d->SetRenderState(RenderState::AlphaFunc, cmp::Greater);
+                d->SetRenderState(RenderState::ZWriteEnable, additive ? 0 : 1);
+                d->SetTextureStageState(0, TextureStageState::ColorArg2,
+                                        additive ? ta::Diffuse : ta::TFactor);
+            }
+            d->SetTexture(0, textures[q % 4]);
+            d->SetRenderState(RenderState::TextureFactor, MakeArgb(200, q & 0xFF, 128, 255 - (q & 0xFF)));
+            float x = float(q % 50) * 0.3f - 7.5f, y = float(q / 50) * 0.15f - 3.0f;
+            Matrix world = MatrixTranslation(x, y, float(q % 7));
+            d->SetTransform(TransformType::World, &world);
+            Vertex v[4] = {{0, 0.25f, 0, 0, 0, -1, 0xFFFFFFFF, 0, 0},
+                           {0.25f, 0.25f, 0, 0, 0, -1, 0xFFFFFFFF, 1, 0},
+                           {0, 0, 0, 0, 0, -1, 0xFFFFFFFF, 0, 1},
+                           {0.25f, 0, 0, 0, 0, -1, 0xFFFFFFFF, 1, 1}};
+            if (q % 2 == 0)
+            {
+                const std::uint16_t quad[6] = {0, 1, 2, 1, 3, 2};
+                d->DrawIndexedPrimitiveUP(PrimitiveType::TriangleList, 0, 4, 2, quad, Format::INDEX16, v,
+                                          sizeof(Vertex));
+            }
+            else
+            {
+                std::uint8_t* bytes = nullptr;
+                vb->Lock(base * sizeof(Vertex), 4 * sizeof(Vertex), &bytes,
+                         base ? lock::NoOverwrite : lock::Discard);
+                std::memcpy(bytes, v, sizeof v);
+                vb->Unlock();
+                d->SetStreamSource(0, vb, sizeof(Vertex));
+                d->SetIndices(ib, base);
+                d->DrawIndexedPrimitive(PrimitiveType::TriangleList, 0, 4, 0, 2);
+                base += 4;
+            }
+        }
+        d->EndScene();
+        d->Present();
+    }
+};
+
+void BM_GlDeviceFrame(benchmark::State& state)
+{
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    std::string error;
+    auto window = plat::Window::Create("Bench", 640, 480, &error);
+    DisplaySystem* display = window ? CreateDisplaySystem() : nullptr;
+    PresentParameters pp;
+    pp.Windowed = true;
+    pp.BackBufferWidth = 640;
+    pp.BackBufferHeight = 480;
+    pp.BackBufferFormat = Format::X8R8G8B8;
+    pp.EnableAutoDepthStencil = true;
+    pp.AutoDepthStencilFormat = Format::D24S8;
+    pp.hDeviceWindow = window.get();
+    Device* device = nullptr;
+    if (!display || display->CreateDevice(0, DevType::Hal, window.get(), create::HardwareVertexProcessing,
+                                          &pp, &device) != result::Ok)
+    {
+        state.SkipWithError("no OpenGL device");
+        if (display)
+            display->Release();
+        return;
+    }
+    {
+        Scene scene(device);
+        for (auto _ : state)
+        {
+            scene.Frame(device);
+            std::uint32_t pixel = 0;
+            device->ReadBackBuffer(0, 0, 1, 1, &pixel); // waits for the frame
+            benchmark::DoNotOptimize(pixel);
+        }
+        state.counters["fps"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
+    }
+    device->Release();
+    display->Release();
+}
+BENCHMARK(BM_GlDeviceFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_RecordingDeviceFrame(benchmark::State& state)
+{
+    DeviceCaps caps;
+    PresentParameters pp;
+    pp.BackBufferWidth = 640;
+    pp.BackBufferHeight = 480;
+    pp.EnableAutoDepthStencil = true;
+    auto* device = new RecordingDevice(caps, pp);
+    device->SetStoreDraws(false); // the device's own cost: checks and state, no copies kept
+    {
+        Scene scene(device);
+        for (auto _ : state)
+        {
+            scene.Frame(device);
+            device->ClearRecords();
+        }
+        state.counters["fps"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
+    }
+    device->Release();
+}
+BENCHMARK(BM_RecordingDeviceFrame)->Unit(benchmark::kMillisecond);
+
+} // namespace
