@@ -37,7 +37,7 @@ class Device : public RefCounted
 
     virtual Result BeginScene() = 0;
     virtual Result EndScene() = 0;
-    // Clears the whole target (no rectangles) or each rectangle, clipped to the back buffer.
+    // Clears the whole viewport (no rectangles) or each rectangle, clipped to the viewport.
     // Flags from gfx::clear; colour packed ARGB.
     virtual Result Clear(std::uint32_t rectCount, const ClearRect* rects, std::uint32_t flags, Color color,
                          float z, std::uint32_t stencil) = 0;

@@ -328,26 +328,30 @@ Result GlDevice::Clear(std::uint32_t rectCount, const ClearRect* rects, std::uin
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     glDepthMask(GL_TRUE);
 
+    // Direct3D clears within the viewport: the whole of it without rectangles, else each
+    // rectangle clipped to it.
+    const Viewport& vp = State().viewport;
+    int vx1 = static_cast<int>(std::min(vp.X, m_Width)), vy1 = static_cast<int>(std::min(vp.Y, m_Height));
+    int vx2 = static_cast<int>(std::min(vp.X + vp.Width, m_Width));
+    int vy2 = static_cast<int>(std::min(vp.Y + vp.Height, m_Height));
+    ClearRect whole{vx1, vy1, vx2, vy2};
     if (rectCount == 0 || !rects)
     {
-        glDisable(GL_SCISSOR_TEST);
-        glClear(mask);
+        rectCount = 1;
+        rects = &whole;
     }
-    else
+    glEnable(GL_SCISSOR_TEST);
+    for (std::uint32_t i = 0; i < rectCount; ++i)
     {
-        glEnable(GL_SCISSOR_TEST);
-        for (std::uint32_t i = 0; i < rectCount; ++i)
-        {
-            int x1 = std::clamp<int>(rects[i].x1, 0, static_cast<int>(m_Width));
-            int x2 = std::clamp<int>(rects[i].x2, 0, static_cast<int>(m_Width));
-            int y1 = std::clamp<int>(rects[i].y1, 0, static_cast<int>(m_Height));
-            int y2 = std::clamp<int>(rects[i].y2, 0, static_cast<int>(m_Height));
-            if (x2 <= x1 || y2 <= y1)
-                continue;
-            // The back buffer's rows run from the top; GL's from the bottom.
-            glScissor(x1, static_cast<int>(m_Height) - y2, x2 - x1, y2 - y1);
-            glClear(mask);
-        }
+        int x1 = std::clamp<int>(rects[i].x1, vx1, vx2);
+        int x2 = std::clamp<int>(rects[i].x2, vx1, vx2);
+        int y1 = std::clamp<int>(rects[i].y1, vy1, vy2);
+        int y2 = std::clamp<int>(rects[i].y2, vy1, vy2);
+        if (x2 <= x1 || y2 <= y1)
+            continue;
+        // The back buffer's rows run from the top; GL's from the bottom.
+        glScissor(x1, static_cast<int>(m_Height) - y2, x2 - x1, y2 - y1);
+        glClear(mask);
     }
     if (scissor)
         glEnable(GL_SCISSOR_TEST);

@@ -597,6 +597,28 @@ TEST_F(GfxPixel, BuffersWithBaseVertexAndLineLists)
     ib->Release();
 }
 
+TEST_F(GfxPixel, ViewportPlacesDrawsAndLimitsClears)
+{
+    Stage(0, top::SelectArg1, ta::Diffuse, ta::Current, top::SelectArg1, ta::Diffuse, ta::Current);
+    Viewport vp{16, 8, 16, 16, 0.0f, 1.0f};
+    ASSERT_EQ(d->SetViewport(&vp), result::Ok);
+    d->Clear(0, nullptr, clear::Target, 0xFF0000FF, 1.0f, 0);
+    EXPECT_EQ(Pixel(4, 4), 0u);
+    EXPECT_EQ(Pixel(20, 10), 0xFF0000FFu);
+    ClearRect rect{0, 0, 18, 32}; // clipped to the viewport: columns 16 and 17 only
+    d->Clear(1, &rect, clear::Target, 0xFF00FF00, 1.0f, 0);
+    EXPECT_EQ(Pixel(10, 10), 0u);
+    EXPECT_EQ(Pixel(17, 10), 0xFF00FF00u);
+    EXPECT_EQ(Pixel(18, 10), 0xFF0000FFu);
+    // Clip space fills the viewport: the right half of the viewport is x 24 to 31.
+    d->Clear(0, nullptr, clear::Target, 0, 1.0f, 0);
+    WorldQuad(0, -1, 1, 1, 0.5f, 0xFFFFFFFF);
+    EXPECT_EQ(Pixel(23, 12), 0u);
+    EXPECT_EQ(Pixel(24, 12), 0xFFFFFFFFu);
+    EXPECT_EQ(Pixel(31, 23), 0xFFFFFFFFu);
+    EXPECT_EQ(Pixel(31, 24), 0u);
+}
+
 TEST_F(GfxPixel, PerspectiveCameraAndSpecular)
 {
     // A unit quad at z = 0 seen from z = -2 through a left-handed camera fills the middle.
