@@ -619,6 +619,60 @@ TEST_F(GfxPixel, ViewportPlacesDrawsAndLimitsClears)
     EXPECT_EQ(Pixel(31, 24), 0u);
 }
 
+TEST_F(GfxPixel, MaterialSourcesChooseVertexOrMaterialColours)
+{
+    d->SetRenderState(RenderState::Lighting, 1);
+    d->SetRenderState(RenderState::Ambient, 0xFFFFFFFF);
+    Stage(0, top::SelectArg1, ta::Diffuse, ta::Current, top::SelectArg1, ta::Diffuse, ta::Current);
+    Material material;
+    material.Diffuse = {0, 0, 0, 0.5f};
+    material.Ambient = {0, 0, 1, 1};
+    d->SetMaterial(&material);
+    struct
+    {
+        const char* name;
+        std::uint32_t diffuseSource, ambientSource, colorVertex;
+        Color expected;
+    } cases[] = {
+        {"ambient from the vertex colour, alpha from the material", mcs::Material, mcs::Color1, 1,
+         MakeArgb(128, 200, 100, 0)},
+        {"both from the material", mcs::Material, mcs::Material, 1, MakeArgb(128, 0, 0, 255)},
+        {"alpha from the vertex colour", mcs::Color1, mcs::Material, 1, MakeArgb(255, 0, 0, 255)},
+        {"vertex colours off: the material", mcs::Color1, mcs::Color1, 0, MakeArgb(128, 0, 0, 255)},
+    };
+    for (auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        d->SetRenderState(RenderState::DiffuseMaterialSource, c.diffuseSource);
+        d->SetRenderState(RenderState::AmbientMaterialSource, c.ambientSource);
+        d->SetRenderState(RenderState::ColorVertex, c.colorVertex);
+        WorldQuad(-1, -1, 1, 1, 0.5f, MakeArgb(255, 200, 100, 0));
+        EXPECT_TRUE(Near(Pixel(16, 16), c.expected));
+    }
+}
+
+TEST_F(GfxPixel, PointsTakeTheirSizeFromTheVertexOrTheState)
+{
+    Stage(0, top::SelectArg1, ta::Diffuse, ta::Current, top::SelectArg1, ta::Diffuse, ta::Current);
+    struct SizedPoint
+    {
+        float x, y, z, rhw, size;
+        Color color;
+    } sized = {10, 10, 0.5f, 1, 3.0f, 0xFFFFFFFF};
+    d->SetVertexShader(fvf::XyzRhw | fvf::PSize | fvf::Diffuse);
+    ASSERT_EQ(d->DrawPrimitiveUP(PrimitiveType::PointList, 1, &sized, sizeof sized), result::Ok);
+    EXPECT_EQ(Pixel(9, 9), 0xFFFFFFFFu);
+    EXPECT_EQ(Pixel(11, 11), 0xFFFFFFFFu);
+    EXPECT_EQ(Pixel(12, 10), 0u);
+    EXPECT_EQ(Pixel(8, 10), 0u);
+    ScreenVertex plain = {20, 20, 0.5f, 1, 0xFFFFFFFF, 0, 0};
+    d->SetRenderState(RenderState::PointSize, FloatBits(1.0f));
+    d->SetVertexShader(kScreenFvf);
+    ASSERT_EQ(d->DrawPrimitiveUP(PrimitiveType::PointList, 1, &plain, sizeof plain), result::Ok);
+    EXPECT_EQ(Pixel(20, 20), 0xFFFFFFFFu);
+    EXPECT_EQ(Pixel(21, 20), 0u);
+}
+
 TEST_F(GfxPixel, PerspectiveCameraAndSpecular)
 {
     // A unit quad at z = 0 seen from z = -2 through a left-handed camera fills the middle.
