@@ -1,14 +1,39 @@
 #include "app/d3d_application.h"
 
+#include "platform/clock.h"
+#include "platform/window.h"
+
+#include <bit>
+
+float g_fFixedTimeStep = 1.0f / 60.0f;
+static_assert(std::bit_cast<std::uint32_t>(1.0f / 60.0f) == 0x3C888889u, "one step is the float 1/60");
+
 CD3DApplication* g_pD3DApp = nullptr;
 
 CD3DApplication::CD3DApplication()
 {
     g_pD3DApp = this;
+    m_Platform.createDisplaySystem = [] { return gfx::CreateDisplaySystem(); };
+    m_Platform.createWindow = [](const std::string& title, int width, int height, std::string* error)
+    { return plat::Window::Create(title, width, height, error); };
+    m_Platform.sleep = [](int milliseconds) { plat::SleepMilliseconds(milliseconds); };
+
+    // Constructed paused, exactly as a first pause: nothing runs until Create unpauses.
+    CD3DApplication::Pause(true);
+    m_bClipCursorWhenFullscreen = true;
 }
 
 CD3DApplication::~CD3DApplication()
 {
+    // Whatever a run that never closed still holds (the device objects are the close's).
+    if (m_pd3dDevice)
+        m_pd3dDevice->Release();
+    m_pd3dDevice = nullptr;
+    if (m_pD3D)
+        m_pD3D->Release();
+    m_pD3D = nullptr;
+    if (m_pWindow)
+        m_pWindow->SetProcedure(nullptr);
     if (g_pD3DApp == this)
         g_pD3DApp = nullptr;
 }

@@ -1,7 +1,8 @@
 // The application frame: the one window, the display system and device, the choice of device
 // configuration from the enumeration, device creation with the four device-object steps, the
-// frame's error messages and the start-up system log. The game's application derives from it
-// and fills the virtual steps. Exactly one instance exists.
+// fixed-step main loop (60 steps a second), pausing, the lost device, the switch between window
+// and full screen, the close, the frame's error messages and the start-up system log. The game's
+// application derives from it and fills the virtual steps. Exactly one instance exists.
 #pragma once
 
 #include "app/d3d_enumeration.h"
@@ -12,6 +13,8 @@
 #include "platform/letterbox.h"
 
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <string>
 
 namespace plat
@@ -34,6 +37,9 @@ constexpr gfx::Result D3DAPP_E_MEDIA_NOT_FOUND = static_cast<gfx::Result>(0x8200
 constexpr gfx::Result D3DAPP_E_RESET_FAILED = static_cast<gfx::Result>(0x8200000C);
 constexpr gfx::Result D3DAPP_E_NULL_REF_DEVICE = static_cast<gfx::Result>(0x8200000D);
 
+// The length of one game step in seconds: the float 1/60.
+extern float g_fFixedTimeStep;
+
 // How DisplayErrorMsg presents a message.
 enum AppMsgType : int
 {
@@ -47,6 +53,22 @@ class CD3DApplication : public tmSingletonGI<CD3DApplication>
   public:
     CD3DApplication();
     ~CD3DApplication() override;
+    CD3DApplication(const CD3DApplication&) = delete;
+    CD3DApplication& operator=(const CD3DApplication&) = delete;
+
+    // What the frame takes from the machine. Tests replace them with fakes, so the loop, the
+    // start-up and the close run without a display.
+    struct tPlatform
+    {
+        // The display system in place of the Direct3D object (one reference; null when none).
+        std::function<gfx::DisplaySystem*()> createDisplaySystem;
+        // The top-level window with the given title and client size (null with a reason).
+        std::function<std::unique_ptr<plat::Window>(const std::string& title, int width, int height,
+                                                    std::string* error)>
+            createWindow;
+        // Suspends the loop for the given milliseconds.
+        std::function<void(int milliseconds)> sleep;
+    };
 
     // Window style of windowed or full-screen operation. The device itself puts the window in
     // full screen on creation and reset, so nothing is left to change here.
@@ -63,8 +85,35 @@ class CD3DApplication : public tmSingletonGI<CD3DApplication>
     virtual gfx::Result InvalidateDeviceObjects() { return 0; }
     virtual gfx::Result DeleteDeviceObjects() { return 0; }
     virtual gfx::Result FinalCleanup() { return 0; }
+    // The close's teardown (device objects, device, display system, FinalCleanup, window)
+    // without ending the message loop. Nothing is done twice: a second call returns at once.
+    virtual bool Cleanup3DEnvironment();
+    // Switches between windowed and full-screen operation by resetting the device.
+    virtual gfx::Result ToggleFullscreen();
     // One fixed game step.
     virtual void Tick() = 0;
+    // Display system, window and device; on failure the message is already shown (the window's
+    // close is posted, not run) and the result is negative. The resource numbers are unused.
+    virtual gfx::Result Create(int iconResource = 0, int menuResource = 0);
+    // The message loop until the quit message; returns its exit code.
+    virtual int Run(int acceleratorResource = 0);
+    // The frame's handling of a window message (the game's MsgProc comes first and passes on
+    // what it does not answer).
+    virtual std::intptr_t MsgProc(plat::Window* window, std::uint32_t message, std::uintptr_t wParam,
+                                  std::intptr_t lParam);
+    // Counted: the frame is active only when every pause has been undone.
+    virtual void Pause(bool pause);
+
+    // Posts a close to the window (the game's quit).
+    void Exit();
+    // Undoes the restored device objects, resets the device with m_d3dpp and restores them.
+    gfx::Result Reset3DEnvironment();
+    // Follows a change of the window's client size with a device reset.
+    gfx::Result HandlePossibleSizeChange();
+    // One idle pass of the loop: the lost device, the time, at most one step, the drawing.
+    gfx::Result Render3DEnvironment();
+    // Counts a frame and recomputes m_fFPS once a second.
+    void UpdateStats();
 
     // Device configuration and creation.
     gfx::Result ChooseInitialD3DSettings();
@@ -103,9 +152,15 @@ class CD3DApplication : public tmSingletonGI<CD3DApplication>
     bool m_bVideoPlaying = false;
     bool m_bFrameMoving = true;
     bool m_bSingleStep = false;
-    // Set while the window's close runs: a fatal message raised during it (a device that keeps
-    // references, say) must not start a second close from inside the first.
+    // Set when the window's close starts, and never cleared: a fatal message raised during it
+    // (a device that keeps references, say) must not start a second close into released objects.
     bool m_bClosing = false;
+    // Set while Tick runs: a full-screen switch asked for then waits until the step is over.
+    bool m_bInTick = false;
+    bool m_bToggleFullscreenPending = false;
+    // Whether Create chose a device configuration: until then the display settings in the
+    // members are the ones read at start-up, and only those may be written back.
+    bool m_bDisplaySettingsChosen = false;
     gfx::PresentParameters m_d3dpp;
     plat::Window* m_hWnd = nullptr;
     plat::Window* m_hWndFocus = nullptr;
@@ -135,7 +190,16 @@ class CD3DApplication : public tmSingletonGI<CD3DApplication>
     std::uint32_t m_dwTotalVideoMemory = 0;
     std::uint32_t m_dwAGPVideoMemory = 0;
 
+    int m_iPauseCount = 0; // the constructor's own pause makes it 1
+    std::uint32_t m_dwPresentCount = 0;
+    double m_fLastStatsTime = 0.0; // UpdateStats: when m_fFPS was last computed
+    std::uint32_t m_dwStatsFrames = 0;
+    tPlatform m_Platform;
+    std::unique_ptr<plat::Window> m_pWindow; // owns the window m_hWnd names while it is open
+
   private:
+    // The teardown shared by the close and Cleanup3DEnvironment; false when it already ran.
+    bool TearDown();
     // Puts the window at its saved windowed bounds, not topmost, and shows it.
     void RestoreWindowPosition();
     // Cursor visibility and clipping for the mode in force.

@@ -84,9 +84,10 @@ gfx::Result CD3DApplication::DisplayErrorMsg(gfx::Result code, int type)
     CDebugLog::Instance()->Print(1, "Message (code %x): %s", static_cast<unsigned>(code), text.c_str());
     plat::ShowMessageBox(m_strWindowTitle, text, icon);
 
-    // The ordinary close runs, with its saving. A close already under way is not started again.
+    // The ordinary close runs, with its saving: posted, so that it runs from the loop and never
+    // inside the code that failed. A close already under way is not asked for again.
     if (type == MSG_FATAL && m_hWnd && !m_bClosing)
-        m_hWnd->SendMessage(plat::wm::Close);
+        m_hWnd->PostMessage(plat::wm::Close);
     return code;
 }
 

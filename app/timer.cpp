@@ -10,7 +10,7 @@ struct TimerState
     std::int64_t (*counter)() = nullptr;
     std::int64_t frequency = 0;
     bool stopped = true;
-    std::int64_t stopTime = 0; // 0 while the timer runs
+    std::int64_t stopTime = 0; // where a stopped timer stands; 0 while it runs
     std::int64_t lastElapsedTime = 0;
     std::int64_t baseTime = 0;
 };
@@ -28,8 +28,11 @@ double AppTimer(int command)
         t.frequency = plat::CounterFrequency();
     }
 
-    std::int64_t now =
-        t.stopTime != 0 && command != TimerStart && command != TimerAbsoluteTime ? t.stopTime : t.counter();
+    // A stopped timer stands at its stop time. The flag decides, not the stop time: a clock may
+    // well read 0 when it is stopped, and an advance must not freeze a running timer. A reset
+    // starts afresh from the clock, as a start does.
+    bool live = command == TimerStart || command == TimerAbsoluteTime || command == TimerReset;
+    std::int64_t now = t.stopped && !live ? t.stopTime : t.counter();
     auto seconds = [&t](std::int64_t counts)
     { return static_cast<double>(counts) / static_cast<double>(t.frequency); };
 

@@ -1,6 +1,7 @@
 #include "platform/process.h"
 
 #include <chrono>
+#include <cstdlib>
 #include <spawn.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -36,6 +37,39 @@ bool SpawnProcess(const std::string& hostPath, const std::vector<std::string>& a
         return false;
     pid = int(child);
     return true;
+}
+
+std::string FindProgramOnPath(const std::string& name)
+{
+    const char* path = std::getenv("PATH");
+    if (name.empty() || name.find('/') != std::string::npos)
+        return IsExecutableFile(name) ? name : std::string();
+    std::string folders = path && *path ? path : "/usr/local/bin:/usr/bin:/bin";
+    std::size_t start = 0;
+    while (start <= folders.size())
+    {
+        std::size_t end = folders.find(':', start);
+        if (end == std::string::npos)
+            end = folders.size();
+        std::string folder = folders.substr(start, end - start);
+        if (folder.empty())
+            folder = ".";
+        std::string candidate = folder + "/" + name;
+        if (IsExecutableFile(candidate))
+            return candidate;
+        start = end + 1;
+    }
+    return std::string();
+}
+
+bool OpenInBrowser(const std::string& url)
+{
+    const char* off = std::getenv("ZEPHON_NO_BROWSER");
+    if (off && *off && std::string(off) != "0")
+        return false;
+    std::string opener = FindProgramOnPath("xdg-open");
+    int pid = 0;
+    return !opener.empty() && SpawnProcess(opener, {url}, pid);
 }
 
 bool ReapProcess(int pid)

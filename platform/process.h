@@ -15,6 +15,13 @@ bool IsExecutableFile(const std::string& hostPath);
 // Starts `hostPath` with `args` (after the program's own name). On success sets `pid` and
 // returns true; false when the program could not be started.
 bool SpawnProcess(const std::string& hostPath, const std::vector<std::string>& args, int& pid);
+// The full path of `name` in one of the folders of PATH where it is executable; empty when
+// there is none.
+std::string FindProgramOnPath(const std::string& name);
+// Opens a web address in the user's browser through "xdg-open", started directly. False when it
+// could not be started, or when the environment variable ZEPHON_NO_BROWSER is set to anything
+// but "" or "0" (tests and CI runs switch the browser off this way).
+bool OpenInBrowser(const std::string& url);
 // Collects a finished child without waiting: true when `pid` has ended (and is collected).
 bool ReapProcess(int pid);
 // Waits up to `timeoutMs` for the child `pid` to end and collects it; false on timeout or

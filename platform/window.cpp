@@ -145,6 +145,17 @@ std::unique_ptr<Window> Window::Create(const std::string& title, int clientWidth
     return window;
 }
 
+std::unique_ptr<Window> Window::CreateDetached(int clientWidth, int clientHeight)
+{
+    std::unique_ptr<Window> window(new Window);
+    window->m_Detached = true;
+    window->m_DetachedOpen = true;
+    window->m_DetachedBounds = Rect{0, 0, clientWidth, clientHeight};
+    window->m_BackBufferWidth = clientWidth;
+    window->m_BackBufferHeight = clientHeight;
+    return window;
+}
+
 Window::~Window()
 {
     Destroy();
@@ -154,6 +165,7 @@ Window::~Window()
 
 void Window::Destroy()
 {
+    m_DetachedOpen = false;
     if (m_Native)
     {
         ThirdPartyAllocations driver;
@@ -164,7 +176,7 @@ void Window::Destroy()
 
 bool Window::IsOpen() const
 {
-    return m_Native != nullptr;
+    return m_Native != nullptr || m_DetachedOpen;
 }
 
 void Window::SetTitle(const std::string& title)
@@ -176,6 +188,8 @@ void Window::SetTitle(const std::string& title)
 Rect Window::GetClientRect() const
 {
     Rect r;
+    if (m_Detached)
+        return Rect{0, 0, m_DetachedBounds.Width(), m_DetachedBounds.Height()};
     if (m_Native)
         SDL_GetWindowSize(Sdl(m_Native), &r.right, &r.bottom);
     return r;
@@ -184,6 +198,8 @@ Rect Window::GetClientRect() const
 Rect Window::GetWindowRect() const
 {
     Rect r;
+    if (m_Detached)
+        return m_DetachedBounds;
     if (!m_Native)
         return r;
     int x = 0, y = 0, w = 0, h = 0;
@@ -201,6 +217,8 @@ Rect Window::GetWindowRect() const
 
 void Window::SetWindowRect(const Rect& bounds)
 {
+    if (m_Detached && !m_Fullscreen)
+        m_DetachedBounds = bounds;
     if (!m_Native || m_Fullscreen)
         return;
     int top = 0, left = 0, bottom = 0, right = 0;
@@ -220,6 +238,8 @@ void Window::Show()
 
 void Window::SetFullscreen(bool fullscreen)
 {
+    if (m_Detached)
+        m_Fullscreen = fullscreen;
     if (!m_Native || fullscreen == m_Fullscreen)
         return;
     if (SDL_SetWindowFullscreen(Sdl(m_Native), fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) == 0)
@@ -365,7 +385,7 @@ void Window::Translate(const Event& event)
 bool Window::PeekMessage(WindowMessage& message)
 {
     Event event;
-    while (m_Pending.empty() && SDL_PollEvent(&event.sdl))
+    while (!m_Detached && m_Pending.empty() && SDL_PollEvent(&event.sdl))
         Translate(event);
     if (m_Pending.empty())
         return false;
@@ -377,6 +397,8 @@ bool Window::PeekMessage(WindowMessage& message)
 void Window::WaitMessage(WindowMessage& message)
 {
     Event event;
+    if (m_Detached && m_Pending.empty())
+        Push(wm::Quit, static_cast<std::uintptr_t>(-1)); // nothing could ever arrive
     while (m_Pending.empty())
     {
         if (SDL_WaitEvent(&event.sdl))
@@ -390,6 +412,11 @@ void Window::WaitMessage(WindowMessage& message)
 
 void Window::PostMessage(std::uint32_t message, std::uintptr_t wParam, std::intptr_t lParam)
 {
+    if (m_Detached)
+    {
+        Push(message, wParam, lParam);
+        return;
+    }
     SDL_Event event{};
     event.type = PostedMessageEvent();
     event.user.code = static_cast<Sint32>(message);

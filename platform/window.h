@@ -29,6 +29,11 @@ class Window
     // OpenGL device. Null with the reason in `error` when the video system or the window fails.
     static std::unique_ptr<Window> Create(const std::string& title, int clientWidth, int clientHeight,
                                           std::string* error = nullptr);
+    // A window with no system window behind it, for tests of code that drives a window: its
+    // queue holds only what is posted to it, it keeps the rectangles and full-screen state it is
+    // given, and it needs no video system. Waiting on its empty queue cannot end, so it returns
+    // a quit message with the exit code -1 instead.
+    static std::unique_ptr<Window> CreateDetached(int clientWidth, int clientHeight);
     ~Window();
     Window(const Window&) = delete;
     Window& operator=(const Window&) = delete;
@@ -98,6 +103,9 @@ class Window
 
     void* m_Native = nullptr; // SDL_Window*
     bool m_VideoAcquired = false;
+    bool m_Detached = false;     // CreateDetached: no system window, no system queue
+    bool m_DetachedOpen = false; // until Destroy
+    Rect m_DetachedBounds;       // the detached window's bounds (it has no borders)
     bool m_Fullscreen = false;
     bool m_Minimized = false;
     int m_BackBufferWidth = 0, m_BackBufferHeight = 0;

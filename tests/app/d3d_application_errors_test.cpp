@@ -72,39 +72,29 @@ TEST_F(ErrorMessagesTest, WarningsThenOneFatalMessageThenSilence)
     EXPECT_EQ(boxes.size(), 2u);
 }
 
-TEST_F(ErrorMessagesTest, FatalMessageClosesTheWindowButNeverReentersAClose)
+TEST_F(ErrorMessagesTest, FatalMessagePostsTheCloseButNeverDuringAClose)
 {
-    auto window = plat::Window::Create("frame", 64, 64);
-    ASSERT_TRUE(window);
+    auto window = plat::Window::CreateDetached(64, 64);
     app.m_hWnd = window.get();
-    int closes = 0;
-    // A close like the frame's: it marks itself closing and releases a device that still has
-    // a reference, which raises the fatal message from inside the close.
+    int sentCloses = 0;
     window->SetProcedure(
         [&](plat::Window*, std::uint32_t message, std::uintptr_t, std::intptr_t) -> std::intptr_t
-        {
-            if (message != plat::wm::Close)
-                return 0;
-            ++closes;
-            app.m_bClosing = true;
-            app.DisplayErrorMsg(D3DAPP_E_NONZERO_REFCOUNT, MSG_FATAL);
-            return 0;
-        });
-    window->SendMessage(plat::wm::Close);
-    EXPECT_EQ(closes, 1);
-    EXPECT_EQ(boxes.size(), 1u);
+        { return sentCloses += message == plat::wm::Close; });
 
-    // Outside a close, a fatal message starts one.
+    // During a close (a device that keeps references), nothing is asked for again.
+    app.m_bClosing = true;
+    app.DisplayErrorMsg(D3DAPP_E_NONZERO_REFCOUNT, MSG_FATAL);
+    EXPECT_EQ(boxes.size(), 1u);
+    plat::WindowMessage msg;
+    EXPECT_FALSE(window->PeekMessage(msg));
+
+    // Outside a close, the close is posted for the loop, never run from inside the failing code.
     CD3DApplication::s_bFatalErrorShown = false;
     app.m_bClosing = false;
-    window->SetProcedure(
-        [&](plat::Window*, std::uint32_t message, std::uintptr_t, std::intptr_t) -> std::intptr_t
-        {
-            closes += message == plat::wm::Close;
-            return 0;
-        });
     app.DisplayErrorMsg(D3DAPP_E_NO_COMPATIBLE_DEVICES, MSG_FATAL);
-    EXPECT_EQ(closes, 2);
+    EXPECT_EQ(sentCloses, 0);
+    ASSERT_TRUE(window->PeekMessage(msg));
+    EXPECT_EQ(msg.message, plat::wm::Close);
     app.m_hWnd = nullptr;
 }
 

@@ -74,6 +74,24 @@ TEST_F(TimerTest, AdvanceMovesAStoppedTimerOnByATenth)
     EXPECT_DOUBLE_EQ(AppTimer(TimerElapsedTime), 0.1);
 }
 
+TEST_F(TimerTest, StoppedIsAFlagNotAStopTimeOfZero)
+{
+    // A stop when the clock reads 0 still stops.
+    g_Now = 0;
+    AppTimer(TimerReset);
+    AppTimer(TimerStop);
+    g_Now = 500;
+    EXPECT_DOUBLE_EQ(AppTimer(TimerElapsedTime), 0.0);
+    EXPECT_DOUBLE_EQ(AppTimer(TimerAppTime), 0.0);
+
+    // An advance of a running timer does not freeze it.
+    AppTimer(TimerStart);
+    AppTimer(TimerAdvance);
+    g_Now = 700;
+    EXPECT_DOUBLE_EQ(AppTimer(TimerElapsedTime), 0.2);
+    EXPECT_DOUBLE_EQ(AppTimer(TimerAppTime), 0.2);
+}
+
 TEST(ArrayList, GrowsFrom16ByDoublingAndKeepsValues)
 {
     CArrayList list(AL_VALUE, sizeof(int));

@@ -1,5 +1,5 @@
 // Test entry point: every run gets a temporary HOME and XDG folders (no test touches a real
-// profile) and SDL's headless drivers; the folder is removed at the end.
+// profile), SDL's headless drivers and no browser; the folder is removed at the end.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -20,6 +20,7 @@ int main(int argc, char** argv)
     setenv("XDG_CACHE_HOME", (std::string(home) + "/.cache").c_str(), 1);
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
     setenv("SDL_AUDIODRIVER", "dummy", 0);
+    setenv("ZEPHON_NO_BROWSER", "1", 1); // no test opens a browser
 
     int result = RUN_ALL_TESTS();
     std::error_code ec;

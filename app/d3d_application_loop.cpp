@@ -1,0 +1,166 @@
+// The frame's message loop and its idle pass: a fixed game step of 1/60 s, at most one step per
+// pass, the idle time given back to the system, pausing, the lost device and the frame rate.
+#include "app/d3d_application.h"
+
+#include "app/timer.h"
+#include "core/debug_log.h"
+#include "platform/window.h"
+
+#include <cmath>
+
+int CD3DApplication::Run(int)
+{
+    // The window, not m_hWnd: the close forgets m_hWnd, and the quit it posts still has to be
+    // read from the window's queue. Alt+Enter arrives from the window as the command 40003.
+    plat::Window* window = m_pWindow ? m_pWindow.get() : m_hWnd;
+    if (!window)
+        return 1;
+
+    plat::WindowMessage msg;
+    for (;;)
+    {
+        bool gotMessage = true;
+        if (m_bActive)
+            gotMessage = window->PeekMessage(msg);
+        else
+            window->WaitMessage(msg); // paused: block, so no step and no timer time pass
+
+        if (gotMessage)
+        {
+            if (msg.message == plat::wm::Quit)
+                break;
+            window->DispatchMessage(msg);
+            continue;
+        }
+
+        if (m_bDeviceLost)
+            m_Platform.sleep(100);
+        if (m_bActive && Render3DEnvironment() < 0 && m_hWnd)
+            m_hWnd->PostMessage(plat::wm::Close); // a failing frame ends the program
+    }
+    return static_cast<int>(static_cast<std::intptr_t>(msg.wParam));
+}
+
+gfx::Result CD3DApplication::Render3DEnvironment()
+{
+    if (!m_pd3dDevice)
+        return gfx::result::Fail;
+
+    // 1-2: a lost device is tested on every pass, and reset as soon as it can be.
+    gfx::Result hr = m_bDeviceLost ? gfx::result::DeviceLost : m_pd3dDevice->TestCooperativeLevel();
+    if (hr < 0)
+    {
+        CDebugLog::Instance()->Print(1, "Device Lost -- restoring...");
+        m_bDeviceLost = true;
+        hr = m_pd3dDevice->TestCooperativeLevel();
+        if (hr == gfx::result::DeviceLost)
+            return 0; // not yet: try again on a later pass
+        if (hr == gfx::result::DeviceNotReset)
+        {
+            if (m_bWindowed && m_pD3D && m_d3dSettings.Current().pAdapterInfo)
+            {
+                gfx::DisplayMode desktop;
+                m_pD3D->GetAdapterDisplayMode(m_d3dSettings.Current().pAdapterInfo->AdapterOrdinal, &desktop);
+                m_d3dSettings.Windowed.DisplayMode = desktop;
+                m_d3dpp.BackBufferFormat = desktop.Format;
+            }
+            // The flag stays set: the next pass finds the device cooperative and clears it.
+            return Reset3DEnvironment();
+        }
+        if (hr < 0)
+            return hr;
+        m_bDeviceLost = false;
+    }
+
+    // 3-4: the time since the last pass joins the accumulator; less than a step sleeps 90 %
+    // of the time left to the next one.
+    float elapsed = static_cast<float>(AppTimer(TimerElapsedTime));
+    if (elapsed == 0.0f && m_bFrameMoving)
+        return 0;
+    m_fTimeAccumulator += elapsed;
+    if (m_fTimeAccumulator < g_fFixedTimeStep)
+    {
+        m_Platform.sleep(static_cast<int>((g_fFixedTimeStep - m_fTimeAccumulator) * 900.0f));
+        return 0;
+    }
+
+    // 5-6: exactly one step per pass, never more.
+    if (m_bFrameMoving || m_bSingleStep)
+    {
+        hr = FrameMove();
+        if (hr < 0)
+            return hr;
+        m_bSingleStep = false;
+    }
+    m_bInTick = true;
+    Tick();
+    m_bInTick = false;
+    if (m_bToggleFullscreenPending && m_hWnd)
+    {
+        // A switch asked for during the step is carried out now that the step is over.
+        m_bToggleFullscreenPending = false;
+        m_hWnd->SendMessage(plat::wm::Command, plat::wm::CommandToggleFullscreen);
+        if (!m_pd3dDevice || !m_bActive)
+            return 0; // a failed switch stays paused while its close is on its way
+    }
+
+    // 7: a backlog never makes extra steps; more than five steps of it are dropped.
+    if (m_fTimeAccumulator > 5.0f * g_fFixedTimeStep)
+        m_fTimeAccumulator = std::fmod(m_fTimeAccumulator, g_fFixedTimeStep);
+    else
+        m_fTimeAccumulator -= g_fFixedTimeStep;
+
+    // 8-10: draw and show. While a full-window video plays it shows itself: nothing is drawn
+    // or presented over it, and the steps go on.
+    if (m_bVideoPlaying)
+        return 0;
+    hr = Render();
+    if (hr < 0)
+        return hr;
+    UpdateStats();
+    ++m_dwPresentCount;
+    if (m_pd3dDevice->Present() != 0)
+        m_bDeviceLost = true;
+    return 0;
+}
+
+void CD3DApplication::Pause(bool pause)
+{
+    if (pause)
+        ++m_iPauseCount;
+    else if (m_iPauseCount > 0)
+        --m_iPauseCount;
+    else
+    {
+        // An unpause without its pause would leave the count below 0 and the frame inactive
+        // for good.
+        CDebugLog::Instance()->Print(2, "Warning: unpause without a pause ignored.");
+        return;
+    }
+    m_bActive = m_iPauseCount == 0;
+    if (m_bFrameMoving)
+    {
+        if (pause && m_iPauseCount == 1)
+            AppTimer(TimerStop);
+        if (!pause && m_iPauseCount == 0)
+            AppTimer(TimerStart);
+    }
+}
+
+void CD3DApplication::UpdateStats()
+{
+    double now = AppTimer(TimerAbsoluteTime);
+    ++m_dwStatsFrames;
+    if (now - m_fLastStatsTime > 1.0)
+    {
+        m_fFPS = static_cast<float>(m_dwStatsFrames / (now - m_fLastStatsTime));
+        m_fLastStatsTime = now;
+        m_dwStatsFrames = 0;
+    }
+}
+
+void CD3DApplication::Exit()
+{
+    if (m_hWnd)
+        m_hWnd->PostMessage(plat::wm::Close);
+}

@@ -1,0 +1,69 @@
+// The real program under the headless video driver: started from a folder of its own (so its
+// logs stay there), ended with SIGTERM once it runs, it closes through its ordinary close.
+#include "platform/process.h"
+#include "tests/support/temp_folder.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <csignal>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace
+{
+
+namespace fs = std::filesystem;
+
+std::vector<std::string> LogLines(const fs::path& file)
+{
+    std::ifstream in(file);
+    std::vector<std::string> lines;
+    for (std::string l; std::getline(in, l);)
+    {
+        std::size_t colon = l.find("): ");
+        lines.push_back(colon == std::string::npos ? l : l.substr(colon + 3));
+    }
+    return lines;
+}
+
+TEST(ProgramSmoke, RunsHeadlessAndEndsCleanlyOnSigterm)
+{
+    TempFolder folder;
+    const fs::path build = ZEPHON_BUILD_DIR;
+    fs::copy_file(ZEPHON_PROGRAM, folder.Path() / "zephon");
+    for (const char* data : {"Localisation.lbm", "ZephonPuzzle.grp"})
+        if (fs::exists(build / data))
+            fs::copy_file(build / data, folder.Path() / data);
+
+    int pid = 0;
+    ASSERT_TRUE(plat::SpawnProcess((folder.Path() / "zephon").string(), {}, pid));
+
+    // Running once the device is made (the last line of its description); then a few steps.
+    const fs::path log = folder.Path() / "DebugLogs" / "Debug0000.log";
+    bool running = false;
+    int status = -2;
+    for (int i = 0; i < 3000 && !running; ++i)
+    {
+        std::vector<std::string> lines = LogLines(log);
+        running = !lines.empty() && lines.back() == "---------------------------";
+        if (!running && plat::WaitProcess(pid, 20, status))
+            FAIL() << "the program ended by itself with status " << status;
+    }
+    ASSERT_TRUE(running) << "the program did not get its device within a minute";
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+
+    ASSERT_EQ(kill(pid, SIGTERM), 0);
+    ASSERT_TRUE(plat::WaitProcess(pid, 60000, status));
+    EXPECT_EQ(status, 0);
+    std::vector<std::string> lines = LogLines(log);
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines.front(), "=========== Program Started ============");
+    EXPECT_EQ(lines.back(), "=========== Program Finished ===========");
+}
+
+} // namespace
