@@ -5,11 +5,12 @@
 #pragma once
 
 #include "core/singleton.h"
+#include "core/xml.h"
 #include "platform/vec.h"
 
 #include <memory>
 
-class enXml;
+
 
 class enGlobalOptions : public tmSingletonGI<enGlobalOptions>
 {
