@@ -1,3 +1,5 @@
+#include "app/d3d_application.h"
+#include "platform/form_runner.h"
 #include "app/d3d_settings_dialog.h"
 
 #include "app/d3d_util.h"
@@ -481,4 +483,10 @@ void CD3DSettingsDialog::MultisampleTypeChanged()
         AddEntry(IDC_MULTISAMPLE_QUALITY_COMBO, std::to_string(q), q);
     m_Form.SelectByData(IDC_MULTISAMPLE_QUALITY_COMBO, half.MultisampleQuality);
     SelectFirstIfNone(IDC_MULTISAMPLE_QUALITY_COMBO);
+}
+
+int CD3DSettingsDialog::ShowDialog(plat::Window* owner)
+{
+    InitDialog();
+    return plat::RunModalForm(owner, g_pD3DApp ? g_pD3DApp->m_pd3dDevice : nullptr, m_Form, *this);
 }

@@ -1,3 +1,5 @@
+#include "app/d3d_application.h"
+#include "platform/form_runner.h"
 #include "app/options_dlg.h"
 
 #include "app/game_global_options.h"
@@ -67,4 +69,10 @@ void COptionsDlg::OnCommand(int id, int /*notification*/)
         o->iDebugInfoLevel = m_iDebugInfoLevel;
     }
     m_Form.End(1);
+}
+
+int COptionsDlg::ShowDialog(plat::Window* owner)
+{
+    InitDialog();
+    return plat::RunModalForm(owner, g_pD3DApp ? g_pD3DApp->m_pd3dDevice : nullptr, m_Form, *this);
 }
