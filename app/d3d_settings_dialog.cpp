@@ -1,6 +1,7 @@
+#include "app/d3d_settings_dialog.h"
+
 #include "app/d3d_application.h"
 #include "platform/form_runner.h"
-#include "app/d3d_settings_dialog.h"
 
 #include "app/d3d_util.h"
 

@@ -1,6 +1,7 @@
+#include "app/options_dlg.h"
+
 #include "app/d3d_application.h"
 #include "platform/form_runner.h"
-#include "app/options_dlg.h"
 
 #include "app/game_global_options.h"
 
