@@ -52,7 +52,7 @@ void CDebugLog::DeleteOldLogs()
 
 void CDebugLog::Print(int level, const char* format, ...)
 {
-    if (m_FileIndex < 0 || level > m_iDebugInfoLevel)
+    if (m_FileIndex < 0 || level > GetLevel())
         return;
     va_list args;
     va_start(args, format);

@@ -22,9 +22,12 @@ class CDebugLog : public tmSingleton<CDebugLog>
     // Deletes every "debug*.log" in the log folder, whatever the case of the names.
     void DeleteOldLogs();
 
-    // The level messages must not exceed (the option iDebugInfoLevel; 1 until options load).
+    // The level messages must not exceed: 1 until the options exist, then their iDebugInfoLevel,
+    // read at every message so a change of the option takes effect at once.
     void SetLevel(int level) { m_iDebugInfoLevel = level; }
-    int GetLevel() const { return m_iDebugInfoLevel; }
+    // Reads the level from `level` from now on (null: back to the level of SetLevel).
+    void SetLevelSource(const int* level) { m_pLevelSource = level; }
+    int GetLevel() const { return m_pLevelSource ? *m_pLevelSource : m_iDebugInfoLevel; }
 
     int m_LineCount = 0;
     int m_FileIndex = -1; // -1 until Init: nothing is written
@@ -36,4 +39,5 @@ class CDebugLog : public tmSingleton<CDebugLog>
     static std::string FilePathOf(int index);
 
     int m_iDebugInfoLevel = 1;
+    const int* m_pLevelSource = nullptr;
 };

@@ -281,4 +281,10 @@ bool RemoveFile(const std::string& enginePath)
     return ToHostPath(enginePath, host) && unlink(host.c_str()) == 0;
 }
 
+bool RenameFile(const std::string& engineFrom, const std::string& engineTo)
+{
+    std::string from, to;
+    return ToHostPath(engineFrom, from) && ToHostPath(engineTo, to) && std::rename(from.c_str(), to.c_str()) == 0;
+}
+
 } // namespace plat

@@ -45,5 +45,7 @@ std::FILE* OpenFile(const std::string& enginePath, const char* mode);
 // Creates one folder; true when it was created or already is a folder.
 bool MakeFolder(const std::string& enginePath);
 bool RemoveFile(const std::string& enginePath);
+// Renames a file, replacing what stands at the new name.
+bool RenameFile(const std::string& engineFrom, const std::string& engineTo);
 
 } // namespace plat

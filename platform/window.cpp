@@ -382,6 +382,15 @@ void Window::Translate(const Event& event)
     }
 }
 
+void Window::QueueNativeEvent(const void* sdlEvent)
+{
+    if (!sdlEvent)
+        return;
+    Event event;
+    event.sdl = *static_cast<const SDL_Event*>(sdlEvent);
+    Translate(event);
+}
+
 bool Window::PeekMessage(WindowMessage& message)
 {
     Event event;

@@ -90,6 +90,10 @@ class Window
     void SimulateText(const std::string& utf8);
     void SimulateMouseMove(int x, int y); // window pixels
 
+    // Platform-internal: an SDL event taken by someone else (a modal dialog's own loop) that
+    // still belongs in this window's queue.
+    void QueueNativeEvent(const void* sdlEvent);
+
     // The SDL window behind this one, for the graphics device (platform/gfx only).
     void* NativeHandle() const { return m_Native; }
 

@@ -1,0 +1,149 @@
+#include "app/command_line.h"
+
+#include "core/debug_log.h"
+#include "platform/ascii.h"
+
+#include <charconv>
+
+bool g_bAutoRebuildCache = false;
+
+namespace
+{
+
+// Episodes and levels are small positive numbers; anything else on the line is a typing error.
+constexpr int kMaxNumber = 9999;
+
+bool Is(const std::string& word, const char* name) { return plat::EqualsNoCaseAscii(word, name); }
+
+bool ReadNumber(const std::string& word, int& value)
+{
+    int v = 0;
+    auto [end, error] = std::from_chars(word.data(), word.data() + word.size(), v);
+    if (error != std::errc() || end != word.data() + word.size() || v < 1 || v > kMaxNumber)
+        return false;
+    value = v;
+    return true;
+}
+
+void SplitAtSpaces(const std::string& text, std::vector<std::string>& words)
+{
+    std::size_t i = 0;
+    while (i < text.size())
+    {
+        std::size_t end = text.find(' ', i);
+        if (end == std::string::npos)
+            end = text.size();
+        if (end > i)
+            words.push_back(text.substr(i, end - i));
+        i = end + 1;
+    }
+}
+
+} // namespace
+
+std::vector<std::string> SplitCommandLine(const std::string& line)
+{
+    std::vector<std::string> words;
+    bool quoted = false;
+    std::size_t start = 0;
+    for (std::size_t i = 0; i <= line.size(); ++i)
+    {
+        if (i < line.size() && line[i] != '"')
+            continue;
+        std::string piece = line.substr(start, i - start);
+        if (quoted)
+        {
+            if (!piece.empty())
+                words.push_back(piece);
+        }
+        else
+            SplitAtSpaces(piece, words);
+        quoted = !quoted;
+        start = i + 1;
+    }
+    return words;
+}
+
+std::string JoinCommandLine(const std::vector<std::string>& words)
+{
+    std::string line;
+    for (const std::string& w : words)
+    {
+        if (!line.empty())
+            line += ' ';
+        line += w.find(' ') != std::string::npos ? '"' + w + '"' : w;
+    }
+    return line;
+}
+
+void PreParseCommandLine(const std::vector<std::string>& words)
+{
+    for (std::size_t i = 0; i < words.size(); ++i)
+    {
+        const std::string& w = words[i];
+        if (Is(w, "/autorebuildcache"))
+            g_bAutoRebuildCache = true;
+        else if (Is(w, "/scene") || Is(w, "/episode") || Is(w, "/level") || Is(w, "/localisation"))
+            ++i; // their argument belongs to the second pass
+    }
+}
+
+void ParseCommandLineSwitches(const std::vector<std::string>& words, ICommandLineActions& actions)
+{
+    if (words.empty())
+        return;
+    CDebugLog* log = CDebugLog::Instance();
+    log->Print(1, "CommandLine: %s", JoinCommandLine(words).c_str());
+
+    bool sceneGiven = false;
+    for (std::size_t i = 0; i < words.size(); ++i)
+    {
+        const std::string& w = words[i];
+        const bool hasArgument = i + 1 < words.size();
+        if (Is(w, "/scene"))
+        {
+            if (!hasArgument)
+                continue;
+            const std::string& scene = words[++i];
+            if (scene == "TmpLevel.xml")
+                actions.SetTestLevel();
+            else
+            {
+                actions.ResetAndLoadScene(scene);
+                sceneGiven = true;
+            }
+        }
+        else if (Is(w, "/episode") || Is(w, "/level"))
+        {
+            if (!hasArgument)
+                continue;
+            const std::string& text = words[++i];
+            int number = 0;
+            if (!ReadNumber(text, number))
+            {
+                log->Print(2, "Warning. Command line switch %s needs a number from 1 to %d, not \"%s\". Skipping.",
+                           w.c_str(), kMaxNumber, text.c_str());
+                continue;
+            }
+            if (Is(w, "/episode"))
+                actions.SetEpisode(number);
+            else
+            {
+                actions.SetLevel(number);
+                if (!sceneGiven)
+                    actions.ResetAndLoadScene("Game.xml");
+            }
+        }
+        else if (Is(w, "/loadautosave"))
+            actions.LoadAutoSave();
+        else if (Is(w, "/autorebuildcache"))
+        {
+            g_bAutoRebuildCache = true;
+            actions.ResetAndLoadScene("Game.xml");
+        }
+        else if (Is(w, "/localisation"))
+            ++i;
+        else
+            log->Print(2, "Warning. Wrong command line switch found: \"%s\". Skipping.", w.c_str());
+    }
+}

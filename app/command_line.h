@@ -1,0 +1,37 @@
+// The command line: its splitting into words and its two passes. The first pass runs before
+// the application exists (only the cache-rebuild switch acts then); the second, after the window
+// and device are up, acts on the scene, episode, level and saved-game switches at once and in
+// the order given, through the application's actions.
+#pragma once
+
+#include <string>
+#include <vector>
+
+// Makes the play field rebuild its mesh caches (set by "/autorebuildcache").
+extern bool g_bAutoRebuildCache;
+
+// Words of a command line: text outside double quotes splits at spaces (empty words dropped);
+// the text between a pair of quotes, or after a last unpaired quote, is one word with its
+// spaces; an empty pair of quotes gives no word.
+std::vector<std::string> SplitCommandLine(const std::string& line);
+// The words as one line for the log, words holding spaces in quotes.
+std::string JoinCommandLine(const std::vector<std::string>& words);
+
+// What the second pass asks of the program, in the order the switches come.
+class ICommandLineActions
+{
+  public:
+    virtual ~ICommandLineActions() = default;
+    virtual void SetTestLevel() = 0;                          // "/scene TmpLevel.xml"
+    virtual void ResetAndLoadScene(const std::string& scene) = 0;
+    virtual void SetEpisode(int episode) = 0;
+    virtual void SetLevel(int level) = 0;                     // then AutoSave and SelectProfile(0)
+    virtual void LoadAutoSave() = 0;
+};
+
+// The first pass: only "/autorebuildcache" acts.
+void PreParseCommandLine(const std::vector<std::string>& words);
+// The second pass. Logs the line, then acts on each switch; unknown words are logged as
+// warnings and skipped, and numbers that are not plain, sane episode or level numbers are
+// warned about and ignored.
+void ParseCommandLineSwitches(const std::vector<std::string>& words, ICommandLineActions& actions);

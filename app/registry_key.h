@@ -1,0 +1,38 @@
+// The program's registry key: window and display settings and the game-finished flag, kept for
+// the current user in the settings store. Open reads it (creating it when missing); changes are
+// written back whole when the key is closed.
+#pragma once
+
+#include "platform/gfx/types.h"
+#include "platform/settings_store.h"
+
+#include <cstdint>
+#include <string>
+
+class CRegistryKey
+{
+  public:
+    CRegistryKey() = default;
+    CRegistryKey(const CRegistryKey&) = delete;
+    CRegistryKey& operator=(const CRegistryKey&) = delete;
+    ~CRegistryKey() { Close(); }
+
+    // Opens or creates the key; false when it cannot be. A damaged store is logged, kept aside
+    // and replaced by an empty one.
+    bool Open();
+    // Writes back what changed and closes the key.
+    void Close();
+
+    bool GetInt(const char* name, std::uint32_t& value) const;
+    bool SetInt(const char* name, std::uint32_t value);
+    bool SetDefaultString(const std::string& value);
+
+  private:
+    plat::SettingsStore m_Store;
+    bool m_bDirty = false;
+};
+
+// The stored 32-bit value, or `defaultValue` when it cannot be read (absent or not a number).
+void ReadIntRegKey(const CRegistryKey* key, const char* name, std::uint32_t* destination, std::uint32_t defaultValue);
+// Stores a 32-bit value: 0, or E_FAIL when the key refuses it.
+gfx::Result WriteIntRegKey(CRegistryKey* key, const char* name, std::uint32_t value);

@@ -1,0 +1,165 @@
+#include "platform/settings_store.h"
+
+#include "platform/atomic_file.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+#include <sys/stat.h>
+
+namespace plat
+{
+namespace
+{
+
+const char kFileName[] = "settings.ini";
+const char kHeader[] = "# Zephon Puzzle settings. Written by the game; edit only while it is not running.";
+
+std::string HomeBased(const char* variable, const char* underHome)
+{
+    const char* v = std::getenv(variable);
+    if (v && *v == '/')
+        return v;
+    const char* home = std::getenv("HOME");
+    if (!home || !*home)
+        return {};
+    return std::string(home) + underHome;
+}
+
+// mkdir -p for a host folder.
+bool MakeFolders(const std::string& path)
+{
+    for (std::size_t i = 1; i <= path.size(); ++i)
+    {
+        if (i < path.size() && path[i] != '/')
+            continue;
+        std::string part = path.substr(0, i);
+        if (mkdir(part.c_str(), 0755) != 0 && errno != EEXIST)
+            return false;
+    }
+    struct stat st;
+    return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+bool ValidName(const std::string& name)
+{
+    if (name.empty())
+        return false;
+    for (char c : name)
+        if (c == '=' || c == '\n' || c == '\r' || c == '#')
+            return false;
+    return true;
+}
+
+} // namespace
+
+std::string SettingsFolderHost()
+{
+    std::string base = HomeBased("XDG_CONFIG_HOME", "/.config");
+    return base.empty() ? base : base + "/Tarvik Games/Zephon Puzzle";
+}
+
+std::string UserDataRootHost()
+{
+    std::string base = HomeBased("XDG_DATA_HOME", "/.local/share");
+    if (base.empty() || !MakeFolders(base))
+        return {};
+    return base;
+}
+
+SettingsStore::OpenResult SettingsStore::Open(const std::string& hostFolder)
+{
+    m_FilePath.clear();
+    m_Values.clear();
+    if (hostFolder.empty() || !MakeFolders(hostFolder))
+        return OpenResult::Failed;
+    m_FilePath = hostFolder + "/" + kFileName;
+
+    std::ifstream in(m_FilePath, std::ios::binary);
+    if (!in)
+        return OpenResult::Created;
+    std::map<std::string, std::string> values;
+    bool damaged = false;
+    for (std::string line; std::getline(in, line);)
+    {
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        if (line.empty() || line[0] == '#')
+            continue;
+        std::size_t eq = line.find('=');
+        std::string name = line.substr(0, eq);
+        if (eq == std::string::npos || !ValidName(name))
+        {
+            damaged = true;
+            break;
+        }
+        values.emplace(name, line.substr(eq + 1)); // a repeated name keeps the first
+    }
+    if (in.bad())
+        damaged = true;
+    in.close();
+    if (damaged)
+    {
+        // Keep the damaged file for a look rather than overwriting it at the next save.
+        std::rename(m_FilePath.c_str(), (m_FilePath + ".bad").c_str());
+        return OpenResult::Damaged;
+    }
+    m_Values = std::move(values);
+    return OpenResult::Opened;
+}
+
+bool SettingsStore::GetInt(const std::string& name, std::uint32_t& value) const
+{
+    auto it = m_Values.find(name);
+    if (it == m_Values.end() || it->second.empty() || it->second.size() > 10)
+        return false;
+    std::uint64_t v = 0;
+    for (char c : it->second)
+    {
+        if (c < '0' || c > '9')
+            return false;
+        v = v * 10 + std::uint64_t(c - '0');
+    }
+    if (v > 0xFFFFFFFFull)
+        return false;
+    value = std::uint32_t(v);
+    return true;
+}
+
+void SettingsStore::SetInt(const std::string& name, std::uint32_t value) { SetString(name, std::to_string(value)); }
+
+bool SettingsStore::GetString(const std::string& name, std::string& value) const
+{
+    auto it = m_Values.find(name);
+    if (it == m_Values.end())
+        return false;
+    value = it->second;
+    return true;
+}
+
+void SettingsStore::SetString(const std::string& name, const std::string& value)
+{
+    if (!ValidName(name))
+        return;
+    std::string clean = value;
+    for (char& c : clean)
+        if (c == '\n' || c == '\r')
+            c = ' ';
+    m_Values[name] = clean;
+}
+
+bool SettingsStore::Save() const
+{
+    if (m_FilePath.empty())
+        return false;
+    std::ostringstream out;
+    out << kHeader << '\n';
+    for (const auto& [name, value] : m_Values)
+        out << name << '=' << value << '\n';
+    const std::string text = out.str();
+    return WriteHostFileAtomically(m_FilePath, text.data(), text.size());
+}
+
+} // namespace plat

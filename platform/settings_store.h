@@ -1,0 +1,50 @@
+// The per-user settings store that stands in for the registry key of the program: one small text
+// file of "name=value" lines under $XDG_CONFIG_HOME/Tarvik Games/Zephon Puzzle/, replaced
+// atomically on every save. Values are 32-bit numbers or texts; "@" names the key's default value.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <string>
+
+namespace plat
+{
+
+// The folder of the settings file ($XDG_CONFIG_HOME, else ~/.config, + "/Tarvik Games/Zephon
+// Puzzle"); "" when neither variable is set.
+std::string SettingsFolderHost();
+// The per-user application-data root ($XDG_DATA_HOME, else ~/.local/share), created when missing;
+// "" when neither variable is set or it cannot be created.
+std::string UserDataRootHost();
+
+class SettingsStore
+{
+  public:
+    enum class OpenResult
+    {
+        Opened,   // the file was read
+        Created,  // there was none: the store starts empty
+        Damaged,  // the file could not be read whole: it was moved aside (".bad"), the store starts empty
+        Failed,   // the folder cannot be made: nothing can be read or kept
+    };
+
+    // Opens the store in `hostFolder` (created when missing), reading its file.
+    OpenResult Open(const std::string& hostFolder);
+    bool IsOpen() const { return !m_FilePath.empty(); }
+    const std::string& FilePath() const { return m_FilePath; }
+
+    // False (value unchanged) when the name is absent or does not hold a 32-bit number.
+    bool GetInt(const std::string& name, std::uint32_t& value) const;
+    void SetInt(const std::string& name, std::uint32_t value);
+    bool GetString(const std::string& name, std::string& value) const;
+    void SetString(const std::string& name, const std::string& value);
+
+    // Writes the file atomically; false (old file whole) on failure or when not open.
+    bool Save() const;
+
+  private:
+    std::string m_FilePath;
+    std::map<std::string, std::string> m_Values;
+};
+
+} // namespace plat

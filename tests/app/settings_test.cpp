@@ -1,0 +1,184 @@
+#include "app/game_global_options.h"
+#include "app/registry_key.h"
+#include "core/debug_log.h"
+#include "core/file_functions.h"
+#include "core/xml.h"
+#include "core/xml_cache.h"
+#include "platform/settings_store.h"
+#include "tests/support/temp_folder.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <memory>
+
+namespace
+{
+
+// A temporary executable folder, log and settings folder ($XDG_CONFIG_HOME), user folder "Z:\User".
+class SettingsTest : public testing::Test
+{
+  protected:
+    void SetUp() override
+    {
+        oldConfig = std::getenv("XDG_CONFIG_HOME") ? std::getenv("XDG_CONFIG_HOME") : "";
+        setenv("XDG_CONFIG_HOME", (config.Path().string()).c_str(), 1);
+        CDebugLog::DestroyInstance();
+        CDebugLog::Instance()->Init();
+        CreateFolder("Z:\\User");
+        SetUserFolder("Z:\\User");
+    }
+    void TearDown() override
+    {
+        if (enGlobalOptions::s_pInstance)
+            enGlobalOptions::s_pInstance->DestroyInstance();
+        SetUserFolder("");
+        CDebugLog::DestroyInstance();
+        setenv("XDG_CONFIG_HOME", oldConfig.c_str(), 1);
+    }
+    std::string SettingsFile() const { return config.ReadFile("Tarvik Games/Zephon Puzzle/settings.ini"); }
+    std::string Log() const { return exe.ReadFile("DebugLogs/Debug0000.log"); }
+    gaGlobalOptions* Options()
+    {
+        gaGlobalOptions::Register();
+        return static_cast<gaGlobalOptions*>(enGlobalOptions::Instance());
+    }
+
+    TempExeFolder exe;
+    TempFolder config;
+    std::string oldConfig;
+};
+
+} // namespace
+
+TEST_F(SettingsTest, RegistryKeyIsCreatedOnFirstOpenAndKeepsWhatIsWritten)
+{
+    {
+        CRegistryKey key;
+        ASSERT_TRUE(key.Open());
+        std::uint32_t width = 0;
+        ReadIntRegKey(&key, "Width", &width, 800);
+        EXPECT_EQ(width, 800u); // absent: the default
+        EXPECT_EQ(WriteIntRegKey(&key, "FullScreen", 0), 0);
+        key.SetDefaultString("/opt/zephon/zephon");
+    }
+    EXPECT_NE(SettingsFile().find("FullScreen=0\n"), std::string::npos);
+    EXPECT_NE(SettingsFile().find("@=/opt/zephon/zephon\n"), std::string::npos);
+
+    CRegistryKey again;
+    ASSERT_TRUE(again.Open());
+    std::uint32_t fullScreen = 1;
+    ReadIntRegKey(&again, "FullScreen", &fullScreen, 1);
+    EXPECT_EQ(fullScreen, 0u);
+    EXPECT_EQ(WriteIntRegKey(nullptr, "Width", 1), static_cast<gfx::Result>(0x80004005));
+}
+
+TEST_F(SettingsTest, UnreadableValuesKeepTheDefaultAndADamagedFileIsKeptAside)
+{
+    config.WriteFile("Tarvik Games/Zephon Puzzle/settings.ini", "Width=wide\nHeight=99999999999\nFullScreen=0\n");
+    {
+        CRegistryKey key;
+        ASSERT_TRUE(key.Open());
+        std::uint32_t w = 0, h = 0, fs = 1;
+        ReadIntRegKey(&key, "Width", &w, 800);
+        ReadIntRegKey(&key, "Height", &h, 600);
+        ReadIntRegKey(&key, "FullScreen", &fs, 1);
+        EXPECT_EQ(w, 800u);
+        EXPECT_EQ(h, 600u);
+        EXPECT_EQ(fs, 0u);
+    }
+
+    config.WriteFile("Tarvik Games/Zephon Puzzle/settings.ini", "GameFinished=1\n\x01\x02 garbage without equals\n");
+    CRegistryKey key;
+    ASSERT_TRUE(key.Open());
+    std::uint32_t finished = 7;
+    ReadIntRegKey(&key, "GameFinished", &finished, 0);
+    EXPECT_EQ(finished, 0u);
+    EXPECT_TRUE(config.Exists("Tarvik Games/Zephon Puzzle/settings.ini.bad"));
+    EXPECT_NE(Log().find("is damaged"), std::string::npos);
+}
+
+TEST_F(SettingsTest, OptionsRoundTripInTheirFixedOrder)
+{
+    gaGlobalOptions* o = Options();
+    o->Load(); // no file anywhere: defaults
+    EXPECT_TRUE(o->bFirstLaunch);
+    EXPECT_EQ(o->iMusicVolume, 100);
+    EXPECT_FLOAT_EQ(o->fMouseSensivity, 0.6f);
+    o->iMusicVolume = 40;
+    o->bMute = true;
+    o->bRenderEggs = true;
+    o->p3LightVector = {1, 2, 3};
+    o->bMuteWhileInactive = true; // never stored
+    o->m_pControls = std::make_unique<enXml>("Controls");
+    o->m_pControls->AddChild("Keyboard")->SetIntAttribute("Up", 200);
+    o->Save();
+
+    enXml file;
+    ASSERT_TRUE(file.LoadFromFile("Z:\\User\\Options.xml"));
+    int version = 0;
+    EXPECT_TRUE(file.GetIntAttribute("Version", version));
+    EXPECT_EQ(version, 1);
+    std::vector<std::string> order;
+    for (enXml* c = file.m_pFirstChild; c; c = c->m_pNextSibling)
+        order.push_back(c->m_Name.GetText());
+    EXPECT_EQ(order, (std::vector<std::string>{"bRenderEggs", "bRenderShadows", "bFirstLaunch", "bWelcomeDialogShown",
+                                               "bRenderBoundingBoxes", "bRenderBoundingSpheres", "bRenderCollisions",
+                                               "p3LightVector", "bActivateJoystick", "fMouseSensivity",
+                                               "fKeyboardSensivity", "fJoystickSensivity", "iMusicVolume",
+                                               "iSoundVolume", "bMute", "iDebugInfoLevel", "Controls"}));
+
+    o->DestroyInstance();
+    o = Options();
+    o->Load();
+    EXPECT_FALSE(o->bFirstLaunch); // always written as false
+    EXPECT_EQ(o->iMusicVolume, 40);
+    EXPECT_TRUE(o->bMute);
+    EXPECT_TRUE(o->bRenderEggs);
+    EXPECT_FALSE(o->bMuteWhileInactive);
+    EXPECT_EQ(o->p3LightVector.z, 3);
+    ASSERT_TRUE(o->m_pControls);
+    int up = 0;
+    EXPECT_TRUE(o->m_pControls->FindChild("Keyboard")->GetIntAttribute("Up", up));
+    EXPECT_EQ(up, 200);
+}
+
+TEST_F(SettingsTest, WrongVersionFallsBackAndADamagedFileIsKeptAside)
+{
+    enXml v2("Whatever");
+    v2.SetIntAttribute("Version", 2);
+    v2.SetIntValue("iMusicVolume", 5);
+    ASSERT_TRUE(v2.SaveToFile("Z:\\User\\Options.xml"));
+    enXml exeFile("AnyRootName"); // the root's name is not checked
+    exeFile.SetIntAttribute("Version", 1);
+    exeFile.SetIntValue("iMusicVolume", 70);
+    ASSERT_TRUE(exeFile.SaveToFile("Z:\\Options.xml"));
+
+    gaGlobalOptions* o = Options();
+    o->Load();
+    EXPECT_EQ(o->iMusicVolume, 70);
+    EXPECT_TRUE(exe.Exists("User/Options.lbm")); // refused, not damaged: left where it is
+
+    o->iMusicVolume = 1;
+    exe.WriteFile("User/Options.lbm", "not a compact binary document");
+    CXmlCache::Instance()->Remove("Z:\\User\\Options.xml"); // as at a new start
+    o->Load();
+    EXPECT_EQ(o->iMusicVolume, 70); // the user file failed; the executable folder's was read
+    EXPECT_TRUE(exe.Exists("User/Options.lbm.bad"));
+    EXPECT_EQ(exe.ReadFile("User/Options.lbm.bad"), "not a compact binary document");
+    EXPECT_NE(Log().find("is damaged"), std::string::npos);
+}
+
+TEST_F(SettingsTest, TheDebugLogFollowsTheOptionsLevel)
+{
+    gaGlobalOptions* o = Options();
+    CDebugLog* log = CDebugLog::Instance();
+    log->Print(2, "hidden at level 1");
+    o->iDebugInfoLevel = 5;
+    log->Print(5, "shown at level 5");
+    o->DestroyInstance();
+    log->Print(2, "hidden again");
+    const std::string text = Log();
+    EXPECT_EQ(text.find("hidden"), std::string::npos);
+    EXPECT_NE(text.find("shown at level 5"), std::string::npos);
+}
