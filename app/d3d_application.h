@@ -197,11 +197,13 @@ class CD3DApplication : public tmSingletonGI<CD3DApplication>
     tPlatform m_Platform;
     std::unique_ptr<plat::Window> m_pWindow; // owns the window m_hWnd names while it is open
 
+  protected:
+    // Puts the window at its saved windowed bounds, not topmost, and shows it.
+    void RestoreWindowPosition();
+
   private:
     // The teardown shared by the close and Cleanup3DEnvironment; false when it already ran.
     bool TearDown();
-    // Puts the window at its saved windowed bounds, not topmost, and shows it.
-    void RestoreWindowPosition();
     // Cursor visibility and clipping for the mode in force.
     void ApplyCursorSettings();
 };

@@ -1,12 +1,20 @@
-// The program's entry point: the application is created, makes its window and device, runs its
-// loop until the window closes, and is deleted.
+// The program's entry point: the first pass over the command line, then the application is
+// created, makes its window and device, takes the second pass, runs its loop until the window
+// closes, and is deleted.
+#include "app/command_line.h"
 #include "app/my_d3d_application.h"
 
-int main()
+#include <string>
+#include <vector>
+
+int main(int argc, char** argv)
 {
-    //  - the first pass over the command line (with the settings)
+    // Linux hands the arguments over already split.
+    const std::vector<std::string> words(argv + 1, argv + argc);
+    PreParseCommandLine(words);
+
     CMyD3DApplication::Register();
-    CD3DApplication* app = CD3DApplication::Instance();
+    auto* app = static_cast<CMyD3DApplication*>(CD3DApplication::Instance());
     if (!app)
         return 1;
 
@@ -20,7 +28,7 @@ int main()
     }
     else
     {
-        //  - the second pass over the command line (with the settings)
+        app->ParseCommandLine(words);
         exitCode = app->Run();
     }
     app->DestroyInstance();

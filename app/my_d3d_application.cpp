@@ -3,6 +3,8 @@
 // the program join each at the place its comment names.
 #include "app/my_d3d_application.h"
 
+#include "app/game_global_options.h"
+#include "app/options_dlg.h"
 #include "core/debug_log.h"
 #include "core/external_debug.h"
 #include "core/group_file.h"
@@ -14,7 +16,8 @@
 CMyD3DApplication::CMyD3DApplication()
 {
     // Start-up, in this order (the frame's constructor has run: defaults, paused):
-    //  - the per-user folder (with the settings)
+    gaGlobalOptions::Register();
+    CreateUserFolder();
     CDebugLog::Instance()->Init();
     m_dwCreationWidth = 800;
     m_dwCreationHeight = 600;
@@ -38,7 +41,7 @@ CMyD3DApplication::CMyD3DApplication()
 
     CGroupFile::Instance()->Open("ZephonPuzzle.grp"); // open for the whole run
     //  - the texture cache, without mip levels kept
-    //  - the registry settings and the options (ReadSettings)
+    ReadSettings(); // the registry values, then the options
     //  - the profiles, then the high scores
 }
 
@@ -86,7 +89,13 @@ gfx::Result CMyD3DApplication::FrameMove()
     // Before every step:
     //  - poll the input devices, clear and refill the game-action states from the controllers,
     //    fold the direction pairs into axes, clear the display-toggle flag
-    //  - the settings request opens the device settings dialog
+    if (m_bSettingsRequested)
+    {
+        m_bSettingsRequested = false;
+        Pause(true);
+        SelectDevice();
+        Pause(false);
+    }
     //  - the cameras' transforms onto the device
     return 0;
 }
@@ -158,12 +167,28 @@ std::intptr_t CMyD3DApplication::MsgProc(plat::Window* window, std::uint32_t mes
             Pause(false);
             return 0;
         }
+        if (wParam == kOptionsCommand)
+        {
+            Pause(true);
+            COptionsDlg dialog;
+            dialog.ShowDialog(m_hWnd);
+            Pause(false);
+            return 0;
+        }
         if (wParam == 40006) // exit
         {
             if (m_hWnd)
                 m_hWnd->PostMessage(plat::wm::Close);
             return 0;
         }
+        break;
+
+    case plat::wm::KeyDown:
+        //  - the keyboard's key-message flag (with the input manager)
+        if (wParam == kSettingsKey)
+            m_bSettingsRequested = true;
+        else if (wParam == kOptionsKey && m_hWnd)
+            m_hWnd->PostMessage(plat::wm::Command, kOptionsCommand);
         break;
 
     default:
@@ -196,9 +221,7 @@ gfx::Result CMyD3DApplication::FinalCleanup()
     // From the close, after the device is gone:
     //  - the profiles, then the high scores saved
     //  - the input manager deleted, then the controller set (which saves the bindings)
-    //  - the registry settings and the options written (WriteSettings); when Create never
-    //    chose a configuration (m_bDisplaySettingsChosen), the display values read at start-up
-    //    are written back
+    WriteSettings(); // the registry values (those read, when Create chose nothing), then the options
     //  - the music manager deleted
     return 0;
 }

@@ -8,6 +8,7 @@
 #include "app/d3d_application.h"
 
 #include <string>
+#include <vector>
 
 class CMyD3DApplication : public tmSingletonGD<CMyD3DApplication, CD3DApplication>
 {
@@ -36,6 +37,24 @@ class CMyD3DApplication : public tmSingletonGD<CMyD3DApplication, CD3DApplicatio
     // Opens the statistics page (the close does this; tests replace it).
     virtual void OpenStatisticsPage();
 
+    // Settings outside the data files.
+    void CreateUserFolder();
+    // The registry values, then the options file.
+    void ReadSettings();
+    void WriteSettings();
+    // The second pass over the command line, after Create.
+    void ParseCommandLine(const std::vector<std::string>& words);
+    // The device settings dialog and, on OK, a reset into the chosen configuration.
+    gfx::Result SelectDevice();
+
+    // Development keys: F2 asks for the device settings (opened between steps), F4 for the
+    // options dialog.
+    static constexpr std::uint32_t kSettingsKey = 0x71; // F2
+    static constexpr std::uint32_t kOptionsKey = 0x73;  // F4
+    static constexpr std::uintptr_t kOptionsCommand = 40013;
+
+    bool m_bSettingsRequested = false; // F2 pressed: the device settings open before the next step
+    bool m_bGameFinished = false;      // the registry's flag, until the game manager keeps it
     int m_iTickCounter = 0;    // steps since the last "--- Game second mark ---"
     bool m_bFirstFrame = true; // Render clears the target only on the run's first frame
 };

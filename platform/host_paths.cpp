@@ -48,13 +48,16 @@ std::string WithSlash(std::string s)
     return s;
 }
 
-std::string RealExeFolder()
+std::string ReadExecutablePath()
 {
     std::vector<char> buf(PATH_MAX + 1);
     ssize_t n = readlink("/proc/self/exe", buf.data(), buf.size() - 1);
-    if (n <= 0)
-        return "./";
-    std::string path(buf.data(), size_t(n));
+    return n > 0 ? std::string(buf.data(), size_t(n)) : std::string();
+}
+
+std::string RealExeFolder()
+{
+    std::string path = ReadExecutablePath();
     size_t slash = path.rfind('/');
     return slash == std::string::npos ? std::string("./") : path.substr(0, slash + 1);
 }
@@ -108,6 +111,8 @@ std::string FindNameNoCase(State& s, const std::string& folder, const std::strin
 }
 
 } // namespace
+
+std::string ExecutablePathHost() { return ReadExecutablePath(); }
 
 std::string ExeFolderHost()
 {

@@ -15,6 +15,8 @@
 namespace plat
 {
 
+// The running executable's full host path ("" when the system does not tell).
+std::string ExecutablePathHost();
 // The executable's folder as a host path, ending in '/'.
 std::string ExeFolderHost();
 // Replaces the executable's folder (tests, tools). An empty text restores the real one.

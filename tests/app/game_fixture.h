@@ -3,6 +3,7 @@
 // temporary executable folder and message boxes captured instead of shown.
 #pragma once
 
+#include "app/global_options.h"
 #include "app/my_d3d_application.h"
 #include "app/timer.h"
 #include "core/debug_log.h"
@@ -167,7 +168,13 @@ class GameFixture : public testing::Test
         a.devices[gfx::DevType::Hal] = HardwareCaps();
         display->adapters = {a};
 
+        // Saved settings of an earlier run (none: the first run on this machine).
+        if (!savedSettings.empty())
+            config.WriteFile("Tarvik Games/Zephon Puzzle/settings.ini", savedSettings);
+        setenv("XDG_CONFIG_HOME", config.Path().c_str(), 1);
         game = std::make_unique<ProbeGame>();
+        // Start-up steps are logged at level 3, which the options then set.
+        enGlobalOptions::Instance()->iDebugInfoLevel = 3;
         game->m_Platform.createDisplaySystem = [this]() -> gfx::DisplaySystem*
         {
             if (!offerDisplay)
@@ -234,6 +241,8 @@ class GameFixture : public testing::Test
     }
 
     TempExeFolder exe;
+    TempFolder config; // $XDG_CONFIG_HOME: the saved settings
+    std::string savedSettings = "FullScreen=0\n"; // a second run, after a windowed one
     ScriptedDisplay* display = nullptr;
     ScriptedDevice* device = nullptr;
     std::unique_ptr<ProbeGame> game;

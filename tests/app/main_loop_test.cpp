@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <filesystem>
 
 namespace
 {
@@ -331,3 +333,52 @@ TEST_F(GameFixture, CreateWithoutADisplaySystemFails)
 }
 
 } // namespace
+
+namespace
+{
+// No saved settings: the program's first run on this machine.
+class FirstRunFixture : public GameFixture
+{
+  protected:
+    FirstRunFixture() { savedSettings.clear(); }
+};
+
+// A run after the game was once finished.
+class FinishedGameFixture : public GameFixture
+{
+  protected:
+    FinishedGameFixture() { savedSettings = "FullScreen=0\nGameFinished=1\n"; }
+};
+} // namespace
+
+TEST_F(FirstRunFixture, FirstRunStartsFullScreenAndTheNextFollowsWhatWasSaved)
+{
+    Start();
+    EXPECT_FALSE(game->m_bWindowed);
+    EXPECT_EQ(game->m_d3dSettings.Fullscreen.DisplayMode.Width, 800u);
+    EXPECT_EQ(game->m_d3dSettings.Fullscreen.DisplayMode.Height, 600u);
+    EXPECT_EQ(game->m_d3dSettings.Fullscreen.DisplayMode.RefreshRate, 75u); // offered, so taken
+    game->m_pWindow->PostMessage(plat::wm::Command, plat::wm::CommandToggleFullscreen);
+    game->m_pWindow->PostMessage(plat::wm::Close);
+    EXPECT_EQ(game->Run(), 0);
+    game.reset();
+
+    const std::string saved = config.ReadFile("Tarvik Games/Zephon Puzzle/settings.ini");
+    for (const char* line : {"Width=800\n", "Height=600\n", "FullScreen=0\n", "FullScreenWidth=800\n",
+                             "FullScreenRefreshRate=75\n"})
+        EXPECT_NE(saved.find(line), std::string::npos) << line << " in\n" << saved;
+    EXPECT_EQ(saved.find("GameFinished"), std::string::npos); // never written while unset
+    // The options went to the per-user folder, made on the way.
+    const std::string data = std::getenv("XDG_DATA_HOME");
+    EXPECT_TRUE(std::filesystem::exists(data + "/Tarvik Games/Zephon Puzzle/Options.lbm"));
+}
+
+TEST_F(FinishedGameFixture, GameFinishedOnceSetStaysSet)
+{
+    Start();
+    EXPECT_TRUE(game->m_bGameFinished);
+    game->m_pWindow->PostMessage(plat::wm::Close);
+    EXPECT_EQ(game->Run(), 0);
+    game.reset();
+    EXPECT_NE(config.ReadFile("Tarvik Games/Zephon Puzzle/settings.ini").find("GameFinished=1\n"), std::string::npos);
+}
