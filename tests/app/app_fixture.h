@@ -83,18 +83,7 @@ class AppFixture : public testing::Test
         CDebugLog::DestroyInstance();
     }
 
-    std::vector<std::string> LogLines() const
-    {
-        std::istringstream in(exe.ReadFile("DebugLogs/Debug0000.log"));
-        std::vector<std::string> lines;
-        for (std::string l; std::getline(in, l);)
-        {
-            // "0001 (12:34:56.789): text" -> "text"
-            std::size_t colon = l.find("): ");
-            lines.push_back(colon == std::string::npos ? l : l.substr(colon + 3));
-        }
-        return lines;
-    }
+    std::vector<std::string> LogLines() const { return exe.LogMessages(); }
 
     TempExeFolder exe;
     TestApp app;

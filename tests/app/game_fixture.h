@@ -212,17 +212,7 @@ class GameFixture : public testing::Test
     // The clock moves on by a number of 1/120 s.
     static void Advance(double halfSteps) { g_Clock += static_cast<std::int64_t>(halfSteps * 10'000); }
 
-    std::vector<std::string> LogLines() const
-    {
-        std::istringstream in(exe.ReadFile("DebugLogs/Debug0000.log"));
-        std::vector<std::string> lines;
-        for (std::string l; std::getline(in, l);)
-        {
-            std::size_t colon = l.find("): ");
-            lines.push_back(colon == std::string::npos ? l : l.substr(colon + 3));
-        }
-        return lines;
-    }
+    std::vector<std::string> LogLines() const { return exe.LogMessages(); }
     int CountLines(const std::string& text) const
     {
         int n = 0;

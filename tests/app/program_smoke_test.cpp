@@ -19,18 +19,6 @@ namespace
 
 namespace fs = std::filesystem;
 
-std::vector<std::string> LogLines(const fs::path& file)
-{
-    std::ifstream in(file);
-    std::vector<std::string> lines;
-    for (std::string l; std::getline(in, l);)
-    {
-        std::size_t colon = l.find("): ");
-        lines.push_back(colon == std::string::npos ? l : l.substr(colon + 3));
-    }
-    return lines;
-}
-
 TEST(ProgramSmoke, RunsHeadlessAndEndsCleanlyOnSigterm)
 {
     TempFolder folder;
@@ -49,7 +37,7 @@ TEST(ProgramSmoke, RunsHeadlessAndEndsCleanlyOnSigterm)
     int status = -2;
     for (int i = 0; i < 3000 && !running; ++i)
     {
-        std::vector<std::string> lines = LogLines(log);
+        std::vector<std::string> lines = LogMessages(log);
         running = !lines.empty() && lines.back() == "---------------------------";
         if (!running && plat::WaitProcess(pid, 20, status))
             FAIL() << "the program ended by itself with status " << status;
@@ -60,7 +48,7 @@ TEST(ProgramSmoke, RunsHeadlessAndEndsCleanlyOnSigterm)
     ASSERT_EQ(kill(pid, SIGTERM), 0);
     ASSERT_TRUE(plat::WaitProcess(pid, 60000, status));
     EXPECT_EQ(status, 0);
-    std::vector<std::string> lines = LogLines(log);
+    std::vector<std::string> lines = LogMessages(log);
     ASSERT_FALSE(lines.empty());
     EXPECT_EQ(lines.front(), "=========== Program Started ============");
     EXPECT_EQ(lines.back(), "=========== Program Finished ===========");

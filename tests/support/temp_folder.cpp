@@ -41,3 +41,15 @@ bool TempFolder::Exists(const std::string& relative) const { return std::filesys
 TempExeFolder::TempExeFolder() { plat::SetExeFolderOverride(Path().string()); }
 
 TempExeFolder::~TempExeFolder() { plat::SetExeFolderOverride(""); }
+
+std::vector<std::string> LogMessages(const std::filesystem::path& logFile)
+{
+    std::ifstream in(logFile);
+    std::vector<std::string> lines;
+    for (std::string l; std::getline(in, l);)
+    {
+        std::size_t colon = l.find("): ");
+        lines.push_back(colon == std::string::npos ? l : l.substr(colon + 3));
+    }
+    return lines;
+}

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 class TempFolder
 {
@@ -23,10 +24,16 @@ class TempFolder
     std::filesystem::path m_Path;
 };
 
+// The messages of a debug-log file ("0001 (12:34:56.789): text" gives "text"), in order; empty
+// when the file does not exist.
+std::vector<std::string> LogMessages(const std::filesystem::path& logFile);
+
 // A temporary folder mapped as the executable's folder while it lives.
 class TempExeFolder : public TempFolder
 {
   public:
     TempExeFolder();
     ~TempExeFolder();
+    // The messages of the run's first debug-log file.
+    std::vector<std::string> LogMessages() const { return ::LogMessages(Path() / "DebugLogs/Debug0000.log"); }
 };
