@@ -35,10 +35,11 @@ void CInputController::Load(const enXml& element)
         auto code = static_cast<std::int32_t>(value);
         if (!parsed || (code != -1 && !IsUsableCode(static_cast<int>(action), code)))
         {
-            CDebugLog::Instance()->Print(2, "Warning: Controls %s %s has the value \"%s\", which is no usable code; "
-                                            "keeping %x.",
-                                         GetElementName(), name, text.c_str(),
-                                         static_cast<unsigned>(m_Bindings[action]));
+            CDebugLog::Instance()->Print(
+                2,
+                "Warning: Controls %s %s has the value \"%s\", which is no usable code; "
+                "keeping %x.",
+                GetElementName(), name, text.c_str(), static_cast<unsigned>(m_Bindings[action]));
             continue;
         }
         m_Bindings[action] = code;
@@ -50,7 +51,8 @@ void CInputController::Save(enXml& element) const
     std::span<const tBindingRow> rows = Rows();
     for (std::size_t action = 0; action < rows.size() && action < m_Bindings.size(); ++action)
         if (*rows[action].m_pName)
-            element.SetStringValue(rows[action].m_pName, plat::HexToText(static_cast<std::uint32_t>(m_Bindings[action])));
+            element.SetStringValue(rows[action].m_pName,
+                                   plat::HexToText(static_cast<std::uint32_t>(m_Bindings[action])));
 }
 
 std::int32_t CInputController::GetBinding(const std::string& name) const

@@ -15,7 +15,8 @@ constexpr float kAxisScale = 1.0f / 7.0f;
 
 bool JoystickActive()
 {
-    enGlobalOptions* options = enGlobalOptions::s_pInstance ? enGlobalOptions::s_pInstance : enGlobalOptions::Instance();
+    enGlobalOptions* options =
+        enGlobalOptions::s_pInstance ? enGlobalOptions::s_pInstance : enGlobalOptions::Instance();
     return options && options->bActivateJoystick;
 }
 

@@ -21,7 +21,8 @@ void OrButton(tButtonState& state, const CInputDeviceMouse& mouse, int button)
 
 } // namespace
 
-CInputControllerMouse::CInputControllerMouse(CInputDeviceMouse* device) : CInputController(device), m_pMouse(device)
+CInputControllerMouse::CInputControllerMouse(CInputDeviceMouse* device)
+    : CInputController(device), m_pMouse(device)
 {
 }
 
