@@ -12,6 +12,7 @@
 #include "core/debug_log.h"
 #include "core/file_functions.h"
 #include "core/xml.h"
+#include "platform/window.h"
 #include "platform/window_message.h"
 #include "tests/support/fake_input_backend.h"
 #include "tests/support/temp_folder.h"
@@ -337,6 +338,26 @@ TEST_F(InputTest, WithoutAnInputSystemTheDevicesAreEmptyAndFramesRun)
     Frame(); // no controllers: nothing to fill
     EXPECT_EQ(block.fAxisX, 0.0f);
     EXPECT_TRUE(Log().find("Could not start the input system") != std::string::npos);
+}
+
+TEST_F(InputTest, TheSystemsInputStartsOverTheWindow)
+{
+    auto window = plat::Window::Create("input", 64, 64);
+    ASSERT_TRUE(window);
+    CInputManager* input = CInputManager::Instance();
+    ASSERT_EQ(input->Init(window.get()), 0u);
+    EXPECT_TRUE(input->GetKeyboard()->HasDevice());
+    EXPECT_TRUE(input->GetMouse()->HasDevice());
+    ASSERT_TRUE(CInputControllerSet::Instance()->Init());
+    plat::WindowMessage msg;
+    while (window->PeekMessage(msg))
+    {
+    }
+    Frame(); // nothing is held on a machine without a user
+    EXPECT_EQ(block.fAxisX, 0.0f);
+    EXPECT_FALSE(input->GetKeyboard()->IsKeyDown(kLeft));
+    CInputControllerSet::DestroyInstance();
+    CInputManager::DestroyInstance(); // before the window goes
 }
 
 TEST_F(InputTest, BindingsRoundTripThroughTheOptionsFile)
