@@ -469,6 +469,15 @@ void Window::SimulateMouseMove(int x, int y)
     SDL_PushEvent(&event);
 }
 
+void Window::SimulateMouseWheel(int notches)
+{
+    SDL_Event event{};
+    event.type = SDL_MOUSEWHEEL;
+    event.wheel.y = notches;
+    event.wheel.direction = SDL_MOUSEWHEEL_NORMAL;
+    SDL_PushEvent(&event);
+}
+
 void Window::SetProcedure(Procedure procedure)
 {
     m_Procedure = std::move(procedure);

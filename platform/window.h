@@ -89,6 +89,7 @@ class Window
     void SimulateKey(TestKey key, bool down, bool alt = false);
     void SimulateText(const std::string& utf8);
     void SimulateMouseMove(int x, int y); // window pixels
+    void SimulateMouseWheel(int notches);  // positive away from the user
 
     // Platform-internal: an SDL event taken by someone else (a modal dialog's own loop) that
     // still belongs in this window's queue.
