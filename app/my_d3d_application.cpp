@@ -4,6 +4,8 @@
 #include "app/my_d3d_application.h"
 
 #include "app/game_global_options.h"
+#include "app/input_controller_set.h"
+#include "app/input_manager.h"
 #include "app/options_dlg.h"
 #include "core/debug_log.h"
 #include "core/external_debug.h"
@@ -32,7 +34,7 @@ CMyD3DApplication::CMyD3DApplication()
     m_d3dEnumeration.m_dwMinDepthBits = 0;
     m_d3dEnumeration.m_dwMinStencilBits = 0;
     m_d3dEnumeration.m_bUsesDepthBuffer = false;
-    //  - clear the game-action states (with the input controllers)
+    m_ActionStates = tActionStates(); // cleared
 
     if (!CExternalDebug::Instance()->Start())
         CDebugLog::Instance()->Print(
@@ -60,7 +62,8 @@ gfx::Result CMyD3DApplication::OneTimeSceneInit()
 {
     if (m_hWnd)
         m_hWnd->SendMessage(plat::wm::Paint);
-    //  - the input manager, and only when it starts, the controller set
+    if (CInputManager::Instance()->Init(m_hWnd) == 0)
+        CInputControllerSet::Instance()->Init();
     //  - the music manager
     //  - the frontend manager with 10 fade steps
     return 0;
@@ -87,8 +90,10 @@ gfx::Result CMyD3DApplication::RestoreDeviceObjects()
 gfx::Result CMyD3DApplication::FrameMove()
 {
     // Before every step:
-    //  - poll the input devices, clear and refill the game-action states from the controllers,
-    //    fold the direction pairs into axes, clear the display-toggle flag
+    // Poll the devices, refill the action states from the controllers, fold the axes, clear the
+    // display-toggle flag; a settings request (or F2) opens the device settings.
+    if (InputFrameMove(m_ActionStates))
+        m_bSettingsRequested = true;
     if (m_bSettingsRequested)
     {
         m_bSettingsRequested = false;
@@ -135,7 +140,8 @@ void CMyD3DApplication::Tick()
     for (const CMessagesBroker::tMessage& message : CMessagesBroker::Instance()->m_CurrentMessages)
         if (message.m_Type == MT_ExitApplication)
             Exit();
-    //  - the keyboard's typed text and key flag cleared (with the input manager)
+    // Text typed and keys pressed between two steps are seen by exactly one step.
+    CInputManager::Instance()->EndTick();
 }
 
 std::intptr_t CMyD3DApplication::MsgProc(plat::Window* window, std::uint32_t message, std::uintptr_t wParam,
@@ -154,6 +160,7 @@ std::intptr_t CMyD3DApplication::MsgProc(plat::Window* window, std::uint32_t mes
     case plat::wm::Command:
         if (wParam == plat::wm::CommandToggleFullscreen)
         {
+            m_ActionStates.bDisplayToggle = true; // the next frame takes no controller input
             if (m_bInTick)
             {
                 // Not in the middle of a step: the frame carries it out once the step is over.
@@ -161,7 +168,6 @@ std::intptr_t CMyD3DApplication::MsgProc(plat::Window* window, std::uint32_t mes
                 return 0;
             }
             Pause(true);
-            //  - set the game-action states' display-toggle flag (with the input controllers)
             if (ToggleFullscreen() < 0)
                 DisplayErrorMsg(D3DAPP_E_RESET_FAILED, MSG_FATAL);
             Pause(false);
@@ -183,8 +189,13 @@ std::intptr_t CMyD3DApplication::MsgProc(plat::Window* window, std::uint32_t mes
         }
         break;
 
+    case plat::wm::Char:
+    case plat::wm::SysKeyDown:
+        CInputManager::Instance()->OnWindowMessage(message, wParam);
+        break;
+
     case plat::wm::KeyDown:
-        //  - the keyboard's key-message flag (with the input manager)
+        CInputManager::Instance()->OnWindowMessage(message, wParam);
         if (wParam == kSettingsKey)
             m_bSettingsRequested = true;
         else if (wParam == kOptionsKey && m_hWnd)
@@ -220,7 +231,8 @@ gfx::Result CMyD3DApplication::FinalCleanup()
 {
     // From the close, after the device is gone:
     //  - the profiles, then the high scores saved
-    //  - the input manager deleted, then the controller set (which saves the bindings)
+    CInputManager::DestroyInstance();
+    CInputControllerSet::DestroyInstance(); // saves the bindings into the options
     WriteSettings(); // the registry values (those read, when Create chose nothing), then the options
     //  - the music manager deleted
     return 0;

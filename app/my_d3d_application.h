@@ -5,6 +5,7 @@
 // CD3DApplication::Instance() makes one of these.
 #pragma once
 
+#include "app/action_states.h"
 #include "app/d3d_application.h"
 
 #include <string>
@@ -34,6 +35,10 @@ class CMyD3DApplication : public tmSingletonGD<CMyD3DApplication, CD3DApplicatio
                           std::intptr_t lParam) override;
     void Pause(bool pause) override;
 
+    // The game-action states the input controllers fill before every step.
+    using tActionStates = ::tActionStates;
+    tActionStates* GetActionStates() { return &m_ActionStates; }
+
     // Opens the statistics page (the close does this; tests replace it).
     virtual void OpenStatisticsPage();
 
@@ -53,6 +58,7 @@ class CMyD3DApplication : public tmSingletonGD<CMyD3DApplication, CD3DApplicatio
     static constexpr std::uint32_t kOptionsKey = 0x73;  // F4
     static constexpr std::uintptr_t kOptionsCommand = 40013;
 
+    tActionStates m_ActionStates;
     bool m_bSettingsRequested = false; // F2 pressed: the device settings open before the next step
     bool m_bGameFinished = false;      // the registry's flag, until the game manager keeps it
     int m_iTickCounter = 0;    // steps since the last "--- Game second mark ---"
