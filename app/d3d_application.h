@@ -198,6 +198,11 @@ class CD3DApplication : public tmSingletonGI<CD3DApplication>
     std::unique_ptr<plat::Window> m_pWindow; // owns the window m_hWnd names while it is open
 
   protected:
+    // Makes a combination of the enumeration the half's, with the mode and the first of its
+    // depth/stencil, multisample and vertex-processing choices.
+    void TakeCombination(CD3DSettings::tHalf& half, CD3DEnumeration::tAdapterInfo* adapter,
+                         CD3DEnumeration::tDeviceInfo* device, CD3DEnumeration::tDeviceCombo* combo,
+                         const gfx::DisplayMode& mode) const;
     // Puts the window at its saved windowed bounds, not topmost, and shows it.
     void RestoreWindowPosition();
 

@@ -84,6 +84,21 @@ gfx::Result CD3DApplication::ChooseInitialD3DSettings()
     return 0;
 }
 
+void CD3DApplication::TakeCombination(CD3DSettings::tHalf& half, AdapterInfo* adapter, DeviceInfo* device,
+                                      DeviceCombo* combo, const gfx::DisplayMode& mode) const
+{
+    half.pAdapterInfo = adapter;
+    half.pDeviceInfo = device;
+    half.pDeviceCombo = combo;
+    half.DisplayMode = mode;
+    half.DepthStencilFormat = m_d3dEnumeration.m_bUsesDepthBuffer
+                                  ? FirstValue(combo->pDepthStencilFormatList, gfx::Format::Unknown)
+                                  : gfx::Format::Unknown;
+    half.MultisampleType = FirstValue(combo->pMultiSampleTypeList, gfx::MultiSampleType::None);
+    half.MultisampleQuality = 0;
+    half.VertexProcessingType = FirstValue(combo->pVertexProcessingTypeList, SOFTWARE_VP);
+}
+
 bool CD3DApplication::FindBestWindowedMode(bool requireHAL, bool requireREF)
 {
     if (!m_pD3D || !m_d3dEnumeration.m_pAdapterInfoList)
@@ -129,18 +144,9 @@ found:
         return false;
 
     CD3DSettings::tWindowedHalf& half = m_d3dSettings.Windowed;
-    half.pAdapterInfo = bestAdapter;
-    half.pDeviceInfo = bestDevice;
-    half.pDeviceCombo = bestCombo;
-    half.DisplayMode = desktop;
+    TakeCombination(half, bestAdapter, bestDevice, bestCombo, desktop);
     half.Width = static_cast<std::uint32_t>(m_rcWindowClient.Width());
     half.Height = static_cast<std::uint32_t>(m_rcWindowClient.Height());
-    half.DepthStencilFormat = m_d3dEnumeration.m_bUsesDepthBuffer
-                                  ? FirstValue(bestCombo->pDepthStencilFormatList, gfx::Format::Unknown)
-                                  : gfx::Format::Unknown;
-    half.MultisampleType = FirstValue(bestCombo->pMultiSampleTypeList, gfx::MultiSampleType::None);
-    half.MultisampleQuality = 0;
-    half.VertexProcessingType = FirstValue(bestCombo->pVertexProcessingTypeList, SOFTWARE_VP);
     half.PresentInterval = FirstValue<std::uint32_t>(bestCombo->pPresentIntervalList, 0);
     m_d3dSettings.bWindowed = true;
     return true;
@@ -217,16 +223,7 @@ found:
     }
 
     CD3DSettings::tHalf& half = m_d3dSettings.Fullscreen;
-    half.pAdapterInfo = bestAdapter;
-    half.pDeviceInfo = bestDevice;
-    half.pDeviceCombo = bestCombo;
-    half.DisplayMode = chosen;
-    half.DepthStencilFormat = m_d3dEnumeration.m_bUsesDepthBuffer
-                                  ? FirstValue(bestCombo->pDepthStencilFormatList, gfx::Format::Unknown)
-                                  : gfx::Format::Unknown;
-    half.MultisampleType = FirstValue(bestCombo->pMultiSampleTypeList, gfx::MultiSampleType::None);
-    half.MultisampleQuality = 0;
-    half.VertexProcessingType = FirstValue(bestCombo->pVertexProcessingTypeList, SOFTWARE_VP);
+    TakeCombination(half, bestAdapter, bestDevice, bestCombo, chosen);
     half.PresentInterval = gfx::present::IntervalDefault;
     m_d3dSettings.bWindowed = false;
     return true;
