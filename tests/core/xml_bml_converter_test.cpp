@@ -283,7 +283,8 @@ TEST(XmlBmlConverter, DamagedInputFailsCleanly)
         {"unknown type code", Concat({Literal("iX"), {0x01, 0x07}})},
         {"short typed payload", Concat({Literal("p3X"), {0x01, 0x04, 0, 0, 0, 0}})},
         {"unknown keyword as a name", {0x8D, 0x00, 0x00, 0x00}},
-        {"unknown keyword as an attribute name", Concat({Literal("r"), {0x00, 0x01, 0x00, 0xFF}, Literal("v")})},
+        {"unknown keyword as an attribute name",
+         Concat({Literal("r"), {0x00, 0x01, 0x00, 0xFF}, Literal("v")})},
         {"empty element name", Concat({Literal(""), {0x00, 0x00, 0x00}})},
         {"empty attribute name", Concat({Literal("r"), {0x00, 0x01, 0x00}, Literal(""), Literal("v")})},
         {"no flag", Literal("r")},
@@ -296,8 +297,8 @@ TEST(XmlBmlConverter, ReadsTheLenientFormsTheWriterNeverMakes)
 {
     // A flag other than 0 or 1 keeps the element with its name alone; reading goes on with the
     // next byte as the next element.
-    auto back = Decode(WithTrailer(Concat({Literal("r"), {0x00, 0x00, 0x02}, Literal("odd"), {0x07},
-                                           Literal("next"), {0x00, 0x00, 0x00}})));
+    auto back = Decode(WithTrailer(Concat(
+        {Literal("r"), {0x00, 0x00, 0x02}, Literal("odd"), {0x07}, Literal("next"), {0x00, 0x00, 0x00}})));
     ASSERT_TRUE(back);
     const enXml* odd = back->m_pFirstChild;
     ASSERT_TRUE(odd && odd->m_pNextSibling);
@@ -307,8 +308,8 @@ TEST(XmlBmlConverter, ReadsTheLenientFormsTheWriterNeverMakes)
     EXPECT_EQ(odd->m_pNextSibling->m_Name.GetText(), "next");
 
     // A keyword code past the table is the empty text where a value stands.
-    back = Decode(WithTrailer(Concat({Literal("r"), {0x00, 0x01, 0x01}, Literal("a"), {0x8D},
-                                      Literal("sText"), {0x01, 0x00, 0xFF}})));
+    back = Decode(WithTrailer(Concat(
+        {Literal("r"), {0x00, 0x01, 0x01}, Literal("a"), {0x8D}, Literal("sText"), {0x01, 0x00, 0xFF}})));
     ASSERT_TRUE(back);
     EXPECT_EQ(back->m_Attributes[0].m_Value, "");
     EXPECT_EQ(ValueText(*back->m_pFirstChild), "");
