@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <list>
 #include <string>
+#include <vector>
 
 // One requested name: its key (full path, lower case, backslashes), the texture or null when
 // every attempt failed, and the key's HashString.
