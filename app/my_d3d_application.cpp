@@ -16,6 +16,9 @@
 #include "platform/gfx/math.h"
 #include "platform/process.h"
 #include "platform/window.h"
+#include "render/camera_manager.h"
+#include "render/light_manager.h"
+#include "render/texture_cache.h"
 
 CMyD3DApplication::CMyD3DApplication()
 {
@@ -44,7 +47,8 @@ CMyD3DApplication::CMyD3DApplication()
     CDebugLog::Instance()->PrintAlways("=========== Program Started ============");
 
     CGroupFile::Instance()->Open("ZephonPuzzle.grp"); // open for the whole run
-    //  - the texture cache, without mip levels kept
+    // The texture cache, serving every request for a full mip chain with one level.
+    CTextureCache::Instance()->m_bKeepMipLevels = false;
     ReadSettings(); // the registry values, then the options
     //  - the profiles, then the high scores
 }
@@ -111,7 +115,8 @@ gfx::Result CMyD3DApplication::RestoreDeviceObjects()
         const gfx::Matrix identity = gfx::MatrixIdentity();
         device->SetTransform(gfx::TransformType::World, &identity);
 
-        //  - the cameras' device objects and their transforms
+        CCameraManager::Instance()->RestoreDeviceObjects();
+        CCameraManager::Instance()->SetTransforms3D(device);
 
         // The scene is drawn unlit: light 0 off, lighting disabled (the options' light vector
         // does not reach the device).
@@ -136,7 +141,7 @@ gfx::Result CMyD3DApplication::FrameMove()
         SelectDevice();
         Pause(false);
     }
-    //  - the cameras' transforms onto the device
+    CCameraManager::Instance()->SetTransforms3D(m_pd3dDevice);
     return 0;
 }
 
@@ -165,13 +170,14 @@ void CMyD3DApplication::Tick()
         CDebugLog::Instance()->Print(3, "--- Game second mark ---");
         m_iTickCounter = 0;
     }
-    //  - camera shake
+    CCameraManager::Instance()->UpdateShake();
     //  - the game manager's messages
     //  - the frontend manager
     //  - the entity manager's update, which first advances the message queue. Until it exists
     //    the queue is advanced here, in its place, so that messages flow.
     CMessagesBroker::Instance()->Update();
-    //  - the scene manager, the level manager's messages, the music manager, the light manager
+    //  - the scene manager, the level manager's messages, the music manager
+    CLightManager::Instance()->Update();
 
     // The quit check.
     for (const CMessagesBroker::tMessage& message : CMessagesBroker::Instance()->m_CurrentMessages)
@@ -259,8 +265,9 @@ gfx::Result CMyD3DApplication::InvalidateDeviceObjects()
 gfx::Result CMyD3DApplication::DeleteDeviceObjects()
 {
     //  - the entity tree dumped to the log, its device objects and all entities deleted
-    //  - the texture cache emptied; the level manager, the X-model cache (which saves the
-    //    bounding-box cache) and the font cache deleted
+    CTextureCache::Instance()->ReleaseAll();
+    //  - the level manager, the X-model cache (which saves the bounding-box cache) and the font
+    //    cache deleted
     return 0;
 }
 
