@@ -1,5 +1,7 @@
 // Sound recipes: what they make, the errors they stop with (file and line), mksound's files
 // (the same recipe always gives the same bytes), and the figures of the sounds the build made.
+#include "core/file_functions.h"
+#include "core/group_file.h"
 #include "tests/support/temp_folder.h"
 #include "tools/lua_recipe.h"
 #include "tools/sound_file.h"
@@ -199,25 +201,32 @@ TEST(SoundRecipe, SameRecipeSameBytes)
     EXPECT_FALSE(CSoundFile::SetOggSerial(notOgg, 1));
 }
 
-TEST(SoundRecipe, TheBuildMadeTheGamesSounds)
+TEST(SoundRecipe, TheBuildPackedTheGamesSounds)
 {
-    // What the data step wrote, read back from the files as the game will read them.
+    // What the data step made, read from the pack as the game will read it, then measured.
+    TempExeFolder exe;
+    std::filesystem::copy_file(std::string(ZEPHON_BUILD_DIR) + "/ZephonPuzzle.grp",
+                               exe.Path() / "ZephonPuzzle.grp");
+    CGroupFile::DestroyInstance();
+    ASSERT_TRUE(CGroupFile::Instance()->Open("ZephonPuzzle.grp"));
     struct
     {
         const char* file;
         double minSeconds, maxSeconds;
         bool loop;
     } sounds[] = {
-        {"Sound/swap.wav", 0.1, 0.5, false},   {"Sound/match.wav", 0.3, 1.5, false},
-        {"Sound/fall.wav", 0.1, 0.5, false},   {"Sound/bonus.wav", 0.5, 2.0, false},
-        {"Sound/click.wav", 0.02, 0.2, false}, {"Music/action_world1.ogg", 28.0, 32.0, true},
+        {"Sound\\swap.wav", 0.1, 0.5, false},   {"Sound\\match.wav", 0.3, 1.5, false},
+        {"Sound\\fall.wav", 0.1, 0.5, false},   {"Sound\\bonus.wav", 0.5, 2.0, false},
+        {"Sound\\click.wav", 0.02, 0.2, false}, {"Music\\action_world1.ogg", 28.0, 32.0, true},
     };
     for (const auto& s : sounds)
     {
-        const std::string path = std::string(ZEPHON_BUILD_DIR) + "/data-stage/lbm/" + s.file;
+        std::vector<std::uint8_t> bytes;
+        ASSERT_TRUE(CGroupFile::Instance()->ReadFile(GetExeFolder() + "\\" + s.file, bytes)) << s.file;
+        exe.WriteFile("sound", std::string(bytes.begin(), bytes.end()));
         std::string error;
-        std::optional<CSoundBuffer> sound = CSoundFile::Read(path, error);
-        ASSERT_TRUE(sound) << error;
+        std::optional<CSoundBuffer> sound = CSoundFile::Read((exe.Path() / "sound").string(), error);
+        ASSERT_TRUE(sound) << s.file << ": " << error;
         const tSoundMeasure m = MeasureSound(*sound);
         EXPECT_GE(m.m_Seconds, s.minSeconds) << s.file;
         EXPECT_LE(m.m_Seconds, s.maxSeconds) << s.file;
@@ -233,4 +242,5 @@ TEST(SoundRecipe, TheBuildMadeTheGamesSounds)
             EXPECT_LT(std::fabs(sound->Samples().back()), 1e-3) << s.file;
         }
     }
+    CGroupFile::DestroyInstance();
 }

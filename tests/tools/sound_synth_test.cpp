@@ -216,6 +216,21 @@ TEST(SoundSynth, MixPansMonoIntoStereoAtConstantPower)
         EXPECT_EQ(stereo.Samples()[4 * 2], 0.0f);  // before the start
         EXPECT_EQ(stereo.Samples()[15 * 2], 0.0f); // after the end
     }
+    // Stereo into stereo keeps each side on its side (a pan lowers the other); into mono both
+    // sides fold to the middle at half each.
+    CSoundBuffer source(kRate, 2, 2);
+    source.Samples() = {0.2f, 0.6f, 0.4f, 0.8f};
+    CSoundBuffer stereo(kRate, 2, 2);
+    stereo.Mix(source, 0, 1.0, 0.0);
+    EXPECT_EQ(stereo.Samples(), source.Samples());
+    CSoundBuffer leftOnly(kRate, 2, 2);
+    leftOnly.Mix(source, 0, 1.0, -1.0);
+    EXPECT_EQ(leftOnly.Samples(), (std::vector<float>{0.2f, 0.0f, 0.4f, 0.0f}));
+    CSoundBuffer mono(kRate, 1, 2);
+    mono.Mix(source, 0, 1.0, 0.0);
+    EXPECT_NEAR(mono.Samples()[0], 0.4f, 1e-6);
+    EXPECT_NEAR(mono.Samples()[1], 0.6f, 1e-6);
+
     // A plain sound drops what runs past its end; a loop carries it round to its start.
     CSoundBuffer plain(kRate, 1, 8);
     CSoundBuffer loop(kRate, 1, 8, true);
