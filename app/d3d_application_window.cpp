@@ -4,6 +4,7 @@
 
 #include "app/timer.h"
 #include "core/debug_log.h"
+#include "media/music_manager.h"
 #include "platform/window.h"
 
 namespace
@@ -280,9 +281,10 @@ std::intptr_t CD3DApplication::MsgProc(plat::Window* window, std::uint32_t messa
         return 0;
 
     case plat::wm::Activate:
-        // The options' mute-while-inactive flag and the music volume follow this once the
-        // options and the music exist.
+        // The options' mute-while-inactive flag follows this once the options exist; the music
+        // then takes its volume again, silent while the window is inactive.
         m_bAppActive = (wParam & 0xFFFF) != plat::wm::ActivateInactive && ((wParam >> 16) & 0xFFFF) == 0;
+        GetMusicManager()->SetMusicVolume(1.0f);
         return 0;
 
     case plat::wm::Paint:

@@ -12,6 +12,7 @@
 #include "core/group_file.h"
 #include "core/localisation.h"
 #include "core/messages_broker.h"
+#include "media/music_manager.h"
 #include "platform/process.h"
 #include "platform/window.h"
 
@@ -64,7 +65,7 @@ gfx::Result CMyD3DApplication::OneTimeSceneInit()
         m_hWnd->SendMessage(plat::wm::Paint);
     if (CInputManager::Instance()->Init(m_hWnd) == 0)
         CInputControllerSet::Instance()->Init();
-    //  - the music manager
+    GetMusicManager()->Init(m_hWnd); // the sound registry is read when the manager is made
     //  - the frontend manager with 10 fade steps
     return 0;
 }
@@ -134,7 +135,9 @@ void CMyD3DApplication::Tick()
     //  - the entity manager's update, which first advances the message queue. Until it exists
     //    the queue is advanced here, in its place, so that messages flow.
     CMessagesBroker::Instance()->Update();
-    //  - the scene manager, the level manager's messages, the music manager, the light manager
+    //  - the scene manager, the level manager's messages
+    GetMusicManager()->Update(); // music fades, MusicStart and MusicStop
+    //  - the light manager
 
     // The quit check.
     for (const CMessagesBroker::tMessage& message : CMessagesBroker::Instance()->m_CurrentMessages)
@@ -234,7 +237,8 @@ gfx::Result CMyD3DApplication::FinalCleanup()
     CInputManager::DestroyInstance();
     CInputControllerSet::DestroyInstance(); // saves the bindings into the options
     WriteSettings(); // the registry values (those read, when Create chose nothing), then the options
-    //  - the music manager deleted
+    delete g_pMusicManager; // stops the music and frees the sound library
+    g_pMusicManager = nullptr;
     return 0;
 }
 
