@@ -8,9 +8,11 @@
 #include <gtest/gtest.h>
 #include <sndfile.h>
 
+#include <atomic>
 #include <cmath>
 #include <fstream>
 #include <sstream>
+#include <thread>
 
 namespace
 {
@@ -177,6 +179,37 @@ TEST(AudioMixerTest, StreamsLoopSeamlesslyOrEndAndRestartFromTheBeginning)
     EXPECT_FALSE(mixer.FreeStream(loop));
     EXPECT_EQ(mixer.IsActive(loop), plat::audio::kStopped);
     EXPECT_EQ(Mix(mixer, 4)[0], 0.0f);
+}
+
+TEST(AudioMixerTest, WindowThreadCallsAreSafeWhileTheDeviceThreadMixes)
+{
+    plat::AudioMixer mixer(44100);
+    const plat::AudioHandle sample = mixer.AddSample(Constant(500, 0.1f, 0.1f), 4);
+    std::atomic<bool> running{true};
+    std::thread device(
+        [&]
+        {
+            std::vector<float> out(2 * 256);
+            while (running)
+                mixer.Mix(out.data(), 256);
+        });
+    // Streams come and go, channels start, stop and change while blocks are mixed.
+    for (int i = 0; i < 300; ++i)
+    {
+        const plat::AudioHandle stream = mixer.AddStream(std::make_unique<CountingSource>(700), i % 2 == 0);
+        mixer.Play(stream, true);
+        const plat::AudioHandle channel = mixer.SampleGetChannel(sample);
+        mixer.Play(channel, i % 3 == 0);
+        mixer.SetAttributes(channel, 22050 + i, i % 101, i % 201 - 100);
+        if (i % 5 == 0)
+            mixer.Stop(channel);
+        mixer.Play(stream, true);
+        mixer.IsActive(stream);
+        mixer.FreeStream(stream);
+    }
+    running = false;
+    device.join();
+    EXPECT_TRUE(mixer.FreeSample(sample));
 }
 
 namespace
