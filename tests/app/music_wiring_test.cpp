@@ -27,8 +27,10 @@ TEST_F(GameFixture, MusicFollowsTheGameFromStartUpToTheClose)
     step();
     EXPECT_EQ(audio->Volume(stream), 100);
 
-    // Activation sets the music's volume from the options at once.
+    // Activation sets the music's volume from the options at once: silent while inactive.
     enGlobalOptions::Instance()->iMusicVolume = 40;
+    game->m_pWindow->SendMessage(plat::wm::Activate, plat::wm::ActivateInactive);
+    EXPECT_EQ(audio->Volume(stream), 0);
     game->m_pWindow->SendMessage(plat::wm::Activate, plat::wm::ActivateActive);
     EXPECT_EQ(audio->Volume(stream), 40);
 
