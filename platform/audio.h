@@ -51,8 +51,8 @@ class Audio
     virtual AudioHandle SampleLoadMemory(const void* data, std::size_t size, int maxPlaybacks) = 0;
     // Frees the sample and its channels.
     virtual bool SampleFree(AudioHandle sample) = 0;
-    // A stopped channel of the sample, ready to play: a channel slot never used, else the
-    // longest-finished one (whose old handle is then gone); 0 while every channel plays.
+    // A stopped channel of the sample, ready to play: a channel slot never used, else the stopped
+    // one handed out longest ago (whose old handle is then gone); 0 while every channel plays.
     virtual AudioHandle SampleGetChannel(AudioHandle sample) = 0;
     // Stops every channel of the sample.
     virtual bool SampleStop(AudioHandle sample) = 0;
