@@ -283,7 +283,7 @@ std::intptr_t CD3DApplication::MsgProc(plat::Window* window, std::uint32_t messa
         // The music falls silent while the window is inactive and returns when it is active.
         if (enGlobalOptions* options = enGlobalOptions::Instance())
             options->bMuteWhileInactive = !m_bAppActive;
-        //  - then the music manager's volume, at the scale 1.0
+        // The game's application then gives the music its volume again, at the scale 1.0.
         return 0;
 
     case plat::wm::Paint:

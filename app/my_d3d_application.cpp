@@ -13,6 +13,7 @@
 #include "core/group_file.h"
 #include "core/localisation.h"
 #include "core/messages_broker.h"
+#include "media/music_manager.h"
 #include "platform/gfx/math.h"
 #include "platform/process.h"
 #include "platform/window.h"
@@ -70,7 +71,7 @@ gfx::Result CMyD3DApplication::OneTimeSceneInit()
         m_hWnd->SendMessage(plat::wm::Paint);
     if (CInputManager::Instance()->Init(m_hWnd) == 0)
         CInputControllerSet::Instance()->Init();
-    //  - the music manager
+    GetMusicManager()->Init(m_hWnd); // the sound registry is read when the manager is made
     //  - the frontend manager with 10 fade steps
     return 0;
 }
@@ -176,7 +177,8 @@ void CMyD3DApplication::Tick()
     //  - the entity manager's update, which first advances the message queue. Until it exists
     //    the queue is advanced here, in its place, so that messages flow.
     CMessagesBroker::Instance()->Update();
-    //  - the scene manager, the level manager's messages, the music manager
+    //  - the scene manager, the level manager's messages
+    GetMusicManager()->Update(); // music fades, MusicStart and MusicStop
     CLightManager::Instance()->Update();
 
     // The quit check.
@@ -192,6 +194,15 @@ std::intptr_t CMyD3DApplication::MsgProc(plat::Window* window, std::uint32_t mes
 {
     switch (message)
     {
+    case plat::wm::Activate:
+    {
+        // The frame sets the active flag and the mute-while-inactive flag first; the music then
+        // takes its volume from them.
+        const std::intptr_t result = CD3DApplication::MsgProc(window, message, wParam, lParam);
+        GetMusicManager()->SetMusicVolume(1.0f);
+        return result;
+    }
+
     case plat::wm::Close:
         if (!m_bClosing)
         {
@@ -277,8 +288,9 @@ gfx::Result CMyD3DApplication::FinalCleanup()
     //  - the profiles, then the high scores saved
     CInputManager::DestroyInstance();
     CInputControllerSet::DestroyInstance(); // saves the bindings into the options
-    WriteSettings(); // the registry values (those read, when Create chose nothing), then the options
-    //  - the music manager deleted
+    WriteSettings();        // the registry values (those read, when Create chose nothing), then the options
+    delete g_pMusicManager; // stops the music and frees the sound library
+    g_pMusicManager = nullptr;
     return 0;
 }
 

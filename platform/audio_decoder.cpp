@@ -1,0 +1,193 @@
+#include "platform/audio_decoder.h"
+
+#include <sndfile.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <vector>
+
+namespace plat
+{
+
+namespace
+{
+
+// libsndfile reads through these: a byte range of an open file, or a block of memory. Offsets
+// seen by the decoder start at the range's first byte.
+struct ByteRange
+{
+    std::FILE* file = nullptr;           // a file range...
+    const unsigned char* data = nullptr; // ...or memory
+    sf_count_t begin = 0;
+    sf_count_t length = 0;
+    sf_count_t position = 0;
+};
+
+sf_count_t RangeLength(void* user)
+{
+    return static_cast<ByteRange*>(user)->length;
+}
+
+sf_count_t RangeSeek(sf_count_t offset, int whence, void* user)
+{
+    ByteRange* range = static_cast<ByteRange*>(user);
+    sf_count_t target = offset;
+    if (whence == SEEK_CUR)
+        target += range->position;
+    else if (whence == SEEK_END)
+        target += range->length;
+    range->position = std::clamp<sf_count_t>(target, 0, range->length);
+    return range->position;
+}
+
+sf_count_t RangeRead(void* destination, sf_count_t count, void* user)
+{
+    ByteRange* range = static_cast<ByteRange*>(user);
+    count = std::clamp<sf_count_t>(count, 0, range->length - range->position);
+    if (count == 0)
+        return 0;
+    if (range->data)
+    {
+        std::memcpy(destination, range->data + range->position, std::size_t(count));
+    }
+    else
+    {
+        if (fseeko(range->file, off_t(range->begin + range->position), SEEK_SET) != 0)
+            return 0;
+        count = sf_count_t(std::fread(destination, 1, std::size_t(count), range->file));
+    }
+    range->position += count;
+    return count;
+}
+
+sf_count_t RangeWrite(const void*, sf_count_t, void*)
+{
+    return 0; // read only
+}
+
+sf_count_t RangeTell(void* user)
+{
+    return static_cast<ByteRange*>(user)->position;
+}
+
+SF_VIRTUAL_IO g_RangeIo = {RangeLength, RangeSeek, RangeRead, RangeWrite, RangeTell};
+
+// Reads up to `count` frames of `file` (with `channels` channels) as stereo into `out`.
+std::size_t ReadStereo(SNDFILE* file, int channels, float* out, std::size_t count,
+                       std::vector<float>& scratch)
+{
+    if (channels == 2)
+        return std::size_t(sf_readf_float(file, out, sf_count_t(count)));
+    scratch.resize(count * std::size_t(channels));
+    const std::size_t read = std::size_t(sf_readf_float(file, scratch.data(), sf_count_t(count)));
+    for (std::size_t f = 0; f < read; ++f)
+    {
+        const float* in = scratch.data() + f * std::size_t(channels);
+        out[2 * f] = in[0];
+        out[2 * f + 1] = channels == 1 ? in[0] : in[1];
+    }
+    return read;
+}
+
+bool DecodeWhole(SNDFILE* file, const SF_INFO& info, PcmData& out)
+{
+    if (!file)
+        return false;
+    bool ok = info.channels > 0 && info.samplerate > 0;
+    out.rate = info.samplerate;
+    out.frames.clear();
+    std::vector<float> scratch;
+    const std::size_t chunk = 16384;
+    std::size_t frames = 0;
+    while (ok)
+    {
+        // Read in chunks rather than trusting the frame count of the header.
+        out.frames.resize(2 * (frames + chunk));
+        const std::size_t read =
+            ReadStereo(file, info.channels, out.frames.data() + 2 * frames, chunk, scratch);
+        frames += read;
+        if (read == 0)
+            break;
+        if (frames > kMaxSampleFrames)
+            ok = false;
+    }
+    sf_close(file);
+    out.frames.resize(2 * frames);
+    return ok && frames > 0;
+}
+
+class FileRangeStream : public StreamSource
+{
+  public:
+    ~FileRangeStream() override
+    {
+        if (m_pSound)
+            sf_close(m_pSound);
+        if (m_Range.file)
+            std::fclose(m_Range.file);
+    }
+
+    bool Open(const std::string& hostPath, std::uint64_t offset, std::uint64_t length)
+    {
+        m_Range.file = std::fopen(hostPath.c_str(), "rb");
+        if (!m_Range.file || fseeko(m_Range.file, 0, SEEK_END) != 0)
+            return false;
+        const sf_count_t fileLength = ftello(m_Range.file);
+        if (fileLength < 0 || sf_count_t(offset) >= fileLength)
+            return false;
+        m_Range.begin = sf_count_t(offset);
+        m_Range.length = fileLength - m_Range.begin;
+        if (length > 0)
+            m_Range.length = std::min(m_Range.length, sf_count_t(length));
+        m_pSound = sf_open_virtual(&g_RangeIo, SFM_READ, &m_Info, &m_Range);
+        return m_pSound && m_Info.channels > 0 && m_Info.samplerate > 0;
+    }
+
+    int Rate() const override { return m_Info.samplerate; }
+
+    std::size_t Read(float* out, std::size_t count) override
+    {
+        return ReadStereo(m_pSound, m_Info.channels, out, count, m_Scratch);
+    }
+
+    bool Rewind() override { return sf_seek(m_pSound, 0, SEEK_SET) == 0; }
+
+  private:
+    ByteRange m_Range;
+    SF_INFO m_Info{};
+    SNDFILE* m_pSound = nullptr;
+    std::vector<float> m_Scratch;
+};
+
+} // namespace
+
+bool DecodeAudioFile(const std::string& hostPath, PcmData& out)
+{
+    SF_INFO info{};
+    SNDFILE* file = sf_open(hostPath.c_str(), SFM_READ, &info);
+    return DecodeWhole(file, info, out);
+}
+
+bool DecodeAudioMemory(const void* data, std::size_t size, PcmData& out)
+{
+    if (!data || size == 0)
+        return false;
+    ByteRange range;
+    range.data = static_cast<const unsigned char*>(data);
+    range.length = sf_count_t(size);
+    SF_INFO info{};
+    SNDFILE* file = sf_open_virtual(&g_RangeIo, SFM_READ, &info, &range);
+    return DecodeWhole(file, info, out);
+}
+
+std::unique_ptr<StreamSource> OpenAudioStream(const std::string& hostPath, std::uint64_t offset,
+                                              std::uint64_t length)
+{
+    auto stream = std::make_unique<FileRangeStream>();
+    if (!stream->Open(hostPath, offset, length))
+        return nullptr;
+    return stream;
+}
+
+} // namespace plat

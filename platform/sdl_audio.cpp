@@ -1,0 +1,230 @@
+// The system's audio: our mixer played through SDL2's audio device, sounds decoded with
+// libsndfile. Without a usable device the silent "dummy" driver plays instead, and should even
+// that fail, a thread of our own pulls the mixer in real time, so that channels still end.
+#include "platform/audio.h"
+
+#include "platform/audio_decoder.h"
+#include "platform/audio_mixer.h"
+#include "platform/host_paths.h"
+
+#include <SDL.h>
+
+#include <atomic>
+#include <chrono>
+#include <thread>
+#include <vector>
+
+namespace plat
+{
+
+namespace
+{
+
+constexpr int kBlockFrames = 1024; // frames per device buffer (23 ms at 44.1 kHz)
+
+class SdlAudio : public Audio
+{
+  public:
+    ~SdlAudio() override { Free(); }
+
+    bool Init(int device, int frequency) override
+    {
+        if (m_pMixer || frequency <= 0)
+            return false;
+        if (device == audio::kDefaultDevice)
+        {
+            if (!OpenDevice(nullptr, frequency))
+                return false;
+        }
+        else if (device == audio::kNoSoundDevice)
+        {
+            if (!OpenDevice("dummy", frequency))
+                m_bPaced = true; // no SDL at all: our own clock pulls the mixer
+        }
+        else
+        {
+            return false;
+        }
+        m_pMixer = std::make_unique<AudioMixer>(frequency);
+        return true;
+    }
+
+    bool Start() override
+    {
+        if (!m_pMixer)
+            return false;
+        if (m_Device)
+            SDL_PauseAudioDevice(m_Device, 0);
+        else if (m_bPaced && !m_Pacer.joinable())
+        {
+            m_bPacerRunning = true;
+            m_Pacer = std::thread([this] { Pace(); });
+        }
+        return true;
+    }
+
+    bool Stop() override
+    {
+        if (!m_pMixer)
+            return false;
+        if (m_Device)
+            SDL_PauseAudioDevice(m_Device, 1);
+        StopPacer();
+        return true;
+    }
+
+    bool Free() override
+    {
+        if (!m_pMixer)
+            return false;
+        StopPacer();
+        if (m_Device)
+            SDL_CloseAudioDevice(m_Device); // waits for the callback to return
+        m_Device = 0;
+        if (m_bSdlAudio)
+            SDL_AudioQuit();
+        m_bSdlAudio = false;
+        m_bPaced = false;
+        m_pMixer.reset();
+        return true;
+    }
+
+    AudioHandle SampleLoadFile(const std::string& path, int maxPlaybacks) override
+    {
+        std::string host;
+        PcmData data;
+        if (!m_pMixer || !ToHostPath(path, host) || !DecodeAudioFile(host, data))
+            return 0;
+        return m_pMixer->AddSample(std::make_shared<const PcmData>(std::move(data)), maxPlaybacks);
+    }
+
+    AudioHandle SampleLoadMemory(const void* bytes, std::size_t size, int maxPlaybacks) override
+    {
+        PcmData data;
+        if (!m_pMixer || !DecodeAudioMemory(bytes, size, data))
+            return 0;
+        return m_pMixer->AddSample(std::make_shared<const PcmData>(std::move(data)), maxPlaybacks);
+    }
+
+    bool SampleFree(AudioHandle sample) override { return m_pMixer && m_pMixer->FreeSample(sample); }
+    AudioHandle SampleGetChannel(AudioHandle sample) override
+    {
+        return m_pMixer ? m_pMixer->SampleGetChannel(sample) : 0;
+    }
+    bool SampleStop(AudioHandle sample) override { return m_pMixer && m_pMixer->SampleStop(sample); }
+
+    AudioHandle StreamCreateFile(const std::string& path, std::uint64_t offset, std::uint64_t length,
+                                 bool loop) override
+    {
+        std::string host;
+        if (!m_pMixer || !ToHostPath(path, host))
+            return 0;
+        std::unique_ptr<StreamSource> source = OpenAudioStream(host, offset, length);
+        return source ? m_pMixer->AddStream(std::move(source), loop) : 0;
+    }
+
+    bool StreamFree(AudioHandle stream) override { return m_pMixer && m_pMixer->FreeStream(stream); }
+    bool ChannelPlay(AudioHandle channel, bool restart) override
+    {
+        return m_pMixer && m_pMixer->Play(channel, restart);
+    }
+    bool ChannelStop(AudioHandle channel) override { return m_pMixer && m_pMixer->Stop(channel); }
+    int ChannelIsActive(AudioHandle channel) override
+    {
+        return m_pMixer ? m_pMixer->IsActive(channel) : audio::kStopped;
+    }
+    bool ChannelSetAttributes(AudioHandle channel, int frequency, int volume, int pan) override
+    {
+        return m_pMixer && m_pMixer->SetAttributes(channel, frequency, volume, pan);
+    }
+    bool ChannelGetAttributes(AudioHandle channel, int* frequency, int* volume, int* pan) override
+    {
+        return m_pMixer && m_pMixer->GetAttributes(channel, frequency, volume, pan);
+    }
+
+  private:
+    bool OpenDevice(const char* driver, int frequency)
+    {
+        if (SDL_AudioInit(driver) != 0)
+            return false;
+        m_bSdlAudio = true;
+        SDL_AudioSpec want{};
+        SDL_AudioSpec have{};
+        want.freq = frequency;
+        want.format = AUDIO_F32SYS;
+        want.channels = 2;
+        want.samples = kBlockFrames;
+        want.callback = &SdlAudio::Callback;
+        want.userdata = this;
+        // No changes allowed: SDL converts our float stereo to whatever the device takes.
+        m_Device = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+        if (m_Device == 0)
+        {
+            SDL_AudioQuit();
+            m_bSdlAudio = false;
+            return false;
+        }
+        return true;
+    }
+
+    static void Callback(void* user, Uint8* stream, int length)
+    {
+        SdlAudio* self = static_cast<SdlAudio*>(user);
+        self->m_pMixer->Mix(reinterpret_cast<float*>(stream), std::size_t(length) / (2 * sizeof(float)));
+    }
+
+    void Pace()
+    {
+        std::vector<float> block(2 * kBlockFrames);
+        const auto period = std::chrono::microseconds(1'000'000LL * kBlockFrames / m_pMixer->OutputRate());
+        auto next = std::chrono::steady_clock::now();
+        while (m_bPacerRunning)
+        {
+            m_pMixer->Mix(block.data(), kBlockFrames);
+            next += period;
+            std::this_thread::sleep_until(next);
+        }
+    }
+
+    void StopPacer()
+    {
+        m_bPacerRunning = false;
+        if (m_Pacer.joinable())
+            m_Pacer.join();
+    }
+
+    std::unique_ptr<AudioMixer> m_pMixer; // set between Init and Free
+    SDL_AudioDeviceID m_Device = 0;
+    bool m_bSdlAudio = false;
+    bool m_bPaced = false;
+    std::thread m_Pacer;
+    std::atomic<bool> m_bPacerRunning{false};
+};
+
+std::unique_ptr<Audio>& TheAudio()
+{
+    static std::unique_ptr<Audio> audio;
+    return audio;
+}
+
+} // namespace
+
+std::unique_ptr<Audio> CreateSdlAudio()
+{
+    return std::make_unique<SdlAudio>();
+}
+
+Audio* GetAudio()
+{
+    std::unique_ptr<Audio>& audio = TheAudio();
+    if (!audio)
+        audio = CreateSdlAudio();
+    return audio.get();
+}
+
+void SetAudio(std::unique_ptr<Audio> audio)
+{
+    TheAudio() = audio ? std::move(audio) : CreateSdlAudio();
+}
+
+} // namespace plat
