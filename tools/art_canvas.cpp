@@ -37,6 +37,8 @@ const BlendName kBlends[] = {
     {"saturation", ArtBlend::Saturation, CAIRO_OPERATOR_HSL_SATURATION},
     {"colour", ArtBlend::Colour, CAIRO_OPERATOR_HSL_COLOR},
     {"luminosity", ArtBlend::Luminosity, CAIRO_OPERATOR_HSL_LUMINOSITY},
+    {"erase", ArtBlend::Erase, CAIRO_OPERATOR_DEST_OUT},
+    {"mask", ArtBlend::Mask, CAIRO_OPERATOR_DEST_IN},
 };
 
 cairo_operator_t Operator(ArtBlend blend)

@@ -33,10 +33,12 @@ enum class ArtBlend
     Hue,
     Saturation,
     Colour,
-    Luminosity
+    Luminosity,
+    Erase, // removes what lies below where the layer is drawn
+    Mask   // keeps what lies below only where the layer is drawn
 };
-// "over", "multiply", "screen", ..., "add" (the names of the enumerators in lower case with
-// "-": "colour-dodge", "hard-light"); false on an unknown name.
+// "over", "multiply", "screen", ..., "add", "erase", "mask" (the names of the enumerators in lower
+// case with "-": "colour-dodge", "hard-light"); false on an unknown name.
 bool ParseArtBlend(const std::string& name, ArtBlend& out);
 
 // A blurred copy of a layer's silhouette drawn underneath it: a drop shadow when offset, a glow

@@ -47,15 +47,16 @@ bool SplitPosition(const std::string& message, const std::string& where, int& li
 }
 
 // Lua names a chunk by a shortened file name ("short:12: message"); this gives the error the full
-// file name instead, in the form compilers use. Unchanged when there is no position.
-std::string WithFullName(const std::string& message, const std::string& file)
+// file name instead. False when the message has no position.
+bool WithFullName(const std::string& message, const std::string& file, std::string& out)
 {
     const std::size_t colon = message.find(':');
     int line = 0;
     std::string rest;
-    if (colon != std::string::npos && SplitPosition(message, message.substr(0, colon), line, rest))
-        return file + ":" + std::to_string(line) + ": " + rest;
-    return message;
+    if (colon == std::string::npos || !SplitPosition(message, message.substr(0, colon), line, rest))
+        return false;
+    out = file + ":" + std::to_string(line) + ": " + rest;
+    return true;
 }
 
 // The message handler of every run: gives the error the full file name and line of the Lua code
@@ -219,10 +220,10 @@ bool LuaRecipe::Run(int loadStatus, int results)
         const std::string message = lua_tostring(L, -1) ? lua_tostring(L, -1) : "cannot load";
         lua_pop(L, 1);
         const std::string& file = m_FilesRead.back();
-        const std::string positioned = WithFullName(message, file);
+        std::string positioned;
         int line = 0;
         std::string rest;
-        m_Error = SplitPosition(positioned, file, line, rest)
+        m_Error = WithFullName(message, file, positioned) && SplitPosition(positioned, file, line, rest)
                       ? file + ":" + std::to_string(line) + ": error: " + rest
                       : file + ": error: " + message;
         return false;
@@ -273,11 +274,11 @@ int LuaRecipe::Include(lua_State* L)
         if (!loaded)
         {
             const std::string message = lua_tostring(L, -1) ? lua_tostring(L, -1) : "?";
-            const std::string positioned = WithFullName(message, full);
+            std::string positioned;
+            if (!WithFullName(message, full, positioned))
+                positioned = "cannot include '" + std::string(name) + "': " + message;
             lua_pop(L, 1);
-            lua_pushstring(L, positioned != message
-                                  ? positioned.c_str()
-                                  : ("cannot include '" + std::string(name) + "': " + message).c_str());
+            lua_pushstring(L, positioned.c_str());
         }
     }
     if (!loaded)
