@@ -266,7 +266,7 @@ void ArtCanvas::PaintNoise(const ArtNoiseFill& fill)
 {
     const ArtNoise noise(fill.seed);
     cairo_surface_t* image = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, m_Width, m_Height);
-    if (cairo_surface_status(image) != CAIRO_STATUS_SUCCESS)
+    if (cairo_surface_status(image) != CAIRO_STATUS_SUCCESS || !Pixels(image))
     {
         cairo_surface_destroy(image);
         return;
@@ -367,6 +367,11 @@ void ArtCanvas::DrawEffect(cairo_t* target, cairo_surface_t* layer, const ArtEff
     cairo_surface_flush(mask);
     const std::uint32_t* from = Pixels(layer);
     std::uint32_t* to = Pixels(mask);
+    if (!from || !to) // out of memory: the canvas reports the failed surface
+    {
+        cairo_surface_destroy(mask);
+        return;
+    }
     const int fromStride = StrideWords(layer), toStride = StrideWords(mask);
     for (int y = 0; y < m_Height; ++y)
         for (int x = 0; x < m_Width; ++x)
@@ -397,7 +402,7 @@ bool ArtCanvas::EndLayer()
     m_Layers.pop_back();
     cairo_surface_flush(layer.surface);
     const ArtLayerStyle& style = layer.style;
-    if (style.blur >= 0.5)
+    if (style.blur >= 0.5 && Pixels(layer.surface))
     {
         BlurImage(Pixels(layer.surface), m_Width, m_Height, StrideWords(layer.surface), style.blur);
         cairo_surface_mark_dirty(layer.surface);
@@ -448,6 +453,8 @@ ArtPixel ArtCanvas::Pixel(int x, int y) const
         return {0, 0, 0, 0};
     cairo_surface_t* s = m_Layers[0].surface;
     cairo_surface_flush(s);
+    if (!Pixels(s))
+        return {0, 0, 0, 0};
     const std::uint32_t p = Pixels(s)[y * StrideWords(s) + x];
     const std::uint32_t a = p >> 24;
     auto straight = [a](std::uint32_t c)

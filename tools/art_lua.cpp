@@ -12,6 +12,7 @@
 #include <cstring>
 #include <memory>
 #include <new>
+#include <utility>
 
 // Lua errors unwind with longjmp, past C++ destructors. So every C++ object that lives across a
 // call that can raise is owned by a Lua userdata (freed by its __gc), and C++ temporaries live in
@@ -346,95 +347,20 @@ int Size(lua_State* L)
     return 2;
 }
 
-template <int N> void Numbers(lua_State* L, double (&v)[N])
+// A canvas method that takes N numbers after the canvas.
+template <auto Method, std::size_t... I>
+void CallWith(ArtCanvas& c, const double* v, std::index_sequence<I...>)
 {
-    for (int i = 0; i < N; ++i)
-        v[i] = luaL_checknumber(L, i + 2);
+    (c.*Method)(v[I]...);
 }
 
-int NewPathM(lua_State* L)
+template <auto Method, std::size_t N> int NumbersMethod(lua_State* L)
 {
     ArtCanvas& c = CheckCanvas(L, 1);
-    c.NewPath();
-    return Done(L, c, 0);
-}
-
-int MoveToM(lua_State* L)
-{
-    ArtCanvas& c = CheckCanvas(L, 1);
-    double v[2];
-    Numbers(L, v);
-    c.MoveTo(v[0], v[1]);
-    return Done(L, c, 0);
-}
-
-int LineToM(lua_State* L)
-{
-    ArtCanvas& c = CheckCanvas(L, 1);
-    double v[2];
-    Numbers(L, v);
-    c.LineTo(v[0], v[1]);
-    return Done(L, c, 0);
-}
-
-int CurveToM(lua_State* L)
-{
-    ArtCanvas& c = CheckCanvas(L, 1);
-    double v[6];
-    Numbers(L, v);
-    c.CurveTo(v[0], v[1], v[2], v[3], v[4], v[5]);
-    return Done(L, c, 0);
-}
-
-int ClosePathM(lua_State* L)
-{
-    ArtCanvas& c = CheckCanvas(L, 1);
-    c.ClosePath();
-    return Done(L, c, 0);
-}
-
-int RectM(lua_State* L)
-{
-    ArtCanvas& c = CheckCanvas(L, 1);
-    double v[4];
-    Numbers(L, v);
-    c.Rect(v[0], v[1], v[2], v[3]);
-    return Done(L, c, 0);
-}
-
-int RoundedRectM(lua_State* L)
-{
-    ArtCanvas& c = CheckCanvas(L, 1);
-    double v[5];
-    Numbers(L, v);
-    c.RoundedRect(v[0], v[1], v[2], v[3], v[4]);
-    return Done(L, c, 0);
-}
-
-int CircleM(lua_State* L)
-{
-    ArtCanvas& c = CheckCanvas(L, 1);
-    double v[3];
-    Numbers(L, v);
-    c.Circle(v[0], v[1], v[2]);
-    return Done(L, c, 0);
-}
-
-int EllipseM(lua_State* L)
-{
-    ArtCanvas& c = CheckCanvas(L, 1);
-    double v[4];
-    Numbers(L, v);
-    c.Ellipse(v[0], v[1], v[2], v[3]);
-    return Done(L, c, 0);
-}
-
-int ArcM(lua_State* L)
-{
-    ArtCanvas& c = CheckCanvas(L, 1);
-    double v[5];
-    Numbers(L, v);
-    c.Arc(v[0], v[1], v[2], v[3], v[4]);
+    double v[N + 1] = {};
+    for (std::size_t i = 0; i < N; ++i)
+        v[i] = luaL_checknumber(L, static_cast<int>(i) + 2);
+    CallWith<Method>(c, v, std::make_index_sequence<N>{});
     return Done(L, c, 0);
 }
 
@@ -571,20 +497,6 @@ int DrawM(lua_State* L)
     return Done(L, c, 0);
 }
 
-int ClipM(lua_State* L)
-{
-    ArtCanvas& c = CheckCanvas(L, 1);
-    c.Clip();
-    return Done(L, c, 0);
-}
-
-int ResetClipM(lua_State* L)
-{
-    ArtCanvas& c = CheckCanvas(L, 1);
-    c.ResetClip();
-    return Done(L, c, 0);
-}
-
 // c:save() ... c:restore(), or c:save(function) which restores after the function.
 int SaveM(lua_State* L)
 {
@@ -600,41 +512,11 @@ int SaveM(lua_State* L)
     return Done(L, c, 0);
 }
 
-int RestoreM(lua_State* L)
-{
-    ArtCanvas& c = CheckCanvas(L, 1);
-    c.Restore();
-    return Done(L, c, 0);
-}
-
-int TranslateM(lua_State* L)
-{
-    ArtCanvas& c = CheckCanvas(L, 1);
-    double v[2];
-    Numbers(L, v);
-    c.Translate(v[0], v[1]);
-    return Done(L, c, 0);
-}
-
 int ScaleM(lua_State* L)
 {
     ArtCanvas& c = CheckCanvas(L, 1);
     const double sx = luaL_checknumber(L, 2);
     c.Scale(sx, luaL_optnumber(L, 3, sx));
-    return Done(L, c, 0);
-}
-
-int RotateM(lua_State* L)
-{
-    ArtCanvas& c = CheckCanvas(L, 1);
-    c.Rotate(luaL_checknumber(L, 2));
-    return Done(L, c, 0);
-}
-
-int ResetTransformM(lua_State* L)
-{
-    ArtCanvas& c = CheckCanvas(L, 1);
-    c.ResetTransform();
     return Done(L, c, 0);
 }
 
@@ -727,16 +609,16 @@ int PixelM(lua_State* L)
 
 const luaL_Reg kCanvasMethods[] = {
     {"size", Size},
-    {"new_path", NewPathM},
-    {"move_to", MoveToM},
-    {"line_to", LineToM},
-    {"curve_to", CurveToM},
-    {"close_path", ClosePathM},
-    {"rect", RectM},
-    {"rounded_rect", RoundedRectM},
-    {"circle", CircleM},
-    {"ellipse", EllipseM},
-    {"arc", ArcM},
+    {"new_path", NumbersMethod<&ArtCanvas::NewPath, 0>},
+    {"move_to", NumbersMethod<&ArtCanvas::MoveTo, 2>},
+    {"line_to", NumbersMethod<&ArtCanvas::LineTo, 2>},
+    {"curve_to", NumbersMethod<&ArtCanvas::CurveTo, 6>},
+    {"close_path", NumbersMethod<&ArtCanvas::ClosePath, 0>},
+    {"rect", NumbersMethod<&ArtCanvas::Rect, 4>},
+    {"rounded_rect", NumbersMethod<&ArtCanvas::RoundedRect, 5>},
+    {"circle", NumbersMethod<&ArtCanvas::Circle, 3>},
+    {"ellipse", NumbersMethod<&ArtCanvas::Ellipse, 4>},
+    {"arc", NumbersMethod<&ArtCanvas::Arc, 5>},
     {"polygon", PolygonM},
     {"star", StarM},
     {"text", TextM},
@@ -745,14 +627,14 @@ const luaL_Reg kCanvasMethods[] = {
     {"paint", PaintM},
     {"noise", NoiseM},
     {"draw", DrawM},
-    {"clip", ClipM},
-    {"reset_clip", ResetClipM},
+    {"clip", NumbersMethod<&ArtCanvas::Clip, 0>},
+    {"reset_clip", NumbersMethod<&ArtCanvas::ResetClip, 0>},
     {"save", SaveM},
-    {"restore", RestoreM},
-    {"translate", TranslateM},
+    {"restore", NumbersMethod<&ArtCanvas::Restore, 0>},
+    {"translate", NumbersMethod<&ArtCanvas::Translate, 2>},
     {"scale", ScaleM},
-    {"rotate", RotateM},
-    {"reset_transform", ResetTransformM},
+    {"rotate", NumbersMethod<&ArtCanvas::Rotate, 1>},
+    {"reset_transform", NumbersMethod<&ArtCanvas::ResetTransform, 0>},
     {"layer", LayerM},
     {"cell", CellM},
     {"pixel", PixelM},
