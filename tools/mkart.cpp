@@ -9,8 +9,6 @@
 #include "tools/art_lua.h"
 #include "tools/lua_recipe.h"
 
-#include <lua5.2/lua.h>
-
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -77,6 +75,13 @@ int main(int argc, char** argv)
         if (!canvas)
         {
             std::fprintf(stderr, "%s: error: the recipe must return a canvas\n",
+                         recipe.FilesRead()[0].c_str());
+            return 1;
+        }
+        if (canvas->OpenLayers() > 0)
+        {
+            // Only possible when a recipe caught an error inside a layer with pcall.
+            std::fprintf(stderr, "%s: error: the returned canvas has a layer still open\n",
                          recipe.FilesRead()[0].c_str());
             return 1;
         }
