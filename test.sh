@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds the tests with AddressSanitizer and UndefinedBehaviorSanitizer
-# (into build-test/), runs each fuzz target briefly (scripts/fuzz.sh, FUZZ_SECONDS each; skipped
-# without clang), then runs every test, so ctest's summary closes the output. Tests need no
-# display and no sound card.
+# (into build-test/), then runs the tests (arguments go to ctest, e.g. -R Xml), so ctest's
+# summary closes the output. Tests need no display and no sound card. With FUZZ_SECONDS set to
+# more than 0 (CI sets it), each fuzz target first runs that long (scripts/fuzz.sh; skipped
+# without clang).
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")"
 scripts/install-deps.sh
@@ -10,6 +11,8 @@ cmake -S . -B build-test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DZEPHON_SANITIZE=ON 
 cmake --build build-test
 export SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
-scripts/fuzz.sh
+if [ "${FUZZ_SECONDS:-0}" != 0 ]; then
+    scripts/fuzz.sh
+fi
 cd build-test
 ctest --output-on-failure -j "$(nproc)" "$@"

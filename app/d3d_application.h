@@ -205,6 +205,9 @@ class CD3DApplication : public tmSingletonGI<CD3DApplication>
                          const gfx::DisplayMode& mode) const;
     // Puts the window at its saved windowed bounds, not topmost, and shows it.
     void RestoreWindowPosition();
+    // After a failed switch into full screen: windowed operation again, the window out of full
+    // screen at its saved bounds. Nothing happens when the frame is already windowed.
+    void ReturnToWindow();
 
   private:
     // The teardown shared by the close and Cleanup3DEnvironment; false when it already ran.

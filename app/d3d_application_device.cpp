@@ -270,6 +270,18 @@ void CD3DApplication::RestoreWindowPosition()
     m_hWnd->Show();
 }
 
+void CD3DApplication::ReturnToWindow()
+{
+    if (m_bWindowed)
+        return;
+    m_bWindowed = true;
+    m_d3dSettings.bWindowed = true;
+    AdjustWindowForChange();
+    if (m_hWnd)
+        m_hWnd->SetFullscreen(false); // a device that failed half-way may have left it there
+    RestoreWindowPosition();
+}
+
 void CD3DApplication::ApplyCursorSettings()
 {
     if (!m_pd3dDevice)

@@ -2,6 +2,7 @@
 // screen, device resets after size changes, and the close with its teardown.
 #include "app/d3d_application.h"
 
+#include "app/global_options.h"
 #include "app/timer.h"
 #include "core/debug_log.h"
 #include "platform/window.h"
@@ -63,6 +64,12 @@ gfx::Result CD3DApplication::Create(int, int)
     log->Print(3, "Enimeration finished.");
     log->Print(3, "m_hWnd = %X, m_hWndFocus = %X, m_hwndParent = %X.", LowBits(m_hWnd), LowBits(m_hWndFocus),
                LowBits(m_hwndParent));
+
+    // There is no window class to register here, nor an outer rectangle to work out: the
+    // window system sizes the frame around the client area. The two lines still mark the steps,
+    // so the start-up log reads the same everywhere.
+    log->Print(3, "Class Registered.");
+    log->Print(3, "Window Rect Adjusted.");
 
     // The window: its client area has the creation size; it has no menu.
     log->Print(3, "CreateWindow: %s, %x, %i, %i, %x, %x.", m_strWindowTitle.c_str(), kWindowStyle,
@@ -197,15 +204,7 @@ gfx::Result CD3DApplication::ToggleFullscreen()
     if (hr < 0)
     {
         m_bIgnoreSizeChange = false;
-        if (!m_bWindowed)
-        {
-            m_bWindowed = true;
-            m_d3dSettings.bWindowed = true;
-            AdjustWindowForChange();
-            if (m_hWnd)
-                m_hWnd->SetFullscreen(false);
-            RestoreWindowPosition();
-        }
+        ReturnToWindow();
         // The pause stays: the program is ending.
         return DisplayErrorMsg(hr == gfx::result::OutOfVideoMemory ? hr : D3DAPP_E_RESET_FAILED, MSG_FATAL);
     }
@@ -280,9 +279,11 @@ std::intptr_t CD3DApplication::MsgProc(plat::Window* window, std::uint32_t messa
         return 0;
 
     case plat::wm::Activate:
-        // The options' mute-while-inactive flag and the music volume follow this once the
-        // options and the music exist.
         m_bAppActive = (wParam & 0xFFFF) != plat::wm::ActivateInactive && ((wParam >> 16) & 0xFFFF) == 0;
+        // The music falls silent while the window is inactive and returns when it is active.
+        if (enGlobalOptions* options = enGlobalOptions::Instance())
+            options->bMuteWhileInactive = !m_bAppActive;
+        //  - then the music manager's volume, at the scale 1.0
         return 0;
 
     case plat::wm::Paint:

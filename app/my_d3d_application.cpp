@@ -3,6 +3,7 @@
 // the program join each at the place its comment names.
 #include "app/my_d3d_application.h"
 
+#include "app/d3d_util.h"
 #include "app/game_global_options.h"
 #include "app/input_controller_set.h"
 #include "app/input_manager.h"
@@ -12,8 +13,12 @@
 #include "core/group_file.h"
 #include "core/localisation.h"
 #include "core/messages_broker.h"
+#include "platform/gfx/math.h"
 #include "platform/process.h"
 #include "platform/window.h"
+#include "render/camera_manager.h"
+#include "render/light_manager.h"
+#include "render/texture_cache.h"
 
 CMyD3DApplication::CMyD3DApplication()
 {
@@ -42,7 +47,8 @@ CMyD3DApplication::CMyD3DApplication()
     CDebugLog::Instance()->PrintAlways("=========== Program Started ============");
 
     CGroupFile::Instance()->Open("ZephonPuzzle.grp"); // open for the whole run
-    //  - the texture cache, without mip levels kept
+    // The texture cache, serving every request for a full mip chain with one level.
+    CTextureCache::Instance()->m_bKeepMipLevels = false;
     ReadSettings(); // the registry values, then the options
     //  - the profiles, then the high scores
 }
@@ -71,7 +77,10 @@ gfx::Result CMyD3DApplication::OneTimeSceneInit()
 
 gfx::Result CMyD3DApplication::InitDeviceObjects()
 {
-    //  - the options' no-vertex-shader flag from the device's vertex shader version
+    // The options' no-vertex-shader flag: the device has no vertex shaders of version 1.0 or
+    // later (ours has none at all).
+    if (auto* options = static_cast<gaGlobalOptions*>(enGlobalOptions::Instance()))
+        options->bNoVertexShaders = m_d3dCaps.VertexShaderVersion < kVertexShaderVersion1;
     //  - the entity manager's device objects
     //  - the scene "Intro.xml", loaded directly (a scene that fails to load is no failure)
     return 0;
@@ -79,10 +88,41 @@ gfx::Result CMyD3DApplication::InitDeviceObjects()
 
 gfx::Result CMyD3DApplication::RestoreDeviceObjects()
 {
-    // After every device creation or reset, with the drawing device and the services:
-    //  - material white; texture stage 0 modulating texture and diffuse, point filtering
-    //  - dithering and specular off, ambient 0x00FFFFFF, world transform identity
-    //  - the cameras' device objects and transforms; light 0 off and lighting disabled
+    // After every device creation or reset, in this order.
+    if (gfx::Device* device = m_pd3dDevice)
+    {
+        // A white material.
+        gfx::Material material;
+        InitMaterial(material, 1.0f, 1.0f, 1.0f, 1.0f);
+        device->SetMaterial(&material);
+
+        // Stage 0: colour and alpha are texture times diffuse; point filtering without mip levels.
+        device->SetTextureStageState(0, gfx::TextureStageState::ColorOp, gfx::top::Modulate);
+        device->SetTextureStageState(0, gfx::TextureStageState::ColorArg1, gfx::ta::Texture);
+        device->SetTextureStageState(0, gfx::TextureStageState::ColorArg2, gfx::ta::Diffuse);
+        device->SetTextureStageState(0, gfx::TextureStageState::AlphaOp, gfx::top::Modulate);
+        device->SetTextureStageState(0, gfx::TextureStageState::AlphaArg1, gfx::ta::Texture);
+        device->SetTextureStageState(0, gfx::TextureStageState::AlphaArg2, gfx::ta::Diffuse);
+        device->SetTextureStageState(0, gfx::TextureStageState::MagFilter, gfx::texf::Point);
+        device->SetTextureStageState(0, gfx::TextureStageState::MinFilter, gfx::texf::Point);
+        device->SetTextureStageState(0, gfx::TextureStageState::MipFilter, gfx::texf::None);
+
+        device->SetRenderState(gfx::RenderState::DitherEnable, 0);
+        device->SetRenderState(gfx::RenderState::SpecularEnable, 0);
+        device->SetRenderState(gfx::RenderState::SpecularMaterialSource, gfx::mcs::Material);
+        device->SetRenderState(gfx::RenderState::Ambient, 0x00FFFFFF);
+
+        const gfx::Matrix identity = gfx::MatrixIdentity();
+        device->SetTransform(gfx::TransformType::World, &identity);
+
+        CCameraManager::Instance()->RestoreDeviceObjects();
+        CCameraManager::Instance()->SetTransforms3D(device);
+
+        // The scene is drawn unlit: light 0 off, lighting disabled (the options' light vector
+        // does not reach the device).
+        device->LightEnable(0, false);
+        device->SetRenderState(gfx::RenderState::Lighting, 0);
+    }
     //  - the entity manager, the X-model cache and the font cache
     return 0;
 }
@@ -101,7 +141,7 @@ gfx::Result CMyD3DApplication::FrameMove()
         SelectDevice();
         Pause(false);
     }
-    //  - the cameras' transforms onto the device
+    CCameraManager::Instance()->SetTransforms3D(m_pd3dDevice);
     return 0;
 }
 
@@ -111,7 +151,9 @@ gfx::Result CMyD3DApplication::Render()
     {
         if (m_bFirstFrame)
             m_pd3dDevice->Clear(0, nullptr, gfx::clear::Target, 0, 1.0f, 0);
-        //  - world transform identity, clockwise culling (with the drawing device)
+        const gfx::Matrix identity = gfx::MatrixIdentity();
+        m_pd3dDevice->SetTransform(gfx::TransformType::World, &identity);
+        m_pd3dDevice->SetRenderState(gfx::RenderState::CullMode, gfx::cull::Cw);
         //  - the active entities in render order
         //  - the draw queue flushed and cleared
         m_pd3dDevice->EndScene();
@@ -128,13 +170,14 @@ void CMyD3DApplication::Tick()
         CDebugLog::Instance()->Print(3, "--- Game second mark ---");
         m_iTickCounter = 0;
     }
-    //  - camera shake
+    CCameraManager::Instance()->UpdateShake();
     //  - the game manager's messages
     //  - the frontend manager
     //  - the entity manager's update, which first advances the message queue. Until it exists
     //    the queue is advanced here, in its place, so that messages flow.
     CMessagesBroker::Instance()->Update();
-    //  - the scene manager, the level manager's messages, the music manager, the light manager
+    //  - the scene manager, the level manager's messages, the music manager
+    CLightManager::Instance()->Update();
 
     // The quit check.
     for (const CMessagesBroker::tMessage& message : CMessagesBroker::Instance()->m_CurrentMessages)
@@ -222,8 +265,9 @@ gfx::Result CMyD3DApplication::InvalidateDeviceObjects()
 gfx::Result CMyD3DApplication::DeleteDeviceObjects()
 {
     //  - the entity tree dumped to the log, its device objects and all entities deleted
-    //  - the texture cache emptied; the level manager, the X-model cache (which saves the
-    //    bounding-box cache) and the font cache deleted
+    CTextureCache::Instance()->ReleaseAll();
+    //  - the level manager, the X-model cache (which saves the bounding-box cache) and the font
+    //    cache deleted
     return 0;
 }
 

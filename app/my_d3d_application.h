@@ -57,6 +57,8 @@ class CMyD3DApplication : public tmSingletonGD<CMyD3DApplication, CD3DApplicatio
     static constexpr std::uint32_t kSettingsKey = 0x71; // F2
     static constexpr std::uint32_t kOptionsKey = 0x73;  // F4
     static constexpr std::uintptr_t kOptionsCommand = 40013;
+    // Vertex shader version 1.0 in the device caps' coding.
+    static constexpr std::uint32_t kVertexShaderVersion1 = 0xFFFE0100;
 
     tActionStates m_ActionStates;
     bool m_bSettingsRequested = false; // F2 pressed: the device settings open before the next step

@@ -138,13 +138,7 @@ gfx::Result CMyD3DApplication::SelectDevice()
     {
         const gfx::Result code = hr == gfx::result::OutOfVideoMemory ? hr : D3DAPP_E_RESET_FAILED;
         m_bIgnoreSizeChange = false;
-        if (!m_bWindowed)
-        {
-            m_bWindowed = true;
-            m_d3dSettings.bWindowed = true;
-            AdjustWindowForChange();
-            RestoreWindowPosition();
-        }
+        ReturnToWindow(); // as a failed full-screen switch does
         return DisplayErrorMsg(code, MSG_FATAL);
     }
     if (!m_bFrameMoving)

@@ -11,6 +11,8 @@ struct TimerState
     std::int64_t frequency = 0;
     bool stopped = true;
     std::int64_t stopTime = 0; // where a stopped timer stands; 0 while it runs
+    // Whether a stop gave the timer its stop time: at program start it is stopped without one.
+    bool hasStopTime = false;
     std::int64_t lastElapsedTime = 0;
     std::int64_t baseTime = 0;
 };
@@ -28,10 +30,12 @@ double AppTimer(int command)
         t.frequency = plat::CounterFrequency();
     }
 
-    // A stopped timer stands at its stop time. The flag decides, not the stop time: a clock may
-    // well read 0 when it is stopped, and an advance must not freeze a running timer. A reset
-    // starts afresh from the clock, as a start does.
-    bool live = command == TimerStart || command == TimerAbsoluteTime || command == TimerReset;
+    // A stopped timer stands at its stop time, for a reset too (it starts again from where it
+    // stopped). The flag decides, not the stop time: a clock may well read 0 when it is
+    // stopped, and an advance must not freeze a running timer. Only the timer as the program
+    // starts, stopped without ever having been stopped, resets from the clock.
+    bool live =
+        command == TimerStart || command == TimerAbsoluteTime || (command == TimerReset && !t.hasStopTime);
     std::int64_t now = t.stopped && !live ? t.stopTime : t.counter();
     auto seconds = [&t](std::int64_t counts)
     { return static_cast<double>(counts) / static_cast<double>(t.frequency); };
@@ -42,12 +46,14 @@ double AppTimer(int command)
         t.baseTime = now;
         t.lastElapsedTime = now;
         t.stopTime = 0;
+        t.hasStopTime = false;
         t.stopped = false;
         return 0.0;
     case TimerStart:
         if (t.stopped)
             t.baseTime += now - t.stopTime;
         t.stopTime = 0;
+        t.hasStopTime = false;
         t.lastElapsedTime = now;
         t.stopped = false;
         return 0.0;
@@ -55,6 +61,7 @@ double AppTimer(int command)
         if (!t.stopped)
         {
             t.stopTime = now;
+            t.hasStopTime = true;
             t.lastElapsedTime = now;
             t.stopped = true;
         }

@@ -7,7 +7,7 @@
 
 enum TimerCommand : int
 {
-    TimerReset = 0,        // application time restarts at 0; the timer runs
+    TimerReset = 0,        // application time counts again from now (a stopped timer: its stop time); runs
     TimerStart = 1,        // runs again; the stopped interval does not count
     TimerStop = 2,         // stops (a second stop does nothing)
     TimerAdvance = 3,      // moves a stopped timer on by 0.1 s

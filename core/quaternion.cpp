@@ -18,8 +18,11 @@ void CQuaternion::FromAxisAngle(float ax, float ay, float az, float angle)
         vx = -vx, vy = -vy, vz = -vz;
     }
     const double len2 = vx * vx + vy * vy + vz * vz;
-    // Without an axis there is no rotation to describe; NaN must never leave here.
-    if (cw >= 0.9999999999999998 || !(len2 > 0) || !std::isfinite(len2) || !std::isfinite(cw))
+    // The identity test looks at w in single precision: a rotation too small to move w off 1.0f
+    // (below about 0.028 degrees) is no rotation. Without an axis there is no rotation to
+    // describe either; NaN must never leave here.
+    if (static_cast<float>(cw) >= 0.9999999999999998 || !(len2 > 0) || !std::isfinite(len2) ||
+        !std::isfinite(cw))
     {
         *this = g_qIdentity;
         return;

@@ -12,7 +12,8 @@ class CQuaternion
     constexpr CQuaternion(float qx, float qy, float qz, float qw) : x(qx), y(qy), z(qz), w(qw) {}
 
     // The rotation by `angle` degrees about the axis (x, y, z), which need not be normalised.
-    // A zero axis or a negligible angle gives the identity.
+    // A zero axis, or an angle too small to move w off 1 as a float (below about 0.028
+    // degrees), gives the identity.
     void FromAxisAngle(float ax, float ay, float az, float angle);
     // The rotation that turns the direction of `from` into that of `to`. Opposite directions
     // turn half a circle about an axis perpendicular to `from`.

@@ -184,9 +184,17 @@ void CXmlBmlConverter::WriteTyped(const enXml& element, int type)
     }
 }
 
-bool CXmlBmlConverter::WriteElement(const enXml& element)
+bool CXmlBmlConverter::WriteElement(const enXml& element, int depth)
 {
     const std::string& name = element.m_Name.GetText();
+    // The reader refuses a tree nested deeper than this: storing one would replace a good file
+    // with one that never reads back.
+    if (depth > kMaxDepth)
+    {
+        CDebugLog::Instance()->Print(1, "Error! CXmlBmlConverter:: elements are nested more than %d deep.",
+                                     kMaxDepth);
+        return false;
+    }
     if (name.empty())
     {
         CDebugLog::Instance()->Print(1, "Error! CXmlBmlConverter:: an element has no name.");
@@ -233,7 +241,7 @@ bool CXmlBmlConverter::WriteElement(const enXml& element)
             return false;
     }
     for (const enXml* c = element.m_pFirstChild; c; c = c->m_pNextSibling)
-        if (!WriteElement(*c))
+        if (!WriteElement(*c, depth + 1))
             return false;
     return true;
 }
@@ -242,7 +250,7 @@ const std::vector<std::uint8_t>* CXmlBmlConverter::XmlToBml(const enXml& element
 {
     if (top)
         s_Buffer.clear();
-    if (!WriteElement(element))
+    if (!WriteElement(element, 0))
     {
         if (top)
             s_Buffer.clear();
@@ -267,10 +275,12 @@ bool CXmlBmlConverter::ReadString(tReader& in, std::string& text)
     if (first & 0x80)
     {
         const int index = first & 0x7F;
-        if (index >= kKeywordCount)
-            return false; // no such keyword: the data is not what the writer produces
         ++in.pos;
-        text = kKeywords[index];
+        // A code past the table names no keyword: it reads as the empty text.
+        if (index >= kKeywordCount)
+            text.clear();
+        else
+            text = kKeywords[index];
         return true;
     }
     if (in.end - in.pos < 2)
@@ -295,7 +305,7 @@ bool CXmlBmlConverter::ReadName(tReader& in, CNameAtom& name)
         static const std::vector<CNameAtom> keywordAtoms(std::begin(kKeywords), std::end(kKeywords));
         const int index = *in.pos & 0x7F;
         if (index >= kKeywordCount)
-            return false;
+            return false; // the empty text, and a name may not be empty
         ++in.pos;
         name = keywordAtoms[std::size_t(index)];
         return true;
@@ -381,8 +391,11 @@ enXml* CXmlBmlConverter::ReadElement(tReader& in, int depth)
             return nullptr;
         return element.release();
     }
-    // Only 0 and 1 are ever written; anything else means the bytes are out of step.
-    if (flag != 0 || in.end - in.pos < 2)
+    // Only 0 and 1 are ever written. Any other flag keeps the element with its name alone and
+    // reads nothing more for it; the next element starts at the following byte.
+    if (flag != 0)
+        return element.release();
+    if (in.end - in.pos < 2)
         return nullptr;
     const std::uint8_t a = in.pos[0], b = in.pos[1];
     in.pos += 2;
@@ -418,9 +431,6 @@ enXml* CXmlBmlConverter::BmlToXml(const std::uint8_t* bytes, std::size_t length)
     if (stored != Checksum(bytes, body))
         return nullptr;
     tReader in{bytes, bytes + body, {}};
-    std::unique_ptr<enXml> root(ReadElement(in, 0));
-    // The root must use up the body exactly: trailing bytes are not something the writer makes.
-    if (!root || in.pos != in.end)
-        return nullptr;
-    return root.release();
+    // Bytes after the root (before the trailer) are not read; the checksum covered them.
+    return ReadElement(in, 0);
 }

@@ -3,9 +3,10 @@
 // little-endian numbers, attribute and child counts packed into two bytes, and an 8-byte
 // checksum at the end. No magic number and no version.
 //
-// The encoder refuses (with a log line) every tree the form cannot carry, so a saved file always
-// reads back; the decoder checks every read against the input and fails (null) on anything
-// inconsistent, whatever the checksum says.
+// The encoder refuses (with a log line) every tree the form cannot carry, nesting deeper than the
+// decoder accepts included, so a saved file always reads back; the decoder checks every read
+// against the input and fails (null) where the bytes run out or make no tree, whatever the
+// checksum says.
 #pragma once
 
 #include <cstddef>
@@ -38,7 +39,8 @@ class CXmlBmlConverter
     static constexpr std::size_t kMaxAttributes = 63;
     static constexpr std::size_t kMaxChildren = 1023;
     static constexpr std::size_t kMaxStringLength = 32767;
-    // Far above any real document; keeps a hostile file from exhausting the stack.
+    // The deepest nesting (the root is at 0) that is read and written. Far above any real
+    // document; keeps a hostile file from exhausting the stack.
     static constexpr int kMaxDepth = 256;
 
     // Encodes the element and its subtree. With `top` set the buffer is cleared first and the
@@ -75,7 +77,7 @@ class CXmlBmlConverter
         tNameSlot names[64];
     };
 
-    static bool WriteElement(const enXml& element);
+    static bool WriteElement(const enXml& element, int depth);
     // A name or value: keyword byte when the text is a keyword, else the literal form. False
     // (logged) when the text cannot be carried.
     static bool WriteText(const std::string& text, const char* what);

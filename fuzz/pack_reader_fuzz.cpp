@@ -33,9 +33,17 @@ void Visit(CGroupFile& pack, const CGroupFile::tDirectory& dir, const std::strin
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
-    char folder[] = "/tmp/zephon-fuzz-XXXXXX";
-    if (!mkdtemp(folder))
-        std::abort();
+    // The reader opens its pack by name, so every input is written to a file first. On a disk
+    // file system, truncating and rewriting that file makes each close write it out (ext4 does
+    // so after a truncate), which took most of the run: the folder is made in memory-backed
+    // /dev/shm when there is one.
+    std::string folder = "/dev/shm/zephon-fuzz-XXXXXX";
+    if (!mkdtemp(folder.data()))
+    {
+        folder = "/tmp/zephon-fuzz-XXXXXX";
+        if (!mkdtemp(folder.data()))
+            std::abort();
+    }
     g_Folder = folder;
     plat::SetExeFolderOverride(g_Folder);
     std::atexit(

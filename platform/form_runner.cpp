@@ -11,6 +11,7 @@
 #include <backends/imgui_impl_sdl.h>
 
 #include <cstdio>
+#include <utility>
 #include <vector>
 
 namespace plat
@@ -19,6 +20,8 @@ namespace
 {
 
 constexpr int kCancel = 2;
+
+ModalFormHook g_ModalFormHook;
 
 // Labels carry Windows-style '&' accelerators; ImGui shows them as they are, so drop the marks.
 std::string Plain(const std::string& label)
@@ -117,11 +120,18 @@ void DrawControls(Form& form, FormHandler& handler)
 
 } // namespace
 
+void SetModalFormHook(ModalFormHook hook)
+{
+    g_ModalFormHook = std::move(hook);
+}
+
 int RunModalForm(Window* window, gfx::Device* device, Form& form, FormHandler& handler)
 {
     DrainForm(form, handler); // the dialog's own start
     if (form.EndCode())
         return form.EndCode();
+    if (g_ModalFormHook)
+        return g_ModalFormHook(form, handler);
     auto* sdlWindow = window ? static_cast<SDL_Window*>(window->NativeHandle()) : nullptr;
     SDL_GLContext context = SDL_GL_GetCurrentContext();
     if (!sdlWindow || !context)

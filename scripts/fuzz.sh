@@ -1,11 +1,21 @@
 #!/usr/bin/env bash
 # Builds the fuzz targets with clang into build-fuzz/ and runs each for a short while
-# (FUZZ_SECONDS, 20 by default), starting from the seeds in fuzz/seeds/ and keeping what it
-# finds in build-fuzz/corpus/. Skips with a message
+# (FUZZ_SECONDS, 20 by default; 0 runs nothing), starting from the seeds in fuzz/seeds/ and
+# keeping what it finds in build-fuzz/corpus/. Skips with a message
 # when clang or its libFuzzer runtime is missing.
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
 seconds="${FUZZ_SECONDS:-20}"
+if ! [[ "$seconds" =~ ^[0-9]+$ ]]; then
+    echo "fuzz: FUZZ_SECONDS must be a whole number of seconds, not '$seconds'" >&2
+    exit 2
+fi
+seconds=$((10#$seconds))
+# libFuzzer reads a time limit of 0 as "no limit": here 0 means no fuzzing at all.
+if [ "$seconds" -eq 0 ]; then
+    echo "fuzz: FUZZ_SECONDS is 0; no fuzz runs"
+    exit 0
+fi
 
 if ! command -v clang++ >/dev/null 2>&1; then
     echo "fuzz: clang++ is not installed; skipping the fuzz runs"
@@ -20,17 +30,38 @@ fi
 cmake -S fuzz -B build-fuzz -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build build-fuzz
 
+# The longest single run of a target; its seconds are split into runs of at most this length,
+# each a fresh process continuing from the corpus. The pack reader interns every file and folder
+# name it reads in the process-wide name table, which keeps every name for the life of the
+# process and is searched from the front: as the fuzzer invents names a long run slows down
+# several times over, so it starts afresh every few seconds.
+session_seconds() {
+    case "$1" in
+    pack_reader) echo 4 ;;
+    *) echo "$seconds" ;;
+    esac
+}
+
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 for target in bml_decoder pack_reader image_decoder; do
     corpus="build-fuzz/corpus/$target"
     mkdir -p "$corpus"
     echo "fuzz: $target for ${seconds}s"
     log="build-fuzz/$target.log"
-    if ! build-fuzz/fuzz_$target -max_total_time="$seconds" -max_len=8192 -print_final_stats=1 \
-        -artifact_prefix=build-fuzz/ "$corpus" "fuzz/seeds/$target" >"$log" 2>&1; then
-        tail -n 60 "$log"
-        echo "fuzz: $target failed; the input that failed is in build-fuzz/"
-        exit 1
-    fi
-    grep -E "^(#[0-9]+.*DONE|Done|stat::number_of_executed_units)" "$log" || tail -n 3 "$log"
+    : >"$log"
+    session="$(session_seconds "$target")"
+    start=$SECONDS
+    # Counted on the clock: libFuzzer may overrun a run's limit by a second.
+    while left=$((seconds - (SECONDS - start))) && [ "$left" -gt 0 ]; do
+        run=$((left < session ? left : session))
+        if ! build-fuzz/fuzz_$target -max_total_time="$run" -max_len=8192 -print_final_stats=1 \
+            -artifact_prefix=build-fuzz/ "$corpus" "fuzz/seeds/$target" >>"$log" 2>&1; then
+            tail -n 60 "$log"
+            echo "fuzz: $target failed; the input that failed is in build-fuzz/"
+            exit 1
+        fi
+    done
+    grep -E "^#[0-9]+.*DONE" "$log" | tail -n 1 || true
+    awk '/^stat::number_of_executed_units:/ { runs += $2; n++ }
+         END { printf "fuzz: %s: %d inputs in %d run(s)\n", target, runs, n }' target="$target" "$log"
 done

@@ -1,5 +1,7 @@
 #include "tools/lua_recipe.h"
 
+#include "platform/atomic_file.h"
+
 #include <lua5.2/lauxlib.h>
 #include <lua5.2/lua.h>
 #include <lua5.2/lualib.h>
@@ -7,7 +9,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <cstring>
+#include <cstdlib>
 #include <filesystem>
 
 namespace
@@ -17,10 +19,13 @@ namespace
 char g_RecipeKey;
 char g_IncludedKey;
 
-LuaRecipe* Owner(lua_State* L)
+// Instructions between two looks at the budget.
+constexpr int kHookEvery = 10000;
+
+CLuaRecipe* Owner(lua_State* L)
 {
     lua_rawgetp(L, LUA_REGISTRYINDEX, &g_RecipeKey);
-    auto* recipe = static_cast<LuaRecipe*>(lua_touserdata(L, -1));
+    auto* recipe = static_cast<CLuaRecipe*>(lua_touserdata(L, -1));
     lua_pop(L, 1);
     return recipe;
 }
@@ -46,8 +51,8 @@ bool SplitPosition(const std::string& message, const std::string& where, int& li
     return true;
 }
 
-// Lua names a chunk by a shortened file name ("short:12: message"); this gives the error the full
-// file name instead. False when the message has no position.
+// Lua names a chunk by a shortened file name ("...ng/name.lua:12: message"); this gives the
+// error the full file name instead. False when the message has no position.
 bool WithFullName(const std::string& message, const std::string& file, std::string& out)
 {
     const std::size_t colon = message.find(':');
@@ -59,44 +64,59 @@ bool WithFullName(const std::string& message, const std::string& file, std::stri
     return true;
 }
 
-// The message handler of every run: gives the error the full file name and line of the Lua code
-// that raised it, in the form compilers use, so build logs and editors can point at it.
+std::string Positioned(const std::string& file, int line, const std::string& message)
+{
+    return file + ":" + std::to_string(line) + ": error: " + message;
+}
+
+// The message handler of every run: gives the error the full file name and the line of the Lua
+// code it concerns, in the form compilers use.
 int MessageHandler(lua_State* L)
 {
     const char* raw = lua_tostring(L, 1);
-    std::string message = raw ? raw : std::string("(error object is a ") + luaL_typename(L, 1) + " value)";
-    LuaRecipe* recipe = Owner(L);
-    // Errors that already carry a full position (syntax errors of included files).
+    const std::string message =
+        raw ? raw : std::string("(error object is a ") + luaL_typename(L, 1) + " value)";
+    const CLuaRecipe* recipe = Owner(L);
+    int line = 0;
+    std::string rest;
+    // Errors that already carry a full file name (syntax errors of included files).
     for (const std::string& file : recipe->FilesRead())
-    {
-        int line = 0;
-        std::string rest;
         if (SplitPosition(message, file, line, rest))
         {
-            lua_pushstring(L, (file + ":" + std::to_string(line) + ": error: " + rest).c_str());
+            lua_pushstring(L, Positioned(file, line, rest).c_str());
             return 1;
         }
-    }
+    // Errors positioned by Lua carry the short name of a chunk on the stack, and the line they
+    // mean (error(message, 2) points at the caller, not the innermost line). Errors without a
+    // position (error(message, 0), the budget) get the innermost Lua line.
+    std::string innermost;
+    int innermostLine = 0;
     lua_Debug ar;
     for (int level = 1; lua_getstack(L, level, &ar); ++level)
     {
         lua_getinfo(L, "Sl", &ar);
-        if (ar.currentline <= 0 || ar.source[0] != '@')
+        if (ar.source[0] != '@')
             continue;
-        int line = 0;
-        std::string rest = message;
-        SplitPosition(message, ar.short_src, line, rest);
-        std::string text =
-            std::string(ar.source + 1) + ":" + std::to_string(ar.currentline) + ": error: " + rest;
-        lua_pushstring(L, text.c_str());
-        return 1;
+        if (SplitPosition(message, ar.short_src, line, rest))
+        {
+            lua_pushstring(L, Positioned(ar.source + 1, line, rest).c_str());
+            return 1;
+        }
+        if (innermost.empty() && ar.currentline > 0)
+        {
+            innermost = ar.source + 1;
+            innermostLine = ar.currentline;
+        }
     }
-    lua_pushstring(L, ("error: " + message).c_str());
+    if (!innermost.empty())
+        lua_pushstring(L, Positioned(innermost, innermostLine, message).c_str());
+    else
+        lua_pushstring(L, ("error: " + message).c_str());
     return 1;
 }
 
 // math.random and math.randomseed over a generator of our own: the C library's rand() differs
-// between systems, and a recipe must draw the same picture everywhere.
+// between systems, and a recipe must make the same bytes everywhere.
 std::uint32_t* RandomState(lua_State* L)
 {
     return static_cast<std::uint32_t*>(lua_touserdata(L, lua_upvalueindex(1)));
@@ -142,11 +162,26 @@ int MathRandomSeed(lua_State* L)
     return 0;
 }
 
+// Make's rule syntax, as ninja reads it: spaces and '#' escaped, '$' doubled.
+std::string DepPath(const std::string& path)
+{
+    std::string out;
+    for (char c : path)
+    {
+        if (c == ' ' || c == '#')
+            out += '\\';
+        else if (c == '$')
+            out += '$';
+        out += c;
+    }
+    return out;
+}
+
 } // namespace
 
-LuaRecipe::LuaRecipe() : m_L(luaL_newstate())
+CLuaRecipe::CLuaRecipe() : m_pState(luaL_newstate())
 {
-    lua_State* L = m_L;
+    lua_State* L = m_pState;
     lua_pushlightuserdata(L, this);
     lua_rawsetp(L, LUA_REGISTRYINDEX, &g_RecipeKey);
     lua_newtable(L);
@@ -168,7 +203,7 @@ LuaRecipe::LuaRecipe() : m_L(luaL_newstate())
         lua_pushnil(L);
         lua_setglobal(L, name);
     }
-    lua_pushcfunction(L, &LuaRecipe::Include);
+    lua_pushcfunction(L, &CLuaRecipe::Include);
     lua_setglobal(L, "include");
 
     lua_getglobal(L, LUA_MATHLIBNAME);
@@ -182,36 +217,40 @@ LuaRecipe::LuaRecipe() : m_L(luaL_newstate())
     lua_pop(L, 1);
 }
 
-LuaRecipe::~LuaRecipe()
+CLuaRecipe::~CLuaRecipe()
 {
-    lua_close(m_L);
+    lua_close(m_pState);
 }
 
-int LuaRecipe::RaiseError(lua_State* L, const char* message)
+int CLuaRecipe::RaiseError(lua_State* L, const char* message)
 {
     return luaL_error(L, "%s", message);
 }
 
-bool LuaRecipe::RunFile(const std::string& path)
+void CLuaRecipe::AddFileRead(const std::string& name)
+{
+    if (std::find(m_FilesRead.begin(), m_FilesRead.end(), name) == m_FilesRead.end())
+        m_FilesRead.push_back(name);
+}
+
+bool CLuaRecipe::RunFile(const std::string& path)
 {
     std::error_code ec;
-    std::filesystem::path full = std::filesystem::absolute(path, ec);
+    const std::filesystem::path full = std::filesystem::absolute(path, ec);
     const std::string name = ec ? path : full.lexically_normal().string();
-    if (std::find(m_FilesRead.begin(), m_FilesRead.end(), name) == m_FilesRead.end())
-        m_FilesRead.push_back(name);
-    return Run(luaL_loadfile(m_L, name.c_str()), 1);
+    AddFileRead(name);
+    return Run(luaL_loadfile(m_pState, name.c_str()));
 }
 
-bool LuaRecipe::RunText(const std::string& text, const std::string& name)
+bool CLuaRecipe::RunText(const std::string& text, const std::string& name)
 {
-    if (std::find(m_FilesRead.begin(), m_FilesRead.end(), name) == m_FilesRead.end())
-        m_FilesRead.push_back(name);
-    return Run(luaL_loadbuffer(m_L, text.data(), text.size(), ("@" + name).c_str()), 1);
+    AddFileRead(name);
+    return Run(luaL_loadbuffer(m_pState, text.data(), text.size(), ("@" + name).c_str()));
 }
 
-bool LuaRecipe::Run(int loadStatus, int results)
+bool CLuaRecipe::Run(int loadStatus)
 {
-    lua_State* L = m_L;
+    lua_State* L = m_pState;
     m_Error.clear();
     if (loadStatus != LUA_OK)
     {
@@ -224,14 +263,17 @@ bool LuaRecipe::Run(int loadStatus, int results)
         int line = 0;
         std::string rest;
         m_Error = WithFullName(message, file, positioned) && SplitPosition(positioned, file, line, rest)
-                      ? file + ":" + std::to_string(line) + ": error: " + rest
+                      ? Positioned(file, line, rest)
                       : file + ": error: " + message;
         return false;
     }
     lua_pushcfunction(L, MessageHandler);
     lua_insert(L, -2);
     const int base = lua_gettop(L) - 1;
-    const int status = lua_pcall(L, 0, results, base);
+    m_BudgetLeft = kInstructionBudget;
+    lua_sethook(L, &CLuaRecipe::CountHook, LUA_MASKCOUNT, kHookEvery);
+    const int status = lua_pcall(L, 0, 1, base);
+    lua_sethook(L, nullptr, 0, 0);
     lua_remove(L, base);
     if (status != LUA_OK)
     {
@@ -242,9 +284,21 @@ bool LuaRecipe::Run(int loadStatus, int results)
     return true;
 }
 
+// Raised without a position: the message handler names the line that was running.
+void CLuaRecipe::CountHook(lua_State* L, lua_Debug*)
+{
+    CLuaRecipe* recipe = Owner(L);
+    recipe->m_BudgetLeft -= kHookEvery;
+    if (recipe->m_BudgetLeft >= 0)
+        return;
+    lua_pushfstring(L, "the recipe ran too long (over %d million Lua instructions)",
+                    static_cast<int>(kInstructionBudget / 1000000));
+    lua_error(L);
+}
+
 // Lua errors unwind with longjmp, past C++ destructors: the C++ objects here live in inner
 // scopes that end before any call that can raise.
-int LuaRecipe::Include(lua_State* L)
+int CLuaRecipe::Include(lua_State* L)
 {
     const char* name = luaL_checkstring(L, 1);
     lua_settop(L, 1);
@@ -266,10 +320,7 @@ int LuaRecipe::Include(lua_State* L)
     bool loaded = false;
     {
         const std::string full = lua_tostring(L, 2);
-        LuaRecipe* recipe = Owner(L);
-        if (std::find(recipe->m_FilesRead.begin(), recipe->m_FilesRead.end(), full) ==
-            recipe->m_FilesRead.end())
-            recipe->m_FilesRead.push_back(full);
+        Owner(L)->AddFileRead(full);
         loaded = luaL_loadfile(L, full.c_str()) == LUA_OK;
         if (!loaded)
         {
@@ -293,4 +344,14 @@ int LuaRecipe::Include(lua_State* L)
     lua_pushvalue(L, -2);
     lua_rawset(L, 3);
     return 1;
+}
+
+bool CLuaRecipe::WriteDepfile(const std::string& depfile, const std::string& target,
+                              const std::vector<std::string>& inputs)
+{
+    std::string rule = DepPath(target) + ":";
+    for (const std::string& input : inputs)
+        rule += " \\\n  " + DepPath(input);
+    rule += "\n";
+    return plat::WriteHostFileAtomically(depfile, rule.data(), rule.size());
 }

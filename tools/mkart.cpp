@@ -23,21 +23,6 @@ int Usage()
     return 2;
 }
 
-// Make's rule syntax, as ninja reads it: spaces and '#' escaped.
-std::string DepPath(const std::string& path)
-{
-    std::string out;
-    for (char c : path)
-    {
-        if (c == ' ' || c == '#')
-            out += '\\';
-        else if (c == '$')
-            out += '$';
-        out += c;
-    }
-    return out;
-}
-
 } // namespace
 
 int main(int argc, char** argv)
@@ -64,7 +49,7 @@ int main(int argc, char** argv)
     std::vector<std::uint8_t> png;
     std::vector<std::string> inputs;
     {
-        LuaRecipe recipe;
+        CLuaRecipe recipe;
         RegisterArtLibrary(recipe.State(), context);
         if (!recipe.RunFile(recipePath))
         {
@@ -100,17 +85,10 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "%s: error: cannot write the image\n", outPath.c_str());
         return 1;
     }
-    if (!depfile.empty())
+    if (!depfile.empty() && !CLuaRecipe::WriteDepfile(depfile, outPath, inputs))
     {
-        std::string rule = DepPath(outPath) + ":";
-        for (const std::string& input : inputs)
-            rule += " \\\n  " + DepPath(input);
-        rule += "\n";
-        if (!plat::WriteHostFileAtomically(depfile, rule.data(), rule.size()))
-        {
-            std::fprintf(stderr, "%s: error: cannot write the dependency file\n", depfile.c_str());
-            return 1;
-        }
+        std::fprintf(stderr, "%s: error: cannot write the dependency file\n", depfile.c_str());
+        return 1;
     }
     return 0;
 }

@@ -64,6 +64,19 @@ TEST_F(TimerTest, StoppedTimeNeverCounts)
     EXPECT_DOUBLE_EQ(AppTimer(TimerElapsedTime), 0.1); // measured from the start, not the stop
 }
 
+TEST_F(TimerTest, ResetOfAStoppedTimerStartsFromItsStopTime)
+{
+    AppTimer(TimerReset); // never stopped yet: from the clock
+    g_Now += 1000;
+    AppTimer(TimerStop);
+    g_Now += 500;
+    AppTimer(TimerReset); // from the stop time, not from the clock
+    EXPECT_DOUBLE_EQ(AppTimer(TimerAppTime), 0.5);
+    EXPECT_DOUBLE_EQ(AppTimer(TimerElapsedTime), 0.5);
+    g_Now += 100;
+    EXPECT_DOUBLE_EQ(AppTimer(TimerElapsedTime), 0.1); // and runs
+}
+
 TEST_F(TimerTest, AdvanceMovesAStoppedTimerOnByATenth)
 {
     AppTimer(TimerReset);

@@ -92,7 +92,8 @@ TEST(Quaternion, FromAxisAngle)
     flipped.FromAxisAngle(0, 0, -1, 90);
     ExpectQuat(neg, flipped.x, flipped.y, flipped.z, flipped.w);
 
-    for (float angle : {0.0f, 720.0f, 1e-9f})
+    // w is compared as a float: 0.01 degrees leaves it at 1.0f, so it is no rotation.
+    for (float angle : {0.0f, 720.0f, 1e-9f, 0.01f})
     {
         q.FromAxisAngle(1, 0, 0, angle);
         ExpectQuat(q, 0, 0, 0, 1);

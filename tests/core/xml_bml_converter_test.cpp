@@ -282,15 +282,45 @@ TEST(XmlBmlConverter, DamagedInputFailsCleanly)
         {"string length past the end", Concat({{0x00, 0x09, 'r'}, {0x00, 0x00, 0x00}})},
         {"unknown type code", Concat({Literal("iX"), {0x01, 0x07}})},
         {"short typed payload", Concat({Literal("p3X"), {0x01, 0x04, 0, 0, 0, 0}})},
-        {"unknown flag", Concat({Literal("r"), {0x02}})},
-        {"unknown keyword", {0x8D, 0x00, 0x00, 0x00}},
+        {"unknown keyword as a name", {0x8D, 0x00, 0x00, 0x00}},
+        {"unknown keyword as an attribute name",
+         Concat({Literal("r"), {0x00, 0x01, 0x00, 0xFF}, Literal("v")})},
         {"empty element name", Concat({Literal(""), {0x00, 0x00, 0x00}})},
         {"empty attribute name", Concat({Literal("r"), {0x00, 0x01, 0x00}, Literal(""), Literal("v")})},
-        {"bytes after the root", Concat({Literal("r"), {0x00, 0x00, 0x00, 0x00}})},
         {"no flag", Literal("r")},
     };
     for (const auto& b : bad)
         EXPECT_FALSE(Decode(WithTrailer(b.body))) << b.what;
+}
+
+TEST(XmlBmlConverter, ReadsTheLenientFormsTheWriterNeverMakes)
+{
+    // A flag other than 0 or 1 keeps the element with its name alone; reading goes on with the
+    // next byte as the next element.
+    auto back = Decode(WithTrailer(Concat(
+        {Literal("r"), {0x00, 0x00, 0x02}, Literal("odd"), {0x07}, Literal("next"), {0x00, 0x00, 0x00}})));
+    ASSERT_TRUE(back);
+    const enXml* odd = back->m_pFirstChild;
+    ASSERT_TRUE(odd && odd->m_pNextSibling);
+    EXPECT_EQ(odd->m_Name.GetText(), "odd");
+    EXPECT_TRUE(odd->m_Attributes.empty());
+    EXPECT_EQ(odd->m_pFirstChild, nullptr);
+    EXPECT_EQ(odd->m_pNextSibling->m_Name.GetText(), "next");
+
+    // A keyword code past the table is the empty text where a value stands.
+    back = Decode(WithTrailer(Concat(
+        {Literal("r"), {0x00, 0x01, 0x01}, Literal("a"), {0x8D}, Literal("sText"), {0x01, 0x00, 0xFF}})));
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->m_Attributes[0].m_Value, "");
+    EXPECT_EQ(ValueText(*back->m_pFirstChild), "");
+
+    // Bytes after the root are not read, but the checksum still covers them.
+    Bytes trailing = WithTrailer(Concat({Literal("r"), {0x00, 0x00, 0x00, 0x42, 0x43}}));
+    back = Decode(trailing);
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->m_Name.GetText(), "r");
+    trailing[trailing.size() - 9] ^= 1;
+    EXPECT_FALSE(Decode(trailing));
 }
 
 TEST(XmlBmlConverter, NestingIsCappedFarAboveRealDocuments)
@@ -308,4 +338,13 @@ TEST(XmlBmlConverter, NestingIsCappedFarAboveRealDocuments)
     EXPECT_TRUE(Decode(nested(CXmlBmlConverter::kMaxDepth + 1)));
     EXPECT_FALSE(Decode(nested(CXmlBmlConverter::kMaxDepth + 2)));
     EXPECT_FALSE(Decode(nested(100000)));
+
+    // The writer stores exactly what the reader takes back, and refuses one level more.
+    enXml root("a");
+    enXml* leaf = &root;
+    for (int i = 0; i < CXmlBmlConverter::kMaxDepth; ++i)
+        leaf = leaf->AddChild("a");
+    EXPECT_TRUE(Decode(Encode(root)));
+    leaf->AddChild("a");
+    EXPECT_EQ(CXmlBmlConverter::XmlToBml(root), nullptr);
 }

@@ -1,5 +1,6 @@
 #include "core/group_file.h"
 #include "core/xml.h"
+#include "core/xml_bml_converter.h"
 #include "core/xml_cache.h"
 #include "tests/support/pack_fixture.h"
 #include "tests/support/xml_text.h"
@@ -95,6 +96,14 @@ TEST_F(XmlFileTest, TreeTheFormCannotCarryFailsAndKeepsTheOldFile)
     enXml tooLong("Profile");
     tooLong.SetStringAttribute("Name", std::string(40000, 'x'));
     EXPECT_FALSE(tooLong.SaveToFile("Profile.xml"));
+
+    // Nested deeper than a load accepts: refused before the old file is touched.
+    enXml tooDeep("Profile");
+    enXml* leaf = &tooDeep;
+    for (int i = 0; i <= CXmlBmlConverter::kMaxDepth; ++i)
+        leaf = leaf->AddChild("Level");
+    EXPECT_FALSE(tooDeep.SaveToFile("Profile.xml"));
+    EXPECT_EQ(log.Count("Error! CXmlBmlConverter:: elements are nested more than 256 deep."), 1);
 
     EXPECT_EQ(exe.ReadFile("Profile.lbm"), before);
     EXPECT_EQ(FilesInExeFolder(), 1);

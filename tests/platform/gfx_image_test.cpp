@@ -29,6 +29,16 @@ void Put32(Bytes& b, std::size_t at, std::uint32_t v)
         b[at + i] = std::uint8_t(v >> (8 * i));
 }
 
+// Appends by resize and copy: GCC 12 reports a false -Warray-bounds on a vector's range insert
+// into a freshly sized header in optimised builds.
+void Append(Bytes& out, const Bytes& more)
+{
+    const std::size_t at = out.size();
+    out.resize(at + more.size());
+    if (!more.empty())
+        std::memcpy(out.data() + at, more.data(), more.size());
+}
+
 Bytes Png(std::uint32_t width, std::uint32_t height, const std::vector<std::uint32_t>& argb, bool alpha)
 {
     png_image png{};
@@ -103,7 +113,7 @@ Bytes Dds(std::uint32_t width, std::uint32_t height, std::uint32_t flags, std::u
     Put32(out, 96, g);
     Put32(out, 100, b);
     Put32(out, 104, a);
-    out.insert(out.end(), pixels.begin(), pixels.end());
+    Append(out, pixels);
     return out;
 }
 
@@ -120,8 +130,8 @@ Bytes Tga(std::uint32_t type, std::uint32_t width, std::uint32_t height, std::ui
     Put16(out, 14, height);
     out[16] = std::uint8_t(depth);
     out[17] = std::uint8_t(descriptor);
-    out.insert(out.end(), map.begin(), map.end());
-    out.insert(out.end(), pixels.begin(), pixels.end());
+    Append(out, map);
+    Append(out, pixels);
     return out;
 }
 
@@ -141,8 +151,8 @@ Bytes Bmp(std::int32_t width, std::int32_t height, std::uint32_t bits, std::uint
     Put16(out, 28, bits);
     Put32(out, 30, compression);
     Put32(out, 46, paletteCount);
-    out.insert(out.end(), extra.begin(), extra.end());
-    out.insert(out.end(), rows.begin(), rows.end());
+    Append(out, extra);
+    Append(out, rows);
     return out;
 }
 

@@ -1,6 +1,7 @@
 // Image recipes: the Lua library over the canvas, errors that name their file and line, the
 // sandbox, determinism, and the images the data step draws.
 #include "tests/support/temp_folder.h"
+#include "tests/support/tool_run.h"
 #include "tools/art_canvas.h"
 #include "tools/art_lua.h"
 #include "tools/lua_recipe.h"
@@ -11,41 +12,15 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <sys/wait.h>
 
 namespace
 {
-
-struct ToolRun
-{
-    int status;
-    std::string output; // standard output and standard error together
-};
-
-ToolRun Tool(const std::string& command)
-{
-    ToolRun r{-1, ""};
-    std::FILE* p = popen((command + " 2>&1").c_str(), "r");
-    if (!p)
-        return r;
-    char buffer[4096];
-    for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, p)) > 0;)
-        r.output.append(buffer, n);
-    const int status = pclose(p);
-    r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return r;
-}
-
-std::string Q(const std::filesystem::path& p)
-{
-    return "'" + p.string() + "'";
-}
 
 // A recipe state with the drawing library, as mkart makes it.
 struct RecipeRun
 {
     ArtLuaContext context;
-    LuaRecipe recipe;
+    CLuaRecipe recipe;
     RecipeRun() { RegisterArtLibrary(recipe.State(), context); }
     bool Text(const std::string& text) { return recipe.RunText(text, "/recipes/Test.lua"); }
     ArtCanvas* Result() { return ToArtCanvas(recipe.State(), -1); }
@@ -121,6 +96,10 @@ TEST(ArtRecipe, ErrorsNameTheFileAndLine)
         {"include 'lib/Broken.lua'", "lib/Broken.lua:3: error: <name> or '...' expected near 'return'"},
         {"\ninclude 'lib/Missing.lua'", "Recipe.lua:2: error: cannot include 'lib/Missing.lua'"},
         {"error('plain', 0)", "Recipe.lua:1: error: plain"},
+        {"local function check()\n  error('blame the caller', 2)\nend\ncheck()",
+         "Recipe.lua:4: error: blame the caller"},
+        {"local function spin()\n  while true do end\nend\nspin()",
+         "Recipe.lua:2: error: the recipe ran too long"},
     };
     TempFolder dir;
     dir.WriteFile("lib/Shapes.lua", "local m = {}\nfunction m.boom()\n  error('boom')\nend\nreturn m\n");
@@ -129,7 +108,7 @@ TEST(ArtRecipe, ErrorsNameTheFileAndLine)
     {
         dir.WriteFile("Recipe.lua", c.recipe);
         ArtLuaContext context;
-        LuaRecipe recipe;
+        CLuaRecipe recipe;
         RegisterArtLibrary(recipe.State(), context);
         EXPECT_FALSE(recipe.RunFile((dir.Path() / "Recipe.lua").string())) << c.recipe;
         const std::string expected = (dir.Path() / c.expected).string();

@@ -1,0 +1,138 @@
+#include "render/texture_cache.h"
+
+#include "app/d3d_application.h"
+#include "core/debug_log.h"
+#include "core/file_functions.h"
+#include "core/group_file.h"
+#include "core/name_atom.h"
+#include "platform/host_paths.h"
+
+#include <cstdio>
+#include <vector>
+
+namespace
+{
+
+// The ".dds" twin of a name as the caller gave it: drive, folder and base name kept, the
+// extension (from the last '.' of the file name) replaced; then made a full path.
+std::string DdsTwin(const std::string& name)
+{
+    const std::size_t slash = name.find_last_of("\\/");
+    const std::size_t start = slash == std::string::npos ? 0 : slash + 1;
+    std::size_t dot = name.find_last_of('.');
+    if (dot == std::string::npos || dot < start)
+        dot = name.size();
+    return MakeFullPath(name.substr(0, dot) + ".dds");
+}
+
+// The whole contents of a loose file (through the case-insensitive resolver); false when it
+// cannot be read.
+bool ReadLooseFile(const std::string& path, std::vector<std::uint8_t>& bytes)
+{
+    bytes.clear();
+    if (!PathExists(path))
+        return false;
+    std::FILE* f = plat::OpenFile(path, "rb");
+    if (!f)
+        return false;
+    std::uint8_t chunk[65536];
+    for (std::size_t n; (n = std::fread(chunk, 1, sizeof chunk, f)) > 0;)
+        bytes.insert(bytes.end(), chunk, chunk + n);
+    const bool failed = std::ferror(f) != 0;
+    std::fclose(f);
+    return !failed;
+}
+
+} // namespace
+
+gfx::Texture* CTextureCache::LoadTexture(const std::string& name, std::uint32_t Width, std::uint32_t Height,
+                                         std::uint32_t MipLevels, std::uint32_t Usage, gfx::Format Format,
+                                         gfx::Pool Pool, std::uint32_t Filter, std::uint32_t MipFilter,
+                                         gfx::Color ColorKey, gfx::ImageInfo* pSrcInfo, void*)
+{
+    if ((MipLevels == 0 || MipLevels == gfx::kDefault) && !m_bKeepMipLevels)
+        MipLevels = 1;
+    if (name.empty())
+        return nullptr;
+
+    std::string key = MakeFullPath(name);
+    NormalisePath(key);
+    const std::uint32_t hash = HashString(key);
+    for (auto it = begin(); it != end(); ++it)
+        if (it->m_dwHash == hash && it->m_strName == key)
+        {
+            CDebugLog::Instance()->Print(4, "LoadTexture( \"%s\" ) -- cached.", key.c_str());
+            splice(begin(), *this, it);
+            return front().m_pTexture;
+        }
+
+    // Loose files before the pack; in each, the twin before the name itself. A file that is
+    // found but does not decode falls through to the next place.
+    const std::string twin = DdsTwin(name);
+    std::vector<std::uint8_t> bytes;
+    auto create = [&](const std::string& path)
+    {
+        return Create(path, bytes, Width, Height, MipLevels, Usage, Format, Pool, Filter, MipFilter, ColorKey,
+                      pSrcInfo);
+    };
+    gfx::Texture* texture = nullptr;
+    if (ReadLooseFile(twin, bytes) && (texture = create(twin)))
+        CDebugLog::Instance()->Print(4, "LoadTexture( \"%s\" ) -- loaded generic DDS.", twin.c_str());
+    else if (ReadLooseFile(key, bytes) && (texture = create(key)))
+        CDebugLog::Instance()->Print(4, "LoadTexture( \"%s\" ) -- loaded generic texture.", key.c_str());
+    else if (CGroupFile::Instance()->ReadFile(twin, bytes) && (texture = create(twin)))
+        CDebugLog::Instance()->Print(4, "LoadTexture( \"%s\" ) -- loaded grouped DDS.", twin.c_str());
+    else if (CGroupFile::Instance()->ReadFile(key, bytes) && (texture = create(key)))
+        CDebugLog::Instance()->Print(4, "LoadTexture( \"%s\" ) -- loaded grouped TGA.", key.c_str());
+
+    if (!texture)
+        CDebugLog::Instance()->Print(2, "LoadTexture( \"%s\" ) -- failed.", key.c_str());
+    else
+        CDebugLog::Instance()->Print(4, "LoadTexture( \"%s\" ) -- first time.", key.c_str());
+    push_back(CTextureCacheItem{key, texture, hash});
+    return texture;
+}
+
+gfx::Texture* CTextureCache::Create(const std::string& path, const std::vector<std::uint8_t>& bytes,
+                                    std::uint32_t Width, std::uint32_t Height, std::uint32_t MipLevels,
+                                    std::uint32_t Usage, gfx::Format Format, gfx::Pool Pool,
+                                    std::uint32_t Filter, std::uint32_t MipFilter, gfx::Color ColorKey,
+                                    gfx::ImageInfo* pSrcInfo)
+{
+    // An empty entry is never handed to the decoder: it counts as not found.
+    if (bytes.empty())
+        return nullptr;
+    gfx::Device* device = g_pD3DApp ? g_pD3DApp->m_pd3dDevice : nullptr;
+    gfx::Texture* texture = nullptr;
+    std::string error;
+    if (gfx::CreateTextureFromFileInMemoryEx(device, bytes.data(), bytes.size(), Width, Height, MipLevels,
+                                             Usage, Format, Pool, Filter, MipFilter, ColorKey, pSrcInfo,
+                                             &texture, &error) != gfx::result::Ok)
+    {
+        if (device)
+            CDebugLog::Instance()->Print(2, "LoadTexture( \"%s\" ) -- not decoded: %s.", path.c_str(),
+                                         error.c_str());
+        return nullptr;
+    }
+    return texture;
+}
+
+const std::string& CTextureCache::GetTextureName(const gfx::Texture* texture) const
+{
+    static const std::string* const s_Invalid = new std::string("Invalid texture name!");
+    if (texture)
+        for (const CTextureCacheItem& item : *this)
+            if (item.m_pTexture == texture)
+                return item.m_strName;
+    return *s_Invalid;
+}
+
+void CTextureCache::ReleaseAll()
+{
+    while (!empty())
+    {
+        if (front().m_pTexture)
+            front().m_pTexture->Release();
+        pop_front();
+    }
+}

@@ -1,0 +1,53 @@
+// The rendering services inside the game's steps: the texture cache made at start-up without
+// mip levels kept and emptied with the device objects, the cameras restored and put on the
+// device, and the camera shake and the timed lights advanced by every step.
+#include "render/camera_manager.h"
+#include "render/light_manager.h"
+#include "render/texture_cache.h"
+#include "tests/app/game_fixture.h"
+#include "tests/render/render_fixture.h"
+
+#include <cstring>
+
+namespace
+{
+
+TEST_F(GameFixture, RenderServicesFollowTheApplicationSteps)
+{
+    EXPECT_FALSE(CTextureCache::Instance()->m_bKeepMipLevels);
+    CCameraManager::DestroyInstance();
+    CLightManager::DestroyInstance();
+
+    Start();
+    CCamera& camera = CCameraManager::Instance()->GetCamera();
+    EXPECT_FLOAT_EQ(camera.m_fAspect, 800.0f / 600.0f);
+    gfx::Matrix view;
+    device->GetTransform(gfx::TransformType::View, &view);
+    EXPECT_EQ(std::memcmp(&view, &camera.m_matView, sizeof view), 0);
+
+    exe.WriteFile("Textures/Ball.tga", TgaImage(1, 1, {0xFFFF0000}, false));
+    gfx::Texture* texture = CTextureCache::Instance()->LoadTexture(
+        "Textures\\Ball.tga", gfx::kDefault, gfx::kDefault, 0, 0, gfx::Format::Unknown, gfx::Pool::Managed,
+        CTextureCache::kFilterLinearDither, gfx::kDefault, 0, nullptr, nullptr);
+    ASSERT_NE(texture, nullptr);
+    EXPECT_EQ(texture->GetLevelCount(), 1u);
+
+    // A light of two steps and a small shake: one step ages the light and shakes the camera once.
+    CLightManager::Instance()->AddDynamicLight({0, 0, 0}, {1, 1, 1, 1}, 5, 0, 2, 0);
+    CCameraManager::Instance()->m_vShake = {0.0025f, 0, 0};
+    Advance(2);
+    EXPECT_EQ(game->Render3DEnvironment(), 0);
+    EXPECT_EQ(game->ticks, 1);
+    EXPECT_EQ(CLightManager::Instance()->m_DynamicLights.size(), 1u);
+    EXPECT_EQ(CCameraManager::Instance()->m_fShakePhase, 1.0f);
+    Advance(2);
+    EXPECT_EQ(game->Render3DEnvironment(), 0);
+    EXPECT_TRUE(CLightManager::Instance()->m_DynamicLights.empty());
+
+    // The close releases the textures with the device objects, before the device goes.
+    EXPECT_TRUE(game->Cleanup3DEnvironment());
+    EXPECT_TRUE(CTextureCache::Instance()->empty());
+    EXPECT_TRUE(boxes.empty());
+}
+
+} // namespace

@@ -1,0 +1,109 @@
+// On the GL device under the headless driver: a texture loaded through the cache and drawn by
+// the 2D camera, with x negated in the world matrix as all drawing does, covers exactly the
+// pixels of the 640 by 480 screen it was placed on, the right way up.
+#include "platform/gfx/display_system.h"
+#include "platform/gfx/math.h"
+#include "platform/window.h"
+#include "render/camera_manager.h"
+#include "render/texture_cache.h"
+#include "tests/render/render_fixture.h"
+#include "tests/support/temp_folder.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace
+{
+
+using namespace gfx;
+
+struct TexturedVertex
+{
+    float x, y, z;
+    float u, v;
+};
+
+TEST(RenderPixel, ACachedTextureDrawnByTheTwoDCameraLandsOnItsPixels)
+{
+    std::string error;
+    std::unique_ptr<plat::Window> window = plat::Window::Create("Render pixels", 640, 480, &error);
+    ASSERT_NE(window, nullptr) << error;
+    DisplaySystem* display = CreateDisplaySystem();
+    ASSERT_NE(display, nullptr);
+    PresentParameters pp;
+    pp.Windowed = true;
+    pp.BackBufferWidth = 640;
+    pp.BackBufferHeight = 480;
+    pp.BackBufferFormat = Format::A8R8G8B8;
+    pp.hDeviceWindow = window.get();
+    Device* device = nullptr;
+    ASSERT_EQ(
+        display->CreateDevice(0, DevType::Hal, window.get(), create::HardwareVertexProcessing, &pp, &device),
+        result::Ok);
+
+    TempExeFolder exe;
+    {
+        RenderFrame frame(device, 640, 480);
+        CTextureCache::DestroyInstance();
+        CCameraManager::DestroyInstance();
+        // Four texels: red, green on top; blue, white below.
+        exe.WriteFile("Textures/Quads.tga",
+                      TgaImage(2, 2, {0xFFFF0000, 0xFF00FF00, 0xFF0000FF, 0xFFFFFFFF}, false));
+        Texture* texture = CTextureCache::Instance()->LoadTexture(
+            "Textures\\Quads.tga", kDefault, kDefault, 0, 0, Format::Unknown, Pool::Managed,
+            CTextureCache::kFilterLinearDither, kDefault, 0, nullptr, nullptr);
+        ASSERT_NE(texture, nullptr);
+
+        device->SetRenderState(RenderState::Lighting, 0);
+        device->SetRenderState(RenderState::ZEnable, 0);
+        device->SetRenderState(RenderState::CullMode, cull::None);
+        device->SetTextureStageState(0, TextureStageState::ColorOp, top::SelectArg1);
+        device->SetTextureStageState(0, TextureStageState::ColorArg1, ta::Texture);
+        device->SetTextureStageState(0, TextureStageState::MagFilter, texf::Point);
+        device->SetTextureStageState(0, TextureStageState::MinFilter, texf::Point);
+        device->SetTexture(0, texture);
+        const Matrix world = MatrixScaling(-1, 1, 1);
+        device->SetTransform(TransformType::World, &world);
+        CCameraManager::Instance()->SetTransforms2D(device);
+
+        ASSERT_EQ(device->Clear(0, nullptr, clear::Target, 0xFF000000, 1.0f, 0), result::Ok);
+        ASSERT_EQ(device->BeginScene(), result::Ok);
+        // The square from (100, 50) to (164, 114) in screen pixels.
+        const TexturedVertex quad[4] = {
+            {100, 50, 0.5f, 0, 0}, {164, 50, 0.5f, 1, 0}, {100, 114, 0.5f, 0, 1}, {164, 114, 0.5f, 1, 1}};
+        device->SetVertexShader(fvf::Xyz | fvf::Tex1);
+        ASSERT_EQ(device->DrawPrimitiveUP(PrimitiveType::TriangleStrip, 2, quad, sizeof(TexturedVertex)),
+                  result::Ok);
+        device->EndScene();
+        device->SetTexture(0, nullptr);
+
+        auto pixel = [device](int x, int y)
+        {
+            std::uint32_t p = 0;
+            EXPECT_EQ(device->ReadBackBuffer(x, y, 1, 1, &p), result::Ok);
+            return p | 0xFF000000u;
+        };
+        struct Case
+        {
+            int x, y;
+            std::uint32_t colour;
+        } cases[] = {{101, 51, 0xFFFF0000}, {130, 80, 0xFFFF0000},  {134, 51, 0xFF00FF00},
+                     {162, 80, 0xFF00FF00}, {101, 84, 0xFF0000FF},  {130, 112, 0xFF0000FF},
+                     {134, 84, 0xFFFFFFFF}, {162, 112, 0xFFFFFFFF}, {98, 60, 0xFF000000},
+                     {166, 60, 0xFF000000}, {120, 48, 0xFF000000},  {120, 116, 0xFF000000}};
+        // Pixels whose centres lie on an edge are left out: which side takes them is a matter
+        // of rounding.
+        for (const Case& c : cases)
+            EXPECT_EQ(pixel(c.x, c.y), c.colour) << c.x << ", " << c.y;
+
+        CTextureCache::Instance()->ReleaseAll();
+        CTextureCache::DestroyInstance();
+        CCameraManager::DestroyInstance();
+        device->AddRef(); // the frame releases its reference; the test releases the last
+    }
+    device->Release();
+    display->Release();
+}
+
+} // namespace
