@@ -1,13 +1,20 @@
-# Run by the data step: copies the converted documents listed in STAGE/packed-files.txt into a
-# fresh STAGE/pack folder and packs it into PACK with MKGRP.
+# Run by the data step: copies the converted documents and made sounds listed in
+# STAGE/packed-files.txt (from STAGE/lbm) and the drawn images listed in STAGE/art-files.txt (from
+# STAGE/art) into a fresh STAGE/pack folder and packs it into PACK with MKGRP.
 file(REMOVE_RECURSE ${STAGE}/pack)
 file(MAKE_DIRECTORY ${STAGE}/pack)
-file(STRINGS ${STAGE}/packed-files.txt files)
-foreach(rel IN LISTS files)
-  get_filename_component(dir ${STAGE}/pack/${rel} DIRECTORY)
-  file(MAKE_DIRECTORY ${dir})
-  file(COPY_FILE ${STAGE}/lbm/${rel} ${STAGE}/pack/${rel})
-endforeach()
+
+function(copy_listed list from)
+  file(STRINGS ${list} files)
+  foreach(rel IN LISTS files)
+    get_filename_component(dir ${STAGE}/pack/${rel} DIRECTORY)
+    file(MAKE_DIRECTORY ${dir})
+    file(COPY_FILE ${from}/${rel} ${STAGE}/pack/${rel})
+  endforeach()
+endfunction()
+
+copy_listed(${STAGE}/packed-files.txt ${STAGE}/lbm)
+copy_listed(${STAGE}/art-files.txt ${STAGE}/art)
 execute_process(COMMAND ${MKGRP} ${PACK} ${STAGE}/pack RESULT_VARIABLE result)
 if(NOT result EQUAL 0)
   message(FATAL_ERROR "mkgrp failed")

@@ -1,13 +1,13 @@
 #include "tools/sound_file.h"
 
+#include "platform/atomic_file.h"
+
 #include <sndfile.h>
 
 #include <algorithm>
 #include <array>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
-#include <unistd.h>
 
 namespace
 {
@@ -174,22 +174,9 @@ bool CSoundFile::Write(const CSoundBuffer& sound, const std::string& path, std::
         error = path + ": the encoder wrote no whole Ogg pages";
         return false;
     }
-    const std::string temporary = path + ".tmp";
+    if (!plat::WriteHostFileAtomically(path, memory.m_Bytes.data(), memory.m_Bytes.size()))
     {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        out.write(memory.m_Bytes.data(), static_cast<std::streamsize>(memory.m_Bytes.size()));
-        out.flush();
-        if (!out)
-        {
-            error = path + ": cannot write " + temporary;
-            std::remove(temporary.c_str());
-            return false;
-        }
-    }
-    if (std::rename(temporary.c_str(), path.c_str()) != 0)
-    {
-        error = path + ": cannot rename " + temporary + " over it";
-        std::remove(temporary.c_str());
+        error = path + ": cannot write the file";
         return false;
     }
     return true;

@@ -42,7 +42,7 @@ template <tImpl F> int Guard(lua_State* L)
             return results;
         std::snprintf(message, sizeof message, "%s", error.c_str());
     }
-    return luaL_error(L, "%s", message);
+    return CLuaRecipe::RaiseError(L, message);
 }
 
 const char* TypeName(lua_State* L, int index)
@@ -520,17 +520,25 @@ void CSoundRecipe::Register(lua_State* L)
         lua_register(L, f.name, f.func);
 }
 
-std::optional<CSoundBuffer> CSoundRecipe::Run(const std::string& path, std::string& error)
+std::optional<CSoundBuffer> CSoundRecipe::Run(const std::string& path, std::string& error,
+                                              std::vector<std::string>* filesRead)
 {
     CLuaRecipe recipe;
     lua_State* L = recipe.State();
     Register(L);
-    if (!recipe.Run(path, 1, error))
+    const bool ran = recipe.RunFile(path);
+    if (filesRead)
+        *filesRead = recipe.FilesRead();
+    if (!ran)
+    {
+        error = recipe.Error();
         return std::nullopt;
+    }
     CSoundBuffer* sound = ToSound(L, -1);
     if (!sound)
     {
-        error = path + ": the recipe must end by returning the sound it made (return s)";
+        error =
+            recipe.FilesRead()[0] + ": error: the recipe must end by returning the sound it made (return s)";
         return std::nullopt;
     }
     return CSoundBuffer(*sound);

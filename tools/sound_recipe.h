@@ -16,12 +16,15 @@
 // attack, decay, sustain, release, gain, pan, lowpass, highpass. A loop's fields: bpm, bars,
 // beats (per bar), steps (per beat), channels, tracks: a list of voices without length, each
 // with a pattern (see sequencer.h). Unknown fields and values out of range are errors.
+// Recipes run in the data tools' common sandbox (see lua_recipe.h): include() and the seeded
+// math.random are there too.
 #pragma once
 
 #include "tools/sound_buffer.h"
 
 #include <optional>
 #include <string>
+#include <vector>
 
 struct lua_State;
 
@@ -33,6 +36,9 @@ class CSoundRecipe
 
     // Registers the recipe functions in the state's global table.
     static void Register(lua_State* L);
-    // Runs a recipe file: the sound it returns, or nothing with "file:line: message".
-    static std::optional<CSoundBuffer> Run(const std::string& path, std::string& error);
+    // Runs a recipe file: the sound it returns, or nothing with "file:line: error: message".
+    // `filesRead`, when given, receives the recipe and every file it included (the build's
+    // dependencies), also on failure.
+    static std::optional<CSoundBuffer> Run(const std::string& path, std::string& error,
+                                           std::vector<std::string>* filesRead = nullptr);
 };

@@ -3,6 +3,7 @@
 #include "core/file_functions.h"
 #include "core/group_file.h"
 #include "tests/support/temp_folder.h"
+#include "tests/support/tool_run.h"
 #include "tools/lua_recipe.h"
 #include "tools/sound_file.h"
 #include "tools/sound_measure.h"
@@ -11,36 +12,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstdio>
-#include <sys/wait.h>
 
 namespace
 {
-
-struct ToolRun
-{
-    int status;
-    std::string output; // standard output and standard error together
-};
-
-ToolRun Tool(const std::string& command)
-{
-    ToolRun r{-1, ""};
-    std::FILE* p = popen((command + " 2>&1").c_str(), "r");
-    if (!p)
-        return r;
-    char buffer[4096];
-    for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, p)) > 0;)
-        r.output.append(buffer, n);
-    const int status = pclose(p);
-    r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return r;
-}
-
-std::string Q(const std::filesystem::path& p)
-{
-    return "'" + p.string() + "'";
-}
 
 std::uint32_t Le32(const std::string& bytes, std::size_t at)
 {
@@ -82,26 +56,28 @@ TEST(SoundRecipe, ErrorsNameTheFileAndLine)
     struct
     {
         const char* recipe;
-        const char* where; // after the file name
+        const char* where; // after the file name: the line and the error mark
         const char* what;
     } cases[] = {
-        {"local s = sound(1)\nlocal x = = 2\n", ":2:", "unexpected symbol"},
-        {"local s = sound(1)\n\ns:play{wave = 'sine', frq = 3}\nreturn s\n", ":3:", "unknown field \"frq\""},
-        {"return tone{wave = 'sine', freq = -5}\n", ":1:", "\"freq\" must be from 1 to 22050 (got -5)"},
-        {"return tone{wave = 'hum'}\n", ":1:", "\"wave\" must be \"sine\""},
+        {"local s = sound(1)\nlocal x = = 2\n", ":2: error:", "unexpected symbol"},
+        {"local s = sound(1)\n\ns:play{wave = 'sine', frq = 3}\nreturn s\n",
+         ":3: error:", "unknown field \"frq\""},
+        {"return tone{wave = 'sine', freq = -5}\n",
+         ":1: error:", "\"freq\" must be from 1 to 22050 (got -5)"},
+        {"return tone{wave = 'hum'}\n", ":1: error:", "\"wave\" must be \"sine\""},
         {"local s = sound(1)\ns:lowpass('high')\n",
-         ":2:", "lowpass: the cut-off must be a number, not a string"},
-        {"sound(1):mix(3)\n", ":1:", "mix: what to mix in must be a sound, not a number"},
-        {"local function f()\n  error('no such drum')\nend\nf()\n", ":2:", "no such drum"},
+         ":2: error:", "lowpass: the cut-off must be a number, not a string"},
+        {"sound(1):mix(3)\n", ":1: error:", "mix: what to mix in must be a sound, not a number"},
+        {"local function f()\n  error('no such drum')\nend\nf()\n", ":2: error:", "no such drum"},
         {"return loop{bpm = 120, tracks = {{wave = 'sine', pattern = 'C4 . Z9'}}}\n",
-         ":1:", "loop: track 1: step 3 \"Z9\" is not a note"},
+         ":1: error:", "loop: track 1: step 3 \"Z9\" is not a note"},
         {"return loop{bpm = 120, tracks = {{wave = 'sine', length = 1, pattern = 'C4'}}}\n",
-         ":1:", "loop track 1 has an unknown field \"length\""},
-        {"return sound(601)\n", ":1:", "sound: the length must be from 0.001 to 600"},
-        {"dofile('other.lua')\n", ":1:", "dofile"},
-        {"return math.random()\n", ":1:", "random"},
-        {"local n = 0\nwhile true do n = n + 1 end\n", ":2:", "ran too long"},
-        {"local s = sound(1)\n", ":", "the recipe must end by returning the sound it made"},
+         ":1: error:", "loop track 1 has an unknown field \"length\""},
+        {"return sound(601)\n", ":1: error:", "sound: the length must be from 0.001 to 600"},
+        {"dofile('other.lua')\n", ":1: error:", "dofile"},
+        {"return os.time()\n", ":1: error:", "attempt to index global 'os'"},
+        {"local n = 0\nwhile true do n = n + 1 end\n", ":2: error:", "ran too long"},
+        {"local s = sound(1)\n", ": error:", "the recipe must end by returning the sound it made"},
     };
     TempFolder dir;
     // A deep folder: Lua shortens long names in its messages; the error still names the file.
@@ -117,22 +93,30 @@ TEST(SoundRecipe, ErrorsNameTheFileAndLine)
     }
     std::string error;
     EXPECT_FALSE(CSoundRecipe::Run((dir.Path() / "missing.lua").string(), error));
-    EXPECT_EQ(error.rfind((dir.Path() / "missing.lua").string() + ": cannot open", 0), 0u) << error;
+    EXPECT_EQ(error.rfind((dir.Path() / "missing.lua").string() + ": error: cannot open", 0), 0u) << error;
 }
 
 TEST(SoundRecipe, MksoundWritesFilesAndStopsOnErrors)
 {
     TempFolder dir;
-    dir.WriteFile("beep.wav.lua", "local s = sound(0.2)\n"
-                                  "s:play{wave = 'sine', freq = 880, length = 0.2, gain = 0.5}\n"
+    // Shared recipe code beside the recipe, included relative to it; the depfile names both.
+    dir.WriteFile("lib/voices.lua",
+                  "return {beep = {wave = 'sine', freq = 880, length = 0.2, gain = 0.5}}\n");
+    dir.WriteFile("beep.wav.lua", "local voices = include 'lib/voices.lua'\n"
+                                  "local s = sound(0.2)\n"
+                                  "s:play(voices.beep)\n"
                                   "return s\n");
     dir.WriteFile("bad.wav.lua", "local s = sound(0.2)\ns:echo(0.1)\nreturn s\n");
     dir.WriteFile("loud.wav.lua", "local s = sound(0.2)\ns:play{wave = 'square', gain = 2}\nreturn s\n");
     const std::string tool = MKSOUND_PATH;
 
-    ToolRun r = Tool(tool + " " + Q(dir.Path() / "beep.wav.lua") + " " + Q(dir.Path() / "beep.wav"));
+    ToolRun r = Tool(tool + " --depfile " + Q(dir.Path() / "beep.d") + " " + Q(dir.Path() / "beep.wav.lua") +
+                     " " + Q(dir.Path() / "beep.wav"));
     ASSERT_EQ(r.status, 0) << r.output;
     EXPECT_EQ(r.output, "");
+    EXPECT_EQ(dir.ReadFile("beep.d"), (dir.Path() / "beep.wav").string() + ": \\\n  " +
+                                          (dir.Path() / "beep.wav.lua").string() + " \\\n  " +
+                                          (dir.Path() / "lib/voices.lua").string() + "\n");
     std::string error;
     std::optional<CSoundBuffer> beep = CSoundFile::Read((dir.Path() / "beep.wav").string(), error);
     ASSERT_TRUE(beep) << error;
@@ -141,7 +125,8 @@ TEST(SoundRecipe, MksoundWritesFilesAndStopsOnErrors)
 
     r = Tool(tool + " " + Q(dir.Path() / "bad.wav.lua") + " " + Q(dir.Path() / "bad.wav"));
     EXPECT_EQ(r.status, 1);
-    EXPECT_NE(r.output.find("bad.wav.lua:2: echo: the feedback is missing"), std::string::npos) << r.output;
+    EXPECT_NE(r.output.find("bad.wav.lua:2: error: echo: the feedback is missing"), std::string::npos)
+        << r.output;
     EXPECT_FALSE(dir.Exists("bad.wav"));
 
     r = Tool(tool + " " + Q(dir.Path() / "loud.wav.lua") + " " + Q(dir.Path() / "loud.wav"));
@@ -160,11 +145,13 @@ TEST(SoundRecipe, MksoundWritesFilesAndStopsOnErrors)
 
 TEST(SoundRecipe, SameRecipeSameBytes)
 {
+    // math.random is the recipes' own seeded generator: it draws the same in every run.
     TempFolder dir;
     dir.WriteFile("r.lua",
                   "local s = loop{bpm = 140, bars = 1, channels = 2, tracks = {\n"
                   "  {wave = 'noise', seed = 4, decay = 0.05, sustain = 0, gain = 0.3, pattern = 'x X'},\n"
-                  "  {wave = 'saw', gain = 0.2, lowpass = 2000, pan = 0.5, pattern = 'C3 - E3 G3'}}}\n"
+                  "  {wave = 'saw', gain = 0.1 + 0.1 * math.random(), lowpass = 2000, pan = 0.5,\n"
+                  "   pattern = 'C3 - E3 G3'}}}\n"
                   "s:echo(0.2, 0.4, 0.3)\n"
                   "return s:normalize(-3)\n");
     const std::string recipe = (dir.Path() / "r.lua").string();
