@@ -102,7 +102,7 @@ Frame Root {
                                  "  frame A\n"
                                  "    mesh MA vertices 4 triangles 2 materials 1\n"
                                  "box 1 0 0 3 1 0\n"
-                                 "sphere 2 0.5 0 1.11803\n";
+                                 "sphere 2 0.5 0 1.41421\n"; // the radius scaled by the longest axis
     const std::pair<const char*, std::string> files[] = {
         {"text.x", text},
         {"binary.x", XBinaryFromText(text)},
