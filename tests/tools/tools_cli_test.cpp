@@ -122,7 +122,7 @@ Frame Root {
     dir.WriteFile("cut.x", XBinaryFromText(text).substr(0, 60));
     for (const char* name : {"cut.x", "missing.x"})
     {
-        const ToolRun r = Tool(std::string(XINFO_PATH) + " " + Q(dir.Path() / name) + " 2>&1 >/dev/null");
+        const ToolRun r = Tool(std::string(XINFO_PATH) + " " + Q(dir.Path() / name));
         EXPECT_EQ(r.status, 1);
         EXPECT_NE(r.output.find(std::string(name) + ": error: "), std::string::npos) << r.output;
         EXPECT_EQ(std::count(r.output.begin(), r.output.end(), '\n'), 1) << r.output;
