@@ -217,6 +217,7 @@ class BinaryParser
             {
             case kCBrace:
                 return true;
+            case 0: // the high half of a separator some writers store in 32 bits
             case kComma:
             case kSemicolon:
                 break;

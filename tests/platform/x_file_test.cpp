@@ -207,6 +207,18 @@ TEST(XFileReader, DamagedFilesAreRefusedWithAReason)
     }
 }
 
+TEST(XFileReader, BinaryStringWithAWideTerminator)
+{
+    // A string whose separator is written in 32 bits, as some writers do.
+    const std::string bytes = "xof 0302bin 0032" + Tok(1) + U32(15) + "TextureFilename" + Tok(10) + Tok(2) + U32(5) +
+                              "a.png" + U32(20) + Tok(11);
+    gfx::XFileDocument doc;
+    std::string error;
+    ASSERT_EQ(Read(bytes, doc, &error), gfx::result::Ok) << error;
+    ASSERT_EQ(doc.m_Objects.size(), 1u);
+    EXPECT_EQ(doc.m_Objects[0]->m_Strings, std::vector<std::string>{"a.png"});
+}
+
 TEST(XFileReader, EveryTruncationOfEveryEncodingIsSafe)
 {
     for (const Encoding& e : kEncodings)
