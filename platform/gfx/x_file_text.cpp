@@ -198,6 +198,15 @@ class TextParser
             double number;
             if (ReadNumber(word, number))
             {
+                // "1.#QNAN0", "-1.#IND00": what some exporters print for a value that is not a
+                // number; read as 0 rather than leaving its tail to the comment rule.
+                if (!word.empty() && word.back() == '.' && m_p < m_End && *m_p == '#')
+                {
+                    ++m_p;
+                    while (m_p < m_End && IsWordChar(*m_p))
+                        ++m_p;
+                    number = 0.0;
+                }
                 object.m_Numbers.push_back(number);
                 continue;
             }

@@ -207,6 +207,13 @@ TEST(XFileReader, DamagedFilesAreRefusedWithAReason)
     }
 }
 
+TEST(XFileReader, TextNotANumberReadsAsZero)
+{
+    gfx::XFileDocument doc;
+    ASSERT_EQ(Read("xof 0302txt 0032 Vector { 1.5; -1.#IND00; 1.#QNAN0; } # comment 7", doc), gfx::result::Ok);
+    EXPECT_EQ(doc.m_Objects[0]->m_Numbers, (std::vector<double>{1.5, 0.0, 0.0}));
+}
+
 TEST(XFileReader, BinaryStringWithAWideTerminator)
 {
     // A string whose separator is written in 32 bits, as some writers do.
