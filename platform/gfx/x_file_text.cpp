@@ -84,9 +84,9 @@ class TextParser
     static bool IsWordChar(char c)
     {
         return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' ||
-               c == '-' || c == '.' || c == '+' || c == '$' || c == '@' || c == '!' || c == '|' ||
-               c == '~' || c == '\'' || c == '`' || c == '?' || c == '&' || c == '%' || c == '*' ||
-               c == '=' || c == ':' || c == '^' || c == '\\' || static_cast<unsigned char>(c) >= 0x80;
+               c == '-' || c == '.' || c == '+' || c == '$' || c == '@' || c == '!' || c == '|' || c == '~' ||
+               c == '\'' || c == '`' || c == '?' || c == '&' || c == '%' || c == '*' || c == '=' ||
+               c == ':' || c == '^' || c == '\\' || static_cast<unsigned char>(c) >= 0x80;
     }
 
     // A run of name characters (numbers are words too until they are read as numbers).
