@@ -39,6 +39,8 @@ void enModelManager::LoadTemplates()
 
 const CModel* enModelManager::FindTemplate(const std::string& templateName) const
 {
+    if (templateName.empty())
+        return nullptr; // templates that failed to load all have the empty name
     const CNameAtom name(templateName);
     for (auto [it, end] = m_Templates.equal_range(name.GetEntry()->m_Hash); it != end; ++it)
         if (it->second.first == name)

@@ -38,7 +38,8 @@ class enModelManager : public tmSingletonGI<enModelManager>
     // mesh; any other file is read as a model document.
     std::unique_ptr<CModel> CreateModelByFilename(const std::string& file, const std::string& templateName);
 
-    // The first template registered under `name` (exact, case-sensitive), or null.
+    // The first template registered under `name` (exact, case-sensitive), or null; never one
+    // for the empty name.
     const CModel* FindTemplate(const std::string& name) const;
     const Registry& GetRegistry() const { return m_Templates; }
 

@@ -1,11 +1,15 @@
 // The rendering services inside the game's steps: the texture cache made at start-up without
 // mip levels kept and emptied with the device objects, the cameras restored and put on the
-// device, and the camera shake and the timed lights advanced by every step.
+// device, the camera shake and the timed lights advanced by every step, and the model templates
+// read at start-up.
+#include "core/xml_cache.h"
 #include "render/camera_manager.h"
 #include "render/light_manager.h"
+#include "render/model_manager.h"
 #include "render/texture_cache.h"
 #include "tests/app/game_fixture.h"
 #include "tests/render/render_fixture.h"
+#include "tests/support/pack_fixture.h"
 
 #include <cstring>
 
@@ -51,3 +55,23 @@ TEST_F(GameFixture, RenderServicesFollowTheApplicationSteps)
 }
 
 } // namespace
+
+// The model templates are read while the device objects are first made, before the first scene.
+TEST_F(GameFixture, ModelTemplatesLoadAtStartUp)
+{
+    if (enModelManager::s_pInstance)
+        enModelManager::s_pInstance->DestroyInstance();
+    CXmlCache::DestroyInstance();
+    exe.WriteFile("Models/Templates/Glass.xml", "text twin");
+    exe.WriteFile("Models/Templates/Glass.lbm", LbmFromText(R"(<Model Name="Glass"><bUseAlpha Value="true"/></Model>)"));
+
+    Start();
+    ASSERT_NE(enModelManager::s_pInstance, nullptr);
+    const CModel* glass = enModelManager::s_pInstance->FindTemplate("Glass");
+    ASSERT_NE(glass, nullptr);
+    EXPECT_TRUE(glass->bUseAlpha);
+
+    EXPECT_TRUE(game->Cleanup3DEnvironment());
+    enModelManager::s_pInstance->DestroyInstance();
+    CXmlCache::DestroyInstance();
+}
