@@ -17,8 +17,8 @@ enAlphaShader::enAlphaShader(const std::string& parameters, const std::string& p
         SplitString(piece, "=", parts);
         if (parts.size() != 2)
         {
-            CDebugLog::Instance()->Print(1, "Warning! Wrong parameter for enAlphaShader: %s. (%s)", piece.c_str(),
-                                         path.c_str());
+            CDebugLog::Instance()->Print(1, "Warning! Wrong parameter for enAlphaShader: %s. (%s)",
+                                         piece.c_str(), path.c_str());
             continue;
         }
         const std::string& name = parts[0];
@@ -32,8 +32,8 @@ enAlphaShader::enAlphaShader(const std::string& parameters, const std::string& p
         else if (name == "bUseVertColor")
             bUseVertColor = value;
         else
-            CDebugLog::Instance()->Print(1, "Warning! Unknown parameter name for enAlphaShader: %s. (%s)", name.c_str(),
-                                         path.c_str());
+            CDebugLog::Instance()->Print(1, "Warning! Unknown parameter name for enAlphaShader: %s. (%s)",
+                                         name.c_str(), path.c_str());
     }
 }
 
@@ -50,12 +50,14 @@ void enAlphaShader::Apply(gfx::Device* device, const CModel& model)
     if (bUseTextureAlpha)
         args[count++] = gfx::ta::Texture;
     if (bUseTFactor)
-        args[count++] = bTFactorAlphaReplicate ? (gfx::ta::TFactor | gfx::ta::AlphaReplicate) : gfx::ta::TFactor;
+        args[count++] =
+            bTFactorAlphaReplicate ? (gfx::ta::TFactor | gfx::ta::AlphaReplicate) : gfx::ta::TFactor;
     if (bUseVertColor)
         args[count++] = gfx::ta::Diffuse;
 
     const std::int32_t function = model.m_iAlphaFunction;
-    if (function != CModel::kAlphaNormal && function != CModel::kAlphaAdd && function != CModel::kAlphaSaturate)
+    if (function != CModel::kAlphaNormal && function != CModel::kAlphaAdd &&
+        function != CModel::kAlphaSaturate)
         return; // TFactor and Test keep every stage disabled
     if (count == 1)
     {

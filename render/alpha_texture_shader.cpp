@@ -4,16 +4,22 @@
 #include "render/texture_cache.h"
 
 enAlphaTextureShader::enAlphaTextureShader(const std::string& parameters, const std::string& path)
+    : m_sTextureName(ResolveRelativePath(parameters, path))
 {
-    const std::string file = ResolveRelativePath(parameters, path);
-    m_pTexture = CTextureCache::Instance()->LoadTexture(file, gfx::kDefault, gfx::kDefault, 0, 0, gfx::Format::Unknown,
-                                                        gfx::Pool::Managed, CTextureCache::kFilterLinearDither,
-                                                        gfx::kDefault, 0, nullptr, nullptr);
+    LoadTexture();
+}
+
+void enAlphaTextureShader::LoadTexture()
+{
+    m_pTexture = CTextureCache::Instance()->LoadTexture(
+        m_sTextureName, gfx::kDefault, gfx::kDefault, 0, 0, gfx::Format::Unknown, gfx::Pool::Managed,
+        CTextureCache::kFilterLinearDither, gfx::kDefault, 0, nullptr, nullptr);
 }
 
 void enAlphaTextureShader::Apply(gfx::Device* device, const CModel&)
 {
     using TSS = gfx::TextureStageState;
+    LoadTexture();
     device->SetTexture(1, m_pTexture);
     device->SetTextureStageState(1, TSS::ColorOp, gfx::top::SelectArg1);
     device->SetTextureStageState(1, TSS::ColorArg1, gfx::ta::Current);

@@ -13,7 +13,14 @@ class enAlphaTextureShader : public enShader
     // `path`; it is loaded through the texture cache (null when it fails).
     enAlphaTextureShader(const std::string& parameters, const std::string& path);
 
+    // The mask on stage 1, asked of the texture cache again first: shaders outlive the
+    // cache's textures when the device objects are deleted (a change of device), and a
+    // pointer kept from before would be stale.
     void Apply(gfx::Device* device, const CModel& model) override;
 
+    std::string m_sTextureName;         // the resolved file name
     gfx::Texture* m_pTexture = nullptr; // the texture cache's, not owned
+
+  private:
+    void LoadTexture();
 };

@@ -49,9 +49,15 @@ const CNameAtom kCustomShader("sCustomShader");
 
 constexpr float kPi = 3.14159265358979f;
 
-float LengthSq(const plat::Vec3& v) { return v.x * v.x + v.y * v.y + v.z * v.z; }
+float LengthSq(const plat::Vec3& v)
+{
+    return v.x * v.x + v.y * v.y + v.z * v.z;
+}
 
-gfx::Device* AppDevice() { return g_pD3DApp ? g_pD3DApp->m_pd3dDevice : nullptr; }
+gfx::Device* AppDevice()
+{
+    return g_pD3DApp ? g_pD3DApp->m_pd3dDevice : nullptr;
+}
 
 // A filter name, ignoring case; anything else is logged and gives POINT.
 std::uint32_t FilterByName(const std::string& name)
@@ -127,7 +133,8 @@ void CModel::CopyTemplate(const CModel& source)
     m_ClipPlanes = source.m_ClipPlanes;
 }
 
-void CModel::BuildLocalTransform(const plat::Vec3& position, const plat::Vec3& rotation, const plat::Vec3& scale)
+void CModel::BuildLocalTransform(const plat::Vec3& position, const plat::Vec3& rotation,
+                                 const plat::Vec3& scale)
 {
     const float toRadians = 0.0055555557f * kPi;
     const float ax = rotation.x * toRadians, ay = rotation.y * toRadians, az = rotation.z * toRadians;
@@ -144,7 +151,8 @@ void CModel::BuildLocalTransform(const plat::Vec3& position, const plat::Vec3& r
     gfx::Matrix m;
     for (int r = 0; r < 3; ++r)
     {
-        const float length = std::sqrt(rows[r][0] * rows[r][0] + rows[r][1] * rows[r][1] + rows[r][2] * rows[r][2]);
+        const float length =
+            std::sqrt(rows[r][0] * rows[r][0] + rows[r][1] * rows[r][1] + rows[r][2] * rows[r][2]);
         const float factor = length > 0.0f ? scales[r] / length : 1.0f;
         for (int c = 0; c < 3; ++c)
             m.m[r][c] = rows[r][c] * factor;
@@ -176,10 +184,11 @@ bool CModel::Create(const std::string& path, bool templateMode)
     const bool hasFile = xml.GetStringValue(kFileName, fileName);
     if (!hasFile && !bUseCustomMesh && !templateMode)
     {
-        log->Print(1,
-                   "Failed to create Model by Xml \"%s\". Model file was not specified and custom mesh use flag was "
-                   "not set.",
-                   path.c_str());
+        log->Print(
+            1,
+            "Failed to create Model by Xml \"%s\". Model file was not specified and custom mesh use flag was "
+            "not set.",
+            path.c_str());
         return false;
     }
 
@@ -202,8 +211,8 @@ bool CModel::Create(const std::string& path, bool templateMode)
             bAlphaTest = true;
         }
         else if (!plat::EqualsNoCaseAscii(text, "Normal"))
-            log->Print(1, "Warning! Unknown alpha function specified: %s. Applying \"Normal\". (%s).", text.c_str(),
-                       path.c_str());
+            log->Print(1, "Warning! Unknown alpha function specified: %s. Applying \"Normal\". (%s).",
+                       text.c_str(), path.c_str());
     }
     if (bUseAlpha)
         bReceiveShadow = false; // the default of the key below
@@ -327,8 +336,9 @@ void CModel::ApplyCustomTexture(const std::string& name, const std::string& docu
 {
     if (!m_pCustomMesh && !m_pMesh)
     {
-        CDebugLog::Instance()->Print(2, "CModel::Create(): Can't apply custom texture -- mesh is not specified (%s).",
-                                     documentFile.c_str());
+        CDebugLog::Instance()->Print(
+            2, "CModel::Create(): Can't apply custom texture -- mesh is not specified (%s).",
+            documentFile.c_str());
         return;
     }
     gfx::Texture* texture = CTextureCache::Instance()->LoadTexture(

@@ -48,7 +48,8 @@ const CModel* enModelManager::FindTemplate(const std::string& templateName) cons
     return nullptr;
 }
 
-std::unique_ptr<CModel> enModelManager::CreateModelByFilename(const std::string& file, const std::string& templateName)
+std::unique_ptr<CModel> enModelManager::CreateModelByFilename(const std::string& file,
+                                                              const std::string& templateName)
 {
     CDebugLog* log = CDebugLog::Instance();
     // Only the last character tells an X file.
@@ -65,7 +66,8 @@ std::unique_ptr<CModel> enModelManager::CreateModelByFilename(const std::string&
     if (templateName.empty())
     {
         log->Print(2,
-                   "Warning: enModelManager::CreateModelByFilename: Trying to create model using x-file directly and "
+                   "Warning: enModelManager::CreateModelByFilename: Trying to create model using x-file "
+                   "directly and "
                    "w/o template. Using default settings. (\"%s\")",
                    file.c_str());
         model = CreateModel();
@@ -77,10 +79,11 @@ std::unique_ptr<CModel> enModelManager::CreateModelByFilename(const std::string&
     }
     else
     {
-        log->Print(1,
-                   "Warning: enModelManager::CreateModelByFilename: Trying to create model using unknown template. "
-                   "Using default settings. (File: \"%s\", Template: \"%s\")",
-                   file.c_str(), templateName.c_str());
+        log->Print(
+            1,
+            "Warning: enModelManager::CreateModelByFilename: Trying to create model using unknown template. "
+            "Using default settings. (File: \"%s\", Template: \"%s\")",
+            file.c_str(), templateName.c_str());
         model = CreateModel();
     }
     if (!model->LoadMesh(file))

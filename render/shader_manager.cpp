@@ -17,7 +17,8 @@ void enShaderManager::RegisterShader(const std::string& name, Creator creator)
     GetRegistry().emplace(atom.GetEntry()->m_Hash, std::make_pair(atom, creator));
 }
 
-std::unique_ptr<enShader> enShaderManager::CreateFromRequest(const std::string& request, const std::string& path)
+std::unique_ptr<enShader> enShaderManager::CreateFromRequest(const std::string& request,
+                                                             const std::string& path)
 {
     if (GetRegistry().empty())
         if (enShaderManager* manager = Instance())
@@ -27,15 +28,16 @@ std::unique_ptr<enShader> enShaderManager::CreateFromRequest(const std::string& 
     SplitString(request, "()", pieces);
     if (pieces.empty() || pieces.size() > 2)
     {
-        CDebugLog::Instance()->Print(2, "WARNING! Failed to parse the following shader request: \"%s\" (File: \"%s\").",
-                                     request.c_str(), path.c_str());
+        CDebugLog::Instance()->Print(
+            2, "WARNING! Failed to parse the following shader request: \"%s\" (File: \"%s\").",
+            request.c_str(), path.c_str());
         return nullptr;
     }
     return CreateByName(pieces[0], pieces.size() == 2 ? pieces[1] : std::string(), path);
 }
 
-std::unique_ptr<enShader> enShaderManager::CreateByName(const std::string& name, const std::string& parameters,
-                                                        const std::string& path)
+std::unique_ptr<enShader>
+enShaderManager::CreateByName(const std::string& name, const std::string& parameters, const std::string& path)
 {
     const CNameAtom atom(name);
     std::unique_ptr<enShader> shader;

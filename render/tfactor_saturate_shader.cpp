@@ -6,7 +6,8 @@ void enTFactorSaturateShader::Apply(gfx::Device* device, const CModel&)
 {
     using TSS = gfx::TextureStageState;
     // The capabilities the frame kept when it made the device.
-    const bool multiplyAdd = g_pD3DApp && (g_pD3DApp->m_d3dCaps.TextureOpCaps & gfx::caps::TexOpMultiplyAdd) != 0;
+    const bool multiplyAdd =
+        g_pD3DApp && (g_pD3DApp->m_d3dCaps.TextureOpCaps & gfx::caps::TexOpMultiplyAdd) != 0;
     if (multiplyAdd)
     {
         device->SetTextureStageState(0, TSS::ColorOp, gfx::top::MultiplyAdd);

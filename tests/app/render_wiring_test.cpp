@@ -63,7 +63,8 @@ TEST_F(GameFixture, ModelTemplatesLoadAtStartUp)
         enModelManager::s_pInstance->DestroyInstance();
     CXmlCache::DestroyInstance();
     exe.WriteFile("Models/Templates/Glass.xml", "text twin");
-    exe.WriteFile("Models/Templates/Glass.lbm", LbmFromText(R"(<Model Name="Glass"><bUseAlpha Value="true"/></Model>)"));
+    exe.WriteFile("Models/Templates/Glass.lbm",
+                  LbmFromText(R"(<Model Name="Glass"><bUseAlpha Value="true"/></Model>)"));
 
     Start();
     ASSERT_NE(enModelManager::s_pInstance, nullptr);

@@ -79,8 +79,8 @@ struct FileCase
 
 TEST_F(ModelManagerTest, OnlyTheLastCharacterTellsAnXFile)
 {
-    const FileCase cases[] = {{"Z:\\Models\\Ball.x", true},    {"Z:\\Models\\Ball.X", true},
-                              {"Z:\\Models\\Box.tex", true},   {"Z:\\Models\\Ball.xml", false},
+    const FileCase cases[] = {{"Z:\\Models\\Ball.x", true},      {"Z:\\Models\\Ball.X", true},
+                              {"Z:\\Models\\Box.tex", true},     {"Z:\\Models\\Ball.xml", false},
                               {"Z:\\Models\\Ball.x.lbm", false}, {"", false}};
     enModelManager* manager = enModelManager::Instance();
     for (const FileCase& c : cases)
@@ -89,21 +89,23 @@ TEST_F(ModelManagerTest, OnlyTheLastCharacterTellsAnXFile)
         // None of them exists: X files are looked for in the X-model cache, others read as
         // model documents.
         EXPECT_EQ(manager->CreateModelByFilename(c.file, ""), nullptr);
-        EXPECT_EQ(Logged("Warning: enModelManager::CreateModelByFilename: Trying to create model using x-file "
-                         "directly and w/o template. Using default settings. (\"" +
-                         std::string(c.file) + "\")"),
-                  c.xFile);
+        EXPECT_EQ(
+            Logged("Warning: enModelManager::CreateModelByFilename: Trying to create model using x-file "
+                   "directly and w/o template. Using default settings. (\"" +
+                   std::string(c.file) + "\")"),
+            c.xFile);
     }
 
     EXPECT_EQ(manager->CreateModelByFilename("Z:\\Models\\Ball.x", "Nope"), nullptr);
-    EXPECT_TRUE(Logged("Warning: enModelManager::CreateModelByFilename: Trying to create model using unknown "
-                       "template. Using default settings. (File: \"Z:\\Models\\Ball.x\", Template: \"Nope\")"));
+    EXPECT_TRUE(
+        Logged("Warning: enModelManager::CreateModelByFilename: Trying to create model using unknown "
+               "template. Using default settings. (File: \"Z:\\Models\\Ball.x\", Template: \"Nope\")"));
 }
 
 TEST_F(ModelManagerTest, ModelDocumentsAreReadDirectly)
 {
-    const std::string path = Document("Models/Strip.xml", "Strip", Key("bUseCustomMesh", "true") +
-                                                                       Key("sMIPFilter", "LINEAR"));
+    const std::string path =
+        Document("Models/Strip.xml", "Strip", Key("bUseCustomMesh", "true") + Key("sMIPFilter", "LINEAR"));
     std::unique_ptr<CModel> model = enModelManager::Instance()->CreateModelByFilename(path, "Ignored");
     ASSERT_NE(model, nullptr);
     EXPECT_EQ(model->m_sName, "Strip");
@@ -123,8 +125,8 @@ TEST_F(ModelManagerTest, CopiesOfATemplateShareItsShader)
 {
     LooseTemplate("Models/Templates/Glow.xml", "Glow",
                   Key("bUseAlpha", "true") + Key("sAlphaFunction", "Add") + Key("p3Position", "1,2,3") +
-                      Key("p3ShiftUVW", "0.5,0,0") + Key("sCustomShader", "enAlphaShader(bUseVertColor=false)") +
-                      Key("bCachable", "false"));
+                      Key("p3ShiftUVW", "0.5,0,0") +
+                      Key("sCustomShader", "enAlphaShader(bUseVertColor=false)") + Key("bCachable", "false"));
     const CModel* glow = enModelManager::Instance()->FindTemplate("Glow");
     ASSERT_NE(glow, nullptr);
     ASSERT_NE(glow->m_pCustomShader, nullptr);

@@ -32,36 +32,55 @@ struct KeyCase
 
 const KeyCase kKeyCases[] = {
     {"Defaults", "", {}, nullptr},
-    {"BlendingTurnsOffDepthWritesAndShadows", Key("bUseAlpha", "true"),
-     {.useAlpha = true, .zWrite = false, .receiveShadow = false}, nullptr},
+    {"BlendingTurnsOffDepthWritesAndShadows",
+     Key("bUseAlpha", "true"),
+     {.useAlpha = true, .zWrite = false, .receiveShadow = false},
+     nullptr},
     {"ExplicitKeysOverrideTheBlendingDefaults",
      Key("bUseAlpha", "true") + Key("bZWriteEnable", "true") + Key("bReceiveShadow", "TRUE"),
-     {.useAlpha = true, .zWrite = true, .receiveShadow = true}, nullptr},
-    {"TestTurnsBlendingOffAndTheAlphaTestOn", Key("bUseAlpha", "true") + Key("sAlphaFunction", "test"),
-     {.alphaTest = true, .function = CModel::kAlphaTest}, nullptr},
+     {.useAlpha = true, .zWrite = true, .receiveShadow = true},
+     nullptr},
+    {"TestTurnsBlendingOffAndTheAlphaTestOn",
+     Key("bUseAlpha", "true") + Key("sAlphaFunction", "test"),
+     {.alphaTest = true, .function = CModel::kAlphaTest},
+     nullptr},
     {"AlphaFunctionsIgnoreCase",
      Key("bUseAlpha", "true") + Key("sAlphaFunction", "sATURATE"),
-     {.useAlpha = true, .zWrite = false, .receiveShadow = false, .function = CModel::kAlphaSaturate}, nullptr},
+     {.useAlpha = true, .zWrite = false, .receiveShadow = false, .function = CModel::kAlphaSaturate},
+     nullptr},
     {"Add", Key("sAlphaFunction", "ADD"), {.function = CModel::kAlphaAdd}, nullptr},
     {"TFactor", Key("sAlphaFunction", "tfactor"), {.function = CModel::kAlphaTFactor}, nullptr},
     {"EmptyAlphaFunctionIsIgnored", Key("sAlphaFunction", ""), {}, nullptr},
-    {"UnknownAlphaFunctionWarnsAndIsNormal", Key("sAlphaFunction", "Glow"), {},
+    {"UnknownAlphaFunctionWarnsAndIsNormal",
+     Key("sAlphaFunction", "Glow"),
+     {},
      "Warning! Unknown alpha function specified: Glow. Applying \"Normal\". (Z:\\Models\\Doc.xml)."},
     {"CullModes", Key("sCullMode", "ccw"), {.cull = gfx::cull::Ccw}, nullptr},
     {"CullNone", Key("sCullMode", "None"), {.cull = gfx::cull::None}, nullptr},
     {"UnknownCullModeIsSilent", Key("sCullMode", "Sideways"), {}, nullptr},
-    {"Filters", Key("sMIPFilter", "linear") + Key("sMINMAGFilter", "ANISOTROPIC"),
-     {.mip = gfx::texf::Linear, .minMag = gfx::texf::Anisotropic}, nullptr},
+    {"Filters",
+     Key("sMIPFilter", "linear") + Key("sMINMAGFilter", "ANISOTROPIC"),
+     {.mip = gfx::texf::Linear, .minMag = gfx::texf::Anisotropic},
+     nullptr},
     {"NoFilter", Key("sMIPFilter", "none"), {.mip = gfx::texf::None}, nullptr},
-    {"EmptyFilterWarnsAndIsPoint", Key("sMIPFilter", "") + Key("sMINMAGFilter", "linear"),
-     {.minMag = gfx::texf::Linear}, "Unknown texture filter type met: . Setting POINT."},
+    {"EmptyFilterWarnsAndIsPoint",
+     Key("sMIPFilter", "") + Key("sMINMAGFilter", "linear"),
+     {.minMag = gfx::texf::Linear},
+     "Unknown texture filter type met: . Setting POINT."},
     {"TextureFactorIsHexadecimal", Key("dwTextureFactor", "80ff0010"), {.factor = 0x80FF0010}, nullptr},
     {"TheOtherFlags",
      Key("bZBufferEnable", "false") + Key("bEnableLighting", "1") + Key("bEnableDynamicLighting", "yes") +
          Key("bCastShadow", "true") + Key("bNormalizeNormals", "true") + Key("b2D", "true") +
          Key("bCachable", "FALSE") + Key("bDeferrable", "true") + Key("bReceiveShadow", "false"),
-     {.zBuffer = false, .receiveShadow = false, .lighting = true, .dynamicLighting = true, .castShadow = true,
-      .normalize = true, .twoD = true, .cachable = false, .deferrable = true},
+     {.zBuffer = false,
+      .receiveShadow = false,
+      .lighting = true,
+      .dynamicLighting = true,
+      .castShadow = true,
+      .normalize = true,
+      .twoD = true,
+      .cachable = false,
+      .deferrable = true},
      nullptr},
 };
 
@@ -120,8 +139,8 @@ void ExpectNear(const plat::Vec3& actual, const plat::Vec3& expected)
 TEST_F(ModelTest, LocalTransformScalesThenTurnsAboutXYZThenMoves)
 {
     CModel model;
-    ASSERT_TRUE(model.Create(Document("Models/A.xml", "A", Key("p3Scale", "2,2,2") + Key("p3Rotation", "0,90,0")),
-                             true));
+    ASSERT_TRUE(model.Create(
+        Document("Models/A.xml", "A", Key("p3Scale", "2,2,2") + Key("p3Rotation", "0,90,0")), true));
     EXPECT_TRUE(model.bLocalTransform);
     ExpectNear(Transformed(model, {1, 0, 0}), {0, 0, -2});
 
@@ -140,8 +159,8 @@ TEST_F(ModelTest, LocalTransformScalesThenTurnsAboutXYZThenMoves)
 TEST_F(ModelTest, LocalTransformOnlyForAChange)
 {
     CModel zero;
-    ASSERT_TRUE(zero.Create(Document("Models/A.xml", "A", Key("p3Position", "0,0,0") + Key("p3Scale", "1,1,1")),
-                            true));
+    ASSERT_TRUE(zero.Create(
+        Document("Models/A.xml", "A", Key("p3Position", "0,0,0") + Key("p3Scale", "1,1,1")), true));
     EXPECT_FALSE(zero.bLocalTransform);
     CModel moved;
     ASSERT_TRUE(moved.Create(Document("Models/B.xml", "B", Key("p3Position", "0,0,0.001")), true));
@@ -159,14 +178,14 @@ TEST_F(ModelTest, TwoDimensionalXFileModelsTurnAboutX)
 
     // After the document's own transform, translation included.
     CModel moved;
-    ASSERT_TRUE(moved.Create(Document("Models/B.xml", "B", Key("b2D", "true") + Key("p3Position", "10,20,30")),
-                             true));
+    ASSERT_TRUE(moved.Create(
+        Document("Models/B.xml", "B", Key("b2D", "true") + Key("p3Position", "10,20,30")), true));
     ExpectNear(Transformed(moved, {0, 0, 0}), {10, -30, 20});
 
     // A custom mesh is drawn as it is.
     CModel custom;
-    ASSERT_TRUE(custom.Create(Document("Models/C.xml", "C", Key("b2D", "true") + Key("bUseCustomMesh", "true")),
-                              false));
+    ASSERT_TRUE(custom.Create(
+        Document("Models/C.xml", "C", Key("b2D", "true") + Key("bUseCustomMesh", "true")), false));
     EXPECT_FALSE(custom.bLocalTransform);
     ExpectNear(Transformed(custom, {1, 2, 3}), {1, 2, 3});
 }
@@ -191,9 +210,9 @@ TEST_F(ModelTest, TextureCoordinateShift)
 TEST_F(ModelTest, CustomMeshIgnoresTheFileAndTakesTheCustomTexture)
 {
     exe.WriteFile("Models/Skin/Red.tga", TgaImage(1, 1, {0xFFFF0000}, false));
-    const std::string path =
-        Document("Models/Field.xml", "Field",
-                 Key("bUseCustomMesh", "true") + Key("FileName", "missing.x") + Key("sCustomTexture", "Skin\\Red.tga"));
+    const std::string path = Document("Models/Field.xml", "Field",
+                                      Key("bUseCustomMesh", "true") + Key("FileName", "missing.x") +
+                                          Key("sCustomTexture", "Skin\\Red.tga"));
     CModel model;
     ASSERT_TRUE(model.Create(path, false));
     ASSERT_NE(model.m_pCustomMesh, nullptr);
@@ -201,7 +220,8 @@ TEST_F(ModelTest, CustomMeshIgnoresTheFileAndTakesTheCustomTexture)
     EXPECT_TRUE(model.m_pCustomMesh->m_Vertices.empty());
     EXPECT_EQ(model.m_pMesh, nullptr);
     ASSERT_NE(model.m_pCustomMesh->m_pTexture, nullptr);
-    EXPECT_EQ(CTextureCache::Instance()->GetTextureName(model.m_pCustomMesh->m_pTexture), "z:\\models\\skin\\red.tga");
+    EXPECT_EQ(CTextureCache::Instance()->GetTextureName(model.m_pCustomMesh->m_pTexture),
+              "z:\\models\\skin\\red.tga");
     EXPECT_EQ(log.Count("X-Model"), 0);
 
     // The bounds of the empty box.
@@ -214,8 +234,10 @@ TEST_F(ModelTest, TemplatesIgnoreTheCustomTexture)
 {
     CModel model;
     ASSERT_TRUE(model.Create(Document("Models/T.xml", "T", Key("sCustomTexture", "Red.tga")), true));
-    EXPECT_EQ(log.Count("CModel::Create(): Can't apply custom texture -- mesh is not specified (z:\\models\\t.lbm)."),
-              1);
+    EXPECT_EQ(
+        log.Count(
+            "CModel::Create(): Can't apply custom texture -- mesh is not specified (z:\\models\\t.lbm)."),
+        1);
     EXPECT_TRUE(CTextureCache::Instance()->empty());
 }
 
@@ -239,7 +261,8 @@ TEST_F(ModelTest, RefusedDocuments)
     CModel model;
     model.m_sName = "kept";
     EXPECT_FALSE(model.Create(Document("Models/Entity.xml", "E", Key("bUseAlpha", "true"), "Entity"), false));
-    EXPECT_EQ(log.Count("Failed to create Model by XML: Z:\\Models\\Entity.xml -- tag name must be \"Model\"."), 1);
+    EXPECT_EQ(
+        log.Count("Failed to create Model by XML: Z:\\Models\\Entity.xml -- tag name must be \"Model\"."), 1);
     EXPECT_EQ(model.m_sName, "kept");
     EXPECT_FALSE(model.bUseAlpha);
 
@@ -247,9 +270,10 @@ TEST_F(ModelTest, RefusedDocuments)
     const std::string bare = Document("Models/Bare.xml", "Bare", Key("bUseAlpha", "true"));
     CModel noMesh;
     EXPECT_FALSE(noMesh.Create(bare, false));
-    EXPECT_EQ(log.Count("Failed to create Model by Xml \"Z:\\Models\\Bare.xml\". Model file was not specified and "
-                        "custom mesh use flag was not set."),
-              1);
+    EXPECT_EQ(
+        log.Count("Failed to create Model by Xml \"Z:\\Models\\Bare.xml\". Model file was not specified and "
+                  "custom mesh use flag was not set."),
+        1);
     CModel asTemplate;
     EXPECT_TRUE(asTemplate.Create(bare, true));
     EXPECT_TRUE(asTemplate.bUseAlpha);

@@ -85,7 +85,8 @@ TEST_F(ModelTest, TheBuiltInShadersAreRegisteredAtTheFirstRequest)
         names.push_back(entry.first.GetText());
     }
     std::sort(names.begin(), names.end());
-    EXPECT_EQ(names, (std::vector<std::string>{"enAlphaShader", "enAlphaTextureShader", "enTFactorSaturateShader"}));
+    EXPECT_EQ(names,
+              (std::vector<std::string>{"enAlphaShader", "enAlphaTextureShader", "enTFactorSaturateShader"}));
 }
 
 struct ParameterCase
@@ -181,33 +182,32 @@ TEST_F(ShaderStatesTest, AlphaShaderModulatesTheChosenSources)
 {
     // All three sources: texture x factor on stage 0, current x diffuse on stage 1.
     enAlphaShader all("", kPath);
-    EXPECT_EQ(Record(all, CModel::kAlphaNormal),
-              (Stages{{{0, TSS::ColorOp}, kModulate},
-                      {{0, TSS::ColorArg1}, gfx::ta::Texture},
-                      {{0, TSS::ColorArg2}, gfx::ta::TFactor},
-                      {{0, TSS::AlphaOp}, kModulate},
-                      {{0, TSS::AlphaArg1}, gfx::ta::Texture},
-                      {{0, TSS::AlphaArg2}, gfx::ta::TFactor},
-                      {{1, TSS::ColorOp}, kModulate},
-                      {{1, TSS::ColorArg1}, gfx::ta::Current},
-                      {{1, TSS::ColorArg2}, gfx::ta::Diffuse},
-                      {{1, TSS::AlphaOp}, kModulate},
-                      {{1, TSS::AlphaArg1}, gfx::ta::Current},
-                      {{1, TSS::AlphaArg2}, gfx::ta::Diffuse},
-                      {{2, TSS::ColorOp}, kDisable},
-                      {{2, TSS::AlphaOp}, kDisable}}));
+    EXPECT_EQ(Record(all, CModel::kAlphaNormal), (Stages{{{0, TSS::ColorOp}, kModulate},
+                                                         {{0, TSS::ColorArg1}, gfx::ta::Texture},
+                                                         {{0, TSS::ColorArg2}, gfx::ta::TFactor},
+                                                         {{0, TSS::AlphaOp}, kModulate},
+                                                         {{0, TSS::AlphaArg1}, gfx::ta::Texture},
+                                                         {{0, TSS::AlphaArg2}, gfx::ta::TFactor},
+                                                         {{1, TSS::ColorOp}, kModulate},
+                                                         {{1, TSS::ColorArg1}, gfx::ta::Current},
+                                                         {{1, TSS::ColorArg2}, gfx::ta::Diffuse},
+                                                         {{1, TSS::AlphaOp}, kModulate},
+                                                         {{1, TSS::AlphaArg1}, gfx::ta::Current},
+                                                         {{1, TSS::AlphaArg2}, gfx::ta::Diffuse},
+                                                         {{2, TSS::ColorOp}, kDisable},
+                                                         {{2, TSS::AlphaOp}, kDisable}}));
 
     // The factor alone, alpha replicated: selected on stage 0.
     enAlphaShader factor("bUseTextureAlpha=false;bUseVertColor=false;bTFactorAlphaReplicate=true", kPath);
     constexpr std::uint32_t kFactorAlpha = gfx::ta::TFactor | gfx::ta::AlphaReplicate;
     EXPECT_EQ(Record(factor, CModel::kAlphaAdd), (Stages{{{0, TSS::ColorOp}, gfx::top::SelectArg1},
-                                                          {{0, TSS::ColorArg1}, kFactorAlpha},
-                                                          {{0, TSS::AlphaOp}, gfx::top::SelectArg1},
-                                                          {{0, TSS::AlphaArg1}, kFactorAlpha},
-                                                          {{1, TSS::ColorOp}, kDisable},
-                                                          {{1, TSS::AlphaOp}, kDisable},
-                                                          {{2, TSS::ColorOp}, kDisable},
-                                                          {{2, TSS::AlphaOp}, kDisable}}));
+                                                         {{0, TSS::ColorArg1}, kFactorAlpha},
+                                                         {{0, TSS::AlphaOp}, gfx::top::SelectArg1},
+                                                         {{0, TSS::AlphaArg1}, kFactorAlpha},
+                                                         {{1, TSS::ColorOp}, kDisable},
+                                                         {{1, TSS::AlphaOp}, kDisable},
+                                                         {{2, TSS::ColorOp}, kDisable},
+                                                         {{2, TSS::AlphaOp}, kDisable}}));
 
     // Two sources with Saturate: texture x diffuse on stage 0 only.
     enAlphaShader two("bUseTFactor=false", kPath);
@@ -232,8 +232,10 @@ TEST_F(ShaderStatesTest, AlphaTextureShaderMasksTheAlphaWithItsTexture)
     enAlphaTextureShader shader("Masks\\Round.tga", kPath);
     ASSERT_NE(shader.m_pTexture, nullptr);
     EXPECT_EQ(CTextureCache::Instance()->GetTextureName(shader.m_pTexture), "z:\\models\\masks\\round.tga");
-    const Stages expected{{{1, TSS::ColorOp}, gfx::top::SelectArg1}, {{1, TSS::ColorArg1}, gfx::ta::Current},
-                          {{1, TSS::AlphaOp}, kModulate},           {{1, TSS::AlphaArg1}, gfx::ta::Texture},
+    const Stages expected{{{1, TSS::ColorOp}, gfx::top::SelectArg1},
+                          {{1, TSS::ColorArg1}, gfx::ta::Current},
+                          {{1, TSS::AlphaOp}, kModulate},
+                          {{1, TSS::AlphaArg1}, gfx::ta::Texture},
                           {{1, TSS::AlphaArg2}, gfx::ta::Current}};
     EXPECT_EQ(Record(shader, CModel::kAlphaNormal), expected);
     gfx::Texture* bound = nullptr;
@@ -241,6 +243,15 @@ TEST_F(ShaderStatesTest, AlphaTextureShaderMasksTheAlphaWithItsTexture)
     EXPECT_EQ(bound, shader.m_pTexture);
     if (bound)
         bound->Release();
+
+    // The shader outlives the cache's textures (a change of device deletes them): the next
+    // recording binds the mask loaded anew, never the released one.
+    CTextureCache::Instance()->ReleaseAll();
+    EXPECT_EQ(Record(shader, CModel::kAlphaNormal), expected);
+    device->GetTexture(1, &bound);
+    ASSERT_NE(bound, nullptr);
+    EXPECT_EQ(CTextureCache::Instance()->GetTextureName(bound), "z:\\models\\masks\\round.tga");
+    bound->Release();
 
     // A mask that fails to load leaves stage 1 without a texture.
     enAlphaTextureShader missing("Masks\\Square.tga", kPath);
@@ -255,9 +266,9 @@ TEST_F(ShaderStatesTest, TFactorSaturateShaderNeedsMultiplyAdd)
     enTFactorSaturateShader shader;
     frame.m_d3dCaps.TextureOpCaps = gfx::caps::TexOpMultiplyAdd;
     EXPECT_EQ(Record(shader, CModel::kAlphaNormal), (Stages{{{0, TSS::ColorOp}, gfx::top::MultiplyAdd},
-                                                             {{0, TSS::ColorArg0}, gfx::ta::Texture},
-                                                             {{0, TSS::ColorArg1}, gfx::ta::Texture},
-                                                             {{0, TSS::ColorArg2}, gfx::ta::TFactor}}));
+                                                            {{0, TSS::ColorArg0}, gfx::ta::Texture},
+                                                            {{0, TSS::ColorArg1}, gfx::ta::Texture},
+                                                            {{0, TSS::ColorArg2}, gfx::ta::TFactor}}));
     // Without it (only a faked device lacks it), the bare texture.
     frame.m_d3dCaps.TextureOpCaps = 0;
     EXPECT_EQ(Record(shader, CModel::kAlphaNormal),
