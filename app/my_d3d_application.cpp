@@ -22,6 +22,7 @@
 #include "render/game_shader_manager.h"
 #include "render/light_manager.h"
 #include "render/texture_cache.h"
+#include "render/x_model_manager.h"
 
 CMyD3DApplication::CMyD3DApplication()
 {
@@ -132,7 +133,9 @@ gfx::Result CMyD3DApplication::RestoreDeviceObjects()
         device->LightEnable(0, false);
         device->SetRenderState(gfx::RenderState::Lighting, 0);
     }
-    //  - the entity manager, the X-model cache and the font cache
+    //  - the entity manager
+    CXModelManager::Instance()->RestoreDeviceObjects();
+    //  - the font cache
     return 0;
 }
 
@@ -277,7 +280,9 @@ void CMyD3DApplication::Pause(bool pause)
 
 gfx::Result CMyD3DApplication::InvalidateDeviceObjects()
 {
-    //  - the entity manager, the X-model cache, the font cache, the deferral buffer
+    //  - the entity manager
+    CXModelManager::Instance()->InvalidateDeviceObjects();
+    //  - the font cache, the deferral buffer
     return 0;
 }
 
@@ -285,8 +290,10 @@ gfx::Result CMyD3DApplication::DeleteDeviceObjects()
 {
     //  - the entity tree dumped to the log, its device objects and all entities deleted
     CTextureCache::Instance()->ReleaseAll();
-    //  - the level manager, the X-model cache (which saves the bounding-box cache) and the font
-    //    cache deleted
+    //  - the level manager deleted
+    // The X-model cache saves its bounding-box cache as it goes; the next device builds a new one.
+    CXModelManager::DestroyInstance();
+    //  - the font cache deleted
     return 0;
 }
 

@@ -1,12 +1,15 @@
 // The rendering services inside the game's steps: the texture cache made at start-up without
 // mip levels kept and emptied with the device objects, the cameras restored and put on the
-// device, the camera shake and the timed lights advanced by every step, and the model templates
-// read at start-up.
+// device, the camera shake and the timed lights advanced by every step, the X-model cache made
+// at the restore step, following the device, and deleted (its bounding-box cache saved) with the
+// device objects, and the model templates read at start-up.
 #include "core/xml_cache.h"
 #include "render/camera_manager.h"
+#include "render/d3d_file.h"
 #include "render/light_manager.h"
 #include "render/model_manager.h"
 #include "render/texture_cache.h"
+#include "render/x_model_manager.h"
 #include "tests/app/game_fixture.h"
 #include "tests/render/render_fixture.h"
 #include "tests/support/pack_fixture.h"
@@ -48,9 +51,19 @@ TEST_F(GameFixture, RenderServicesFollowTheApplicationSteps)
     EXPECT_EQ(game->Render3DEnvironment(), 0);
     EXPECT_TRUE(CLightManager::Instance()->m_DynamicLights.empty());
 
-    // The close releases the textures with the device objects, before the device goes.
+    // The X-model cache exists from the restore step on; its trees have their device meshes.
+    ASSERT_NE(CXModelManager::s_pInstance, nullptr);
+    exe.WriteFile("Models/Tri.x", "xof 0302txt 0032 Frame F { Mesh { 3; 0;0;0;, 1;0;0;, 0;1;0;; 1; 3;0,1,2;; } }");
+    CD3DFile* model = CXModelManager::Instance()->GetModelByFileName("Models\\Tri.x", true);
+    ASSERT_NE(model, nullptr);
+    EXPECT_NE(model->m_pChild->m_pMesh->GetDeviceMesh(), nullptr);
+
+    // The close releases the textures and deletes the X-model cache with the device objects,
+    // before the device goes; the cache's boxes are saved beside the models.
     EXPECT_TRUE(game->Cleanup3DEnvironment());
     EXPECT_TRUE(CTextureCache::Instance()->empty());
+    EXPECT_EQ(CXModelManager::s_pInstance, nullptr);
+    EXPECT_TRUE(exe.Exists("Models/XFilesMetrics.lbm"));
     EXPECT_TRUE(boxes.empty());
 }
 
