@@ -4,8 +4,10 @@
 #pragma once
 
 #include "platform/gfx/device.h"
+#include "render/d3d_file.h"
 
 #include <cstdint>
+#include <vector>
 
 class CDeferralBuffer
 {
@@ -24,10 +26,13 @@ class CDeferralBuffer
         std::uint8_t bTransformNormals = 0;
     };
 
-    // One model's part: its key and where its flat geometry lies (the X file's lists).
+    // One model's part: its key and where its flat geometry lies (the X file's lists, which
+    // the entry only points at).
     struct tModelEntry
     {
         bool bPrepared = false;
         tStateKey Key;
+        const std::vector<CD3DFile::tFlatVertex>* pFlatVertices = nullptr;
+        const std::vector<std::uint16_t>* pFlatIndices = nullptr;
     };
 };

@@ -9,6 +9,7 @@
 #include "platform/vec.h"
 #include "render/deferral_buffer.h"
 #include "render/shader.h"
+#include "render/x_bounds.h"
 
 #include <array>
 #include <cstdint>
@@ -49,11 +50,10 @@ class CModel
         gfx::Texture* m_pTexture = nullptr;   // the texture cache's, not owned
     };
 
-    // Centre, radius and radius squared; all 0 until a mesh is loaded.
-    struct tSphere
+    // Frees an X file the model loaded for itself (not cachable).
+    struct tMeshDeleter
     {
-        plat::Vec3 vCentre;
-        float fRadius = 0, fRadiusSq = 0;
+        void operator()(CD3DFile* file) const;
     };
 
     CModel();
@@ -101,7 +101,8 @@ class CModel
     // Group 3: texture transforms 0 and 1 in use.
     bool bTextureTransform[2] = {false, false};
 
-    CD3DFile* m_pMesh = nullptr; // the X-model cache's with bCachable, else the model's own
+    CD3DFile* m_pMesh = nullptr; // the X-model cache's with bCachable, else m_pOwnMesh
+    std::unique_ptr<CD3DFile, tMeshDeleter> m_pOwnMesh;
     std::unique_ptr<tCustomMesh> m_pCustomMesh;
     gfx::Matrix m_matLocal = gfx::Matrix::Identity();
     std::int32_t m_iAlphaFunction = kAlphaNormal;
@@ -110,7 +111,7 @@ class CModel
     CDeferralBuffer::tModelEntry m_DeferralEntry;
     plat::Box3 m_BoundingBox{{0, 0, 0}, {-kEpsilon, -kEpsilon, -kEpsilon}}; // empty until a mesh
     float m_fRadius = 0;
-    tSphere m_BoundingSphere;
+    tBoundingSphere m_BoundingSphere; // all 0 until a mesh is loaded
     gfx::Color m_dwTextureFactor = 0xFFFFFFFF;
     std::uint32_t m_dwCullMode = gfx::cull::Cw;
     std::uint32_t m_dwMipFilter = gfx::texf::Point;

@@ -1,5 +1,5 @@
 // Fixture of the model tests: an executable folder with a log, a frame over the recording
-// device, fresh XML, texture and pack caches, the game's model and shader managers registered
+// device, fresh XML, texture, X-model and pack caches, the game's model and shader managers registered
 // (the model manager made anew by each test), and model documents written as inline text XML.
 #pragma once
 
@@ -9,6 +9,7 @@
 #include "render/game_shader_manager.h"
 #include "render/model.h"
 #include "render/texture_cache.h"
+#include "render/x_model_manager.h"
 #include "tests/render/render_fixture.h"
 #include "tests/support/pack_fixture.h"
 
@@ -23,6 +24,21 @@ inline std::string Key(const std::string& key, const std::string& value)
     return "<" + key + " Value=\"" + value + "\"/>";
 }
 
+// A text X file of two frames, each with a triangle of one material: A moved by (10, 0, 0) with
+// the points (0, 0, 0), (1, 0, 0), (0, 2, 0); B with (0, 0, 0), (0, 0, 3), (-1, 0, 0).
+inline const char* const kTwoTriangles = R"(xof 0302txt 0032
+Frame A {
+ FrameTransformMatrix { 1,0,0,0, 0,1,0,0, 0,0,1,0, 10,0,0,1;; }
+ Mesh TriA { 3; 0;0;0;, 1;0;0;, 0;2;0;; 1; 3;0,1,2;;
+  MeshMaterialList { 1; 1; 0;; Material { 1;1;1;1;; 5; 0;0;0;; 0;0;0;; } } }
+}
+Frame B {
+ FrameTransformMatrix { 1,0,0,0, 0,1,0,0, 0,0,1,0, 0,0,0,1;; }
+ Mesh TriB { 3; 0;0;0;, 0;0;3;, -1;0;0;; 1; 3;0,1,2;;
+  MeshMaterialList { 1; 1; 0;; Material { 0;1;0;1;; 7; 0.5;0;0;; 0;0;0;; } } }
+}
+)";
+
 class ModelTest : public testing::Test
 {
   protected:
@@ -36,12 +52,14 @@ class ModelTest : public testing::Test
     {
         if (enModelManager::s_pInstance)
             enModelManager::s_pInstance->DestroyInstance();
+        CXModelManager::DestroyInstance();
         CTextureCache::Instance()->ReleaseAll();
         Reset();
     }
 
     static void Reset()
     {
+        CXModelManager::DestroyInstance();
         CXmlCache::DestroyInstance();
         CGroupFile::DestroyInstance();
         CTextureCache::DestroyInstance();
