@@ -28,7 +28,7 @@ class CModel
     // The flexible vertex format of custom-mesh vertices: position, normal, diffuse, u, v.
     static constexpr std::uint32_t kCustomVertexFvf = 0x152;
     // Below this a squared length counts as zero (the single-precision epsilon).
-    static constexpr float kEpsilon = 1.1920929e-7f;
+    static constexpr float kEpsilon = xbounds::kEpsilon;
 
     struct tCustomVertex
     {
@@ -109,7 +109,7 @@ class CModel
     std::string m_sName;
     std::int32_t m_iFrameIndex = -1;
     CDeferralBuffer::tModelEntry m_DeferralEntry;
-    plat::Box3 m_BoundingBox{{0, 0, 0}, {-kEpsilon, -kEpsilon, -kEpsilon}}; // empty until a mesh
+    plat::Box3 m_BoundingBox = EmptyBox(); // until a mesh is loaded
     float m_fRadius = 0;
     tBoundingSphere m_BoundingSphere; // all 0 until a mesh is loaded
     gfx::Color m_dwTextureFactor = 0xFFFFFFFF;
