@@ -3,9 +3,11 @@
 #include "core/xml_bml_converter.h"
 #include "tests/support/temp_folder.h"
 #include "tests/support/tool_run.h"
+#include "tests/support/x_file_writer.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 
 TEST(DataTools, XmlToLbmAndBack)
@@ -78,4 +80,51 @@ TEST(DataTools, BuildPlacesTheDataBesideTheProgram)
     r = Tool(std::string(LBM2XML_PATH) + " " + Q(build + "/Localisation.lbm"));
     EXPECT_EQ(r.status, 0) << r.output;
     EXPECT_NE(r.output.find("<Translator String=\"Zephon Puzzle\""), std::string::npos) << r.output;
+}
+
+TEST(DataTools, XinfoPrintsTheTreeAndBoundsOfEveryEncoding)
+{
+    TempFolder dir;
+    const std::string text = R"(xof 0303txt 0032
+Frame Root {
+ FrameTransformMatrix { 1,0,0,0, 0,1,0,0, 0,0,1,0, 0,0,0,1;; }
+ Frame A {
+  FrameTransformMatrix { 2,0,0,0, 0,1,0,0, 0,0,1,0, 1,0,0,1;; }
+  Mesh MA { 4; 0;0;0;, 1;0;0;, 1;1;0;, 0;1;0;; 1; 4;0,1,2,3;;
+   MeshMaterialList { 1; 1; 0;; Material { 1;1;1;1;; 0; 0;0;0;; 0;0;0;; } } }
+ }
+ Frame $Shadow { Mesh { 3; 0;0;0;, 9;0;0;, 0;9;0;; 1; 3;0,1,2;; } }
+}
+)";
+    const std::string expected = "frame Root\n"
+                                 "  frame $Shadow hidden\n"
+                                 "    mesh  vertices 3 triangles 1 materials 0\n"
+                                 "  frame A\n"
+                                 "    mesh MA vertices 4 triangles 2 materials 1\n"
+                                 "box 1 0 0 3 1 0\n"
+                                 "sphere 2 0.5 0 1.41421\n"; // the radius scaled by the longest axis
+    const std::pair<const char*, std::string> files[] = {
+        {"text.x", text},
+        {"binary.x", XBinaryFromText(text)},
+        {"double.x", XBinaryFromText(text, 64)},
+        {"zipped.x", XCompressed(XBinaryFromText(text), 40)},
+    };
+    for (const auto& [name, bytes] : files)
+    {
+        SCOPED_TRACE(name);
+        dir.WriteFile(name, bytes);
+        const ToolRun r = Tool(std::string(XINFO_PATH) + " " + Q(dir.Path() / name));
+        EXPECT_EQ(r.status, 0);
+        EXPECT_EQ(r.output, expected);
+    }
+
+    // Damaged or missing: exit code 1 and one line naming the file.
+    dir.WriteFile("cut.x", XBinaryFromText(text).substr(0, 60));
+    for (const char* name : {"cut.x", "missing.x"})
+    {
+        const ToolRun r = Tool(std::string(XINFO_PATH) + " " + Q(dir.Path() / name));
+        EXPECT_EQ(r.status, 1);
+        EXPECT_NE(r.output.find(std::string(name) + ": error: "), std::string::npos) << r.output;
+        EXPECT_EQ(std::count(r.output.begin(), r.output.end(), '\n'), 1) << r.output;
+    }
 }
