@@ -18,6 +18,8 @@
 #include "platform/process.h"
 #include "platform/window.h"
 #include "render/camera_manager.h"
+#include "render/game_model_manager.h"
+#include "render/game_shader_manager.h"
 #include "render/light_manager.h"
 #include "render/texture_cache.h"
 #include "render/x_model_manager.h"
@@ -26,6 +28,8 @@ CMyD3DApplication::CMyD3DApplication()
 {
     // Start-up, in this order (the frame's constructor has run: defaults, paused):
     gaGlobalOptions::Register();
+    gaModelManager::Register();
+    gaDummyenShaderManager::Register();
     CreateUserFolder();
     CDebugLog::Instance()->Init();
     m_dwCreationWidth = 800;
@@ -84,6 +88,10 @@ gfx::Result CMyD3DApplication::InitDeviceObjects()
     if (auto* options = static_cast<gaGlobalOptions*>(enGlobalOptions::Instance()))
         options->bNoVertexShaders = m_d3dCaps.VertexShaderVersion < kVertexShaderVersion1;
     //  - the entity manager's device objects
+    // The model manager loads the templates when the scene's first model is made; until the
+    // scene is loaded here, the manager is made at this point so the templates are read at
+    // start-up all the same.
+    enModelManager::Instance();
     //  - the scene "Intro.xml", loaded directly (a scene that fails to load is no failure)
     return 0;
 }

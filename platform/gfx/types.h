@@ -156,7 +156,8 @@ constexpr std::uint32_t HardwareVertexProcessing = 0x40;
 constexpr std::uint32_t MixedVertexProcessing = 0x80;
 } // namespace create
 
-// Bits of DeviceCaps::DevCaps and DeviceCaps::PrimitiveMiscCaps that the frame tests.
+// Bits of DeviceCaps::DevCaps, DeviceCaps::PrimitiveMiscCaps and DeviceCaps::TextureOpCaps that
+// the frame and the drawing code test.
 namespace caps
 {
 constexpr std::uint32_t DevHwTransformAndLight = 0x00010000;
@@ -172,6 +173,8 @@ constexpr std::uint32_t MiscClipPlaneScaledPoints = 0x00000100;
 constexpr std::uint32_t MiscTssArgTemp = 0x00000400;
 constexpr std::uint32_t MiscBlendOp = 0x00000800;
 constexpr std::uint32_t MiscNullReference = 0x00001000;
+// A bit of DeviceCaps::TextureOpCaps.
+constexpr std::uint32_t TexOpMultiplyAdd = 0x01000000;
 } // namespace caps
 
 // Clear flags.

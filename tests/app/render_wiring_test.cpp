@@ -1,15 +1,18 @@
 // The rendering services inside the game's steps: the texture cache made at start-up without
 // mip levels kept and emptied with the device objects, the cameras restored and put on the
-// device, the camera shake and the timed lights advanced by every step, and the X-model cache
-// made at the restore step, following the device, and deleted (its bounding-box cache saved)
-// with the device objects.
+// device, the camera shake and the timed lights advanced by every step, the X-model cache made
+// at the restore step, following the device, and deleted (its bounding-box cache saved) with the
+// device objects, and the model templates read at start-up.
+#include "core/xml_cache.h"
 #include "render/camera_manager.h"
-#include "render/light_manager.h"
 #include "render/d3d_file.h"
+#include "render/light_manager.h"
+#include "render/model_manager.h"
 #include "render/texture_cache.h"
 #include "render/x_model_manager.h"
 #include "tests/app/game_fixture.h"
 #include "tests/render/render_fixture.h"
+#include "tests/support/pack_fixture.h"
 
 #include <cstring>
 
@@ -65,3 +68,24 @@ TEST_F(GameFixture, RenderServicesFollowTheApplicationSteps)
 }
 
 } // namespace
+
+// The model templates are read while the device objects are first made, before the first scene.
+TEST_F(GameFixture, ModelTemplatesLoadAtStartUp)
+{
+    if (enModelManager::s_pInstance)
+        enModelManager::s_pInstance->DestroyInstance();
+    CXmlCache::DestroyInstance();
+    exe.WriteFile("Models/Templates/Glass.xml", "text twin");
+    exe.WriteFile("Models/Templates/Glass.lbm",
+                  LbmFromText(R"(<Model Name="Glass"><bUseAlpha Value="true"/></Model>)"));
+
+    Start();
+    ASSERT_NE(enModelManager::s_pInstance, nullptr);
+    const CModel* glass = enModelManager::s_pInstance->FindTemplate("Glass");
+    ASSERT_NE(glass, nullptr);
+    EXPECT_TRUE(glass->bUseAlpha);
+
+    EXPECT_TRUE(game->Cleanup3DEnvironment());
+    enModelManager::s_pInstance->DestroyInstance();
+    CXmlCache::DestroyInstance();
+}

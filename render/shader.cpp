@@ -1,0 +1,3 @@
+#include "render/shader.h"
+
+void enShader::Apply(gfx::Device*, const CModel&) {}
