@@ -18,6 +18,8 @@
 #include "platform/process.h"
 #include "platform/window.h"
 #include "render/camera_manager.h"
+#include "render/draw_queue.h"
+#include "render/font_cache.h"
 #include "render/light_manager.h"
 #include "render/texture_cache.h"
 
@@ -124,7 +126,8 @@ gfx::Result CMyD3DApplication::RestoreDeviceObjects()
         device->LightEnable(0, false);
         device->SetRenderState(gfx::RenderState::Lighting, 0);
     }
-    //  - the entity manager, the X-model cache and the font cache
+    //  - the entity manager, the X-model cache
+    CFontCache::Instance()->RestoreDeviceObjects(); // the first restore reads the font list
     return 0;
 }
 
@@ -156,7 +159,8 @@ gfx::Result CMyD3DApplication::Render()
         m_pd3dDevice->SetTransform(gfx::TransformType::World, &identity);
         m_pd3dDevice->SetRenderState(gfx::RenderState::CullMode, gfx::cull::Cw);
         //  - the active entities in render order
-        //  - the draw queue flushed and cleared
+        CDrawQueue::Instance()->Flush();
+        CDrawQueue::Instance()->Clear();
         m_pd3dDevice->EndScene();
     }
     m_bFirstFrame = false;
@@ -269,7 +273,9 @@ void CMyD3DApplication::Pause(bool pause)
 
 gfx::Result CMyD3DApplication::InvalidateDeviceObjects()
 {
-    //  - the entity manager, the X-model cache, the font cache, the deferral buffer
+    //  - the entity manager, the X-model cache
+    CFontCache::Instance()->InvalidateDeviceObjects();
+    //  - the deferral buffer
     return 0;
 }
 
@@ -277,8 +283,8 @@ gfx::Result CMyD3DApplication::DeleteDeviceObjects()
 {
     //  - the entity tree dumped to the log, its device objects and all entities deleted
     CTextureCache::Instance()->ReleaseAll();
-    //  - the level manager, the X-model cache (which saves the bounding-box cache) and the font
-    //    cache deleted
+    //  - the level manager, the X-model cache (which saves the bounding-box cache)
+    CFontCache::DestroyInstance(); // the next device builds a new cache from the font list
     return 0;
 }
 

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <filesystem>
@@ -31,14 +32,15 @@ TEST(ProgramSmoke, RunsHeadlessAndEndsCleanlyOnSigterm)
     int pid = 0;
     ASSERT_TRUE(plat::SpawnProcess((folder.Path() / "zephon").string(), {}, pid));
 
-    // Running once the device is made (the last line of its description); then a few steps.
+    // Running once the device is made (the last line of its description, which later start-up
+    // steps may follow); then a few steps.
     const fs::path log = folder.Path() / "DebugLogs" / "Debug0000.log";
     bool running = false;
     int status = -2;
     for (int i = 0; i < 3000 && !running; ++i)
     {
         std::vector<std::string> lines = LogMessages(log);
-        running = !lines.empty() && lines.back() == "---------------------------";
+        running = std::find(lines.begin(), lines.end(), "---------------------------") != lines.end();
         if (!running && plat::WaitProcess(pid, 20, status))
             FAIL() << "the program ended by itself with status " << status;
     }
