@@ -1,6 +1,7 @@
 // Glyph sheets made by mkfont from an installed font, read back by the game's font: every
 // character given is found in its cell, with the width and descent mkfont drew it with, and
 // nothing else; and mkfont's refusals.
+#include "core/group_file.h"
 #include "render/d3d_font.h"
 #include "tests/render/font_fixture.h"
 #include "tests/support/tool_run.h"
@@ -8,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 #include <sstream>
 
 namespace
@@ -94,6 +96,28 @@ TEST(FontSheet, MkfontRefusesWhatItCannotMake)
         EXPECT_FALSE(dir.Exists("Out.xml"));
         EXPECT_FALSE(dir.Exists("Out.png"));
     }
+}
+
+TEST(FontSheet, TheGamesFontsLoadFromThePackWithEveryCharacter)
+{
+    FontFixture f;
+    std::filesystem::copy_file(std::filesystem::path(ZEPHON_BUILD_DIR) / "ZephonPuzzle.grp",
+                               f.exe.Path() / "ZephonPuzzle.grp");
+    ASSERT_TRUE(CGroupFile::Instance()->Open("ZephonPuzzle.grp"));
+    CFontCache* cache = CFontCache::Instance();
+    ASSERT_FALSE(cache->m_FontList.empty());
+    for (const auto& [name, file] : cache->m_FontList)
+    {
+        SCOPED_TRACE(name);
+        CD3DFont* font = cache->GetFont(name);
+        ASSERT_TRUE(font->IsUsable()) << f.log.Text();
+        EXPECT_GT(font->m_dwHeight, 8u);
+        for (std::uint8_t code : {std::uint8_t('A'), std::uint8_t('0'), std::uint8_t(0x80), std::uint8_t(0xFF)})
+            EXPECT_GT(font->GetGlyph(code).fRight, font->GetGlyph(code).fLeft) << int(code);
+    }
+    EXPECT_EQ(f.log.Count("Warning"), 0) << f.log.Text();
+    CFontCache::DestroyInstance();
+    CGroupFile::DestroyInstance();
 }
 
 } // namespace
