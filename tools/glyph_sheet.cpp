@@ -78,11 +78,6 @@ std::unique_ptr<GlyphSheet> GlyphSheet::Make(const GlyphSheetOptions& options, s
         return nullptr;
     }
     const std::uint32_t shadow = options.shadowColour;
-    if (shadow && ((shadow | 0xFF000000) == kMarker || (shadow | 0xFF000000) == kBaseline))
-    {
-        error = "the shadow colour is one of the marker colours";
-        return nullptr;
-    }
     const int shadowOffset = shadow ? 1 : 0;
 
     FreeType ft;

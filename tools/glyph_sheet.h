@@ -26,8 +26,12 @@ struct GlyphSheetOptions
 class GlyphSheet
 {
   public:
-    static constexpr std::uint32_t kMarker = 0xFFFF00FF;   // colour A: separators and borders
-    static constexpr std::uint32_t kBaseline = 0xFF00FF00; // colour B: baseline texels
+    // The marker colours are transparent and nearly black, so a filtered or scaled glyph that
+    // samples a border texel at its edge only fades there, as it does towards its own
+    // transparent black background, instead of taking on a colour. No glyph texel can equal
+    // them: a texel with no coverage is exactly transparent black.
+    static constexpr std::uint32_t kMarker = 0x00100010;   // colour A: separators and borders
+    static constexpr std::uint32_t kBaseline = 0x00001000; // colour B: baseline texels
 
     // What was drawn for one cell.
     struct Cell

@@ -83,7 +83,7 @@ TEST(FontSheet, MkfontRefusesWhatItCannotMake)
         {"NoFont", Q(dir.Path() / "none.ttf") + " " + out, "none.ttf: cannot be read as a font"},
         {"CharacterOutsideTheEncoding", "--chars '\xE4\xB8\x80' " + Q(kFont) + " " + out,
          "U+4E00 has no Windows-1252 code"},
-        {"MarkerColouredShadow", "--shadow '#ff00ff' " + Q(kFont) + " " + out, "one of the marker colours"},
+        {"TransparentShadow", "--shadow '#00000000' " + Q(kFont) + " " + out, "not a colour: #00000000"},
         {"GlyphWiderThanTheSheet", "--size 64 --width 20 --chars W " + Q(kFont) + " " + out, "wider than the sheet"},
         {"NotAnXmlOutput", Q(kFont) + " " + Q(dir.Path() / "Out.png"), "the output must be an .xml file"},
     };
