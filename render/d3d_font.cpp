@@ -395,21 +395,23 @@ gfx::Result CD3DFont::DrawText(float x, float y, float z, float sx, float sy, co
     gfx::Viewport viewport;
     device->GetViewport(&viewport);
     const float vw = static_cast<float>(viewport.Width), vh = static_cast<float>(viewport.Height);
-    float nx, ny;
+    // The reference point through -1..1, in double: in float, y = 50 on the 640 by 480 screen
+    // came back as 49.99999 and the line start, rounded down, a whole pixel too high.
+    double nx, ny;
     if (CCameraManager::Instance()->IsFixed640x480())
     {
-        nx = x / 320.0f - 1.0f;
-        ny = y / 240.0f - 1.0f;
+        nx = x / 320.0 - 1.0;
+        ny = y / 240.0 - 1.0;
     }
     else
     {
-        const float halfW = static_cast<float>(std::max<std::uint32_t>(viewport.Width / 2, 1));
-        const float halfH = static_cast<float>(std::max<std::uint32_t>(viewport.Height / 2, 1));
-        nx = x / halfW - 1.0f;
-        ny = y / halfH - 1.0f;
+        const double halfW = std::max<std::uint32_t>(viewport.Width / 2, 1);
+        const double halfH = std::max<std::uint32_t>(viewport.Height / 2, 1);
+        nx = x / halfW - 1.0;
+        ny = y / halfH - 1.0;
     }
-    const float px = (nx + 1.0f) * vw / 2.0f;
-    const float py = (ny + 1.0f) * vh / 2.0f;
+    const float px = static_cast<float>((nx + 1.0) * viewport.Width / 2.0);
+    const float py = static_cast<float>((ny + 1.0) * viewport.Height / 2.0);
 
     const float xs = sx * vw / (m_fXResFactor * 640.0f);
     const float ys = sy * vh / (m_fYResFactor * 480.0f);

@@ -277,6 +277,12 @@ TEST(D3DFontDraw, LineBreaksSpacesAndBatches)
     ASSERT_EQ(q.size(), 2u);
     EXPECT_FLOAT_EQ(q[1].left, 110);
 
+    // Whole positions of the 640 by 480 screen stay whole: y = 50 puts the top of the cell
+    // (the descent below the full height) on row 52, not a row higher.
+    f.device->ClearRecords();
+    font->DrawText(100, 50, 0, 1, 1, "a", 0xFFFFFFFF, D3DFONT_ALIGN_TOP);
+    EXPECT_FLOAT_EQ(Quads(f.device->Draws().at(0)).at(0).top, 52);
+
     // 60 glyphs go out in draws of 50 and 10.
     f.device->ClearRecords();
     font->DrawText(0, 100, 0, 1, 1, std::string(60, 'a'), 0xFFFFFFFF, 0);
