@@ -37,10 +37,14 @@ struct FlagName
     std::uint32_t bit;
 };
 constexpr FlagName kFlagNames[] = {
-    {"D3DFONT_CENTERED_X", D3DFONT_CENTERED_X}, {"D3DFONT_ALIGN_RIGHT", D3DFONT_ALIGN_RIGHT},
-    {"D3DFONT_CENTERED_Y", D3DFONT_CENTERED_Y}, {"D3DFONT_ALIGN_TOP", D3DFONT_ALIGN_TOP},
-    {"D3DFONT_TWOSIDED", D3DFONT_TWOSIDED},     {"D3DFONT_FILTERED", D3DFONT_FILTERED},
-    {"D3DFONT_PIXELMISALIGNED", D3DFONT_PIXELMISALIGNED}, {"D3DFONT_ALIGN_LEFT", 0},
+    {"D3DFONT_CENTERED_X", D3DFONT_CENTERED_X},
+    {"D3DFONT_ALIGN_RIGHT", D3DFONT_ALIGN_RIGHT},
+    {"D3DFONT_CENTERED_Y", D3DFONT_CENTERED_Y},
+    {"D3DFONT_ALIGN_TOP", D3DFONT_ALIGN_TOP},
+    {"D3DFONT_TWOSIDED", D3DFONT_TWOSIDED},
+    {"D3DFONT_FILTERED", D3DFONT_FILTERED},
+    {"D3DFONT_PIXELMISALIGNED", D3DFONT_PIXELMISALIGNED},
+    {"D3DFONT_ALIGN_LEFT", 0},
     {"D3DFONT_ALIGN_BOTTOM", 0},
 };
 
@@ -136,8 +140,8 @@ gfx::Result CD3DFont::LoadImageFont(gfx::Device* device)
         {
             if (text.size() != 1)
             {
-                log->Print(1, "Font file %s contains wrong tag -- wrong \"Char\" attribute %s.", fontFile.c_str(),
-                           text.c_str());
+                log->Print(1, "Font file %s contains wrong tag -- wrong \"Char\" attribute %s.",
+                           fontFile.c_str(), text.c_str());
                 return kFail;
             }
             codes.push_back(static_cast<std::uint8_t>(text[0]));
@@ -146,7 +150,9 @@ gfx::Result CD3DFont::LoadImageFont(gfx::Device* device)
         {
             if (ascii < 0 || ascii > 255)
             {
-                log->Print(1, "Font file %s contains wrong tag -- wrong \"ASCII\" attribute %i (Must be between 0 and 255).",
+                log->Print(1,
+                           "Font file %s contains wrong tag -- wrong \"ASCII\" attribute %i (Must be between "
+                           "0 and 255).",
                            fontFile.c_str(), ascii);
                 return kFail;
             }
@@ -154,7 +160,9 @@ gfx::Result CD3DFont::LoadImageFont(gfx::Device* device)
         }
         else
         {
-            log->Print(1, "Font file %s contains wrong tag which does not contain neither \"ASCII\" nor \"Char\" attribute.",
+            log->Print(1,
+                       "Font file %s contains wrong tag which does not contain neither \"ASCII\" nor "
+                       "\"Char\" attribute.",
                        fontFile.c_str());
             return kFail;
         }
@@ -166,8 +174,8 @@ gfx::Result CD3DFont::LoadImageFont(gfx::Device* device)
     m_fLineSpacing = lineSpacing;
 
     gfx::Texture* texture = CTextureCache::Instance()->LoadTexture(
-        imagePath, gfx::kDefault, gfx::kDefault, 1, 0, gfx::Format::Unknown, gfx::Pool::Managed, gfx::filter::None,
-        gfx::filter::None, 0, nullptr, nullptr);
+        imagePath, gfx::kDefault, gfx::kDefault, 1, 0, gfx::Format::Unknown, gfx::Pool::Managed,
+        gfx::filter::None, gfx::filter::None, 0, nullptr, nullptr);
     if (!texture)
     {
         log->Print(1, "Couldn't load image for font file %s.", fontFile.c_str());
@@ -199,17 +207,18 @@ gfx::Result CD3DFont::LoadImageFont(gfx::Device* device)
     m_dwTexWidth = desc.Width;
     m_dwTexHeight = desc.Height;
     // Rows are read by the pitch the lock gives, which may hold padding past the width.
-    ScanImage(static_cast<const std::uint8_t*>(locked.pBits), locked.Pitch, desc.Width, desc.Height, texelBytes,
-              codes, imagePath, fontFile);
+    ScanImage(static_cast<const std::uint8_t*>(locked.pBits), locked.Pitch, desc.Width, desc.Height,
+              texelBytes, codes, imagePath, fontFile);
     texture->UnlockRect(0);
     log->Print(3, "Load font: %s -- OK.", imagePath.c_str());
     m_pd3dDevice = device;
     return kOk;
 }
 
-void CD3DFont::ScanImage(const std::uint8_t* bits, std::int32_t pitch, std::uint32_t width, std::uint32_t height,
-                         std::uint32_t texelBytes, const std::vector<std::uint8_t>& codes,
-                         const std::string& imagePath, const std::string& fontFile)
+void CD3DFont::ScanImage(const std::uint8_t* bits, std::int32_t pitch, std::uint32_t width,
+                         std::uint32_t height, std::uint32_t texelBytes,
+                         const std::vector<std::uint8_t>& codes, const std::string& imagePath,
+                         const std::string& fontFile)
 {
     CDebugLog* log = CDebugLog::Instance();
     std::fill(std::begin(m_Glyphs), std::end(m_Glyphs), tGlyph{});
@@ -251,15 +260,16 @@ void CD3DFont::ScanImage(const std::uint8_t* bits, std::int32_t pitch, std::uint
                 // Two marker columns side by side are only a border; a cell with room but no
                 // height is worth saying once.
                 if (left < j)
-                    log->Print(2, "Warning. Found char with zero height: image %s, char %c.", imagePath.c_str(),
-                               next < codes.size() ? static_cast<char>(codes[next]) : '?');
+                    log->Print(2, "Warning. Found char with zero height: image %s, char %c.",
+                               imagePath.c_str(), next < codes.size() ? static_cast<char>(codes[next]) : '?');
                 continue;
             }
             if (m_dwHeight == 0)
                 m_dwHeight = cell;
             if (next >= codes.size())
             {
-                log->Print(2, "Warning. Number of characters in the image %s larger than number of chars in %s.",
+                log->Print(2,
+                           "Warning. Number of characters in the image %s larger than number of chars in %s.",
                            imagePath.c_str(), fontFile.c_str());
                 continue;
             }

@@ -22,9 +22,10 @@ namespace
 
 int Usage()
 {
-    std::fprintf(stderr, "usage: mkfont [--fonts DIR] [--size PX] [--chars TEXT] [--width W] [--resolution WxH]\n"
-                         "              [--line-spacing N] [--shadow COLOUR] [--depfile FILE] [--metrics FILE]\n"
-                         "              FONT OUT.xml\n");
+    std::fprintf(stderr,
+                 "usage: mkfont [--fonts DIR] [--size PX] [--chars TEXT] [--width W] [--resolution WxH]\n"
+                 "              [--line-spacing N] [--shadow COLOUR] [--depfile FILE] [--metrics FILE]\n"
+                 "              FONT OUT.xml\n");
     return 2;
 }
 
@@ -93,9 +94,10 @@ int main(int argc, char** argv)
         {
             const std::string value = argv[++i];
             const std::size_t cross = value.find('x');
-            if (cross == std::string::npos || !ParseInt(value.substr(0, cross).c_str(), options.screenWidth) ||
-                !ParseInt(value.substr(cross + 1).c_str(), options.screenHeight) || options.screenWidth == 0 ||
-                options.screenHeight == 0)
+            if (cross == std::string::npos ||
+                !ParseInt(value.substr(0, cross).c_str(), options.screenWidth) ||
+                !ParseInt(value.substr(cross + 1).c_str(), options.screenHeight) ||
+                options.screenWidth == 0 || options.screenHeight == 0)
                 return Fail("not a resolution: " + value);
         }
         else if (arg.size() > 1 && arg[0] == '-')
@@ -152,8 +154,8 @@ int main(int argc, char** argv)
     {
         std::string text;
         for (const GlyphSheet::Cell& cell : sheet->m_Cells)
-            text += std::to_string(cell.code) + " " + std::to_string(cell.width) + " " + std::to_string(cell.descent) +
-                    "\n";
+            text += std::to_string(cell.code) + " " + std::to_string(cell.width) + " " +
+                    std::to_string(cell.descent) + "\n";
         if (!plat::WriteHostFileAtomically(metrics, text.data(), text.size()))
             return Fail("cannot write " + metrics);
     }

@@ -499,9 +499,9 @@ TEST_F(GfxPixel, EdgesThroughPixelCentresFollowTheTopLeftRule)
     {
         int x, y;
         Color colour;
-    } cases[] = {{2, 2, 0xFFFFFFFF}, {5, 5, 0xFFFFFFFF}, {6, 4, 0u},  {4, 6, 0u},
+    } cases[] = {{2, 2, 0xFFFFFFFF}, {5, 5, 0xFFFFFFFF}, {6, 4, 0u},         {4, 6, 0u},
                  {1, 4, 0u},         {4, 1, 0u},         {8, 8, 0xFF00FF00}, {23, 23, 0xFF00FF00},
-                 {24, 16, 0u},       {16, 24, 0u},       {7, 16, 0u}, {16, 7, 0u}};
+                 {24, 16, 0u},       {16, 24, 0u},       {7, 16, 0u},        {16, 7, 0u}};
     for (const Case& c : cases)
         EXPECT_EQ(Pixel(c.x, c.y), c.colour) << c.x << ", " << c.y;
 }

@@ -111,9 +111,8 @@ TEST(RenderPixel, ACachedTextureDrawnByTheTwoDCameraLandsOnItsPixels)
 // Two glyphs of solid white: a 4 by 8, b 6 by 8, baseline at the bottom row.
 const std::vector<std::string> kSolidGlyphs = {
     "AAAAAAAAAAAAAA", //
-    "A####A######AA", "A####A######AA", "A####A######AA", "A####A######AA",
-    "A####A######AA", "A####A######AA", "A####A######AA", "B####B######AA",
-    "AAAAAAAAAAAAAB",
+    "A####A######AA", "A####A######AA", "A####A######AA", "A####A######AA", "A####A######AA",
+    "A####A######AA", "A####A######AA", "B####B######AA", "AAAAAAAAAAAAAB",
 };
 
 TEST(RenderPixel, ALineOfTextCoversTheRectangleOfItsExtent)
@@ -140,9 +139,11 @@ TEST(RenderPixel, ALineOfTextCoversTheRectangleOfItsExtent)
         CFontCache::DestroyInstance();
         CTextureCache::DestroyInstance();
         CCameraManager::DestroyInstance();
-        exe.WriteFile("Fonts/AllFonts.lbm", LbmFromText(R"(<AllFonts><Font Name="Solid" FileName="Solid.xml"/></AllFonts>)"));
+        exe.WriteFile("Fonts/AllFonts.lbm",
+                      LbmFromText(R"(<AllFonts><Font Name="Solid" FileName="Solid.xml"/></AllFonts>)"));
         exe.WriteFile("Fonts/Solid.tga", SheetTga(kSolidGlyphs));
-        exe.WriteFile("Fonts/Solid.lbm", LbmFromText("<F><Image FileName=\"Solid.tga\"/>" + LettersXml("ab") + "</F>"));
+        exe.WriteFile("Fonts/Solid.lbm",
+                      LbmFromText("<F><Image FileName=\"Solid.tga\"/>" + LettersXml("ab") + "</F>"));
         CD3DFont* font = CFontCache::Instance()->GetFont("Solid");
         ASSERT_TRUE(font->IsUsable());
         const std::string text = "abab";
@@ -157,7 +158,8 @@ TEST(RenderPixel, ALineOfTextCoversTheRectangleOfItsExtent)
         ASSERT_EQ(device->BeginScene(), result::Ok);
         // Top-left at (100, 50); centred on (320, 240).
         ASSERT_EQ(font->DrawText(100, 50, 0.5f, 1.5f, 1.5f, text, 0xFFFFFFFF, D3DFONT_ALIGN_TOP), result::Ok);
-        ASSERT_EQ(font->DrawText(320, 240, 0.5f, 1.5f, 1.5f, text, 0xFFFFFFFF, D3DFONT_CENTERED_X | D3DFONT_CENTERED_Y),
+        ASSERT_EQ(font->DrawText(320, 240, 0.5f, 1.5f, 1.5f, text, 0xFFFFFFFF,
+                                 D3DFONT_CENTERED_X | D3DFONT_CENTERED_Y),
                   result::Ok);
         device->EndScene();
 
