@@ -13,6 +13,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <set>
+#include <utility>
 
 namespace
 {
@@ -232,6 +234,25 @@ void CD3DFont::ScanImage(const std::uint8_t* bits, std::int32_t pitch, std::uint
     auto marker = [&](std::uint32_t t) { return t == a || (baselines && t == b); };
     const float w = static_cast<float>(width), h = static_cast<float>(height);
 
+    // The first marker row at or below `top` in column x. Lines only move down, so each
+    // column's answer is kept and walked further only when the scan has passed it: the whole
+    // scan reads each texel a bounded number of times, whatever the image holds.
+    std::vector<std::uint32_t> markerBelow(width, 0);
+    auto firstMarker = [&](std::uint32_t x, std::uint32_t top)
+    {
+        std::uint32_t& known = markerBelow[x];
+        if (known < top)
+        {
+            known = top;
+            while (known < height && !marker(texel(x, known)))
+                ++known;
+        }
+        return known;
+    };
+    // Cells without height, each said once: a line of them moves the scan down a single row,
+    // and the rows below meet the same cells again.
+    std::set<std::pair<std::uint32_t, std::uint32_t>> flat;
+
     std::size_t next = 0; // the next code to hand out
     std::uint32_t r = 0;  // the separator row above the current line of cells
     while (r + 1 < height)
@@ -248,18 +269,14 @@ void CD3DFont::ScanImage(const std::uint8_t* bits, std::int32_t pitch, std::uint
             previous = j;
             // The cell's height: texels down its last column before the first marker; none
             // found below makes it no cell at all.
-            std::uint32_t cell = 0;
-            std::uint32_t y = top;
-            while (y < height && !marker(texel(j - 1, y)))
-                ++y;
-            if (y < height)
-                cell = y - top;
+            const std::uint32_t y = firstMarker(j - 1, top);
+            const std::uint32_t cell = y < height ? y - top : 0;
             lineHeight = std::max(lineHeight, cell);
             if (cell == 0)
             {
                 // Two marker columns side by side are only a border; a cell with room but no
-                // height is worth saying once.
-                if (left < j)
+                // height is worth saying.
+                if (left < j && flat.emplace(left, j).second)
                     log->Print(2, "Warning. Found char with zero height: image %s, char %c.",
                                imagePath.c_str(), next < codes.size() ? static_cast<char>(codes[next]) : '?');
                 continue;

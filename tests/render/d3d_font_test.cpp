@@ -119,6 +119,17 @@ TEST(D3DFontScan, CountMismatchesAndZeroHeightCellsAreWarnedPerCell)
     }
 }
 
+TEST(D3DFontScan, ACellRunningOffTheImageIsWarnedOnceThoughEveryRowMeetsIt)
+{
+    FontFixture f;
+    // No line has a height, so the scan moves down row by row and meets the cell three times.
+    CD3DFont* font = f.TestFont({"AAAA", "A..A", "A..A", "A..B"}, "x");
+    EXPECT_TRUE(font->IsUsable());
+    EXPECT_EQ(f.log.Count("Warning. Found char with zero height: image Z:\\Fonts\\Test.tga, char x."), 1);
+    EXPECT_EQ(f.log.Count("smaller than number of chars"), 1);
+    EXPECT_EQ(font->m_dwHeight, 0u);
+}
+
 TEST(D3DFontScan, ACodeGivenTwiceKeepsTheLaterCell)
 {
     FontFixture f;
