@@ -84,7 +84,13 @@ int main(int argc, char** argv)
         else if (arg == "--width" && hasValue && ParseInt(argv[i + 1], number) && number >= 3)
             options.sheetWidth = static_cast<std::uint32_t>(number), ++i;
         else if (arg == "--line-spacing" && hasValue)
-            options.lineSpacing = std::strtof(argv[++i], nullptr);
+        {
+            char* end = nullptr;
+            options.lineSpacing = std::strtof(argv[++i], &end);
+            if (end == argv[i] || *end != '\0' ||
+                !(options.lineSpacing > -1000 && options.lineSpacing < 1000))
+                return Fail(std::string("not a line spacing: ") + argv[i]);
+        }
         else if (arg == "--shadow" && hasValue)
         {
             if (!ParseColour(argv[++i], options.shadowColour))

@@ -88,6 +88,7 @@ TEST(FontSheet, MkfontRefusesWhatItCannotMake)
         {"TransparentShadow", "--shadow '#00000000' " + Q(kFont) + " " + out, "not a colour: #00000000"},
         {"GlyphWiderThanTheSheet", "--size 64 --width 20 --chars W " + Q(kFont) + " " + out,
          "wider than the sheet"},
+        {"BadLineSpacing", "--line-spacing two " + Q(kFont) + " " + out, "not a line spacing: two"},
         {"NotAnXmlOutput", Q(kFont) + " " + Q(dir.Path() / "Out.png"), "the output must be an .xml file"},
     };
     for (const RefusalCase& c : cases)
