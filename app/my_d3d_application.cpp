@@ -18,6 +18,7 @@
 #include "platform/process.h"
 #include "platform/window.h"
 #include "render/camera_manager.h"
+#include "render/deferral_buffer.h"
 #include "render/game_model_manager.h"
 #include "render/game_shader_manager.h"
 #include "render/light_manager.h"
@@ -166,7 +167,9 @@ gfx::Result CMyD3DApplication::Render()
         const gfx::Matrix identity = gfx::MatrixIdentity();
         m_pd3dDevice->SetTransform(gfx::TransformType::World, &identity);
         m_pd3dDevice->SetRenderState(gfx::RenderState::CullMode, gfx::cull::Cw);
-        //  - the active entities in render order
+        //  - the active entities in render order; the entity manager draws what the deferral
+        //    buffer still holds after the last of them. Until it exists that flush is here.
+        CDeferralBuffer::Instance()->FlushAll();
         //  - the draw queue flushed and cleared
         m_pd3dDevice->EndScene();
     }
@@ -282,7 +285,8 @@ gfx::Result CMyD3DApplication::InvalidateDeviceObjects()
 {
     //  - the entity manager
     CXModelManager::Instance()->InvalidateDeviceObjects();
-    //  - the font cache, the deferral buffer
+    //  - the font cache
+    CDeferralBuffer::Instance()->InvalidateDeviceObjects();
     return 0;
 }
 
