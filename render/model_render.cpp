@@ -50,6 +50,9 @@ gfx::Matrix MirroredWorld(const gfx::Matrix& world)
 
 void CModel::Render(const gfx::Matrix& world)
 {
+    gfx::Device* device = AppDevice();
+    if (!device)
+        return; // nothing to draw on (and no reason to stop deferring)
     const gfx::Matrix matrix = bLocalTransform ? gfx::MatrixMultiply(m_matLocal, world) : world;
     if (bDeferrable)
     {
@@ -61,9 +64,6 @@ void CModel::Render(const gfx::Matrix& world)
         else
             bDeferrable = false;
     }
-    gfx::Device* device = AppDevice();
-    if (!device)
-        return;
     // What was batched before this model lies under it.
     CDeferralBuffer::Instance()->FlushAll();
     ApplyRenderStates(device);
