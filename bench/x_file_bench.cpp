@@ -18,8 +18,9 @@ constexpr int kSide = 160; // positions per side: (kSide - 1)^2 * 2 = 50,562 tri
 
 std::string GridText()
 {
-    std::string s = "xof 0302txt 0032\nFrame Grid {\n FrameTransformMatrix { 1.0,0.0,0.0,0.0, 0.0,1.0,0.0,0.0, "
-                    "0.0,0.0,1.0,0.0, 0.0,0.0,0.0,1.0;; }\n Mesh GridMesh {\n";
+    std::string s =
+        "xof 0302txt 0032\nFrame Grid {\n FrameTransformMatrix { 1.0,0.0,0.0,0.0, 0.0,1.0,0.0,0.0, "
+        "0.0,0.0,1.0,0.0, 0.0,0.0,0.0,1.0;; }\n Mesh GridMesh {\n";
     char buf[128];
     const int n = kSide * kSide, quads = (kSide - 1) * (kSide - 1);
     s += std::to_string(n) + ";\n";
@@ -55,7 +56,8 @@ std::string GridText()
                       (i / kSide) / double(kSide - 1), i + 1 < n ? ',' : ';');
         s += buf;
     }
-    s += "}\nMeshMaterialList { 1; 1; 0;; Material { 1.0;1.0;1.0;1.0;; 0.0; 0.0;0.0;0.0;; 0.0;0.0;0.0;; } }\n}\n}\n";
+    s += "}\nMeshMaterialList { 1; 1; 0;; Material { 1.0;1.0;1.0;1.0;; 0.0; 0.0;0.0;0.0;; 0.0;0.0;0.0;; } "
+         "}\n}\n}\n";
     return s;
 }
 
@@ -73,7 +75,8 @@ void BM_LoadXFile(benchmark::State& state)
     for (auto _ : state)
     {
         CD3DFile file;
-        if (file.CreateFromMemory(nullptr, bytes.data(), static_cast<std::uint32_t>(bytes.size()), "Z:\\grid.x") < 0 ||
+        if (file.CreateFromMemory(nullptr, bytes.data(), static_cast<std::uint32_t>(bytes.size()),
+                                  "Z:\\grid.x") < 0 ||
             !file.m_pChild || !file.m_pChild->m_pMesh || !file.m_pChild->m_pMesh->m_pSysMemMesh ||
             file.m_pChild->m_pMesh->m_pSysMemMesh->GetNumFaces() != 2u * (kSide - 1) * (kSide - 1))
         {
@@ -88,4 +91,11 @@ void BM_LoadXFile(benchmark::State& state)
 
 } // namespace
 
-BENCHMARK(BM_LoadXFile)->ArgName("encoding")->Arg(0)->Arg(1)->Arg(2)->Arg(3)->Arg(4)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadXFile)
+    ->ArgName("encoding")
+    ->Arg(0)
+    ->Arg(1)
+    ->Arg(2)
+    ->Arg(3)
+    ->Arg(4)
+    ->Unit(benchmark::kMillisecond);
