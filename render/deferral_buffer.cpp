@@ -143,8 +143,8 @@ bool CDeferralBuffer::AddToBatch(tBatch& batch, const tModelEntry& entry, CModel
     const bool shiftUV = model.bTextureTransform[0];
     const gfx::Matrix& t = model.m_matTexture[0];
     const auto& m = world.m;
-    CModel::tCustomVertex* out = reinterpret_cast<CModel::tCustomVertex*>(batch.pLockedVertices) +
-                                 batch.dwVertexCount;
+    CModel::tCustomVertex* out =
+        reinterpret_cast<CModel::tCustomVertex*>(batch.pLockedVertices) + batch.dwVertexCount;
     for (const CD3DFile::tFlatVertex& v : *entry.pFlatVertices)
     {
         CModel::tCustomVertex o;
@@ -238,13 +238,14 @@ void CDeferralBuffer::FlushBatch(tBatch& batch, bool discard)
         device->SetTransform(gfx::TransformType::World, &mirror);
         device->SetVertexShader(kVertexFvf);
 
-        CDebugLog::Instance()->Print(3, "Rendering deferral buffer with %i vertices and %i indices. Texture \"%s\".",
-                                     static_cast<int>(batch.dwVertexCount), static_cast<int>(batch.dwIndexCount),
-                                     CTextureCache::Instance()->GetTextureName(batch.Key.pTexture).c_str());
+        CDebugLog::Instance()->Print(
+            3, "Rendering deferral buffer with %i vertices and %i indices. Texture \"%s\".",
+            static_cast<int>(batch.dwVertexCount), static_cast<int>(batch.dwIndexCount),
+            CTextureCache::Instance()->GetTextureName(batch.Key.pTexture).c_str());
         device->SetStreamSource(0, batch.pVertexBuffer, kVertexSize);
         device->SetIndices(batch.pIndexBuffer, batch.dwBaseVertex);
-        device->DrawIndexedPrimitive(gfx::PrimitiveType::TriangleList, 0, batch.dwVertexCount, batch.dwBaseIndex,
-                                     batch.dwIndexCount / 3);
+        device->DrawIndexedPrimitive(gfx::PrimitiveType::TriangleList, 0, batch.dwVertexCount,
+                                     batch.dwBaseIndex, batch.dwIndexCount / 3);
     }
 
     batch.dwBaseVertex += batch.dwVertexCount;
@@ -255,7 +256,8 @@ void CDeferralBuffer::FlushBatch(tBatch& batch, bool discard)
     if (discard)
     {
         CDebugLog::Instance()->Print(3, "Discarding deferral buffer with %i vertices and %i indices.",
-                                     static_cast<int>(batch.dwBaseVertex), static_cast<int>(batch.dwBaseIndex));
+                                     static_cast<int>(batch.dwBaseVertex),
+                                     static_cast<int>(batch.dwBaseIndex));
         batch.dwBaseVertex = 0;
         batch.dwBaseIndex = 0;
         flags = gfx::lock::Discard;
@@ -286,8 +288,8 @@ bool CDeferralBuffer::CreateBuffers(tBatch& batch)
     if (device->CreateVertexBuffer(kVertexBufferBytes, gfx::usage::Dynamic, kVertexFvf, gfx::Pool::Default,
                                    &batch.pVertexBuffer) < 0 ||
         !batch.pVertexBuffer ||
-        device->CreateIndexBuffer(kIndexBufferBytes, gfx::usage::Dynamic, gfx::Format::INDEX16, gfx::Pool::Default,
-                                  &batch.pIndexBuffer) < 0 ||
+        device->CreateIndexBuffer(kIndexBufferBytes, gfx::usage::Dynamic, gfx::Format::INDEX16,
+                                  gfx::Pool::Default, &batch.pIndexBuffer) < 0 ||
         !batch.pIndexBuffer)
     {
         ReleaseBuffers(batch);

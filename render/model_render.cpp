@@ -212,7 +212,7 @@ void CModel::RecordStateBlock(gfx::Device* device)
         // Dynamic lights alone add their light to the texture.
         device->SetTextureStageState(0, TextureStageState::ColorOp,
                                      bEnableDynamicLighting && !bEnableLighting ? gfx::top::Add
-                                                                                 : gfx::top::Modulate);
+                                                                                : gfx::top::Modulate);
         device->SetTextureStageState(0, TextureStageState::AlphaArg1, gfx::ta::Texture);
         device->SetTextureStageState(0, TextureStageState::AlphaArg2, gfx::ta::Diffuse);
         device->SetTextureStageState(0, TextureStageState::AlphaOp, gfx::top::Modulate);

@@ -56,7 +56,8 @@ TEST_F(GameFixture, RenderServicesFollowTheApplicationSteps)
 
     // The X-model cache exists from the restore step on; its trees have their device meshes.
     ASSERT_NE(CXModelManager::s_pInstance, nullptr);
-    exe.WriteFile("Models/Tri.x", "xof 0302txt 0032 Frame F { Mesh { 3; 0;0;0;, 1;0;0;, 0;1;0;; 1; 3;0,1,2;; } }");
+    exe.WriteFile("Models/Tri.x",
+                  "xof 0302txt 0032 Frame F { Mesh { 3; 0;0;0;, 1;0;0;, 0;1;0;; 1; 3;0,1,2;; } }");
     CD3DFile* model = CXModelManager::Instance()->GetModelByFileName("Models\\Tri.x", true);
     ASSERT_NE(model, nullptr);
     EXPECT_NE(model->m_pChild->m_pMesh->GetDeviceMesh(), nullptr);
@@ -99,8 +100,9 @@ TEST_F(GameFixture, TheDeferralBufferIsDrawnEveryFrameAndFollowsTheDevice)
 {
     CDeferralBuffer::DestroyInstance();
     Start();
-    exe.WriteFile("Models/Tri.x", "xof 0302txt 0032 Mesh T { 3; 0;0;0;, 1;0;0;, 0;1;0;; 1; 3;0,1,2;; "
-                                  "MeshMaterialList { 1; 1; 0;; Material { 1;1;1;1;; 0; 0;0;0;; 0;0;0;; } } }");
+    exe.WriteFile("Models/Tri.x",
+                  "xof 0302txt 0032 Mesh T { 3; 0;0;0;, 1;0;0;, 0;1;0;; 1; 3;0,1,2;; "
+                  "MeshMaterialList { 1; 1; 0;; Material { 1;1;1;1;; 0; 0;0;0;; 0;0;0;; } } }");
     {
         CModel model;
         ASSERT_TRUE(model.LoadMesh("Models\\Tri.x"));

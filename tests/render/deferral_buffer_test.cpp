@@ -31,13 +31,15 @@ std::string FanFile(int count, const std::string& texture = "")
     }
     out += " " + std::to_string(count - 2) + ";\n";
     for (int i = 1; i + 1 < count; ++i)
-        out += " 3;0," + std::to_string(i) + "," + std::to_string(i + 1) + (i + 2 < count ? ";," : ";;") + "\n";
+        out +=
+            " 3;0," + std::to_string(i) + "," + std::to_string(i + 1) + (i + 2 < count ? ";," : ";;") + "\n";
     out += " MeshNormals { 1; 0;0;-1;; " + std::to_string(count - 2) + ";";
     for (int i = 1; i + 1 < count; ++i)
         out += std::string(" 3;0,0,0;") + (i + 2 < count ? "," : ";");
     out += " }\n MeshTextureCoords { " + std::to_string(count) + ";";
     for (int i = 0; i < count; ++i)
-        out += " " + std::to_string(i % 2) + ";" + std::to_string((i / 2) % 2) + (i + 1 < count ? ";," : ";;");
+        out +=
+            " " + std::to_string(i % 2) + ";" + std::to_string((i / 2) % 2) + (i + 1 < count ? ";," : ";;");
     out += " }\n MeshMaterialList { 1; " + std::to_string(count - 2) + ";";
     for (int i = 1; i + 1 < count; ++i)
         out += i + 2 < count ? " 0," : " 0;";
@@ -105,18 +107,21 @@ TEST_F(DeferralTest, BatchingScenarios)
     };
     const Case cases[] = {
         {"same key, different factors: one draw", {"+a1", "+a2", "flush"}, {{"a1", "a2"}}},
-        {"keys differing in cull mode: two draws", {"+a1", "+cullNone", "+a2", "flush"},
+        {"keys differing in cull mode: two draws",
+         {"+a1", "+cullNone", "+a2", "flush"},
          {{"a1"}, {"cullNone"}, {"a2"}}},
         {"three additive textures in batches 0-2, flushed in order by an opaque model",
          {"+add1", "+add2", "+add3", "+add1", "+a1", "flush"},
          {{"add1", "add1"}, {"add2"}, {"add3"}, {"a1"}}},
-        {"an opaque model drawn directly flushes first", {"+a1", "+direct", "+a2", "flush"},
+        {"an opaque model drawn directly flushes first",
+         {"+a1", "+direct", "+a2", "flush"},
          {{"a1"}, {"=direct"}, {"a2"}}},
         {"refused: custom mesh, two meshes, larger than a batch; deferred again after",
          {"+a1", "+custom", "+two", "+huge", "+a2", "flush"},
          {{"a1"}, {"=custom"}, {"=two"}, {"=two"}, {"=huge"}, {"a2"}}},
         {"exactly a full batch fits", {"+full", "flush"}, {{"full"}}},
-        {"waiting geometry dropped with the device objects", {"+a1", "invalidate", "flush", "+a2", "flush"},
+        {"waiting geometry dropped with the device objects",
+         {"+a1", "invalidate", "flush", "+a2", "flush"},
          {{"a2"}}},
     };
     exe.WriteFile("Models/Huge.x", FanFile(CDeferralBuffer::kMaxVertices + 1));
@@ -215,9 +220,10 @@ TEST_F(DeferralTest, AFullBatchIsDrawnAndDiscardedThenStartsAgainAtVertexZero)
     ASSERT_EQ(device->Draws().size(), 2u);
     EXPECT_EQ(device->Draws()[1].VertexCount(), 300u);
     EXPECT_EQ(device->Draws()[1].indices.size(), 894u);
-    EXPECT_EQ(log.Count("Rendering deferral buffer with 300 vertices and 894 indices. Texture \"Invalid texture "
-                        "name!\"."),
-              1);
+    EXPECT_EQ(
+        log.Count("Rendering deferral buffer with 300 vertices and 894 indices. Texture \"Invalid texture "
+                  "name!\"."),
+        1);
 }
 
 TEST_F(DeferralTest, VerticesAreInWorldSpaceWithTheirColourAndShiftedCoordinates)
@@ -227,7 +233,8 @@ TEST_F(DeferralTest, VerticesAreInWorldSpaceWithTheirColourAndShiftedCoordinates
     opaque.SetTextureFactor(0x80FF0000);
     additive.SetTextureFactor(0x80FF0000);
     opaque.SetUVShift(0.25f, 0.5f);
-    const gfx::Matrix world = gfx::MatrixMultiply(gfx::MatrixScaling(2, 2, 2), gfx::MatrixTranslation(5, 6, 7));
+    const gfx::Matrix world =
+        gfx::MatrixMultiply(gfx::MatrixScaling(2, 2, 2), gfx::MatrixTranslation(5, 6, 7));
 
     opaque.Render(world);
     CDeferralBuffer::Instance()->FlushAll();

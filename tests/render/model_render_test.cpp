@@ -182,7 +182,8 @@ TEST_F(ModelRenderTest, RecordedStatesByAlphaFunctionLightingAlphaTestAndShader)
         {Normal, Unlit, false, 1, sa, isa, 1, kFactor, mod, tex, tf, mod, tf, dis, X},
         {Normal, Fixed, false, 1, sa, isa, 1, kFactor, mod, tex, tf, mod, tf, mod, dif},
         {Add, Unlit, false, 1, one, one, 1, kPremul, mod, tex, tf, mod, tf, dis, X},
-        {Add, Fixed, false, 1, one, one, 1, kFactor, mod, tex, tf | gfx::ta::AlphaReplicate, mod, tf, mad, dif},
+        {Add, Fixed, false, 1, one, one, 1, kFactor, mod, tex, tf | gfx::ta::AlphaReplicate, mod, tf, mad,
+         dif},
         {Saturate, Unlit, false, 1, dc, one, 1, kPremul, mod, tex, tf, mod, tf, dis, X},
         {Saturate, DynamicOnly, false, 1, dc, one, 1, kPremul, mod, tex, tf, mod, tf, dis, X},
         {TFactor, Unlit, false, 1, sa, isa, 1, kFactor, mod, tex, tf, sel2, tf, mod, dif},
@@ -277,10 +278,9 @@ class CustomMeshTest : public ModelRenderTest
     CustomMeshTest()
     {
         exe.WriteFile("Textures/White.tga", TgaImage(1, 1, {0xFFFFFFFF}, false));
-        texture = CTextureCache::Instance()->LoadTexture("Textures\\White.tga", gfx::kDefault, gfx::kDefault, 0,
-                                                         0, gfx::Format::Unknown, gfx::Pool::Managed,
-                                                         CTextureCache::kFilterLinearDither, gfx::kDefault, 0,
-                                                         nullptr, nullptr);
+        texture = CTextureCache::Instance()->LoadTexture(
+            "Textures\\White.tga", gfx::kDefault, gfx::kDefault, 0, 0, gfx::Format::Unknown,
+            gfx::Pool::Managed, CTextureCache::kFilterLinearDither, gfx::kDefault, 0, nullptr, nullptr);
         model.bUseCustomMesh = true;
         model.m_pCustomMesh = std::make_unique<CModel::tCustomMesh>(&model);
         model.m_pCustomMesh->m_Vertices = {{0, 0, 0, 0, 0, 1, 0xFFFFFFFF, 0, 0},
@@ -361,7 +361,8 @@ TEST_F(CustomMeshTest, ClipPlanesAreCarriedIntoWorldSpaceForTheDrawOnly)
     gfx::Matrix flat = gfx::MatrixScaling(2, 0, 1); // determinant 0
     flat.m[3][0] = 1;
     const Case cases[] = {
-        {"moved and turned", gfx::MatrixMultiply(gfx::MatrixRotationZ(0.5f), gfx::MatrixTranslation(3, 4, 5))},
+        {"moved and turned",
+         gfx::MatrixMultiply(gfx::MatrixRotationZ(0.5f), gfx::MatrixTranslation(3, 4, 5))},
         {"singular", flat},
     };
     for (const Case& c : cases)
@@ -381,7 +382,8 @@ TEST_F(CustomMeshTest, ClipPlanesAreCarriedIntoWorldSpaceForTheDrawOnly)
         {
             const std::array<float, 4> expected = Carried(drawn, i == 0 ? a : b);
             for (int k = 0; k < 4; ++k)
-                EXPECT_NEAR(state.clipPlanes[i][k], expected[k], 1e-5f) << "plane " << i << " component " << k;
+                EXPECT_NEAR(state.clipPlanes[i][k], expected[k], 1e-5f)
+                    << "plane " << i << " component " << k;
         }
         EXPECT_EQ(device->State().Render(RS::ClipPlaneEnable), 0u);
     }
@@ -420,8 +422,9 @@ TEST_F(ModelRenderTest, NoMoreClipPlanesThanTheDeviceHas)
 
 TEST_F(ModelRenderTest, ADeferrableModelWithAClipPlaneIsDrawnDirectlyForGood)
 {
-    exe.WriteFile("Models/Quad.x", "xof 0302txt 0032 Mesh Q { 3; 0;0;0;, 1;0;0;, 0;1;0;; 1; 3;0,1,2;; "
-                                   "MeshMaterialList { 1; 1; 0;; Material { 1;1;1;1;; 5; 0;0;0;; 0;0;0;; } } }");
+    exe.WriteFile("Models/Quad.x",
+                  "xof 0302txt 0032 Mesh Q { 3; 0;0;0;, 1;0;0;, 0;1;0;; 1; 3;0,1,2;; "
+                  "MeshMaterialList { 1; 1; 0;; Material { 1;1;1;1;; 5; 0;0;0;; 0;0;0;; } } }");
     CModel model;
     ASSERT_TRUE(model.LoadMesh("Models\\Quad.x"));
     model.bDeferrable = true;
