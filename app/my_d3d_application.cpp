@@ -18,6 +18,7 @@
 #include "platform/process.h"
 #include "platform/window.h"
 #include "render/camera_manager.h"
+#include "render/deferral_buffer.h"
 #include "render/game_model_manager.h"
 #include "render/game_shader_manager.h"
 #include "render/draw_queue.h"
@@ -168,7 +169,10 @@ gfx::Result CMyD3DApplication::Render()
         const gfx::Matrix identity = gfx::MatrixIdentity();
         m_pd3dDevice->SetTransform(gfx::TransformType::World, &identity);
         m_pd3dDevice->SetRenderState(gfx::RenderState::CullMode, gfx::cull::Cw);
-        //  - the active entities in render order
+        //  - the active entities in render order; the entity manager draws what the deferral
+        //    buffer still holds after the last of them. Until it exists that flush is here.
+        CDeferralBuffer::Instance()->FlushAll();
+        //  - the draw queue flushed and cleared
         CDrawQueue::Instance()->Flush();
         CDrawQueue::Instance()->Clear();
         m_pd3dDevice->EndScene();
@@ -286,7 +290,7 @@ gfx::Result CMyD3DApplication::InvalidateDeviceObjects()
     //  - the entity manager
     CXModelManager::Instance()->InvalidateDeviceObjects();
     CFontCache::Instance()->InvalidateDeviceObjects();
-    //  - the deferral buffer
+    CDeferralBuffer::Instance()->InvalidateDeviceObjects();
     return 0;
 }
 

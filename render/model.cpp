@@ -76,6 +76,9 @@ CModel::CModel() = default;
 
 CModel::~CModel()
 {
+    // A batch this model opened is drawn while its states can still be read.
+    if (CDeferralBuffer::s_pInstance)
+        CDeferralBuffer::s_pInstance->ForgetModel(this);
     ResetStateBlocks();
 }
 

@@ -48,6 +48,11 @@ class CModel
         std::vector<tCustomVertex> m_Vertices;
         std::vector<std::uint16_t> m_Indices; // three per triangle
         gfx::Texture* m_pTexture = nullptr;   // the texture cache's, not owned
+
+        // Draws the triangles with the texture under `world` (x mirrored as everywhere);
+        // nothing without vertices, indices or texture (the device refuses an index past the
+        // vertices).
+        void Render(gfx::Device* device, const gfx::Matrix& world) const;
     };
 
     // Frees an X file the model loaded for itself (not cachable).
@@ -80,6 +85,41 @@ class CModel
     // The texture-coordinate shift: u and v into the third and fourth rows of texture
     // transform 0, which is put in use.
     void SetUVShift(float u, float v);
+
+    // Drawing (model_render.cpp). Draws the model under `world`: handed to the deferral buffer
+    // while it is deferrable and the buffer takes it, otherwise directly, after the buffer has
+    // drawn what it holds.
+    void Render(const gfx::Matrix& world);
+    // The camera, the state block (recorded first when there is none), the lights and the
+    // texture transforms onto `device`. Also used for a deferral batch this model opened.
+    void ApplyRenderStates(gfx::Device* device);
+    // Records every render setting of the model, then its custom shader's, into a new state block.
+    void RecordStateBlock(gfx::Device* device);
+    // The clip planes and the mesh's draw under `world`.
+    void DrawMesh(const gfx::Matrix& world);
+
+    // The texture factor (ARGB); setting it drops the state block.
+    void SetTextureFactor(gfx::Color colour);
+    gfx::Color GetTextureFactor() const { return m_dwTextureFactor; }
+    // The factor's alpha byte alone; setting it keeps the colour bytes and drops the state block.
+    std::int32_t SetTFactorAlpha(std::uint8_t alpha);
+    std::uint8_t GetTFactorAlpha() const { return static_cast<std::uint8_t>(m_dwTextureFactor >> 24); }
+
+    // User clip planes (a, b, c, d in the model's space): a plane is appended and its index
+    // returned; an index that was never returned is ignored by SetClipPlane.
+    std::size_t AddClipPlane(const std::array<float, 4>& plane);
+    void SetClipPlane(std::size_t index, const std::array<float, 4>& plane);
+    void ClearClipPlanes() { m_ClipPlanes.clear(); }
+
+    // One tick of an animated X file: the frame index steps and wraps at the frame count.
+    void AdvanceFrame();
+
+    // The device-object steps: each drops the state block; an uncached X file follows the
+    // device, a cached one follows it through the X-model cache. 0 or the mesh's failure.
+    std::int32_t InitDeviceObjects(gfx::Device* device);
+    std::int32_t RestoreDeviceObjects();
+    std::int32_t InvalidateDeviceObjects();
+    std::int32_t DeleteDeviceObjects();
 
     // Group 1.
     bool bUseCustomMesh = false;

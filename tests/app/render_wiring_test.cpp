@@ -2,11 +2,14 @@
 // mip levels kept and emptied with the device objects, the cameras restored and put on the
 // device, the camera shake and the timed lights advanced by every step, the X-model cache made
 // at the restore step, following the device, and deleted (its bounding-box cache saved) with the
-// device objects, and the model templates read at start-up.
+// device objects, the model templates read at start-up, and the deferral buffer drawn at the end
+// of every frame and emptied with the device objects.
 #include "core/xml_cache.h"
 #include "render/camera_manager.h"
 #include "render/d3d_file.h"
+#include "render/deferral_buffer.h"
 #include "render/light_manager.h"
+#include "render/model.h"
 #include "render/model_manager.h"
 #include "render/texture_cache.h"
 #include "render/x_model_manager.h"
@@ -53,7 +56,8 @@ TEST_F(GameFixture, RenderServicesFollowTheApplicationSteps)
 
     // The X-model cache exists from the restore step on; its trees have their device meshes.
     ASSERT_NE(CXModelManager::s_pInstance, nullptr);
-    exe.WriteFile("Models/Tri.x", "xof 0302txt 0032 Frame F { Mesh { 3; 0;0;0;, 1;0;0;, 0;1;0;; 1; 3;0,1,2;; } }");
+    exe.WriteFile("Models/Tri.x",
+                  "xof 0302txt 0032 Frame F { Mesh { 3; 0;0;0;, 1;0;0;, 0;1;0;; 1; 3;0,1,2;; } }");
     CD3DFile* model = CXModelManager::Instance()->GetModelByFileName("Models\\Tri.x", true);
     ASSERT_NE(model, nullptr);
     EXPECT_NE(model->m_pChild->m_pMesh->GetDeviceMesh(), nullptr);
@@ -88,4 +92,36 @@ TEST_F(GameFixture, ModelTemplatesLoadAtStartUp)
     EXPECT_TRUE(game->Cleanup3DEnvironment());
     enModelManager::s_pInstance->DestroyInstance();
     CXmlCache::DestroyInstance();
+}
+
+// What deferrable models leave in the deferral buffer is drawn before the frame ends; losing the
+// device objects drops the buffers.
+TEST_F(GameFixture, TheDeferralBufferIsDrawnEveryFrameAndFollowsTheDevice)
+{
+    CDeferralBuffer::DestroyInstance();
+    Start();
+    exe.WriteFile("Models/Tri.x",
+                  "xof 0302txt 0032 Mesh T { 3; 0;0;0;, 1;0;0;, 0;1;0;; 1; 3;0,1,2;; "
+                  "MeshMaterialList { 1; 1; 0;; Material { 1;1;1;1;; 0; 0;0;0;; 0;0;0;; } } }");
+    {
+        CModel model;
+        ASSERT_TRUE(model.LoadMesh("Models\\Tri.x"));
+        model.bDeferrable = true;
+        device->ClearRecords();
+        model.Render(gfx::Matrix::Identity());
+        const CDeferralBuffer::tBatch& batch = CDeferralBuffer::Instance()->m_Batches[0];
+        EXPECT_EQ(batch.dwVertexCount, 3u);
+        EXPECT_TRUE(device->Draws().empty());
+        Advance(2);
+        EXPECT_EQ(game->Render3DEnvironment(), 0);
+        EXPECT_EQ(batch.dwVertexCount, 0u);
+        ASSERT_EQ(device->Draws().size(), 1u);
+        EXPECT_EQ(device->Draws()[0].VertexCount(), 3u);
+
+        model.Render(gfx::Matrix::Identity());
+        EXPECT_TRUE(game->Cleanup3DEnvironment());
+        EXPECT_EQ(batch.pVertexBuffer, nullptr);
+        EXPECT_EQ(batch.dwVertexCount, 0u); // dropped, not drawn
+    }
+    CDeferralBuffer::DestroyInstance();
 }

@@ -25,13 +25,15 @@ class RenderFrame : public CD3DApplication
     void DestroyInstance() override {}
 };
 
-// A recording device with a back buffer of the size and `maxLights` active lights.
+// A recording device with a back buffer of the size, `maxLights` active lights and six user clip
+// planes.
 inline gfx::RecordingDevice* MakeRecordingDevice(std::uint32_t width, std::uint32_t height,
                                                  std::uint32_t maxLights = 8)
 {
     gfx::DeviceCaps caps;
     caps.MaxTextureWidth = caps.MaxTextureHeight = 4096;
     caps.MaxActiveLights = maxLights;
+    caps.MaxUserClipPlanes = 6; // as the GL device
     gfx::PresentParameters pp;
     pp.BackBufferWidth = width;
     pp.BackBufferHeight = height;
