@@ -20,6 +20,8 @@
 #include "render/camera_manager.h"
 #include "render/game_model_manager.h"
 #include "render/game_shader_manager.h"
+#include "render/draw_queue.h"
+#include "render/font_cache.h"
 #include "render/light_manager.h"
 #include "render/texture_cache.h"
 #include "render/x_model_manager.h"
@@ -135,7 +137,7 @@ gfx::Result CMyD3DApplication::RestoreDeviceObjects()
     }
     //  - the entity manager
     CXModelManager::Instance()->RestoreDeviceObjects();
-    //  - the font cache
+    CFontCache::Instance()->RestoreDeviceObjects(); // the first restore reads the font list
     return 0;
 }
 
@@ -167,7 +169,8 @@ gfx::Result CMyD3DApplication::Render()
         m_pd3dDevice->SetTransform(gfx::TransformType::World, &identity);
         m_pd3dDevice->SetRenderState(gfx::RenderState::CullMode, gfx::cull::Cw);
         //  - the active entities in render order
-        //  - the draw queue flushed and cleared
+        CDrawQueue::Instance()->Flush();
+        CDrawQueue::Instance()->Clear();
         m_pd3dDevice->EndScene();
     }
     m_bFirstFrame = false;
@@ -282,7 +285,8 @@ gfx::Result CMyD3DApplication::InvalidateDeviceObjects()
 {
     //  - the entity manager
     CXModelManager::Instance()->InvalidateDeviceObjects();
-    //  - the font cache, the deferral buffer
+    CFontCache::Instance()->InvalidateDeviceObjects();
+    //  - the deferral buffer
     return 0;
 }
 
@@ -293,7 +297,7 @@ gfx::Result CMyD3DApplication::DeleteDeviceObjects()
     //  - the level manager deleted
     // The X-model cache saves its bounding-box cache as it goes; the next device builds a new one.
     CXModelManager::DestroyInstance();
-    //  - the font cache deleted
+    CFontCache::DestroyInstance(); // the next device builds a new cache from the font list
     return 0;
 }
 

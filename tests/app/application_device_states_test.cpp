@@ -141,10 +141,14 @@ TEST_F(ApplicationStatesTest, RestoreThenEveryFrameSetTheDeviceStatesInOrder)
                Rs(RS::SpecularMaterialSource, gfx::mcs::Material), Rs(RS::Ambient, 0x00FFFFFF),
                "world identity", "light 0 off", Rs(RS::Lighting, 0)}));
 
-    // Every frame puts the world back to the identity and culls clockwise triangles.
+    // Every frame puts the world back to the identity and culls clockwise triangles; the draw
+    // queue's flush follows with its own states, the last of them its 2D group's.
     Device()->calls.clear();
     Step();
-    EXPECT_EQ(Device()->calls, (Calls{"world identity", Rs(RS::CullMode, gfx::cull::Cw)}));
+    ASSERT_GE(Device()->calls.size(), 2u);
+    EXPECT_EQ(Calls(Device()->calls.begin(), Device()->calls.begin() + 2),
+              (Calls{"world identity", Rs(RS::CullMode, gfx::cull::Cw)}));
+    EXPECT_EQ(Device()->calls.back(), Rs(RS::CullMode, gfx::cull::None));
     std::uint32_t lighting = 1;
     Device()->GetRenderState(RS::Lighting, &lighting);
     EXPECT_EQ(lighting, 0u);

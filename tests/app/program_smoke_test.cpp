@@ -32,8 +32,8 @@ TEST(ProgramSmoke, RunsHeadlessAndEndsCleanlyOnSigterm)
     int pid = 0;
     ASSERT_TRUE(plat::SpawnProcess((folder.Path() / "zephon").string(), {}, pid));
 
-    // Running once the device is made (the closing line of its description; the restore step
-    // logs after it); then a few steps.
+    // Running once the device is made (the last line of its description, which later start-up
+    // steps may follow); then a few steps.
     const fs::path log = folder.Path() / "DebugLogs" / "Debug0000.log";
     bool running = false;
     int status = -2;

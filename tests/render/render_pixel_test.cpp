@@ -1,11 +1,13 @@
 // On the GL device under the headless driver: a texture loaded through the cache and drawn by
 // the 2D camera, with x negated in the world matrix as all drawing does, covers exactly the
-// pixels of the 640 by 480 screen it was placed on, the right way up.
+// pixels of the 640 by 480 screen it was placed on, the right way up; a line of text covers the
+// rectangle its extent gives.
 #include "platform/gfx/display_system.h"
 #include "platform/gfx/math.h"
 #include "platform/window.h"
 #include "render/camera_manager.h"
 #include "render/texture_cache.h"
+#include "tests/render/font_fixture.h"
 #include "tests/render/render_fixture.h"
 #include "tests/support/temp_folder.h"
 
@@ -97,6 +99,86 @@ TEST(RenderPixel, ACachedTextureDrawnByTheTwoDCameraLandsOnItsPixels)
         for (const Case& c : cases)
             EXPECT_EQ(pixel(c.x, c.y), c.colour) << c.x << ", " << c.y;
 
+        CTextureCache::Instance()->ReleaseAll();
+        CTextureCache::DestroyInstance();
+        CCameraManager::DestroyInstance();
+        device->AddRef(); // the frame releases its reference; the test releases the last
+    }
+    device->Release();
+    display->Release();
+}
+
+// Two glyphs of solid white: a 4 by 8, b 6 by 8, baseline at the bottom row.
+const std::vector<std::string> kSolidGlyphs = {
+    "AAAAAAAAAAAAAA", //
+    "A####A######AA", "A####A######AA", "A####A######AA", "A####A######AA",
+    "A####A######AA", "A####A######AA", "A####A######AA", "B####B######AA",
+    "AAAAAAAAAAAAAB",
+};
+
+TEST(RenderPixel, ALineOfTextCoversTheRectangleOfItsExtent)
+{
+    std::string error;
+    std::unique_ptr<plat::Window> window = plat::Window::Create("Text pixels", 640, 480, &error);
+    ASSERT_NE(window, nullptr) << error;
+    DisplaySystem* display = CreateDisplaySystem();
+    ASSERT_NE(display, nullptr);
+    PresentParameters pp;
+    pp.Windowed = true;
+    pp.BackBufferWidth = 640;
+    pp.BackBufferHeight = 480;
+    pp.BackBufferFormat = Format::A8R8G8B8;
+    pp.hDeviceWindow = window.get();
+    Device* device = nullptr;
+    ASSERT_EQ(
+        display->CreateDevice(0, DevType::Hal, window.get(), create::HardwareVertexProcessing, &pp, &device),
+        result::Ok);
+
+    TempExeFolder exe;
+    {
+        RenderFrame frame(device, 640, 480);
+        CFontCache::DestroyInstance();
+        CTextureCache::DestroyInstance();
+        CCameraManager::DestroyInstance();
+        exe.WriteFile("Fonts/AllFonts.lbm", LbmFromText(R"(<AllFonts><Font Name="Solid" FileName="Solid.xml"/></AllFonts>)"));
+        exe.WriteFile("Fonts/Solid.tga", SheetTga(kSolidGlyphs));
+        exe.WriteFile("Fonts/Solid.lbm", LbmFromText("<F><Image FileName=\"Solid.tga\"/>" + LettersXml("ab") + "</F>"));
+        CD3DFont* font = CFontCache::Instance()->GetFont("Solid");
+        ASSERT_TRUE(font->IsUsable());
+        const std::string text = "abab";
+        const CD3DFont::tExtent extent = font->GetTextExtent(text, 1.5f, 2.0f);
+        ASSERT_FLOAT_EQ(extent.fWidth, 30);
+        ASSERT_FLOAT_EQ(extent.fHeight, 16);
+
+        CCameraManager::Instance()->SetTransforms2D(device);
+        ASSERT_EQ(device->Clear(0, nullptr, clear::Target, 0xFF000000, 1.0f, 0), result::Ok);
+        ASSERT_EQ(device->BeginScene(), result::Ok);
+        // Top-left at (100, 50); centred on (320, 240).
+        ASSERT_EQ(font->DrawText(100, 50, 0.5f, 1.5f, 2.0f, text, 0xFFFFFFFF, D3DFONT_ALIGN_TOP), result::Ok);
+        ASSERT_EQ(font->DrawText(320, 240, 0.5f, 1.5f, 2.0f, text, 0xFFFFFFFF, D3DFONT_CENTERED_X | D3DFONT_CENTERED_Y),
+                  result::Ok);
+        device->EndScene();
+
+        auto pixel = [device](int x, int y)
+        {
+            std::uint32_t p = 0;
+            EXPECT_EQ(device->ReadBackBuffer(x, y, 1, 1, &p), result::Ok);
+            return p | 0xFF000000u;
+        };
+        const int w = static_cast<int>(extent.fWidth), h = static_cast<int>(extent.fHeight);
+        for (const auto& [left, top] : {std::pair{100, 50}, std::pair{320 - w / 2, 240 - h / 2}})
+        {
+            SCOPED_TRACE(left);
+            // Inside, one pixel in from each edge, and one pixel beyond each edge.
+            for (int x : {left + 1, left + w / 2, left + w - 2})
+                for (int y : {top + 1, top + h / 2, top + h - 2})
+                    EXPECT_EQ(pixel(x, y), 0xFFFFFFFFu) << x << ", " << y;
+            for (const auto& [x, y] : {std::pair{left - 2, top + h / 2}, std::pair{left + w + 1, top + h / 2},
+                                       std::pair{left + w / 2, top - 2}, std::pair{left + w / 2, top + h + 1}})
+                EXPECT_EQ(pixel(x, y), 0xFF000000u) << x << ", " << y;
+        }
+
+        CFontCache::DestroyInstance();
         CTextureCache::Instance()->ReleaseAll();
         CTextureCache::DestroyInstance();
         CCameraManager::DestroyInstance();
