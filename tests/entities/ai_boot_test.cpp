@@ -80,6 +80,7 @@ TEST_F(AIBootTest, AMissingNameIsALevelOneLineNamingTheDocument)
 
 TEST_F(AIBootTest, ARegisteredNameKeepsItsFirstCreator)
 {
+    g_AIBoot.RegisterAll();
     const std::size_t before = g_AIBoot.Count();
     g_AIBoot.Register("CAITestMoveX", &CreateAIOf<CAITestRecord>);
     auto element = XmlFromText(R"(<AI Name="CAITestMoveX"/>)");
