@@ -162,6 +162,13 @@ void enEntityManager::DeleteAllEntities()
 {
     if (m_bUpdatingEntities)
     {
+        // Nothing is freed under the walk: every entity there is now is marked, skipped for the
+        // rest of the pass and deleted in the kill step. What is created later in the pass (a
+        // scene loaded right after the reset) stays.
+        for (const auto* list : {&m_ActiveEntities, &m_NewEntities})
+            for (CEntity* entity : *list)
+                entity->m_bKilled = true;
+        m_bEntityKilled = true;
         m_bDeleteAllPending = true;
         return;
     }

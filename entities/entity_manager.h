@@ -49,8 +49,9 @@ class enEntityManager : public tmSingletonGI<enEntityManager>
     void Update();
     void RenderAll();
     // Deletes every entity and empties the hit lists. Asked for during the entity update (by a
-    // behaviour, directly or through a scene reset), it is carried out when the root updates of
-    // that tick are over, so nothing being walked is freed.
+    // behaviour, directly or through a scene reset), the entities of that moment are marked
+    // killed, skipped for the rest of the pass and deleted in the tick's kill step, so nothing
+    // being walked is freed and entities created after the request stay.
     void DeleteAllEntities();
 
     // --- queries ---

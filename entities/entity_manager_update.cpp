@@ -44,14 +44,18 @@ void enEntityManager::Update()
         entity->Update();
     }
     m_bUpdatingEntities = false;
-    if (m_bDeleteAllPending)
-        DeleteAllNow();
 
     if (m_bEntityKilled)
     {
         DeleteKilled(m_ActiveEntities);
         DeleteKilled(m_NewEntities);
         m_bEntityKilled = false;
+    }
+    if (m_bDeleteAllPending)
+    {
+        m_bDeleteAllPending = false;
+        if (enHitManager* hits = enHitManager::s_pInstance)
+            hits->ClearHits();
     }
 
     for (CEntity* entity : m_ActiveEntities)

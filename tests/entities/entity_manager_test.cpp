@@ -108,15 +108,32 @@ TEST_F(EntityManagerTest, KilledEntitiesGoWithTheirSubtreesInTheSameUpdate)
     EXPECT_FALSE(Manager()->m_bEntityKilled);
 }
 
-TEST_F(EntityManagerTest, AResetAskedForDuringTheUpdateWaitsForTheEndOfTheRootUpdates)
+TEST_F(EntityManagerTest, AResetAskedForDuringTheUpdateWaitsForTheKillStep)
 {
-    Manager()->CreateEntityFromFile(EntityFile("resetter.xml", "Resetter", AIList(AI("CAITestReset"))));
+    // The resetter's child and the root after it are not updated any more in that pass; all of
+    // them are gone after the tick, and nothing was freed under the walk.
+    EntityFile("child.xml", "Child", AIList(AI("CAITestRecord")));
+    Manager()->CreateEntityFromFile(EntityFile("resetter.xml", "Resetter",
+        "<SubEntityList><SubEntity FileName=\"child.xml\"/></SubEntityList>" + AIList(AI("CAITestReset"))));
     Manager()->CreateEntityFromFile(EntityFile("after.xml", "After", AIList(AI("CAITestRecord"))));
+    enHitManager::Instance()->m_MouseHits.push_back({});
     g_TestEvents.clear();
     Tick();
-    EXPECT_EQ(g_TestEvents, (std::vector<std::string>{"Resetter reset asked", "After tick"}));
+    EXPECT_EQ(g_TestEvents, (std::vector<std::string>{"Resetter reset asked"}));
     EXPECT_EQ(Manager()->GetActiveCount(), 0u);
     EXPECT_EQ(Manager()->GetNewCount(), 0u);
+    EXPECT_TRUE(enHitManager::Instance()->m_MouseHits.empty());
+
+    // A scene loaded right after the reset, in the same pass, stays.
+    EntityFile("still.xml", "Still", "<AIList/>");
+    Scene("Still.xml", "<Entity FileName=\"still.xml\"/>");
+    Manager()->CreateEntityFromFile(
+        EntityFile("reloader.xml", "Reloader", AIList(AI("CAITestReset", Key("sScene", "Still.xml")))));
+    Tick();
+    EXPECT_EQ(Manager()->GetActiveCount(), 0u);
+    ASSERT_EQ(Manager()->GetNewCount(), 1u);
+    EXPECT_EQ(Manager()->GetNewEntities().front()->m_sName, "Still");
+    CSceneManager::Instance()->ResetScene();
 
     // Reset then load, directly: only the new scene's entities remain.
     EntityFile("mover.xml", "Mover", AIList(AI("CAITestMoveX")));

@@ -88,16 +88,24 @@ class CAITestPost : public C_AI
     bool m_bDone = false;
 };
 
-// Resets the scene from inside the entity update, then records that it is still running.
+// Resets the scene from inside the entity update and, with sScene, loads that scene right
+// after; records that it is still running.
 class CAITestReset : public C_AI
 {
   public:
-    explicit CAITestReset(const enXml*) {}
+    explicit CAITestReset(const enXml* element)
+    {
+        if (element)
+            element->GetStringValue(CNameAtom("sScene"), m_sScene);
+    }
     void Tick() override
     {
         CSceneManager::Instance()->ResetScene();
+        if (!m_sScene.empty())
+            CSceneManager::Instance()->LoadScene(m_sScene);
         g_TestEvents.push_back(m_pOwner->m_sName + " reset asked");
     }
+    std::string m_sScene;
 };
 
 // Adds a recorder to the front of its owner's prefix list and a mover to its suffix list on
