@@ -17,7 +17,8 @@ void CheckMesh(const gfx::XFileObject& object)
     std::vector<std::uint32_t> adjacency;
     std::string error;
     gfx::Mesh* mesh = nullptr;
-    if (gfx::LoadMeshFromXof(object, gfx::meshflag::SystemMem, nullptr, &adjacency, materials, &mesh, &error) < 0)
+    if (gfx::LoadMeshFromXof(object, gfx::meshflag::SystemMem, nullptr, &adjacency, materials, &mesh,
+                             &error) < 0)
     {
         if (error.empty() || mesh)
             std::abort();

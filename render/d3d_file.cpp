@@ -6,9 +6,7 @@
 #include <cstdio>
 #include <cstring>
 
-CD3DFile::CD3DFile() : CD3DFrame("CD3DFile_Root")
-{
-}
+CD3DFile::CD3DFile() : CD3DFrame("CD3DFile_Root") {}
 
 gfx::Result CD3DFile::Create(gfx::Device* device, const std::string& path)
 {
@@ -52,7 +50,8 @@ gfx::Result CD3DFile::Load(gfx::Device* device, const void* data, std::size_t si
         {
             if (m_strLoadError.empty())
                 m_strLoadError = "a frame of the file cannot be loaded";
-            CDebugLog::Instance()->Print(2, "X file \"%s\" not loaded: %s", path.c_str(), m_strLoadError.c_str());
+            CDebugLog::Instance()->Print(2, "X file \"%s\" not loaded: %s", path.c_str(),
+                                         m_strLoadError.c_str());
             return gfx::result::Fail;
         }
     return gfx::result::Ok;
@@ -73,7 +72,9 @@ gfx::Result CD3DFile::LoadFrame(gfx::Device* device, const gfx::XFileObject& obj
         for (int i = 0; i < 16; ++i)
         {
             const double v = object.m_Numbers[i];
-            parent->m_mat.m[i / 4][i % 4] = v > 3.0e38 ? 3.0e38f : v < -3.0e38 ? -3.0e38f : static_cast<float>(v);
+            parent->m_mat.m[i / 4][i % 4] = v > 3.0e38    ? 3.0e38f
+                                            : v < -3.0e38 ? -3.0e38f
+                                                          : static_cast<float>(v);
         }
         return gfx::result::Ok;
     }
@@ -87,7 +88,8 @@ gfx::Result CD3DFile::LoadFrame(gfx::Device* device, const gfx::XFileObject& obj
         {
             if (child.IsReference())
             {
-                m_strLoadError = "frame \"" + object.m_Name + "\" holds a reference to \"" + child.reference + "\"";
+                m_strLoadError =
+                    "frame \"" + object.m_Name + "\" holds a reference to \"" + child.reference + "\"";
                 return gfx::result::Fail;
             }
             const gfx::Result r = LoadFrame(device, *child.object, frame, path);

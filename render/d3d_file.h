@@ -28,7 +28,8 @@ class CD3DFile : public CD3DFrame
     // Loads the loose file at `path`; its textures are named relative to it.
     gfx::Result Create(gfx::Device* device, const std::string& path);
     // Loads from a memory image; `path` only resolves texture names.
-    gfx::Result CreateFromMemory(gfx::Device* device, const void* data, std::uint32_t size, const std::string& path);
+    gfx::Result CreateFromMemory(gfx::Device* device, const void* data, std::uint32_t size,
+                                 const std::string& path);
     // The recursive steps of loading: a Mesh object into `parent`, a FrameTransformMatrix as the
     // parent's matrix, a Frame as a new first child of `parent` with its children; other objects
     // are passed over.
@@ -49,7 +50,8 @@ class CD3DFile : public CD3DFrame
     // texture copied out; a file found not flattenable answers false from then on.
     bool BuildFlatGeometry(gfx::Material* material, gfx::Texture** texture);
     // The flat vertex and index lists (meaningful after BuildFlatGeometry answered true).
-    bool GetFlatGeometry(const std::vector<tFlatVertex>*& vertices, const std::vector<std::uint16_t>*& indices) const;
+    bool GetFlatGeometry(const std::vector<tFlatVertex>*& vertices,
+                         const std::vector<std::uint16_t>*& indices) const;
 
     // Why the last load failed ("" after a success).
     const std::string& GetLoadError() const { return m_strLoadError; }

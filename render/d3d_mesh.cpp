@@ -110,6 +110,9 @@ void CD3DMesh::ComputeBounds()
 
 gfx::Result CD3DMesh::Render(gfx::Device* device)
 {
+    // A copy made for another device (or for none, when only the bounds were wanted) is made anew.
+    if (m_pMesh && m_pMesh->GetDevice() != device)
+        InvalidateDeviceObjects();
     gfx::Mesh* mesh = GetDeviceMesh(device);
     if (!mesh || !device)
         return gfx::result::Fail;

@@ -26,8 +26,10 @@ void MergeBox(plat::Box3& box, const plat::Box3& add)
     }
     if (IsEmptyBox(add))
         return;
-    box.vMin = {std::min(box.vMin.x, add.vMin.x), std::min(box.vMin.y, add.vMin.y), std::min(box.vMin.z, add.vMin.z)};
-    box.vMax = {std::max(box.vMax.x, add.vMax.x), std::max(box.vMax.y, add.vMax.y), std::max(box.vMax.z, add.vMax.z)};
+    box.vMin = {std::min(box.vMin.x, add.vMin.x), std::min(box.vMin.y, add.vMin.y),
+                std::min(box.vMin.z, add.vMin.z)};
+    box.vMax = {std::max(box.vMax.x, add.vMax.x), std::max(box.vMax.y, add.vMax.y),
+                std::max(box.vMax.z, add.vMax.z)};
 }
 
 plat::Box3 TransformBox(const plat::Box3& box, const gfx::Matrix& m)
@@ -52,7 +54,8 @@ tBoundingSphere TransformSphere(const tBoundingSphere& sphere, const gfx::Matrix
     out.vCenter = gfx::Vec3TransformCoord(sphere.vCenter, m);
     float longest = 0.0f;
     for (int row = 0; row < 3; ++row)
-        longest = std::max(longest, m.m[row][0] * m.m[row][0] + m.m[row][1] * m.m[row][1] + m.m[row][2] * m.m[row][2]);
+        longest = std::max(longest,
+                           m.m[row][0] * m.m[row][0] + m.m[row][1] * m.m[row][1] + m.m[row][2] * m.m[row][2]);
     out.fRadius = sphere.fRadius * std::sqrt(longest);
     out.fRadiusSq = out.fRadius * out.fRadius;
     return out;

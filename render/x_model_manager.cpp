@@ -138,8 +138,8 @@ CD3DFile* CXModelManager::GetModelByFileName(const std::string& path, bool cache
             file->Destroy();
             delete file;
             file = new CD3DFile;
-            loaded = file->CreateFromMemory(AppDevice(), bytes.data(), static_cast<std::uint32_t>(bytes.size()),
-                                            key) >= 0;
+            loaded = file->CreateFromMemory(AppDevice(), bytes.data(),
+                                            static_cast<std::uint32_t>(bytes.size()), key) >= 0;
             if (loaded)
                 CDebugLog::Instance()->Print(4, "Created X-Model from grouped file: %s", key.c_str());
         }

@@ -21,7 +21,8 @@ struct CXModelCacheItem
     CD3DFile* m_pFile = nullptr;
 };
 
-class CXModelManager : public std::multimap<unsigned long, CXModelCacheItem>, public tmSingleton<CXModelManager>
+class CXModelManager : public std::multimap<unsigned long, CXModelCacheItem>,
+                       public tmSingleton<CXModelManager>
 {
   public:
     // Sets up the two caches' names and documents, then checks every loose and packed X file.

@@ -50,7 +50,8 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "%s: error: cannot open the file\n", name);
         return 1;
     }
-    const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)),
+                                          std::istreambuf_iterator<char>());
     std::error_code ec;
     const std::string host = std::filesystem::absolute(name, ec).string();
 
@@ -69,7 +70,8 @@ int main(int argc, char** argv)
     const gfx::Matrix identity = gfx::Matrix::Identity();
     const plat::Box3 box = file.ComputeBoundingBox(identity, -1);
     const tBoundingSphere sphere = file.ComputeBoundingSphere(identity);
-    std::printf("box %g %g %g %g %g %g\n", box.vMin.x, box.vMin.y, box.vMin.z, box.vMax.x, box.vMax.y, box.vMax.z);
+    std::printf("box %g %g %g %g %g %g\n", box.vMin.x, box.vMin.y, box.vMin.z, box.vMax.x, box.vMax.y,
+                box.vMax.z);
     std::printf("sphere %g %g %g %g\n", sphere.vCenter.x, sphere.vCenter.y, sphere.vCenter.z, sphere.fRadius);
     file.Destroy();
     return 0;

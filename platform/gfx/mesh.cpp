@@ -29,8 +29,8 @@ FvfLayout GetFvfLayout(std::uint32_t fvf)
 
 Mesh::Mesh(std::uint32_t numFaces, std::uint32_t numVertices, std::uint32_t options, std::uint32_t fvf,
            Device* device)
-    : m_NumFaces(numFaces), m_NumVertices(numVertices), m_Options(options), m_Fvf(fvf), m_Stride(FvfSize(fvf)),
-      m_pDevice(device)
+    : m_NumFaces(numFaces), m_NumVertices(numVertices), m_Options(options), m_Fvf(fvf),
+      m_Stride(FvfSize(fvf)), m_pDevice(device)
 {
     m_Vertices.assign(std::size_t(numVertices) * m_Stride, 0);
     m_Indices.assign(std::size_t(numFaces) * 3 * (options & meshflag::Use32Bit ? 4 : 2), 0);
@@ -39,8 +39,8 @@ Mesh::Mesh(std::uint32_t numFaces, std::uint32_t numVertices, std::uint32_t opti
     {
         m_pDevice->AddRef();
         if (!m_Vertices.empty())
-            m_pDevice->CreateVertexBuffer(static_cast<std::uint32_t>(m_Vertices.size()), usage::WriteOnly, fvf,
-                                          Pool::Managed, &m_pVB);
+            m_pDevice->CreateVertexBuffer(static_cast<std::uint32_t>(m_Vertices.size()), usage::WriteOnly,
+                                          fvf, Pool::Managed, &m_pVB);
         // The device takes 16-bit indices only; a 32-bit mesh draws from memory.
         if (!m_Indices.empty() && !(options & meshflag::Use32Bit))
             m_pDevice->CreateIndexBuffer(static_cast<std::uint32_t>(m_Indices.size()), usage::WriteOnly,
@@ -185,7 +185,8 @@ Result Mesh::OptimizeInplace(std::uint32_t flags, const std::uint32_t*)
         std::vector<std::uint32_t> order(m_NumFaces);
         std::iota(order.begin(), order.end(), 0u);
         std::stable_sort(order.begin(), order.end(),
-                         [this](std::uint32_t a, std::uint32_t b) { return m_Attributes[a] < m_Attributes[b]; });
+                         [this](std::uint32_t a, std::uint32_t b)
+                         { return m_Attributes[a] < m_Attributes[b]; });
         const std::size_t faceBytes = m_Indices.size() / std::max<std::uint32_t>(m_NumFaces, 1);
         std::vector<std::uint8_t> indices(m_Indices.size());
         std::vector<std::uint32_t> attributes(m_NumFaces);
@@ -258,8 +259,9 @@ Result Mesh::DrawSubset(std::uint32_t attribId)
         {
             m_pDevice->SetStreamSource(0, m_pVB, m_Stride);
             m_pDevice->SetIndices(m_pIB, 0);
-            Result r = m_pDevice->DrawIndexedPrimitive(PrimitiveType::TriangleList, range.VertexStart,
-                                                       range.VertexCount, range.FaceStart * 3, range.FaceCount);
+            Result r =
+                m_pDevice->DrawIndexedPrimitive(PrimitiveType::TriangleList, range.VertexStart,
+                                                range.VertexCount, range.FaceStart * 3, range.FaceCount);
             if (r < 0)
                 return r;
             continue;

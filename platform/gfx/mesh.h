@@ -48,7 +48,10 @@ class Mesh : public RefCounted
     std::uint32_t GetFVF() const { return m_Fvf; }
     std::uint32_t GetOptions() const { return m_Options; }
     std::uint32_t GetNumBytesPerVertex() const { return m_Stride; }
-    Format GetIndexFormat() const { return m_Options & meshflag::Use32Bit ? Format::INDEX32 : Format::INDEX16; }
+    Format GetIndexFormat() const
+    {
+        return m_Options & meshflag::Use32Bit ? Format::INDEX32 : Format::INDEX16;
+    }
     Device* GetDevice() const { return m_pDevice; }
 
     // The contents: vertices (stride bytes each), indices (three per face, 2 or 4 bytes each),

@@ -4,6 +4,7 @@
 
 #include <zlib.h>
 
+#include <algorithm>
 #include <cstring>
 #include <map>
 #include <strings.h>
@@ -26,7 +27,8 @@ std::uint16_t U16(const std::uint8_t* p)
 
 std::uint32_t U32(const std::uint8_t* p)
 {
-    return std::uint32_t(p[0]) | std::uint32_t(p[1]) << 8 | std::uint32_t(p[2]) << 16 | std::uint32_t(p[3]) << 24;
+    return std::uint32_t(p[0]) | std::uint32_t(p[1]) << 8 | std::uint32_t(p[2]) << 16 |
+           std::uint32_t(p[3]) << 24;
 }
 
 // Names of every object in the document, first one wins, so that references find their target.
@@ -86,8 +88,8 @@ bool InflateXFileBody(const std::uint8_t* data, std::size_t size, std::vector<st
         if (inflateInit2(&z, -MAX_WBITS) != Z_OK)
             return fail("cannot start inflating");
         const std::size_t dictionary = std::min<std::size_t>(out.size(), 32768);
-        if (dictionary > 0 &&
-            inflateSetDictionary(&z, out.data() + out.size() - dictionary, static_cast<uInt>(dictionary)) != Z_OK)
+        if (dictionary > 0 && inflateSetDictionary(&z, out.data() + out.size() - dictionary,
+                                                   static_cast<uInt>(dictionary)) != Z_OK)
         {
             inflateEnd(&z);
             return fail("cannot set the dictionary of a compressed block");

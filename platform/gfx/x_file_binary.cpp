@@ -93,7 +93,8 @@ class BinaryParser
         if (Left() < 4)
             return Fail("file cut short");
         const std::uint8_t* p = m_Data + m_At;
-        v = std::uint32_t(p[0]) | std::uint32_t(p[1]) << 8 | std::uint32_t(p[2]) << 16 | std::uint32_t(p[3]) << 24;
+        v = std::uint32_t(p[0]) | std::uint32_t(p[1]) << 8 | std::uint32_t(p[2]) << 16 |
+            std::uint32_t(p[3]) << 24;
         m_At += 4;
         return true;
     }
@@ -217,6 +218,7 @@ class BinaryParser
             {
             case kCBrace:
                 return true;
+            case 0: // the high half of a separator some writers store in 32 bits
             case kComma:
             case kSemicolon:
                 break;
@@ -274,8 +276,8 @@ class BinaryParser
                     return false;
                 break;
             default:
-                return Fail("unexpected token " + std::to_string(token) + " in object \"" + object.m_Template +
-                            "\"");
+                return Fail("unexpected token " + std::to_string(token) + " in object \"" +
+                            object.m_Template + "\"");
             }
         }
     }

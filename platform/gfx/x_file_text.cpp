@@ -84,9 +84,9 @@ class TextParser
     static bool IsWordChar(char c)
     {
         return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' ||
-               c == '-' || c == '.' || c == '+' || c == '$' || c == '@' || c == '!' || c == '|' ||
-               c == '~' || c == '\'' || c == '`' || c == '?' || c == '&' || c == '%' || c == '*' ||
-               c == '=' || c == ':' || c == '^' || c == '\\' || static_cast<unsigned char>(c) >= 0x80;
+               c == '-' || c == '.' || c == '+' || c == '$' || c == '@' || c == '!' || c == '|' || c == '~' ||
+               c == '\'' || c == '`' || c == '?' || c == '&' || c == '%' || c == '*' || c == '=' ||
+               c == ':' || c == '^' || c == '\\' || static_cast<unsigned char>(c) >= 0x80;
     }
 
     // A run of name characters (numbers are words too until they are read as numbers).
@@ -198,6 +198,15 @@ class TextParser
             double number;
             if (ReadNumber(word, number))
             {
+                // "1.#QNAN0", "-1.#IND00": what some exporters print for a value that is not a
+                // number; read as 0 rather than leaving its tail to the comment rule.
+                if (!word.empty() && word.back() == '.' && m_p < m_End && *m_p == '#')
+                {
+                    ++m_p;
+                    while (m_p < m_End && IsWordChar(*m_p))
+                        ++m_p;
+                    number = 0.0;
+                }
                 object.m_Numbers.push_back(number);
                 continue;
             }

@@ -2,6 +2,7 @@
 
 #include "platform/gfx/states.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <unordered_map>
@@ -16,7 +17,10 @@ namespace
 class NumberReader
 {
   public:
-    NumberReader(const XFileObject& object, std::string& error) : m_Numbers(object.m_Numbers), m_Object(object), m_Error(error) {}
+    NumberReader(const XFileObject& object, std::string& error)
+        : m_Numbers(object.m_Numbers), m_Object(object), m_Error(error)
+    {
+    }
 
     std::size_t Left() const { return m_Numbers.size() - m_At; }
 
@@ -344,8 +348,9 @@ Result LoadMeshFromXof(const XFileObject& object, std::uint32_t options, Device*
     if (!uvs.empty())
         fvf |= fvf::Tex1;
     const bool wide = vertices.size() > 0xFFFF;
-    Mesh* out = new Mesh(static_cast<std::uint32_t>(numTriangles), static_cast<std::uint32_t>(vertices.size()),
-                         (options & ~meshflag::Use32Bit) | (wide ? meshflag::Use32Bit : 0), fvf, device);
+    Mesh* out =
+        new Mesh(static_cast<std::uint32_t>(numTriangles), static_cast<std::uint32_t>(vertices.size()),
+                 (options & ~meshflag::Use32Bit) | (wide ? meshflag::Use32Bit : 0), fvf, device);
 
     const FvfLayout layout = GetFvfLayout(fvf);
     std::uint8_t* vb = nullptr;

@@ -149,10 +149,12 @@ const DamageCase kDamage[] = {
     {"UnknownFormat", [] { return std::string("xof 0302abcd0032 Frame {}"); }, "unknown format"},
     {"UnknownFloatSize", [] { return std::string("xof 0302txt 0016 Frame {}"); }, "unknown float size"},
     {"UnclosedObject", [] { return std::string("xof 0302txt 0032 Frame a { Frame b { }"); }, "not closed"},
-    {"UnterminatedString", [] { return std::string("xof 0302txt 0032 TextureFilename { \"abc"); }, "unterminated"},
+    {"UnterminatedString", [] { return std::string("xof 0302txt 0032 TextureFilename { \"abc"); },
+     "unterminated"},
     {"NestedTooDeeply", [] { return Nested(200); }, "nested too deeply"},
     {"BinaryListBeyondTheEnd",
-     [] { return "xof 0302bin 0032" + Tok(1) + U32(4) + "Mesh" + Tok(10) + Tok(6) + U32(0x40000000) + U32(1); },
+     []
+     { return "xof 0302bin 0032" + Tok(1) + U32(4) + "Mesh" + Tok(10) + Tok(6) + U32(0x40000000) + U32(1); },
      "longer than the bytes left"},
     {"BinaryNameBeyondTheEnd", [] { return "xof 0302bin 0032" + Tok(1) + U32(0xFFFFFFF0) + "Mesh"; },
      "longer than the bytes left"},
@@ -207,6 +209,26 @@ TEST(XFileReader, DamagedFilesAreRefusedWithAReason)
     }
 }
 
+TEST(XFileReader, TextNotANumberReadsAsZero)
+{
+    gfx::XFileDocument doc;
+    ASSERT_EQ(Read("xof 0302txt 0032 Vector { 1.5; -1.#IND00; 1.#QNAN0; } # comment 7", doc),
+              gfx::result::Ok);
+    EXPECT_EQ(doc.m_Objects[0]->m_Numbers, (std::vector<double>{1.5, 0.0, 0.0}));
+}
+
+TEST(XFileReader, BinaryStringWithAWideTerminator)
+{
+    // A string whose separator is written in 32 bits, as some writers do.
+    const std::string bytes = "xof 0302bin 0032" + Tok(1) + U32(15) + "TextureFilename" + Tok(10) + Tok(2) +
+                              U32(5) + "a.png" + U32(20) + Tok(11);
+    gfx::XFileDocument doc;
+    std::string error;
+    ASSERT_EQ(Read(bytes, doc, &error), gfx::result::Ok) << error;
+    ASSERT_EQ(doc.m_Objects.size(), 1u);
+    EXPECT_EQ(doc.m_Objects[0]->m_Strings, std::vector<std::string>{"a.png"});
+}
+
 TEST(XFileReader, EveryTruncationOfEveryEncodingIsSafe)
 {
     for (const Encoding& e : kEncodings)
@@ -253,8 +275,8 @@ gfx::Result LoadFirstMesh(const std::string& text, LoadedMesh& out)
     };
     for (const auto& o : doc.m_Objects)
         if (const gfx::XFileObject* m = find(*o))
-            return gfx::LoadMeshFromXof(*m, gfx::meshflag::SystemMem, nullptr, nullptr, out.materials, &out.mesh,
-                                        &out.error);
+            return gfx::LoadMeshFromXof(*m, gfx::meshflag::SystemMem, nullptr, nullptr, out.materials,
+                                        &out.mesh, &out.error);
     return gfx::result::Fail;
 }
 
@@ -375,17 +397,21 @@ const MeshDamage kMeshDamage[] = {
     {"IndexOutOfRange", "Mesh { 3; 0;0;0;, 1;0;0;, 0;1;0;; 1; 3;0,1,3;; }", "face index out of range"},
     {"VerticesBeyondTheData", "Mesh { 1000000; 0;0;0;; 0;; }", "vertex count beyond the data"},
     {"FacesBeyondTheData", "Mesh { 3; 0;0;0;, 1;0;0;, 0;1;0;; 9; 3;0,1,2;; }", "beyond the data"},
-    {"CornersBeyondTheData", "Mesh { 3; 0;0;0;, 1;0;0;, 0;1;0;; 1; 4000000000;0,1,2;; }", "face corners beyond"},
+    {"CornersBeyondTheData", "Mesh { 3; 0;0;0;, 1;0;0;, 0;1;0;; 1; 4000000000;0,1,2;; }",
+     "face corners beyond"},
     {"NegativeCount", "Mesh { -3; 0;0;0;, 1;0;0;, 0;1;0;; 0;; }", "bad vertex count"},
     {"NormalsDoNotMatch",
      "Mesh { 3; 0;0;0;, 1;0;0;, 0;1;0;; 1; 3;0,1,2;; MeshNormals { 1; 0;0;1;; 1; 4;0,0,0,0;; } }",
      "do not match"},
     {"NormalIndexOutOfRange",
-     "Mesh { 3; 0;0;0;, 1;0;0;, 0;1;0;; 1; 3;0,1,2;; MeshNormals { 1; 0;0;1;; 1; 3;0,0,1;; } }", "out of range"},
+     "Mesh { 3; 0;0;0;, 1;0;0;, 0;1;0;; 1; 3;0,1,2;; MeshNormals { 1; 0;0;1;; 1; 3;0,0,1;; } }",
+     "out of range"},
     {"MaterialIndexOutOfRange",
-     "Mesh { 3; 0;0;0;, 1;0;0;, 0;1;0;; 1; 3;0,1,2;; MeshMaterialList { 1; 1; 1;; } }", "material index out of range"},
+     "Mesh { 3; 0;0;0;, 1;0;0;, 0;1;0;; 1; 3;0,1,2;; MeshMaterialList { 1; 1; 1;; } }",
+     "material index out of range"},
     {"ColourIndexOutOfRange",
-     "Mesh { 3; 0;0;0;, 1;0;0;, 0;1;0;; 1; 3;0,1,2;; MeshVertexColors { 1; 7; 1;1;1;1;;; } }", "out of range"},
+     "Mesh { 3; 0;0;0;, 1;0;0;, 0;1;0;; 1; 3;0,1,2;; MeshVertexColors { 1; 7; 1;1;1;1;;; } }",
+     "out of range"},
     {"MaterialsWithoutEnd",
      "Mesh { 3; 0;0;0;, 1;0;0;, 0;1;0;; 1; 3;0,1,2;; MeshMaterialList { 4000000000; 1; 0;; } }", "announced"},
 };

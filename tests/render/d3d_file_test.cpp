@@ -69,8 +69,9 @@ class D3DFileTest : public testing::Test
     {
         auto* file = new CD3DFile;
         files.push_back(file);
-        const gfx::Result r = file->CreateFromMemory(device, bytes.data(), static_cast<std::uint32_t>(bytes.size()),
-                                                     GetExeFolder() + "Models\\Sub\\tree.x");
+        const gfx::Result r =
+            file->CreateFromMemory(device, bytes.data(), static_cast<std::uint32_t>(bytes.size()),
+                                   GetExeFolder() + "Models\\Sub\\tree.x");
         if (result)
             *result = r;
         else
@@ -162,7 +163,8 @@ TEST_F(D3DFileTest, LoadFailures)
     };
     const Case cases[] = {
         {"TwoMeshesInAFrame",
-         "xof 0302txt 0032 Frame F { Mesh { 3; 0;0;0;, 1;0;0;, 0;1;0;; 1; 3;0,1,2;; } Mesh { 3; 0;0;0;, 1;0;0;, "
+         "xof 0302txt 0032 Frame F { Mesh { 3; 0;0;0;, 1;0;0;, 0;1;0;; 1; 3;0,1,2;; } Mesh { 3; 0;0;0;, "
+         "1;0;0;, "
          "0;1;0;; 1; 3;0,1,2;; } }",
          true},
         {"ReferenceInAFrame",
@@ -217,9 +219,9 @@ TEST_F(D3DFileTest, RenderDrawsVisibleFramesUnderTheirWorldMatrices)
     EXPECT_NE(draws[1].state.textures[0], nullptr);
 
     // One texture on every mesh, the hidden one too.
-    gfx::Texture* t = CTextureCache::Instance()->LoadTexture(GetExeFolder() + "Models\\Sub\\tex\\red.tga", 0, 0, 1,
-                                                            0, gfx::Format::Unknown, gfx::Pool::Managed, 0, 0, 0,
-                                                            nullptr, nullptr);
+    gfx::Texture* t = CTextureCache::Instance()->LoadTexture(GetExeFolder() + "Models\\Sub\\tex\\red.tga", 0,
+                                                             0, 1, 0, gfx::Format::Unknown,
+                                                             gfx::Pool::Managed, 0, 0, 0, nullptr, nullptr);
     file->m_pChild->m_pChild->m_pMesh->m_Textures[0] = nullptr;
     file->SetTexture(t);
     EXPECT_EQ(file->m_pChild->m_pChild->m_pMesh->m_Textures[0], t);

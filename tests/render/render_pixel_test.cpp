@@ -1,11 +1,14 @@
 // On the GL device under the headless driver: a texture loaded through the cache and drawn by
 // the 2D camera, with x negated in the world matrix as all drawing does, covers exactly the
-// pixels of the 640 by 480 screen it was placed on, the right way up; a line of text covers the
+// pixels of the 640 by 480 screen it was placed on, the right way up; so does an X-file quad
+// drawn through its tree, whose root supplies that negation; a line of text covers the
 // rectangle its extent gives.
+#include "core/file_functions.h"
 #include "platform/gfx/display_system.h"
 #include "platform/gfx/math.h"
 #include "platform/window.h"
 #include "render/camera_manager.h"
+#include "render/d3d_file.h"
 #include "render/texture_cache.h"
 #include "tests/render/font_fixture.h"
 #include "tests/render/render_fixture.h"
@@ -99,6 +102,84 @@ TEST(RenderPixel, ACachedTextureDrawnByTheTwoDCameraLandsOnItsPixels)
         for (const Case& c : cases)
             EXPECT_EQ(pixel(c.x, c.y), c.colour) << c.x << ", " << c.y;
 
+        CTextureCache::Instance()->ReleaseAll();
+        CTextureCache::DestroyInstance();
+        CCameraManager::DestroyInstance();
+        device->AddRef(); // the frame releases its reference; the test releases the last
+    }
+    device->Release();
+    display->Release();
+}
+
+TEST(RenderPixel, AnXFileQuadDrawnThroughItsTreeLandsOnItsPixels)
+{
+    std::string error;
+    std::unique_ptr<plat::Window> window = plat::Window::Create("X file pixels", 640, 480, &error);
+    ASSERT_NE(window, nullptr) << error;
+    DisplaySystem* display = CreateDisplaySystem();
+    ASSERT_NE(display, nullptr);
+    PresentParameters pp;
+    pp.Windowed = true;
+    pp.BackBufferWidth = 640;
+    pp.BackBufferHeight = 480;
+    pp.BackBufferFormat = Format::A8R8G8B8;
+    pp.hDeviceWindow = window.get();
+    Device* device = nullptr;
+    ASSERT_EQ(
+        display->CreateDevice(0, DevType::Hal, window.get(), create::HardwareVertexProcessing, &pp, &device),
+        result::Ok);
+
+    TempExeFolder exe;
+    {
+        RenderFrame frame(device, 640, 480);
+        CTextureCache::DestroyInstance();
+        CCameraManager::DestroyInstance();
+        exe.WriteFile("Models/Quads.tga", TgaImage(2, 2, {0xFFFF0000, 0xFF00FF00, 0xFF0000FF, 0xFFFFFFFF}, false));
+        // The square from (100, 50) to (164, 114) in screen pixels, as one four-cornered face.
+        const std::string x = R"(xof 0302txt 0032
+Frame Quad {
+ FrameTransformMatrix { 1,0,0,0, 0,1,0,0, 0,0,1,0, 0,0,0,1;; }
+ Mesh { 4; 100;50;0.5;, 164;50;0.5;, 164;114;0.5;, 100;114;0.5;; 1; 4;0,1,2,3;;
+  MeshTextureCoords { 4; 0;0;, 1;0;, 1;1;, 0;1;; }
+  MeshMaterialList { 1; 1; 0;; Material { 1;1;1;1;; 0; 0;0;0;; 0;0;0;; TextureFilename { "Quads.tga"; } } } }
+}
+)";
+        CD3DFile file;
+        ASSERT_EQ(file.CreateFromMemory(device, x.data(), static_cast<std::uint32_t>(x.size()),
+                                        GetExeFolder() + "Models\\Quad.x"),
+                  result::Ok);
+
+        device->SetRenderState(RenderState::Lighting, 0);
+        device->SetRenderState(RenderState::ZEnable, 0);
+        device->SetRenderState(RenderState::CullMode, cull::None);
+        device->SetTextureStageState(0, TextureStageState::ColorOp, top::SelectArg1);
+        device->SetTextureStageState(0, TextureStageState::ColorArg1, ta::Texture);
+        device->SetTextureStageState(0, TextureStageState::MagFilter, texf::Point);
+        device->SetTextureStageState(0, TextureStageState::MinFilter, texf::Point);
+        CCameraManager::Instance()->SetTransforms2D(device);
+
+        ASSERT_EQ(device->Clear(0, nullptr, clear::Target, 0xFF000000, 1.0f, 0), result::Ok);
+        ASSERT_EQ(device->BeginScene(), result::Ok);
+        ASSERT_EQ(file.RenderLod(device, MatrixIdentity(), 0), result::Ok);
+        device->EndScene();
+        device->SetTexture(0, nullptr);
+
+        auto pixel = [device](int px, int py)
+        {
+            std::uint32_t p = 0;
+            EXPECT_EQ(device->ReadBackBuffer(px, py, 1, 1, &p), result::Ok);
+            return p | 0xFF000000u;
+        };
+        struct Case
+        {
+            int x, y;
+            std::uint32_t colour;
+        } cases[] = {{101, 51, 0xFFFF0000}, {134, 51, 0xFF00FF00}, {101, 84, 0xFF0000FF},
+                     {162, 112, 0xFFFFFFFF}, {98, 60, 0xFF000000}, {120, 116, 0xFF000000}};
+        for (const Case& c : cases)
+            EXPECT_EQ(pixel(c.x, c.y), c.colour) << c.x << ", " << c.y;
+
+        file.Destroy();
         CTextureCache::Instance()->ReleaseAll();
         CTextureCache::DestroyInstance();
         CCameraManager::DestroyInstance();

@@ -23,8 +23,9 @@ namespace
 std::string FrameFile(const std::string& frameName, float x = 0)
 {
     const std::string v = std::to_string(x);
-    return "xof 0302txt 0032 Frame " + frameName + " { FrameTransformMatrix { 1,0,0,0, 0,1,0,0, 0,0,1,0, 0,0,0,1;; } " +
-           "Mesh { 3; " + v + ";0;0;, 1;0;0;, 0;2;3;; 1; 3;0,1,2;; } }";
+    return "xof 0302txt 0032 Frame " + frameName +
+           " { FrameTransformMatrix { 1,0,0,0, 0,1,0,0, 0,0,1,0, 0,0,0,1;; } " + "Mesh { 3; " + v +
+           ";0;0;, 1;0;0;, 0;2;3;; 1; 3;0,1,2;; } }";
 }
 
 class XModelManagerTest : public testing::Test
@@ -49,7 +50,10 @@ class XModelManagerTest : public testing::Test
         WritePack((exe.Path() / "ZephonPuzzle.grp").string(), files);
         ASSERT_TRUE(CGroupFile::Instance()->Open("ZephonPuzzle.grp"));
     }
-    static std::string FirstFrame(CD3DFile* file) { return file && file->m_pChild ? file->m_pChild->m_strName : ""; }
+    static std::string FirstFrame(CD3DFile* file)
+    {
+        return file && file->m_pChild ? file->m_pChild->m_strName : "";
+    }
 
     TempExeFolder exe;
     LogCapture log;
@@ -102,7 +106,8 @@ TEST_F(XModelManagerTest, FailuresAreLoggedEveryTimeAndNotCached)
 TEST_F(XModelManagerTest, PackLoadAfterAFailedLooseLoadStartsAfresh)
 {
     // The loose file loads one frame, then fails; the packed one must not gain that frame.
-    exe.WriteFile("Models/Half.x", "xof 0302txt 0032 Frame Half { } Frame Bad { FrameTransformMatrix { 1; } }");
+    exe.WriteFile("Models/Half.x",
+                  "xof 0302txt 0032 Frame Half { } Frame Bad { FrameTransformMatrix { 1; } }");
     Pack({{"models/half.x", FrameFile("Packed")}});
     CD3DFile* file = CXModelManager::Instance()->GetModelByFileName("Models\\Half.x", true);
     ASSERT_NE(file, nullptr);

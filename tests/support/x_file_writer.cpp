@@ -86,9 +86,9 @@ std::string XBinaryFromText(const std::string& text, int floatBits)
     if (text.size() < 16 || text.compare(0, 4, "xof ") != 0)
         throw std::runtime_error("not a text X file");
     static const std::map<std::string, std::uint16_t> keywords = {
-        {"WORD", 40}, {"DWORD", 41}, {"FLOAT", 42}, {"DOUBLE", 43}, {"CHAR", 44}, {"UCHAR", 45},
-        {"SWORD", 46}, {"SDWORD", 47}, {"VOID", 48}, {"STRING", 49}, {"UNICODE", 50}, {"CSTRING", 51},
-        {"array", 52}};
+        {"WORD", 40},    {"DWORD", 41},   {"FLOAT", 42},  {"DOUBLE", 43}, {"CHAR", 44},
+        {"UCHAR", 45},   {"SWORD", 46},   {"SDWORD", 47}, {"VOID", 48},   {"STRING", 49},
+        {"UNICODE", 50}, {"CSTRING", 51}, {"array", 52}};
     BinaryWriter w(floatBits);
     bool inTemplate = false;
     std::size_t p = 16;
