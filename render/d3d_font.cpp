@@ -13,6 +13,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <set>
+#include <utility>
 
 namespace
 {
@@ -37,10 +39,14 @@ struct FlagName
     std::uint32_t bit;
 };
 constexpr FlagName kFlagNames[] = {
-    {"D3DFONT_CENTERED_X", D3DFONT_CENTERED_X}, {"D3DFONT_ALIGN_RIGHT", D3DFONT_ALIGN_RIGHT},
-    {"D3DFONT_CENTERED_Y", D3DFONT_CENTERED_Y}, {"D3DFONT_ALIGN_TOP", D3DFONT_ALIGN_TOP},
-    {"D3DFONT_TWOSIDED", D3DFONT_TWOSIDED},     {"D3DFONT_FILTERED", D3DFONT_FILTERED},
-    {"D3DFONT_PIXELMISALIGNED", D3DFONT_PIXELMISALIGNED}, {"D3DFONT_ALIGN_LEFT", 0},
+    {"D3DFONT_CENTERED_X", D3DFONT_CENTERED_X},
+    {"D3DFONT_ALIGN_RIGHT", D3DFONT_ALIGN_RIGHT},
+    {"D3DFONT_CENTERED_Y", D3DFONT_CENTERED_Y},
+    {"D3DFONT_ALIGN_TOP", D3DFONT_ALIGN_TOP},
+    {"D3DFONT_TWOSIDED", D3DFONT_TWOSIDED},
+    {"D3DFONT_FILTERED", D3DFONT_FILTERED},
+    {"D3DFONT_PIXELMISALIGNED", D3DFONT_PIXELMISALIGNED},
+    {"D3DFONT_ALIGN_LEFT", 0},
     {"D3DFONT_ALIGN_BOTTOM", 0},
 };
 
@@ -136,8 +142,8 @@ gfx::Result CD3DFont::LoadImageFont(gfx::Device* device)
         {
             if (text.size() != 1)
             {
-                log->Print(1, "Font file %s contains wrong tag -- wrong \"Char\" attribute %s.", fontFile.c_str(),
-                           text.c_str());
+                log->Print(1, "Font file %s contains wrong tag -- wrong \"Char\" attribute %s.",
+                           fontFile.c_str(), text.c_str());
                 return kFail;
             }
             codes.push_back(static_cast<std::uint8_t>(text[0]));
@@ -146,7 +152,9 @@ gfx::Result CD3DFont::LoadImageFont(gfx::Device* device)
         {
             if (ascii < 0 || ascii > 255)
             {
-                log->Print(1, "Font file %s contains wrong tag -- wrong \"ASCII\" attribute %i (Must be between 0 and 255).",
+                log->Print(1,
+                           "Font file %s contains wrong tag -- wrong \"ASCII\" attribute %i (Must be between "
+                           "0 and 255).",
                            fontFile.c_str(), ascii);
                 return kFail;
             }
@@ -154,7 +162,9 @@ gfx::Result CD3DFont::LoadImageFont(gfx::Device* device)
         }
         else
         {
-            log->Print(1, "Font file %s contains wrong tag which does not contain neither \"ASCII\" nor \"Char\" attribute.",
+            log->Print(1,
+                       "Font file %s contains wrong tag which does not contain neither \"ASCII\" nor "
+                       "\"Char\" attribute.",
                        fontFile.c_str());
             return kFail;
         }
@@ -166,8 +176,8 @@ gfx::Result CD3DFont::LoadImageFont(gfx::Device* device)
     m_fLineSpacing = lineSpacing;
 
     gfx::Texture* texture = CTextureCache::Instance()->LoadTexture(
-        imagePath, gfx::kDefault, gfx::kDefault, 1, 0, gfx::Format::Unknown, gfx::Pool::Managed, gfx::filter::None,
-        gfx::filter::None, 0, nullptr, nullptr);
+        imagePath, gfx::kDefault, gfx::kDefault, 1, 0, gfx::Format::Unknown, gfx::Pool::Managed,
+        gfx::filter::None, gfx::filter::None, 0, nullptr, nullptr);
     if (!texture)
     {
         log->Print(1, "Couldn't load image for font file %s.", fontFile.c_str());
@@ -199,17 +209,18 @@ gfx::Result CD3DFont::LoadImageFont(gfx::Device* device)
     m_dwTexWidth = desc.Width;
     m_dwTexHeight = desc.Height;
     // Rows are read by the pitch the lock gives, which may hold padding past the width.
-    ScanImage(static_cast<const std::uint8_t*>(locked.pBits), locked.Pitch, desc.Width, desc.Height, texelBytes,
-              codes, imagePath, fontFile);
+    ScanImage(static_cast<const std::uint8_t*>(locked.pBits), locked.Pitch, desc.Width, desc.Height,
+              texelBytes, codes, imagePath, fontFile);
     texture->UnlockRect(0);
     log->Print(3, "Load font: %s -- OK.", imagePath.c_str());
     m_pd3dDevice = device;
     return kOk;
 }
 
-void CD3DFont::ScanImage(const std::uint8_t* bits, std::int32_t pitch, std::uint32_t width, std::uint32_t height,
-                         std::uint32_t texelBytes, const std::vector<std::uint8_t>& codes,
-                         const std::string& imagePath, const std::string& fontFile)
+void CD3DFont::ScanImage(const std::uint8_t* bits, std::int32_t pitch, std::uint32_t width,
+                         std::uint32_t height, std::uint32_t texelBytes,
+                         const std::vector<std::uint8_t>& codes, const std::string& imagePath,
+                         const std::string& fontFile)
 {
     CDebugLog* log = CDebugLog::Instance();
     std::fill(std::begin(m_Glyphs), std::end(m_Glyphs), tGlyph{});
@@ -222,6 +233,25 @@ void CD3DFont::ScanImage(const std::uint8_t* bits, std::int32_t pitch, std::uint
     const bool baselines = b != a;
     auto marker = [&](std::uint32_t t) { return t == a || (baselines && t == b); };
     const float w = static_cast<float>(width), h = static_cast<float>(height);
+
+    // The first marker row at or below `top` in column x. Lines only move down, so each
+    // column's answer is kept and walked further only when the scan has passed it: the whole
+    // scan reads each texel a bounded number of times, whatever the image holds.
+    std::vector<std::uint32_t> markerBelow(width, 0);
+    auto firstMarker = [&](std::uint32_t x, std::uint32_t top)
+    {
+        std::uint32_t& known = markerBelow[x];
+        if (known < top)
+        {
+            known = top;
+            while (known < height && !marker(texel(x, known)))
+                ++known;
+        }
+        return known;
+    };
+    // Cells without height, each said once: a line of them moves the scan down a single row,
+    // and the rows below meet the same cells again.
+    std::set<std::pair<std::uint32_t, std::uint32_t>> flat;
 
     std::size_t next = 0; // the next code to hand out
     std::uint32_t r = 0;  // the separator row above the current line of cells
@@ -239,27 +269,24 @@ void CD3DFont::ScanImage(const std::uint8_t* bits, std::int32_t pitch, std::uint
             previous = j;
             // The cell's height: texels down its last column before the first marker; none
             // found below makes it no cell at all.
-            std::uint32_t cell = 0;
-            std::uint32_t y = top;
-            while (y < height && !marker(texel(j - 1, y)))
-                ++y;
-            if (y < height)
-                cell = y - top;
+            const std::uint32_t y = firstMarker(j - 1, top);
+            const std::uint32_t cell = y < height ? y - top : 0;
             lineHeight = std::max(lineHeight, cell);
             if (cell == 0)
             {
                 // Two marker columns side by side are only a border; a cell with room but no
-                // height is worth saying once.
-                if (left < j)
-                    log->Print(2, "Warning. Found char with zero height: image %s, char %c.", imagePath.c_str(),
-                               next < codes.size() ? static_cast<char>(codes[next]) : '?');
+                // height is worth saying.
+                if (left < j && flat.emplace(left, j).second)
+                    log->Print(2, "Warning. Found char with zero height: image %s, char %c.",
+                               imagePath.c_str(), next < codes.size() ? static_cast<char>(codes[next]) : '?');
                 continue;
             }
             if (m_dwHeight == 0)
                 m_dwHeight = cell;
             if (next >= codes.size())
             {
-                log->Print(2, "Warning. Number of characters in the image %s larger than number of chars in %s.",
+                log->Print(2,
+                           "Warning. Number of characters in the image %s larger than number of chars in %s.",
                            imagePath.c_str(), fontFile.c_str());
                 continue;
             }
@@ -395,21 +422,23 @@ gfx::Result CD3DFont::DrawText(float x, float y, float z, float sx, float sy, co
     gfx::Viewport viewport;
     device->GetViewport(&viewport);
     const float vw = static_cast<float>(viewport.Width), vh = static_cast<float>(viewport.Height);
-    float nx, ny;
+    // The reference point through -1..1, in double: in float, y = 50 on the 640 by 480 screen
+    // came back as 49.99999 and the line start, rounded down, a whole pixel too high.
+    double nx, ny;
     if (CCameraManager::Instance()->IsFixed640x480())
     {
-        nx = x / 320.0f - 1.0f;
-        ny = y / 240.0f - 1.0f;
+        nx = x / 320.0 - 1.0;
+        ny = y / 240.0 - 1.0;
     }
     else
     {
-        const float halfW = static_cast<float>(std::max<std::uint32_t>(viewport.Width / 2, 1));
-        const float halfH = static_cast<float>(std::max<std::uint32_t>(viewport.Height / 2, 1));
-        nx = x / halfW - 1.0f;
-        ny = y / halfH - 1.0f;
+        const double halfW = std::max<std::uint32_t>(viewport.Width / 2, 1);
+        const double halfH = std::max<std::uint32_t>(viewport.Height / 2, 1);
+        nx = x / halfW - 1.0;
+        ny = y / halfH - 1.0;
     }
-    const float px = (nx + 1.0f) * vw / 2.0f;
-    const float py = (ny + 1.0f) * vh / 2.0f;
+    const float px = static_cast<float>((nx + 1.0) * viewport.Width / 2.0);
+    const float py = static_cast<float>((ny + 1.0) * viewport.Height / 2.0);
 
     const float xs = sx * vw / (m_fXResFactor * 640.0f);
     const float ys = sy * vh / (m_fYResFactor * 480.0f);

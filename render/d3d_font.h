@@ -64,17 +64,17 @@ class CD3DFont
     // Scans a glyph image of 32-bit or 16-bit texels into the glyph table, giving the cells the
     // codes in order. `imagePath` and `fontFile` name the files in messages.
     void ScanImage(const std::uint8_t* bits, std::int32_t pitch, std::uint32_t width, std::uint32_t height,
-                   std::uint32_t texelBytes, const std::vector<std::uint8_t>& codes, const std::string& imagePath,
-                   const std::string& fontFile);
+                   std::uint32_t texelBytes, const std::vector<std::uint8_t>& codes,
+                   const std::string& imagePath, const std::string& fontFile);
 
     const tGlyph& GetGlyph(std::uint8_t code) const { return m_Glyphs[code]; }
     bool IsUsable() const { return m_pd3dDevice && m_pVB; }
 
     std::string m_strName;
-    std::uint32_t m_dwHeight = 0;    // glyph cell height in image texels
-    float m_fXResFactor = 1.0f;      // iScreenResolutionX / 640
-    float m_fYResFactor = 1.0f;      // iScreenResolutionY / 480
-    float m_fLineSpacing = 0.0f;     // extra image texels between lines
+    std::uint32_t m_dwHeight = 0;        // glyph cell height in image texels
+    float m_fXResFactor = 1.0f;          // iScreenResolutionX / 640
+    float m_fYResFactor = 1.0f;          // iScreenResolutionY / 480
+    float m_fLineSpacing = 0.0f;         // extra image texels between lines
     gfx::Device* m_pd3dDevice = nullptr; // set once the image is loaded and scanned; not owned
     gfx::Texture* m_pTexture = nullptr;  // the texture cache's
     gfx::VertexBuffer* m_pVB = nullptr;  // owned reference

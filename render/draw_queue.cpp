@@ -16,7 +16,8 @@ CDrawQueue::CDrawQueue() : m_matTransform(gfx::Matrix::Identity()) {}
 CDrawQueue::tLineVertex CDrawQueue::Transform(float x, float y, float z) const
 {
     const auto& m = m_matTransform.m;
-    return {x * m[0][0] + y * m[1][0] + z * m[2][0] + m[3][0], x * m[0][1] + y * m[1][1] + z * m[2][1] + m[3][1],
+    return {x * m[0][0] + y * m[1][0] + z * m[2][0] + m[3][0],
+            x * m[0][1] + y * m[1][1] + z * m[2][1] + m[3][1],
             x * m[0][2] + y * m[1][2] + z * m[2][2] + m[3][2], m_dwColour};
 }
 
@@ -124,20 +125,22 @@ void CDrawQueue::DrawGroup(gfx::Device* device, const tPrimitiveGroup& group)
     {
         device->SetVertexShader(lineFvf);
         device->DrawPrimitiveUP(gfx::PrimitiveType::TriangleList,
-                                static_cast<std::uint32_t>(group.m_Triangles.size() / 3), group.m_Triangles.data(),
-                                sizeof(tLineVertex));
+                                static_cast<std::uint32_t>(group.m_Triangles.size() / 3),
+                                group.m_Triangles.data(), sizeof(tLineVertex));
     }
     if (!group.m_Lines.empty())
     {
         device->SetVertexShader(lineFvf);
-        device->DrawPrimitiveUP(gfx::PrimitiveType::LineList, static_cast<std::uint32_t>(group.m_Lines.size() / 2),
-                                group.m_Lines.data(), sizeof(tLineVertex));
+        device->DrawPrimitiveUP(gfx::PrimitiveType::LineList,
+                                static_cast<std::uint32_t>(group.m_Lines.size() / 2), group.m_Lines.data(),
+                                sizeof(tLineVertex));
     }
     if (!group.m_Points.empty())
     {
         device->SetVertexShader(gfx::fvf::Xyz | gfx::fvf::PSize | gfx::fvf::Diffuse);
-        device->DrawPrimitiveUP(gfx::PrimitiveType::PointList, static_cast<std::uint32_t>(group.m_Points.size()),
-                                group.m_Points.data(), sizeof(tPointVertex));
+        device->DrawPrimitiveUP(gfx::PrimitiveType::PointList,
+                                static_cast<std::uint32_t>(group.m_Points.size()), group.m_Points.data(),
+                                sizeof(tPointVertex));
     }
 }
 

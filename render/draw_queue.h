@@ -48,8 +48,8 @@ class CDrawQueue : public tmSingleton<CDrawQueue>
     // Stacks + 1 horizontal rings of `slices` segments around {centre x, y, z, radius}.
     void AddSphere(const float sphere[4], int slices, int stacks);
     // One text in the current colour; flags as CD3DFont::DrawText takes them.
-    void AddText(float x, float y, float scaleX, float scaleY, const std::string& text, const std::string& font,
-                 std::uint32_t flags);
+    void AddText(float x, float y, float scaleX, float scaleY, const std::string& text,
+                 const std::string& font, std::uint32_t flags);
 
     void PushColour() { m_ColourStack.push_back(m_dwColour); }
     void SetColour(std::uint32_t colour) { m_dwColour = colour; }

@@ -34,7 +34,8 @@ void CFontCache::LoadFontList()
     {
         if (!child->m_Name.Matches(fontTag))
         {
-            log->Print(1, "Warning: AllFonts.xml\\AllFonts contains wrong tag: \"%s\".", child->m_Name.c_str());
+            log->Print(1, "Warning: AllFonts.xml\\AllFonts contains wrong tag: \"%s\".",
+                       child->m_Name.c_str());
             continue;
         }
         std::string name, fileName;
@@ -51,8 +52,9 @@ void CFontCache::LoadFontList()
         // Kept all the same: lookups stop at the first entry of a name.
         for (const auto& earlier : m_FontList)
             if (plat::EqualsNoCaseAscii(earlier.first, name))
-                log->Print(2, "Warning: AllFonts.xml\\AllFonts\\Font has duplicated \"Name\" attribute -- skipping "
-                              "(using first one).");
+                log->Print(
+                    2, "Warning: AllFonts.xml\\AllFonts\\Font has duplicated \"Name\" attribute -- skipping "
+                       "(using first one).");
         m_FontList.emplace_back(std::move(name), std::move(fileName));
     }
 }

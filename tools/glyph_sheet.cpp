@@ -104,11 +104,13 @@ std::unique_ptr<GlyphSheet> GlyphSheet::Make(const GlyphSheetOptions& options, s
         if (index == 0)
         {
             char text[96];
-            std::snprintf(text, sizeof text, ": no glyph for U+%04X (code %u)", static_cast<unsigned>(unicode), code);
+            std::snprintf(text, sizeof text, ": no glyph for U+%04X (code %u)",
+                          static_cast<unsigned>(unicode), code);
             error = options.fontPath + text;
             return nullptr;
         }
-        if (FT_Load_Glyph(ft.face, index, FT_LOAD_RENDER) || ft.face->glyph->bitmap.pixel_mode != FT_PIXEL_MODE_GRAY)
+        if (FT_Load_Glyph(ft.face, index, FT_LOAD_RENDER) ||
+            ft.face->glyph->bitmap.pixel_mode != FT_PIXEL_MODE_GRAY)
         {
             error = options.fontPath + ": a glyph cannot be rendered in grey levels";
             return nullptr;

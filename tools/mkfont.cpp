@@ -22,9 +22,10 @@ namespace
 
 int Usage()
 {
-    std::fprintf(stderr, "usage: mkfont [--fonts DIR] [--size PX] [--chars TEXT] [--width W] [--resolution WxH]\n"
-                         "              [--line-spacing N] [--shadow COLOUR] [--depfile FILE] [--metrics FILE]\n"
-                         "              FONT OUT.xml\n");
+    std::fprintf(stderr,
+                 "usage: mkfont [--fonts DIR] [--size PX] [--chars TEXT] [--width W] [--resolution WxH]\n"
+                 "              [--line-spacing N] [--shadow COLOUR] [--depfile FILE] [--metrics FILE]\n"
+                 "              FONT OUT.xml\n");
     return 2;
 }
 
@@ -83,7 +84,13 @@ int main(int argc, char** argv)
         else if (arg == "--width" && hasValue && ParseInt(argv[i + 1], number) && number >= 3)
             options.sheetWidth = static_cast<std::uint32_t>(number), ++i;
         else if (arg == "--line-spacing" && hasValue)
-            options.lineSpacing = std::strtof(argv[++i], nullptr);
+        {
+            char* end = nullptr;
+            options.lineSpacing = std::strtof(argv[++i], &end);
+            if (end == argv[i] || *end != '\0' ||
+                !(options.lineSpacing > -1000 && options.lineSpacing < 1000))
+                return Fail(std::string("not a line spacing: ") + argv[i]);
+        }
         else if (arg == "--shadow" && hasValue)
         {
             if (!ParseColour(argv[++i], options.shadowColour))
@@ -93,9 +100,10 @@ int main(int argc, char** argv)
         {
             const std::string value = argv[++i];
             const std::size_t cross = value.find('x');
-            if (cross == std::string::npos || !ParseInt(value.substr(0, cross).c_str(), options.screenWidth) ||
-                !ParseInt(value.substr(cross + 1).c_str(), options.screenHeight) || options.screenWidth == 0 ||
-                options.screenHeight == 0)
+            if (cross == std::string::npos ||
+                !ParseInt(value.substr(0, cross).c_str(), options.screenWidth) ||
+                !ParseInt(value.substr(cross + 1).c_str(), options.screenHeight) ||
+                options.screenWidth == 0 || options.screenHeight == 0)
                 return Fail("not a resolution: " + value);
         }
         else if (arg.size() > 1 && arg[0] == '-')
@@ -152,8 +160,8 @@ int main(int argc, char** argv)
     {
         std::string text;
         for (const GlyphSheet::Cell& cell : sheet->m_Cells)
-            text += std::to_string(cell.code) + " " + std::to_string(cell.width) + " " + std::to_string(cell.descent) +
-                    "\n";
+            text += std::to_string(cell.code) + " " + std::to_string(cell.width) + " " +
+                    std::to_string(cell.descent) + "\n";
         if (!plat::WriteHostFileAtomically(metrics, text.data(), text.size()))
             return Fail("cannot write " + metrics);
     }

@@ -177,9 +177,14 @@ void main()
         }
     }
     gl_PointSize = uHasPointSize ? aPointSize : uPointSize;
-    // Pixel centres: Direct3D's lie on whole screen coordinates, GL's on halves.
-    clip.x += clip.w / uViewport.z;
-    clip.y -= clip.w / uViewport.w;
+    // Pixel centres: Direct3D's lie on whole screen coordinates, GL's on halves, so everything
+    // moves half a pixel right and down. A hair less than half: an edge through pixel centres
+    // then keeps the pixels right of it and below it, as Direct3D's top-left rule does; at
+    // exactly half, GL's own rule would decide the ties, and with our flipped y it takes the
+    // row below a top edge instead of the row on it.
+    const float kCentre = 63.0 / 64.0; // of half a pixel, in clip units
+    clip.x += kCentre * clip.w / uViewport.z;
+    clip.y -= kCentre * clip.w / uViewport.w;
     // Depth: Direct3D's 0..w becomes GL's -w..w.
     clip.z = 2.0 * clip.z - clip.w;
     gl_Position = clip;

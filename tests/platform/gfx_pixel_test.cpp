@@ -487,6 +487,25 @@ TEST_F(GfxPixel, PreTransformedQuadMapsTexelsOntoPixels)
         }
 }
 
+TEST_F(GfxPixel, EdgesThroughPixelCentresFollowTheTopLeftRule)
+{
+    Stage(0, top::SelectArg1, ta::Diffuse, ta::Current, top::SelectArg1, ta::Diffuse, ta::Current);
+    // Edges on whole coordinates run through pixel centres: a rectangle keeps the pixels on its
+    // left and top edges and leaves those on its right and bottom edges, on both axes alike,
+    // pre-transformed (2..6 in pixels) or not (-0.5..0.5 in clip space is 8..24).
+    ScreenQuad(2, 2, 6, 6, 0.5f, 0xFFFFFFFF);
+    WorldQuad(-0.5f, -0.5f, 0.5f, 0.5f, 0.5f, 0xFF00FF00);
+    struct Case
+    {
+        int x, y;
+        Color colour;
+    } cases[] = {{2, 2, 0xFFFFFFFF}, {5, 5, 0xFFFFFFFF}, {6, 4, 0u},         {4, 6, 0u},
+                 {1, 4, 0u},         {4, 1, 0u},         {8, 8, 0xFF00FF00}, {23, 23, 0xFF00FF00},
+                 {24, 16, 0u},       {16, 24, 0u},       {7, 16, 0u},        {16, 7, 0u}};
+    for (const Case& c : cases)
+        EXPECT_EQ(Pixel(c.x, c.y), c.colour) << c.x << ", " << c.y;
+}
+
 TEST_F(GfxPixel, TextureFormatsLocksAndSingleLevels)
 {
     struct

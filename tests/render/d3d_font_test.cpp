@@ -70,7 +70,8 @@ TEST(D3DFontScan, SixteenBitTexelsAreReadByThePitchOfTheirRows)
     for (std::uint32_t y = 0; y < height; ++y)
         for (std::uint32_t x = 0; x < width; ++x)
         {
-            const auto t = static_cast<std::uint16_t>(gfx::ConvertArgb(ArtTexel(kTwoLines[y][x]), gfx::Format::R5G6B5));
+            const auto t =
+                static_cast<std::uint16_t>(gfx::ConvertArgb(ArtTexel(kTwoLines[y][x]), gfx::Format::R5G6B5));
             std::memcpy(&bits[(y * pitchTexels + x) * 2], &t, 2);
         }
     CD3DFont font("Sixteen");
@@ -98,7 +99,8 @@ TEST(D3DFontScan, CountMismatchesAndZeroHeightCellsAreWarnedPerCell)
 {
     const CountCase cases[] = {
         {"FewerCodes", "x", 2, 0, "Warning. Found char with zero height: image Z:\\Fonts\\Test.tga, char ?."},
-        {"MoreCodes", "xyzw", 0, 1, "Warning. Found char with zero height: image Z:\\Fonts\\Test.tga, char w."},
+        {"MoreCodes", "xyzw", 0, 1,
+         "Warning. Found char with zero height: image Z:\\Fonts\\Test.tga, char w."},
         {"Exact", "xyz", 0, 0, "Warning. Found char with zero height: image Z:\\Fonts\\Test.tga, char ?."},
     };
     for (const CountCase& c : cases)
@@ -107,13 +109,25 @@ TEST(D3DFontScan, CountMismatchesAndZeroHeightCellsAreWarnedPerCell)
         FontFixture f;
         CD3DFont* font = f.TestFont(kCountSheet, c.codes);
         EXPECT_TRUE(font->IsUsable());
-        EXPECT_EQ(f.log.Count("Warning. Number of characters in the image Z:\\Fonts\\Test.tga larger than number "
-                              "of chars in Z:\\Fonts\\Test.xml."),
-                  c.larger);
+        EXPECT_EQ(
+            f.log.Count("Warning. Number of characters in the image Z:\\Fonts\\Test.tga larger than number "
+                        "of chars in Z:\\Fonts\\Test.xml."),
+            c.larger);
         EXPECT_EQ(f.log.Count("smaller than number of chars"), c.smaller);
         EXPECT_EQ(f.log.Count(c.zeroHeight), 1) << f.log.Text();
         EXPECT_EQ(font->m_dwHeight, 2u);
     }
+}
+
+TEST(D3DFontScan, ACellRunningOffTheImageIsWarnedOnceThoughEveryRowMeetsIt)
+{
+    FontFixture f;
+    // No line has a height, so the scan moves down row by row and meets the cell three times.
+    CD3DFont* font = f.TestFont({"AAAA", "A..A", "A..A", "A..B"}, "x");
+    EXPECT_TRUE(font->IsUsable());
+    EXPECT_EQ(f.log.Count("Warning. Found char with zero height: image Z:\\Fonts\\Test.tga, char x."), 1);
+    EXPECT_EQ(f.log.Count("smaller than number of chars"), 1);
+    EXPECT_EQ(font->m_dwHeight, 0u);
 }
 
 TEST(D3DFontScan, ACodeGivenTwiceKeepsTheLaterCell)
@@ -137,14 +151,17 @@ TEST(D3DFontLoad, BrokenFontFilesLeaveTheFontUnusableWithTheirMessage)
         {"TwoCharacterChar", list, R"(<F><Image FileName="Test.tga"/><Letters><L Char="ab"/></Letters></F>)",
          "Font file Z:\\Fonts\\Test.xml contains wrong tag -- wrong \"Char\" attribute ab."},
         {"AsciiOutOfRange", list, R"(<F><Image FileName="Test.tga"/><Letters><L ASCII="300"/></Letters></F>)",
-         "Font file Z:\\Fonts\\Test.xml contains wrong tag -- wrong \"ASCII\" attribute 300 (Must be between 0 and "
+         "Font file Z:\\Fonts\\Test.xml contains wrong tag -- wrong \"ASCII\" attribute 300 (Must be between "
+         "0 and "
          "255)."},
         {"NeitherCharNorAscii", list, R"(<F><Image FileName="Test.tga"/><Letters><L/></Letters></F>)",
-         "Font file Z:\\Fonts\\Test.xml contains wrong tag which does not contain neither \"ASCII\" nor \"Char\" "
+         "Font file Z:\\Fonts\\Test.xml contains wrong tag which does not contain neither \"ASCII\" nor "
+         "\"Char\" "
          "attribute."},
         {"NoLetters", list, R"(<F><Image FileName="Test.tga"/></F>)",
          "Can't find \"Letters\" tag in the font file Z:\\Fonts\\Test.xml."},
-        {"NoImage", list, R"(<F><Letters/></F>)", "Can't resolve image file name by font file Z:\\Fonts\\Test.xml."},
+        {"NoImage", list, R"(<F><Letters/></F>)",
+         "Can't resolve image file name by font file Z:\\Fonts\\Test.xml."},
         {"MissingImage", list, R"(<F><Image FileName="None.tga"/><Letters/></F>)",
          "Couldn't load image for font file Z:\\Fonts\\Test.xml."},
         {"UnknownName", R"(<AllFonts><Font Name="Other" FileName="Test.xml"/></AllFonts>)",
@@ -236,7 +253,7 @@ TEST(D3DFontDraw, VerticesCarryDepthColourAndTheGlyphRectangle)
     EXPECT_EQ(d.fvf, gfx::fvf::XyzRhw | gfx::fvf::Diffuse | gfx::fvf::Tex1);
     EXPECT_EQ(d.stride, 28u);
     const CD3DFont::tGlyph& g = font->GetGlyph('a');
-    const float expected[6][4] = {{100, 202, g.fLeft, g.fBottom}, {100, 194, g.fLeft, g.fTop},
+    const float expected[6][4] = {{100, 202, g.fLeft, g.fBottom},  {100, 194, g.fLeft, g.fTop},
                                   {104, 202, g.fRight, g.fBottom}, {104, 194, g.fRight, g.fTop},
                                   {104, 202, g.fRight, g.fBottom}, {100, 194, g.fLeft, g.fTop}};
     for (std::uint32_t v = 0; v < 6; ++v)
@@ -277,6 +294,12 @@ TEST(D3DFontDraw, LineBreaksSpacesAndBatches)
     ASSERT_EQ(q.size(), 2u);
     EXPECT_FLOAT_EQ(q[1].left, 110);
 
+    // Whole positions of the 640 by 480 screen stay whole: y = 50 puts the top of the cell
+    // (the descent below the full height) on row 52, not a row higher.
+    f.device->ClearRecords();
+    font->DrawText(100, 50, 0, 1, 1, "a", 0xFFFFFFFF, D3DFONT_ALIGN_TOP);
+    EXPECT_FLOAT_EQ(Quads(f.device->Draws().at(0)).at(0).top, 52);
+
     // 60 glyphs go out in draws of 50 and 10.
     f.device->ClearRecords();
     font->DrawText(0, 100, 0, 1, 1, std::string(60, 'a'), 0xFFFFFFFF, 0);
@@ -300,8 +323,12 @@ TEST(D3DFontDraw, GlyphsScaleWithTheViewportOverTheFontsResolution)
     const ScaleCase cases[] = {
         {"ReferenceScreen", 640, 480, "", 1, {100, 194, 104, 202}},
         {"LargerViewport", 1280, 960, "", 1, {200, 388, 208, 404}},
-        {"LargerViewportAndResolution", 1280, 960,
-         "<iScreenResolutionX Value=\"1280\"/><iScreenResolutionY Value=\"960\"/>", 1, {200, 394, 204, 402}},
+        {"LargerViewportAndResolution",
+         1280,
+         960,
+         "<iScreenResolutionX Value=\"1280\"/><iScreenResolutionY Value=\"960\"/>",
+         1,
+         {200, 394, 204, 402}},
         {"ScaledText", 640, 480, "", 2, {100, 188, 108, 204}},
     };
     for (const ScaleCase& c : cases)
@@ -355,7 +382,8 @@ TEST(D3DFontDraw, TheCallersStatesSurviveDrawingAndAnEmptyText)
         d->GetTexture(0, &texture);
         if (texture)
             texture->Release();
-        return std::vector<std::uintptr_t>{blend, cullMode, z, mag, fvf, reinterpret_cast<std::uintptr_t>(texture)};
+        return std::vector<std::uintptr_t>{blend, cullMode, z,
+                                           mag,   fvf,      reinterpret_cast<std::uintptr_t>(texture)};
     };
     const auto before = states();
     for (const char* empty : {"", "\n\n"})

@@ -129,7 +129,8 @@ TEST_F(DrawQueueTest, TextsAreDrawnInOrderWithOneLookupPerRunOfAFontName)
     EXPECT_EQ(d[0].Dword(0, 16), 0xFF00FF00u);
     EXPECT_FLOAT_EQ(d[0].Float(0, 0), 393); // centred on x: 398 - 10 / 2
     EXPECT_EQ(d[1].primitiveCount, 2u);
-    EXPECT_EQ(d[1].state.Stage(0, gfx::TextureStageState::MagFilter), gfx::texf::Linear); // 37 holds the filter bit
+    EXPECT_EQ(d[1].state.Stage(0, gfx::TextureStageState::MagFilter),
+              gfx::texf::Linear); // 37 holds the filter bit
     EXPECT_EQ(CFontCache::Instance()->m_Items.size(), 2u);
     EXPECT_EQ(f.log.Count("WARNING! Unknown font name \"Nowhere\"."), 2); // once when made, once restoring
     EXPECT_EQ(f.log.Count("Unknown font name \"nowhere\""), 0);

@@ -26,9 +26,10 @@ TEST(FontCache, TheListsWarningsSkipBadEntriesAndTheFirstOfANameHolds)
     EXPECT_EQ(f.log.Count("Warning: AllFonts.xml\\AllFonts\\Font has no \"Name\" attribute."), 1);
     EXPECT_EQ(f.log.Count("Warning: AllFonts.xml\\AllFonts\\Font has no \"FileName\" attribute."), 1);
     // The second entry of the name is warned once, the third twice.
-    EXPECT_EQ(f.log.Count("Warning: AllFonts.xml\\AllFonts\\Font has duplicated \"Name\" attribute -- skipping "
-                          "(using first one)."),
-              3);
+    EXPECT_EQ(
+        f.log.Count("Warning: AllFonts.xml\\AllFonts\\Font has duplicated \"Name\" attribute -- skipping "
+                    "(using first one)."),
+        3);
     std::string file;
     ASSERT_TRUE(cache->GetFontFileName("dIgItS", file));
     EXPECT_EQ(file, "First.xml");

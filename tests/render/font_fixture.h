@@ -62,7 +62,8 @@ inline std::vector<std::string> OneLineArt(const std::vector<int>& widths, int h
         std::size_t x = 1;
         for (int w : widths)
         {
-            row.replace(x, static_cast<std::size_t>(w), static_cast<std::size_t>(w), y == baseline + 1 ? '#' : '.');
+            row.replace(x, static_cast<std::size_t>(w), static_cast<std::size_t>(w),
+                        y == baseline + 1 ? '#' : '.');
             x += static_cast<std::size_t>(w);
             if (y == baseline + 1)
                 row[x] = 'B';
@@ -121,11 +122,12 @@ class FontFixture
                   const std::string& extra = "")
     {
         exe.WriteFile("Fonts/" + file + ".tga", SheetTga(art));
-        exe.WriteFile("Fonts/" + file + ".lbm", LbmFromText("<Font><Image FileName=\"" + file + ".tga\"/>" + extra +
-                                                            LettersXml(codes) + "</Font>"));
+        exe.WriteFile("Fonts/" + file + ".lbm", LbmFromText("<Font><Image FileName=\"" + file + ".tga\"/>" +
+                                                            extra + LettersXml(codes) + "</Font>"));
     }
     // One font "Test" in Test.lbm, listed alone.
-    CD3DFont* TestFont(const std::vector<std::string>& art, const std::string& codes, const std::string& extra = "")
+    CD3DFont* TestFont(const std::vector<std::string>& art, const std::string& codes,
+                       const std::string& extra = "")
     {
         FontList(R"(<AllFonts><Font Name="Test" FileName="Test.xml"/></AllFonts>)");
         FontFile("Test", art, codes, extra);

@@ -28,7 +28,8 @@ TEST(FontSheet, MkfontSheetsScanIntoExactlyTheirCharactersWithTheirMetrics)
 {
     const RoundTripCase cases[] = {
         {"EveryPrintableCharacter", "--size 20", 218},
-        {"FewCharactersWrappedWithAShadow", "--size 24 --width 40 --shadow '#000000c0' --chars 'Aj\xE2\x82\xAC \xC3\xA9g'", 6},
+        {"FewCharactersWrappedWithAShadow",
+         "--size 24 --width 40 --shadow '#000000c0' --chars 'Aj\xE2\x82\xAC \xC3\xA9g'", 6},
         {"SmallSizeForAnotherScreen", "--size 9 --resolution 800x600 --line-spacing 2", 218},
     };
     for (const RoundTripCase& c : cases)
@@ -56,7 +57,8 @@ TEST(FontSheet, MkfontSheetsScanIntoExactlyTheirCharactersWithTheirMetrics)
             const CD3DFont::tGlyph& g = font->GetGlyph(static_cast<std::uint8_t>(code));
             EXPECT_NEAR((g.fRight - g.fLeft) * static_cast<float>(font->m_dwTexWidth), width, 1e-3) << code;
             EXPECT_NEAR(g.fDescent * static_cast<float>(font->m_dwTexHeight), descent, 1e-3) << code;
-            EXPECT_NEAR((g.fBottom - g.fTop) * static_cast<float>(font->m_dwTexHeight), font->m_dwHeight, 1e-3);
+            EXPECT_NEAR((g.fBottom - g.fTop) * static_cast<float>(font->m_dwTexHeight), font->m_dwHeight,
+                        1e-3);
         }
         EXPECT_EQ(cells, c.cells);
         for (int other = 0; other < 256; ++other)
@@ -84,7 +86,9 @@ TEST(FontSheet, MkfontRefusesWhatItCannotMake)
         {"CharacterOutsideTheEncoding", "--chars '\xE4\xB8\x80' " + Q(kFont) + " " + out,
          "U+4E00 has no Windows-1252 code"},
         {"TransparentShadow", "--shadow '#00000000' " + Q(kFont) + " " + out, "not a colour: #00000000"},
-        {"GlyphWiderThanTheSheet", "--size 64 --width 20 --chars W " + Q(kFont) + " " + out, "wider than the sheet"},
+        {"GlyphWiderThanTheSheet", "--size 64 --width 20 --chars W " + Q(kFont) + " " + out,
+         "wider than the sheet"},
+        {"BadLineSpacing", "--line-spacing two " + Q(kFont) + " " + out, "not a line spacing: two"},
         {"NotAnXmlOutput", Q(kFont) + " " + Q(dir.Path() / "Out.png"), "the output must be an .xml file"},
     };
     for (const RefusalCase& c : cases)
@@ -112,7 +116,8 @@ TEST(FontSheet, TheGamesFontsLoadFromThePackWithEveryCharacter)
         CD3DFont* font = cache->GetFont(name);
         ASSERT_TRUE(font->IsUsable()) << f.log.Text();
         EXPECT_GT(font->m_dwHeight, 8u);
-        for (std::uint8_t code : {std::uint8_t('A'), std::uint8_t('0'), std::uint8_t(0x80), std::uint8_t(0xFF)})
+        for (std::uint8_t code :
+             {std::uint8_t('A'), std::uint8_t('0'), std::uint8_t(0x80), std::uint8_t(0xFF)})
             EXPECT_GT(font->GetGlyph(code).fRight, font->GetGlyph(code).fLeft) << int(code);
     }
     EXPECT_EQ(f.log.Count("Warning"), 0) << f.log.Text();

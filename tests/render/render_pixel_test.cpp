@@ -192,9 +192,8 @@ Frame Quad {
 // Two glyphs of solid white: a 4 by 8, b 6 by 8, baseline at the bottom row.
 const std::vector<std::string> kSolidGlyphs = {
     "AAAAAAAAAAAAAA", //
-    "A####A######AA", "A####A######AA", "A####A######AA", "A####A######AA",
-    "A####A######AA", "A####A######AA", "A####A######AA", "B####B######AA",
-    "AAAAAAAAAAAAAB",
+    "A####A######AA", "A####A######AA", "A####A######AA", "A####A######AA", "A####A######AA",
+    "A####A######AA", "A####A######AA", "B####B######AA", "AAAAAAAAAAAAAB",
 };
 
 TEST(RenderPixel, ALineOfTextCoversTheRectangleOfItsExtent)
@@ -221,22 +220,27 @@ TEST(RenderPixel, ALineOfTextCoversTheRectangleOfItsExtent)
         CFontCache::DestroyInstance();
         CTextureCache::DestroyInstance();
         CCameraManager::DestroyInstance();
-        exe.WriteFile("Fonts/AllFonts.lbm", LbmFromText(R"(<AllFonts><Font Name="Solid" FileName="Solid.xml"/></AllFonts>)"));
+        exe.WriteFile("Fonts/AllFonts.lbm",
+                      LbmFromText(R"(<AllFonts><Font Name="Solid" FileName="Solid.xml"/></AllFonts>)"));
         exe.WriteFile("Fonts/Solid.tga", SheetTga(kSolidGlyphs));
-        exe.WriteFile("Fonts/Solid.lbm", LbmFromText("<F><Image FileName=\"Solid.tga\"/>" + LettersXml("ab") + "</F>"));
+        exe.WriteFile("Fonts/Solid.lbm",
+                      LbmFromText("<F><Image FileName=\"Solid.tga\"/>" + LettersXml("ab") + "</F>"));
         CD3DFont* font = CFontCache::Instance()->GetFont("Solid");
         ASSERT_TRUE(font->IsUsable());
         const std::string text = "abab";
-        const CD3DFont::tExtent extent = font->GetTextExtent(text, 1.5f, 2.0f);
+        // Scaled by 1.5: glyphs 6 and 9 pixels wide, 12 high. (From a scale of 2 on, the last
+        // pixel of a glyph samples at the sheet's border texels, which mkfont makes transparent.)
+        const CD3DFont::tExtent extent = font->GetTextExtent(text, 1.5f, 1.5f);
         ASSERT_FLOAT_EQ(extent.fWidth, 30);
-        ASSERT_FLOAT_EQ(extent.fHeight, 16);
+        ASSERT_FLOAT_EQ(extent.fHeight, 12);
 
         CCameraManager::Instance()->SetTransforms2D(device);
         ASSERT_EQ(device->Clear(0, nullptr, clear::Target, 0xFF000000, 1.0f, 0), result::Ok);
         ASSERT_EQ(device->BeginScene(), result::Ok);
         // Top-left at (100, 50); centred on (320, 240).
-        ASSERT_EQ(font->DrawText(100, 50, 0.5f, 1.5f, 2.0f, text, 0xFFFFFFFF, D3DFONT_ALIGN_TOP), result::Ok);
-        ASSERT_EQ(font->DrawText(320, 240, 0.5f, 1.5f, 2.0f, text, 0xFFFFFFFF, D3DFONT_CENTERED_X | D3DFONT_CENTERED_Y),
+        ASSERT_EQ(font->DrawText(100, 50, 0.5f, 1.5f, 1.5f, text, 0xFFFFFFFF, D3DFONT_ALIGN_TOP), result::Ok);
+        ASSERT_EQ(font->DrawText(320, 240, 0.5f, 1.5f, 1.5f, text, 0xFFFFFFFF,
+                                 D3DFONT_CENTERED_X | D3DFONT_CENTERED_Y),
                   result::Ok);
         device->EndScene();
 
@@ -250,12 +254,13 @@ TEST(RenderPixel, ALineOfTextCoversTheRectangleOfItsExtent)
         for (const auto& [left, top] : {std::pair{100, 50}, std::pair{320 - w / 2, 240 - h / 2}})
         {
             SCOPED_TRACE(left);
-            // Inside, one pixel in from each edge, and one pixel beyond each edge.
-            for (int x : {left + 1, left + w / 2, left + w - 2})
-                for (int y : {top + 1, top + h / 2, top + h - 2})
+            // Every pixel row and column of the text's rectangle to its edges (texel centres are
+            // sampled, so no border texel of the sheet shows), and none beyond.
+            for (int x : {left, left + 1, left + w / 2, left + w - 1})
+                for (int y : {top, top + 1, top + h / 2, top + h - 1})
                     EXPECT_EQ(pixel(x, y), 0xFFFFFFFFu) << x << ", " << y;
-            for (const auto& [x, y] : {std::pair{left - 2, top + h / 2}, std::pair{left + w + 1, top + h / 2},
-                                       std::pair{left + w / 2, top - 2}, std::pair{left + w / 2, top + h + 1}})
+            for (const auto& [x, y] : {std::pair{left - 1, top + h / 2}, std::pair{left + w, top + h / 2},
+                                       std::pair{left + w / 2, top - 1}, std::pair{left + w / 2, top + h}})
                 EXPECT_EQ(pixel(x, y), 0xFF000000u) << x << ", " << y;
         }
 
