@@ -17,6 +17,7 @@
 #include "entities/game_hit_manager.h"
 #include "entities/scene_manager.h"
 #include "render/camera_manager.h"
+#include "render/font_cache.h"
 #include "render/game_model_manager.h"
 #include "render/game_shader_manager.h"
 #include "render/texture_cache.h"
@@ -64,6 +65,9 @@ class EntityTest : public testing::Test
         CSceneManager::DestroyInstance();
         CMessagesBroker::DestroyInstance();
         CXModelManager::DestroyInstance();
+        CFontCache::DestroyInstance();
+        if (CTextureCache::s_pInstance)
+            CTextureCache::s_pInstance->ReleaseAll(); // the cache holds the only references
         CTextureCache::DestroyInstance();
         CXmlCache::DestroyInstance();
         CGroupFile::DestroyInstance();

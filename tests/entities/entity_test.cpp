@@ -8,6 +8,7 @@
 #include "render/model.h"
 #include "tests/entities/entity_fixture.h"
 #include "tests/entities/test_behaviours.h"
+#include "tests/render/font_fixture.h"
 
 #include <cmath>
 
@@ -374,6 +375,64 @@ TEST_F(EntityDocTest, BehavioursAddedWhileTheListsRunWaitForTheEndOfThePass)
     Tick();
     EXPECT_EQ(g_TestEvents.size(), 2u);
     EXPECT_EQ(e->m_PrefixAIs.size(), 3u);
+}
+
+// Two glyphs of solid white: a 4 by 8, b 6 by 8, baseline at the bottom row.
+const std::vector<std::string> kSolidGlyphs = {
+    "AAAAAAAAAAAAAA", //
+    "A####A######AA", "A####A######AA", "A####A######AA", "A####A######AA",
+    "A####A######AA", "A####A######AA", "A####A######AA", "B####B######AA",
+    "AAAAAAAAAAAAAB",
+};
+
+TEST_F(EntityDocTest, LabelsAreMeasuredByTheirFontAndDrawnWhenVisible)
+{
+    CFontCache::DestroyInstance();
+    exe.WriteFile("Fonts/AllFonts.lbm", LbmFromText(R"(<AllFonts><Font Name="Solid" FileName="Solid.xml"/></AllFonts>)"));
+    exe.WriteFile("Fonts/Solid.tga", SheetTga(kSolidGlyphs));
+    exe.WriteFile("Fonts/Solid.lbm", LbmFromText("<F><Image FileName=\"Solid.tga\"/>" + LettersXml("ab") + "</F>"));
+
+    // "abab" is 20 by 8 at scale 1: the box starts at the position, or is moved by the flags.
+    struct Case
+    {
+        const char* flags;
+        float minX, maxX, minY;
+    };
+    const Case cases[] = {
+        {"D3DFONT_ALIGN_TOP", 100, 120, 50},
+        {"D3DFONT_CENTERED_X", 90, 110, 50},
+        {"D3DFONT_ALIGN_RIGHT", 80, 100, 50},
+        {"D3DFONT_CENTERED_X,D3DFONT_ALIGN_RIGHT,D3DFONT_CENTERED_Y", 90, 110, 46},
+    };
+    std::vector<CEntity*> labels;
+    int i = 0;
+    for (const Case& c : cases)
+        labels.push_back(Make("l" + std::to_string(i++) + ".xml",
+                              Key("bTextLabel", "true") + Key("sFontName", "Solid") + Key("bNeedsWorldBB", "true") +
+                                  "<sDefaultText Value=\"abab\"/>" + Key("sTextFlags", c.flags) +
+                                  Key("p3Position", "100,50,3") + AIList("", "CAINoPhysics")));
+    // A label under a hidden parent is not drawn.
+    EntityFile("inner.xml", "Inner", Key("bTextLabel", "true") + Key("sFontName", "Solid") +
+                                         "<sDefaultText Value=\"ab\"/>" + AIList("", "CAINoPhysics"));
+    CEntity* hidden = Make("hidden.xml", Key("bVisible", "false") +
+                                             "<SubEntityList><SubEntity FileName=\"inner.xml\"/></SubEntityList><AIList/>");
+    ASSERT_NE(hidden, nullptr);
+    ASSERT_TRUE(labels[0]->m_pFont && labels[0]->m_pFont->IsUsable());
+    EXPECT_TRUE(labels[0]->SetFont("Solid"));
+    EXPECT_FALSE(hidden->GetFirstChild()->m_bEffectivelyVisible);
+
+    Tick();
+    for (std::size_t k = 0; k < labels.size(); ++k)
+    {
+        const plat::Box3& box = labels[k]->m_WorldBox;
+        EXPECT_FLOAT_EQ(box.vMin.x, cases[k].minX) << cases[k].flags;
+        EXPECT_FLOAT_EQ(box.vMax.x, cases[k].maxX) << cases[k].flags;
+        EXPECT_FLOAT_EQ(box.vMin.y, cases[k].minY) << cases[k].flags;
+        EXPECT_FLOAT_EQ(box.vMax.y - box.vMin.y, 8.0f) << cases[k].flags;
+        EXPECT_EQ(box.vMin.z, box.vMax.z); // flat in z
+    }
+    // One draw per visible label (each a few glyphs); nothing for the hidden one.
+    EXPECT_EQ(device->DrawCount(), labels.size());
 }
 
 } // namespace
