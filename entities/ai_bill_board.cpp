@@ -31,7 +31,9 @@ void CAIBillBoard::Tick()
     q.FromVectors(up, view);
     plat::Vec3 rows[3];
     q.ToRotationRows(rows);
-    float r[3][3] = {{rows[0].x, rows[0].y, rows[0].z}, {rows[1].x, rows[1].y, rows[1].z}, {rows[2].x, rows[2].y, rows[2].z}};
+    float r[3][3] = {{rows[0].x, rows[0].y, rows[0].z},
+                     {rows[1].x, rows[1].y, rows[1].z},
+                     {rows[2].x, rows[2].y, rows[2].z}};
 
     float l[3][3];
     for (int i = 0; i < 3; ++i)

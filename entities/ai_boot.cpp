@@ -75,7 +75,8 @@ C_AI* CAIBoot::CreateFromXml(const enXml* element, CEntity* owner)
             "Failed to create AI by name: \"%s\" -- unregistered class name (for the entity \"%s\"). (%s)",
             className.c_str(), owner->m_sName.c_str(), element->GetFileName().c_str());
     else
-        CDebugLog::Instance()->PrintAlways("Failed to create AI by name: \"%s\" -- unregistered class name. (%s)",
-                                           className.c_str(), element->GetFileName().c_str());
+        CDebugLog::Instance()->PrintAlways(
+            "Failed to create AI by name: \"%s\" -- unregistered class name. (%s)", className.c_str(),
+            element->GetFileName().c_str());
     return nullptr;
 }

@@ -185,8 +185,9 @@ bool CEntity::CreateFromXml(const enXml* root)
         {
             if (!modelElement->GetStringAttribute(kFileName, modelFile))
             {
-                log->Print(1, "Failed to create Entity by XML: %s -- Model tag does not contain FileName attribute.",
-                           file.c_str());
+                log->Print(
+                    1, "Failed to create Entity by XML: %s -- Model tag does not contain FileName attribute.",
+                    file.c_str());
                 return false;
             }
             modelElement->GetStringAttribute(kTemplate, modelTemplate);
@@ -218,7 +219,8 @@ bool CEntity::CreateFromXml(const enXml* root)
             if (!element->m_Name.Matches(kSubEntity) || !element->GetStringAttribute(kFileName, subFile))
                 continue;
             enEntityManager* manager = enEntityManager::Instance();
-            CEntity* sub = manager ? manager->CreateEntityFromFile(ResolveRelativePath(subFile, file)) : nullptr;
+            CEntity* sub =
+                manager ? manager->CreateEntityFromFile(ResolveRelativePath(subFile, file)) : nullptr;
             if (!sub)
                 continue;
             AppendChild(sub);
@@ -228,7 +230,8 @@ bool CEntity::CreateFromXml(const enXml* root)
             element->GetVector3Value(kRotation, rotation);
             element->GetVector3Value(kScale, scale);
             const plat::Vec3 scaleOffset{scale.x - 1, scale.y - 1, scale.z - 1};
-            if (SquaredLength(position) <= xbounds::kEpsilon && SquaredLength(rotation) <= xbounds::kEpsilon &&
+            if (SquaredLength(position) <= xbounds::kEpsilon &&
+                SquaredLength(rotation) <= xbounds::kEpsilon &&
                 SquaredLength(scaleOffset) <= xbounds::kEpsilon)
                 continue;
             const gfx::Matrix placement = BuildPlacement(position, rotation, scale);
@@ -242,8 +245,9 @@ bool CEntity::CreateFromXml(const enXml* root)
     if (modelElement)
     {
         enModelManager* models = enModelManager::Instance();
-        m_pModel = models ? models->CreateModelByFilename(GetExeFolder() + "Models\\" + modelFile, modelTemplate)
-                          : nullptr;
+        m_pModel = models
+                       ? models->CreateModelByFilename(GetExeFolder() + "Models\\" + modelFile, modelTemplate)
+                       : nullptr;
         if (!m_pModel)
             return false;
         m_ModelBox = m_pModel->m_BoundingBox;
@@ -281,8 +285,9 @@ bool CEntity::CreateFromXml(const enXml* root)
         {
             if (!element->m_Name.Matches(kAI))
             {
-                log->Print(1, "Warning: wrong tag named \"%s\" found in the %s AI list of entity \"%s\". Skipping.",
-                           element->m_Name.c_str(), which, file.c_str());
+                log->Print(
+                    1, "Warning: wrong tag named \"%s\" found in the %s AI list of entity \"%s\". Skipping.",
+                    element->m_Name.c_str(), which, file.c_str());
                 continue;
             }
             if (C_AI* ai = g_AIBoot.CreateAI(element, this))
@@ -330,7 +335,8 @@ bool CEntity::CreateFromXml(const enXml* root)
     }
 
     if (m_PrefixAIs.empty() && m_SuffixAIs.empty() && !physics)
-        log->Print(2, "[Optimization]: entity \"%s\" could use \"CAINoPhysics\" for physics AI.", file.c_str());
+        log->Print(2, "[Optimization]: entity \"%s\" could use \"CAINoPhysics\" for physics AI.",
+                   file.c_str());
 
     UpdateVisibility();
 

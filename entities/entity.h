@@ -91,7 +91,8 @@ class CEntity : public tmTree<CEntity>
 
     // --- helpers of the placement and the matrix code ---
     // The matrix of a position, a rotation in degrees about X, then Y, then Z, and axis lengths.
-    static gfx::Matrix BuildPlacement(const plat::Vec3& position, const plat::Vec3& rotation, const plat::Vec3& scale);
+    static gfx::Matrix BuildPlacement(const plat::Vec3& position, const plat::Vec3& rotation,
+                                      const plat::Vec3& scale);
     // The inverse of the 3x3 part of `m`, or that part itself when its determinant is exactly 0.
     static void Inverse3x3(const gfx::Matrix& m, float out[3][3]);
 

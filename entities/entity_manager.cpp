@@ -53,7 +53,8 @@ void enEntityManager::LoadRegistry()
     {
         if (!plat::EqualsNoCaseAscii(element->m_Name.GetText(), "Entity"))
         {
-            log->Print(1, "Warning: AllEntities.xml\\AllEntities contains wrong tag: \"%s\".", element->m_Name.c_str());
+            log->Print(1, "Warning: AllEntities.xml\\AllEntities contains wrong tag: \"%s\".",
+                       element->m_Name.c_str());
             continue;
         }
         std::string name, file;
@@ -69,10 +70,11 @@ void enEntityManager::LoadRegistry()
         }
         if (FindRegistryEntry(name))
         {
-            log->Print(2,
-                       "Warning: AllEntities.xml\\AllEntities\\Entity has duplicated \"Name\" attribute: %s -- "
-                       "skipping (using first one).",
-                       name.c_str());
+            log->Print(
+                2,
+                "Warning: AllEntities.xml\\AllEntities\\Entity has duplicated \"Name\" attribute: %s -- "
+                "skipping (using first one).",
+                name.c_str());
             continue;
         }
         m_Registry.push_back({name, GetExeFolder() + "Entities\\" + file, CaseFoldedHash(name)});
@@ -96,14 +98,16 @@ CEntity* enEntityManager::CreateEntityByName(const std::string& name)
     const tRegistryEntry* entry = FindRegistryEntry(name);
     if (!entry)
     {
-        CDebugLog::Instance()->Print(1, "Entity Manager Warning: Can't create entity by name: %s", name.c_str());
+        CDebugLog::Instance()->Print(1, "Entity Manager Warning: Can't create entity by name: %s",
+                                     name.c_str());
         return nullptr;
     }
     const std::string file = entry->m_FileName; // the lookups of the creation may move the entry
     return CreateEntityFromFile(file);
 }
 
-CEntity* enEntityManager::CreateEntityByNameWithMatrix(const std::string& name, gfx::Matrix matrix, bool flatten)
+CEntity* enEntityManager::CreateEntityByNameWithMatrix(const std::string& name, gfx::Matrix matrix,
+                                                       bool flatten)
 {
     CEntity* entity = CreateEntityByName(name);
     if (!entity)
@@ -127,7 +131,8 @@ std::string enEntityManager::GetFileNameByEntityName(const std::string& name)
 {
     if (const tRegistryEntry* entry = FindRegistryEntry(name))
         return entry->m_FileName;
-    CDebugLog::Instance()->Print(2, "Entity Manager Warning: Failed to Get FileName By EntityName: %s.", name.c_str());
+    CDebugLog::Instance()->Print(2, "Entity Manager Warning: Failed to Get FileName By EntityName: %s.",
+                                 name.c_str());
     return std::string();
 }
 
@@ -216,7 +221,8 @@ bool enEntityManager::ContainsEntity(const CEntity* entity) const
 namespace
 {
 template <class Step>
-gfx::Result ForEachEntity(const char* name, const std::list<CEntity*>& active, const std::list<CEntity*>& fresh, Step step)
+gfx::Result ForEachEntity(const char* name, const std::list<CEntity*>& active,
+                          const std::list<CEntity*>& fresh, Step step)
 {
     CDebugLog* log = CDebugLog::Instance();
     log->Print(3, "%s()", name);

@@ -21,8 +21,8 @@ class enEntityManager : public tmSingletonGI<enEntityManager>
   public:
     struct tRegistryEntry
     {
-        std::string m_Name;     // as written in the file
-        std::string m_FileName; // executable's folder + "Entities\" + FileName
+        std::string m_Name;       // as written in the file
+        std::string m_FileName;   // executable's folder + "Entities\" + FileName
         std::uint32_t m_Hash = 0; // case-folded hash of the name
     };
 

@@ -149,16 +149,19 @@ void enEntityManager::DumpEntities(const CEntity* parent, int depth)
     {
         if (e->m_pParent != parent)
             continue;
-        log->Print(2, "%s%s (%s)", in, e->m_sName.c_str(), e->m_bEffectivelyVisible ? "visible" : "invisible");
+        log->Print(2, "%s%s (%s)", in, e->m_sName.c_str(),
+                   e->m_bEffectivelyVisible ? "visible" : "invisible");
         if (level > 2)
         {
             const plat::Box3& box = e->m_WorldBox;
             log->Print(3, "%s[fDist=%f, iRP=%i, 2d=%i, alpha=%i, p3Size=(%f,%f,%f)]", in, double(e->m_fDist),
-                       e->m_iRenderPriority, int(e->m_b2D), int(e->m_bAlpha), double(std::fabs(box.vMax.x - box.vMin.x)),
-                       double(std::fabs(box.vMax.y - box.vMin.y)), double(std::fabs(box.vMax.z - box.vMin.z)));
+                       e->m_iRenderPriority, int(e->m_b2D), int(e->m_bAlpha),
+                       double(std::fabs(box.vMax.x - box.vMin.x)), double(std::fabs(box.vMax.y - box.vMin.y)),
+                       double(std::fabs(box.vMax.z - box.vMin.z)));
             for (int row = 0; row < 4; ++row)
-                log->Print(3, "%s\t%f\t%f\t%f\t%f", in, double(e->m_mWorld.m[row][0]), double(e->m_mWorld.m[row][1]),
-                           double(e->m_mWorld.m[row][2]), double(e->m_mWorld.m[row][3]));
+                log->Print(3, "%s\t%f\t%f\t%f\t%f", in, double(e->m_mWorld.m[row][0]),
+                           double(e->m_mWorld.m[row][1]), double(e->m_mWorld.m[row][2]),
+                           double(e->m_mWorld.m[row][3]));
             auto list = [&](const std::vector<C_AI*>& ais, const char* tag)
             {
                 if (ais.empty())

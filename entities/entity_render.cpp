@@ -51,8 +51,10 @@ void CEntity::Render()
     {
         if (m_b2D)
         {
-            const float rect[4] = {std::fmin(m_WorldBox.vMin.x, m_WorldBox.vMax.x), std::fmin(m_WorldBox.vMin.y, m_WorldBox.vMax.y),
-                                   std::fmax(m_WorldBox.vMin.x, m_WorldBox.vMax.x), std::fmax(m_WorldBox.vMin.y, m_WorldBox.vMax.y)};
+            const float rect[4] = {std::fmin(m_WorldBox.vMin.x, m_WorldBox.vMax.x),
+                                   std::fmin(m_WorldBox.vMin.y, m_WorldBox.vMax.y),
+                                   std::fmax(m_WorldBox.vMin.x, m_WorldBox.vMax.x),
+                                   std::fmax(m_WorldBox.vMin.y, m_WorldBox.vMax.y)};
             CDrawQueue::Instance()->AddRectangle(rect);
         }
         else
@@ -62,8 +64,8 @@ void CEntity::Render()
             CDrawQueue::Instance()->AddBox(box);
         }
     }
-    if (options && options->bRenderBoundingSpheres && m_WorldSphere.fRadius >= xbounds::kMinNormal && m_pModel &&
-        !m_pModel->b2D)
+    if (options && options->bRenderBoundingSpheres && m_WorldSphere.fRadius >= xbounds::kMinNormal &&
+        m_pModel && !m_pModel->b2D)
     {
         CDrawQueue* queue = CDrawQueue::Instance();
         queue->PushColour();
@@ -93,7 +95,8 @@ void CEntity::UpdateRenderKey(const plat::Vec3& d)
     if (m_b2D)
         m_fDist = m_mWorld.m[3][2];
     else
-        m_fDist = (m_WorldBox.vMin.x + m_WorldBox.vMax.x) / 2 * d.x + (m_WorldBox.vMin.y + m_WorldBox.vMax.y) / 2 * d.y +
+        m_fDist = (m_WorldBox.vMin.x + m_WorldBox.vMax.x) / 2 * d.x +
+                  (m_WorldBox.vMin.y + m_WorldBox.vMax.y) / 2 * d.y +
                   (m_WorldBox.vMin.z + m_WorldBox.vMax.z) / 2 * d.z;
 }
 

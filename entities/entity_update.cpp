@@ -172,7 +172,8 @@ void CEntity::UpdateLocalFromWorld()
         for (int j = 0; j < 3; ++j)
             inverse.m[i][j] = inv3[i][j];
     for (int j = 0; j < 3; ++j)
-        inverse.m[3][j] = -(parent.m[3][0] * inv3[0][j] + parent.m[3][1] * inv3[1][j] + parent.m[3][2] * inv3[2][j]);
+        inverse.m[3][j] =
+            -(parent.m[3][0] * inv3[0][j] + parent.m[3][1] * inv3[1][j] + parent.m[3][2] * inv3[2][j]);
     m_mLocal = AffineMultiply(m_mWorld, inverse);
 }
 
@@ -191,7 +192,8 @@ void CEntity::UpdateWorldBoundingBox()
             m_WorldBox = {position, position}; // nothing to measure the text with
         else
         {
-            const CD3DFont::tExtent extent = m_pFont->GetTextExtent(m_sText, RowLength(m_mWorld, 0), RowLength(m_mWorld, 1));
+            const CD3DFont::tExtent extent =
+                m_pFont->GetTextExtent(m_sText, RowLength(m_mWorld, 0), RowLength(m_mWorld, 1));
             plat::Vec3 min = position;
             if (m_dwTextFlags & D3DFONT_CENTERED_X)
                 min.x -= extent.fWidth / 2;
@@ -209,8 +211,8 @@ void CEntity::UpdateWorldBoundingBox()
         const float ext[3] = {box.vMax.x - box.vMin.x, box.vMax.y - box.vMin.y, box.vMax.z - box.vMin.z};
         float corner[3];
         for (int j = 0; j < 3; ++j)
-            corner[j] = box.vMin.x * m_mWorld.m[0][j] + box.vMin.y * m_mWorld.m[1][j] + box.vMin.z * m_mWorld.m[2][j] +
-                        m_mWorld.m[3][j];
+            corner[j] = box.vMin.x * m_mWorld.m[0][j] + box.vMin.y * m_mWorld.m[1][j] +
+                        box.vMin.z * m_mWorld.m[2][j] + m_mWorld.m[3][j];
         float min[3], max[3];
         for (int j = 0; j < 3; ++j)
         {
@@ -225,12 +227,14 @@ void CEntity::UpdateWorldBoundingBox()
         if (!m_b2D)
         {
             const plat::Vec3& c = m_ModelSphere.vCenter;
-            m_WorldSphere.vCenter = {c.x * m_mWorld.m[0][0] + c.y * m_mWorld.m[1][0] + c.z * m_mWorld.m[2][0] + m_mWorld.m[3][0],
-                                     c.x * m_mWorld.m[0][1] + c.y * m_mWorld.m[1][1] + c.z * m_mWorld.m[2][1] + m_mWorld.m[3][1],
-                                     c.x * m_mWorld.m[0][2] + c.y * m_mWorld.m[1][2] + c.z * m_mWorld.m[2][2] + m_mWorld.m[3][2]};
+            m_WorldSphere.vCenter = {
+                c.x * m_mWorld.m[0][0] + c.y * m_mWorld.m[1][0] + c.z * m_mWorld.m[2][0] + m_mWorld.m[3][0],
+                c.x * m_mWorld.m[0][1] + c.y * m_mWorld.m[1][1] + c.z * m_mWorld.m[2][1] + m_mWorld.m[3][1],
+                c.x * m_mWorld.m[0][2] + c.y * m_mWorld.m[1][2] + c.z * m_mWorld.m[2][2] + m_mWorld.m[3][2]};
             float longest = 0.0f;
             for (int row = 0; row < 3; ++row)
-                longest = std::max(longest, m_mWorld.m[row][0] * m_mWorld.m[row][0] + m_mWorld.m[row][1] * m_mWorld.m[row][1] +
+                longest = std::max(longest, m_mWorld.m[row][0] * m_mWorld.m[row][0] +
+                                                m_mWorld.m[row][1] * m_mWorld.m[row][1] +
                                                 m_mWorld.m[row][2] * m_mWorld.m[row][2]);
             m_WorldSphere.fRadius = m_ModelSphere.fRadius * std::sqrt(longest);
             m_WorldSphere.fRadiusSq = m_WorldSphere.fRadius * m_WorldSphere.fRadius;
@@ -297,7 +301,8 @@ CEntity* PlaceChild(CEntity* parent, CEntity* entity, const gfx::Matrix& local)
 {
     if (!entity)
         return nullptr;
-    const gfx::Matrix t = entity->m_bParentRelativeTransform ? local : AffineMultiply(local, parent->m_mWorld);
+    const gfx::Matrix t =
+        entity->m_bParentRelativeTransform ? local : AffineMultiply(local, parent->m_mWorld);
     auto* carrier = new CAIMatrix(entity);
     carrier->SetMatrix(t);
     entity->AddSuffixAI(carrier);

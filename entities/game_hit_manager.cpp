@@ -13,8 +13,8 @@ struct tHitGroup
 
 // Compared ignoring ASCII case, in this order.
 constexpr tHitGroup kHitGroups[] = {
-    {"Ball", 0x2},        {"Shooting Ball", 0x4}, {"NonCollidable", 0x8}, {"Collidable", 0x10},
-    {"Mouse", 0x10000},   {"Hitable", 0x10000000}, {"All", 0xFFFFFFFF},
+    {"Ball", 0x2},      {"Shooting Ball", 0x4},  {"NonCollidable", 0x8}, {"Collidable", 0x10},
+    {"Mouse", 0x10000}, {"Hitable", 0x10000000}, {"All", 0xFFFFFFFF},
 };
 } // namespace
 

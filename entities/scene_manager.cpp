@@ -19,7 +19,8 @@ bool CSceneManager::LoadScene(const std::string& name, std::vector<std::int32_t>
     const enXml* all = document.FindChild(kAllEntities);
     if (!all)
     {
-        log->Print(3, "Warning: Scene %s does not contain entities -- tag AllEntities not found.", name.c_str());
+        log->Print(3, "Warning: Scene %s does not contain entities -- tag AllEntities not found.",
+                   name.c_str());
         return true;
     }
     enEntityManager* manager = enEntityManager::Instance();

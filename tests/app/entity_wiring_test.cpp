@@ -22,11 +22,15 @@ class EntityWiringTest : public GameFixture
         CXmlCache::DestroyInstance();
         if (enEntityManager::s_pInstance)
             enEntityManager::s_pInstance->DestroyInstance();
-        exe.WriteFile("Entities/mover.lbm",
-                      LbmFromText(R"(<Entity Name="Mover"><AIList><PrefixAIList><AI Name="CAITestMoveX"/></PrefixAIList></AIList></Entity>)"));
+        exe.WriteFile(
+            "Entities/mover.lbm",
+            LbmFromText(
+                R"(<Entity Name="Mover"><AIList><PrefixAIList><AI Name="CAITestMoveX"/></PrefixAIList></AIList></Entity>)"));
         exe.WriteFile("Entities/still.lbm", LbmFromText(R"(<Entity Name="Still"><AIList/></Entity>)"));
-        exe.WriteFile("Scenes/Intro.lbm", LbmFromText(R"(<S><AllEntities><Entity FileName="mover.xml"/></AllEntities></S>)"));
-        exe.WriteFile("Scenes/Other.lbm", LbmFromText(R"(<S><AllEntities><Entity FileName="still.xml"/></AllEntities></S>)"));
+        exe.WriteFile("Scenes/Intro.lbm",
+                      LbmFromText(R"(<S><AllEntities><Entity FileName="mover.xml"/></AllEntities></S>)"));
+        exe.WriteFile("Scenes/Other.lbm",
+                      LbmFromText(R"(<S><AllEntities><Entity FileName="still.xml"/></AllEntities></S>)"));
     }
     void TearDown() override
     {

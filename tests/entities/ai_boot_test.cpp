@@ -58,8 +58,9 @@ TEST_F(AIBootTest, UnknownAndMissingNamesGiveNothingAndSayWhy)
     EXPECT_EQ(g_AIBoot.CreateAI(lower->GetNextSibling()->GetNextSibling(), &owner), nullptr);
     const std::vector<std::string> lines = exe.LogMessages();
     ASSERT_EQ(lines.size(), 2u) << log.Text(); // the missing names log at level 1 only
-    EXPECT_EQ(lines[0], "Failed to create AI by name: \"caitestmovex\" -- unregistered class name (for the entity "
-                        "\"Ball\"). (Z:\\entities\\ball.xml)");
+    EXPECT_EQ(lines[0],
+              "Failed to create AI by name: \"caitestmovex\" -- unregistered class name (for the entity "
+              "\"Ball\"). (Z:\\entities\\ball.xml)");
     EXPECT_EQ(lines[1], "Failed to create AI by name: \"caitestmovex\" -- unregistered class name. "
                         "(Z:\\entities\\ball.xml)");
 }

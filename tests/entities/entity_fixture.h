@@ -39,7 +39,8 @@ inline std::string Key(const std::string& key, const std::string& value)
 class EntityTest : public testing::Test
 {
   public:
-    explicit EntityTest(int logLevel = 5) : log(exe, logLevel), frame(device = MakeRecordingDevice(640, 480), 640, 480)
+    explicit EntityTest(int logLevel = 5)
+        : log(exe, logLevel), frame(device = MakeRecordingDevice(640, 480), 640, 480)
     {
         ResetServices();
         gaModelManager::Register();

@@ -40,18 +40,24 @@ TEST_F(EntityManagerTest, EntitiesBecomeActiveAtTheTickAfterTheirCreation)
         int firstMoving;
     };
     const Case cases[] = {
-        {"scene loaded directly before tick 1", [](EntityManagerTest&) { CSceneManager::Instance()->LoadScene("Mover.xml"); }, 1},
-        {"LoadScene posted before tick 1", [](EntityManagerTest&) { CMessagesBroker::Instance()->Post("LoadScene(Mover.xml)"); }, 2},
+        {"scene loaded directly before tick 1",
+         [](EntityManagerTest&) { CSceneManager::Instance()->LoadScene("Mover.xml"); }, 1},
+        {"LoadScene posted before tick 1",
+         [](EntityManagerTest&) { CMessagesBroker::Instance()->Post("LoadScene(Mover.xml)"); }, 2},
         {"ResetScene and LoadScene posted by a behaviour in tick 1",
          [](EntityManagerTest& t)
          {
-             t.Manager()->CreateEntityFromFile(
-                 t.EntityFile("poster.xml", "Poster", AIList(AI("CAITestPost", Key("sMessages", "ResetScene|LoadScene(Mover.xml)")))));
+             t.Manager()->CreateEntityFromFile(t.EntityFile(
+                 "poster.xml", "Poster",
+                 AIList(AI("CAITestPost", Key("sMessages", "ResetScene|LoadScene(Mover.xml)")))));
          },
          4},
         {"spawned by a behaviour in tick 1",
          [](EntityManagerTest& t)
-         { t.Manager()->CreateEntityFromFile(t.EntityFile("spawner.xml", "Spawner", AIList(AI("CAITestSpawn", Key("sName", "Mover"))))); },
+         {
+             t.Manager()->CreateEntityFromFile(
+                 t.EntityFile("spawner.xml", "Spawner", AIList(AI("CAITestSpawn", Key("sName", "Mover")))));
+         },
          2},
     };
     for (const Case& c : cases)
@@ -69,7 +75,8 @@ TEST_F(EntityManagerTest, ASpawnedEntityIsFoundAtOnceButActiveOnlyNextTick)
 {
     EntityFile("mover.xml", "Mover", AIList(AI("CAITestMoveX")));
     Registry({{"Mover", "mover.xml"}});
-    Manager()->CreateEntityFromFile(EntityFile("spawner.xml", "Spawner", AIList(AI("CAITestSpawn", Key("sName", "Mover")))));
+    Manager()->CreateEntityFromFile(
+        EntityFile("spawner.xml", "Spawner", AIList(AI("CAITestSpawn", Key("sName", "Mover")))));
     Manager()->Update();
     const CEntity* mover = Manager()->FindEntityByName("Mover");
     ASSERT_NE(mover, nullptr);
@@ -83,15 +90,19 @@ TEST_F(EntityManagerTest, ASpawnedEntityIsFoundAtOnceButActiveOnlyNextTick)
 TEST_F(EntityManagerTest, KilledEntitiesGoWithTheirSubtreesInTheSameUpdate)
 {
     EntityFile("leaf.xml", "Leaf", "<AIList/>");
-    EntityFile("branch.xml", "Branch", "<SubEntityList><SubEntity FileName=\"leaf.xml\"/></SubEntityList><AIList/>");
+    EntityFile("branch.xml", "Branch",
+               "<SubEntityList><SubEntity FileName=\"leaf.xml\"/></SubEntityList><AIList/>");
     // A root that dies on its second tick with its subtree, a child that dies on its first, and
     // a lone entity that dies on its second.
     const std::string doomed = "<SubEntityList><SubEntity FileName=\"branch.xml\"/></SubEntityList>"
-                               "<AIList><AILifeTime Name=\"CAITestKill\">" + Key("iTick", "2") + "</AILifeTime></AIList>";
+                               "<AIList><AILifeTime Name=\"CAITestKill\">" +
+                               Key("iTick", "2") + "</AILifeTime></AIList>";
     EntityFile("shortlived.xml", "Short", AIList(AI("CAITestKill")));
     const std::string doomedFile = EntityFile("doomed.xml", "Doomed", doomed);
-    const std::string parentFile = EntityFile("parent.xml", "Parent",
-        "<SubEntityList><SubEntity FileName=\"shortlived.xml\"/><SubEntity FileName=\"leaf.xml\"/></SubEntityList><AIList/>");
+    const std::string parentFile =
+        EntityFile("parent.xml", "Parent",
+                   "<SubEntityList><SubEntity FileName=\"shortlived.xml\"/><SubEntity "
+                   "FileName=\"leaf.xml\"/></SubEntityList><AIList/>");
     const std::string loneFile = EntityFile("lone.xml", "Lone", AIList(AI("CAITestKill", Key("iTick", "2"))));
     Manager()->CreateEntityFromFile(doomedFile);
     Manager()->CreateEntityFromFile(parentFile);
@@ -113,7 +124,8 @@ TEST_F(EntityManagerTest, AResetAskedForDuringTheUpdateWaitsForTheKillStep)
     // The resetter's child and the root after it are not updated any more in that pass; all of
     // them are gone after the tick, and nothing was freed under the walk.
     EntityFile("child.xml", "Child", AIList(AI("CAITestRecord")));
-    Manager()->CreateEntityFromFile(EntityFile("resetter.xml", "Resetter",
+    Manager()->CreateEntityFromFile(EntityFile(
+        "resetter.xml", "Resetter",
         "<SubEntityList><SubEntity FileName=\"child.xml\"/></SubEntityList>" + AIList(AI("CAITestReset"))));
     Manager()->CreateEntityFromFile(EntityFile("after.xml", "After", AIList(AI("CAITestRecord"))));
     enHitManager::Instance()->m_MouseHits.push_back({});
@@ -148,7 +160,8 @@ TEST_F(EntityManagerTest, AResetAskedForDuringTheUpdateWaitsForTheKillStep)
 
 TEST_F(EntityManagerTest, HitGroupListAndHitRecordsNeverKeepADeletedEntity)
 {
-    CEntity* ball = Manager()->CreateEntityFromFile(EntityFile("ball.xml", "Ball", Key("sHitGroup", "Ball;Mouse") + "<AIList/>"));
+    CEntity* ball = Manager()->CreateEntityFromFile(
+        EntityFile("ball.xml", "Ball", Key("sHitGroup", "Ball;Mouse") + "<AIList/>"));
     CEntity* late = Manager()->CreateEntityFromFile(EntityFile("late.xml", "Late", "<AIList/>"));
     ASSERT_NE(ball, nullptr);
     EXPECT_EQ(ball->m_dwOHG, 0x10002u);
@@ -186,12 +199,18 @@ TEST_F(EntityManagerTest, RenderOrderBandsAndDistanceTieBreaks)
     };
     // Given in an order the sort has to change; root entities keep the flags set here.
     const Spec specs[] = {
-        {"alpha2D-near", 60, true, true, 1},   {"opaque3D-far", 10, false, false, 10},
-        {"alpha3D-near", 50, false, true, 2},  {"alpha2D-far", 60, true, true, 5},
-        {"opaque3D-near", 10, false, false, 2}, {"alpha3D-far", 50, false, true, 10},
-        {"opaque2D-far", 40, true, false, 5},  {"last", 100, false, false, 0},
-        {"first", 0, true, true, 0},           {"opaque2D-near", 40, true, false, 1},
-        {"tie-a", 30, false, false, 3},        {"tie-b", 30, false, false, 3},
+        {"alpha2D-near", 60, true, true, 1},
+        {"opaque3D-far", 10, false, false, 10},
+        {"alpha3D-near", 50, false, true, 2},
+        {"alpha2D-far", 60, true, true, 5},
+        {"opaque3D-near", 10, false, false, 2},
+        {"alpha3D-far", 50, false, true, 10},
+        {"opaque2D-far", 40, true, false, 5},
+        {"last", 100, false, false, 0},
+        {"first", 0, true, true, 0},
+        {"opaque2D-near", 40, true, false, 1},
+        {"tie-a", 30, false, false, 3},
+        {"tie-b", 30, false, false, 3},
     };
     // The camera looks along z, so a 3D entity's distance is its z.
     CCameraManager::Instance()->GetCamera(0).SetView({0, 0, 0}, {0, 0, 1}, {0, 1, 0});
@@ -236,9 +255,10 @@ TEST_F(EntityManagerTest, RenderOrderBandsAndDistanceTieBreaks)
 
 TEST_F(EntityManagerTest, RegistryLookupsIgnoreCaseAndBadEntriesAreSkipped)
 {
-    Document("AllEntities.xml", "<AllEntities><Entity Name=\"Ball\" FileName=\"ball.xml\"/>"
-                                "<Entity Name=\"BALL\" FileName=\"other.xml\"/><Thing/><Entity FileName=\"x.xml\"/>"
-                                "<Entity Name=\"NoFile\"/></AllEntities>");
+    Document("AllEntities.xml",
+             "<AllEntities><Entity Name=\"Ball\" FileName=\"ball.xml\"/>"
+             "<Entity Name=\"BALL\" FileName=\"other.xml\"/><Thing/><Entity FileName=\"x.xml\"/>"
+             "<Entity Name=\"NoFile\"/></AllEntities>");
     EntityFile("ball.xml", "FromBall", "<AIList/>");
     EntityFile("other.xml", "FromOther", "<AIList/>");
     CEntity* e = Manager()->CreateEntityByName("bAlL");
@@ -248,13 +268,13 @@ TEST_F(EntityManagerTest, RegistryLookupsIgnoreCaseAndBadEntriesAreSkipped)
     EXPECT_EQ(Manager()->GetFileNameByEntityName("ball"), "Z:\\Entities\\ball.xml");
     EXPECT_EQ(Manager()->GetFileNameByEntityName("Nobody"), "");
     EXPECT_EQ(Manager()->CreateEntityByName("Nobody"), nullptr);
-    for (const char* line :
-         {"Warning: AllEntities.xml\\AllEntities\\Entity has duplicated \"Name\" attribute: BALL -- skipping (using first one).",
-          "Warning: AllEntities.xml\\AllEntities contains wrong tag: \"Thing\".",
-          "Warning: AllEntities.xml\\AllEntities\\Entity has no \"Name\" attribute.",
-          "Warning: AllEntities.xml\\AllEntities\\Entity has no \"FileName\" attribute.",
-          "Entity Manager Warning: Failed to Get FileName By EntityName: Nobody.",
-          "Entity Manager Warning: Can't create entity by name: Nobody"})
+    for (const char* line : {"Warning: AllEntities.xml\\AllEntities\\Entity has duplicated \"Name\" "
+                             "attribute: BALL -- skipping (using first one).",
+                             "Warning: AllEntities.xml\\AllEntities contains wrong tag: \"Thing\".",
+                             "Warning: AllEntities.xml\\AllEntities\\Entity has no \"Name\" attribute.",
+                             "Warning: AllEntities.xml\\AllEntities\\Entity has no \"FileName\" attribute.",
+                             "Entity Manager Warning: Failed to Get FileName By EntityName: Nobody.",
+                             "Entity Manager Warning: Can't create entity by name: Nobody"})
         EXPECT_EQ(log.Count(line), 1) << line;
 
     ResetServices();
@@ -265,7 +285,8 @@ TEST_F(EntityManagerTest, RegistryLookupsIgnoreCaseAndBadEntriesAreSkipped)
 
 TEST_F(EntityManagerTest, ClassIDsChooseTheEntityClass)
 {
-    EXPECT_EQ(Manager()->CreateEntityFromFile(Document("Entities/lower.xml", "<entity><AIList/></entity>")), nullptr);
+    EXPECT_EQ(Manager()->CreateEntityFromFile(Document("Entities/lower.xml", "<entity><AIList/></entity>")),
+              nullptr);
     EXPECT_EQ(Manager()->CreateEntityByClassID("Cmqentity"), nullptr);
     EXPECT_EQ(log.Count("Failed to create entity by ClassID: \"Cmqentity\" -- unregistered ClassID."), 1);
     std::unique_ptr<CEntity> plain(Manager()->CreateEntityByClassID("CEntity"));
@@ -314,8 +335,10 @@ TEST_F(EntityManagerTest, DumpEntitiesWritesTheTrees)
     EntityFile("child.xml", "Child", Key("bVisible", "false") + AIList(AI("CAITestRecord"), "CAINoPhysics"));
     Manager()->CreateEntityFromFile(
         EntityFile("root.xml", "Root",
-                   Key("p3Position", "10,20,0") + "<SubEntityList><SubEntity FileName=\"child.xml\"/></SubEntityList>"
-                       "<AIList><SuffixAIList>" + AI("CAITestMoveX", Key("fStep", "0")) + "</SuffixAIList></AIList>"));
+                   Key("p3Position", "10,20,0") +
+                       "<SubEntityList><SubEntity FileName=\"child.xml\"/></SubEntityList>"
+                       "<AIList><SuffixAIList>" +
+                       AI("CAITestMoveX", Key("fStep", "0")) + "</SuffixAIList></AIList>"));
     Tick();
     Manager()->CreateEntityFromFile(EntityFile("fresh.xml", "Fresh", "<AIList/>"));
     CDebugLog::Instance()->SetLevel(3);

@@ -29,7 +29,8 @@ class EntityDocTest : public EntityTest
     // A model document under "Models\" with a custom mesh and the given keys.
     void Model(const std::string& file, const std::string& keys)
     {
-        Document("Models/" + file, "<Model Name=\"" + file + "\">" + Key("bUseCustomMesh", "true") + keys + "</Model>");
+        Document("Models/" + file,
+                 "<Model Name=\"" + file + "\">" + Key("bUseCustomMesh", "true") + keys + "</Model>");
     }
 };
 
@@ -47,7 +48,8 @@ TEST_F(EntityDocTest, AMinimalDocumentGetsDefaultPhysicsAndSaysSoInOrder)
             entityLines.push_back(line);
     ASSERT_EQ(entityLines.size(), 3u) << log.Text();
     EXPECT_NE(entityLines[0].find("does not contain Model tag"), std::string::npos);
-    EXPECT_NE(entityLines[1].find("does not contain AIPhysics tag. Creating default Physics AI."), std::string::npos);
+    EXPECT_NE(entityLines[1].find("does not contain AIPhysics tag. Creating default Physics AI."),
+              std::string::npos);
     EXPECT_NE(entityLines[2].find("[Optimization]"), std::string::npos);
 
     // Naming no physics leaves none, and neither warning nor hint.
@@ -72,9 +74,11 @@ TEST_F(EntityDocTest, DocumentFailuresAndSkippedElements)
         {Key("bVisible", "true"), "", false, "does not contain AIList tag."},
         {"<Model FileName=\"Missing.xml\"/><AIList/>", "", false, nullptr},
         {"<AIList><PrefixAIList><Behaviour Name=\"CAITestRecord\"/></PrefixAIList></AIList>", "", true,
-         "Warning: wrong tag named \"Behaviour\" found in the prefix AI list of entity \"z:\\entities\\c3.lbm\". Skipping."},
+         "Warning: wrong tag named \"Behaviour\" found in the prefix AI list of entity "
+         "\"z:\\entities\\c3.lbm\". Skipping."},
         {"<AIList><SuffixAIList><X/></SuffixAIList></AIList>", "", true,
-         "Warning: wrong tag named \"X\" found in the suffix AI list of entity \"z:\\entities\\c4.lbm\". Skipping."},
+         "Warning: wrong tag named \"X\" found in the suffix AI list of entity \"z:\\entities\\c4.lbm\". "
+         "Skipping."},
         {"<AIList><AIPhysics Name=\"CAIUnknown\"/><AILifeTime Name=\"CAIUnknown\"/></AIList>", "", true,
          "Warning: can't create LifeTime AI for entity \"z:\\entities\\c5.lbm\"."},
         {"<AIList/>", " sClassID=\"cmqentity\"", false, "unregistered ClassID."},
@@ -96,14 +100,17 @@ TEST_F(EntityDocTest, DocumentFailuresAndSkippedElements)
         }
     }
     // A failed physics element falls back to the default physics.
-    EXPECT_GE(log.Count("Warning: can't create physics AI for entity \"z:\\entities\\c5.lbm\". Creating default Physics AI."), 1);
+    EXPECT_GE(log.Count("Warning: can't create physics AI for entity \"z:\\entities\\c5.lbm\". Creating "
+                        "default Physics AI."),
+              1);
 }
 
 TEST_F(EntityDocTest, PlacementKeysBuildTheLocalMatrix)
 {
     CEntity* plain = Make("plain.xml", "<AIList/>");
     CEntity* scaled = Make("scaled.xml", Key("p3Scale", "2,2,2") + "<AIList/>");
-    CEntity* turned = Make("turned.xml", Key("p3Rotation", "0,0,90") + Key("p3Position", "1,2,3") + "<AIList/>");
+    CEntity* turned =
+        Make("turned.xml", Key("p3Rotation", "0,0,90") + Key("p3Position", "1,2,3") + "<AIList/>");
     CEntity* flipped = Make("flipped.xml", Key("p3Scale", "-1,1,3") + "<AIList/>");
     for (int i = 0; i < 4; ++i)
         for (int j = 0; j < 4; ++j)
@@ -124,10 +131,12 @@ TEST_F(EntityDocTest, PlacementKeysBuildTheLocalMatrix)
 TEST_F(EntityDocTest, SubEntitiesGetAMatrixCarrierOnlyBeyondTheThreshold)
 {
     EntityFile("sub.xml", "Sub", Key("p3Position", "5,0,0") + "<AIList/>");
-    CEntity* near = Make("near.xml", "<SubEntityList><SubEntity FileName=\"sub.xml\">" + Key("p3Position", "0,0,0.0001") +
-                                         "</SubEntity><SubEntity/></SubEntityList><AIList/>");
-    CEntity* far = Make("far.xml", "<SubEntityList><SubEntity FileName=\"sub.xml\">" + Key("p3Position", "0,0,0.001") +
-                                       "</SubEntity></SubEntityList><AIList/>");
+    CEntity* near =
+        Make("near.xml", "<SubEntityList><SubEntity FileName=\"sub.xml\">" + Key("p3Position", "0,0,0.0001") +
+                             "</SubEntity><SubEntity/></SubEntityList><AIList/>");
+    CEntity* far =
+        Make("far.xml", "<SubEntityList><SubEntity FileName=\"sub.xml\">" + Key("p3Position", "0,0,0.001") +
+                            "</SubEntity></SubEntityList><AIList/>");
     ASSERT_NE(near, nullptr);
     ASSERT_NE(far, nullptr);
     CEntity* a = near->GetFirstChild();
@@ -146,10 +155,11 @@ TEST_F(EntityDocTest, SubEntitiesGetAMatrixCarrierOnlyBeyondTheThreshold)
 
 TEST_F(EntityDocTest, LabelsJoinTheirTextsAndMissingFontsDrawNothing)
 {
-    CEntity* label = Make("label.xml",
-                          Key("bTextLabel", "true") + Key("sFontName", "Nowhere") + Key("dwTextColor", "80ff0000") +
-                              "<sDefaultText Value=\"One\"/><sDefaultText Value=\"\"/><sDefaultText Value=\"Two\"/>" +
-                              Key("sTextFlags", "D3DFONT_CENTERED_X") + Key("p3Position", "100,50,0") + "<AIList/>");
+    CEntity* label =
+        Make("label.xml",
+             Key("bTextLabel", "true") + Key("sFontName", "Nowhere") + Key("dwTextColor", "80ff0000") +
+                 "<sDefaultText Value=\"One\"/><sDefaultText Value=\"\"/><sDefaultText Value=\"Two\"/>" +
+                 Key("sTextFlags", "D3DFONT_CENTERED_X") + Key("p3Position", "100,50,0") + "<AIList/>");
     ASSERT_NE(label, nullptr);
     EXPECT_EQ(label->m_sText, "One\n\nTwo");
     EXPECT_EQ(label->m_dwTextColor, 0x80FF0000u);
@@ -159,7 +169,8 @@ TEST_F(EntityDocTest, LabelsJoinTheirTextsAndMissingFontsDrawNothing)
     EXPECT_EQ(label->m_iRenderPriority, CEntity::kPriorityAlpha2D);
 
     // Measured although its font is unusable: a point box at its position, no crash; nothing drawn.
-    CEntity* measured = Make("measured.xml", Key("bTextLabel", "true") + Key("bNeedsWorldBB", "true") + "<AIList/>");
+    CEntity* measured =
+        Make("measured.xml", Key("bTextLabel", "true") + Key("bNeedsWorldBB", "true") + "<AIList/>");
     ASSERT_NE(measured, nullptr);
     EXPECT_TRUE(measured->m_bNeedsWorldBB);
     measured->m_pFont = nullptr;
@@ -190,8 +201,8 @@ TEST_F(EntityDocTest, RenderFlagsComeFromTheModelOrTheFirstDrawnChild)
         {"<Model FileName=\"Solid.xml\"/>" + Key("iRenderPriority", "5") + "<AIList/>", "", 5},
         {"<AIList/>", " sClassID=\"CEntity\"", CEntity::kPriorityOpaqueReceiver},
         {"<AIList/>", "", CEntity::kPriorityOpaque2D},
-        {"<SubEntityList><SubEntity FileName=\"flat.xml\"/></SubEntityList><AIList/>", " sClassID=\"CEntity\"",
-         CEntity::kPriorityOpaque2D},
+        {"<SubEntityList><SubEntity FileName=\"flat.xml\"/></SubEntityList><AIList/>",
+         " sClassID=\"CEntity\"", CEntity::kPriorityOpaque2D},
     };
     int i = 0;
     for (const Case& c : cases)
@@ -238,10 +249,12 @@ TEST_F(EntityDocTest, PausingFreezesPausableSubtreesOnly)
 {
     EntityFile("leaf.xml", "Leaf", AIList(AI("CAITestRecord")));
     EntityFile("pausable.xml", "PausableChild",
-               Key("bPausable", "true") + "<SubEntityList><SubEntity FileName=\"leaf.xml\"/></SubEntityList>" +
+               Key("bPausable", "true") +
+                   "<SubEntityList><SubEntity FileName=\"leaf.xml\"/></SubEntityList>" +
                    AIList(AI("CAITestRecord")));
     Make("root.xml",
-         "<SubEntityList><SubEntity FileName=\"pausable.xml\"/><SubEntity FileName=\"leaf.xml\"/></SubEntityList>" +
+         "<SubEntityList><SubEntity FileName=\"pausable.xml\"/><SubEntity "
+         "FileName=\"leaf.xml\"/></SubEntityList>" +
              AIList(AI("CAITestRecord")),
          "", "Root");
     Make("frozen.xml", Key("bPausable", "true") + AIList(AI("CAITestRecord")), "", "Frozen");
@@ -347,7 +360,8 @@ TEST_F(EntityDocTest, TheDefaultClassHasAHitMaskAndSkipsTheFrameStep)
     auto* mq = dynamic_cast<CMQEntity*>(masked);
     ASSERT_NE(mq, nullptr);
     EXPECT_NE(mq->m_p2DHitMaskModel, nullptr);
-    auto* missing = dynamic_cast<CMQEntity*>(Make("nomask.xml", "<s2DHitMaskModel FileName=\"None.xml\"/><AIList/>"));
+    auto* missing =
+        dynamic_cast<CMQEntity*>(Make("nomask.xml", "<s2DHitMaskModel FileName=\"None.xml\"/><AIList/>"));
     ASSERT_NE(missing, nullptr);
     EXPECT_EQ(missing->m_p2DHitMaskModel, nullptr);
     auto* label = dynamic_cast<CMQEntity*>(
@@ -357,9 +371,11 @@ TEST_F(EntityDocTest, TheDefaultClassHasAHitMaskAndSkipsTheFrameStep)
 
     // Asked directly with another class ID it refuses.
     CMQEntity direct;
-    const enXml* root = CXmlCache::Instance()->Load(EntityFile("other.xml", "O", "<AIList/>", " sClassID=\"CEntity\""));
+    const enXml* root =
+        CXmlCache::Instance()->Load(EntityFile("other.xml", "O", "<AIList/>", " sClassID=\"CEntity\""));
     EXPECT_FALSE(direct.CreateFromXml(root));
-    EXPECT_EQ(log.Count("Trying to create CMQEntity using Xml with wrong ClassID (CEntity)!"), 1) << log.Text();
+    EXPECT_EQ(log.Count("Trying to create CMQEntity using Xml with wrong ClassID (CEntity)!"), 1)
+        << log.Text();
 }
 
 TEST_F(EntityDocTest, BehavioursAddedWhileTheListsRunWaitForTheEndOfThePass)
@@ -380,17 +396,18 @@ TEST_F(EntityDocTest, BehavioursAddedWhileTheListsRunWaitForTheEndOfThePass)
 // Two glyphs of solid white: a 4 by 8, b 6 by 8, baseline at the bottom row.
 const std::vector<std::string> kSolidGlyphs = {
     "AAAAAAAAAAAAAA", //
-    "A####A######AA", "A####A######AA", "A####A######AA", "A####A######AA",
-    "A####A######AA", "A####A######AA", "A####A######AA", "B####B######AA",
-    "AAAAAAAAAAAAAB",
+    "A####A######AA", "A####A######AA", "A####A######AA", "A####A######AA", "A####A######AA",
+    "A####A######AA", "A####A######AA", "B####B######AA", "AAAAAAAAAAAAAB",
 };
 
 TEST_F(EntityDocTest, LabelsAreMeasuredByTheirFontAndDrawnWhenVisible)
 {
     CFontCache::DestroyInstance();
-    exe.WriteFile("Fonts/AllFonts.lbm", LbmFromText(R"(<AllFonts><Font Name="Solid" FileName="Solid.xml"/></AllFonts>)"));
+    exe.WriteFile("Fonts/AllFonts.lbm",
+                  LbmFromText(R"(<AllFonts><Font Name="Solid" FileName="Solid.xml"/></AllFonts>)"));
     exe.WriteFile("Fonts/Solid.tga", SheetTga(kSolidGlyphs));
-    exe.WriteFile("Fonts/Solid.lbm", LbmFromText("<F><Image FileName=\"Solid.tga\"/>" + LettersXml("ab") + "</F>"));
+    exe.WriteFile("Fonts/Solid.lbm",
+                  LbmFromText("<F><Image FileName=\"Solid.tga\"/>" + LettersXml("ab") + "</F>"));
 
     // "abab" is 20 by 8 at scale 1: the box starts at the position, or is moved by the flags.
     struct Case
@@ -408,14 +425,17 @@ TEST_F(EntityDocTest, LabelsAreMeasuredByTheirFontAndDrawnWhenVisible)
     int i = 0;
     for (const Case& c : cases)
         labels.push_back(Make("l" + std::to_string(i++) + ".xml",
-                              Key("bTextLabel", "true") + Key("sFontName", "Solid") + Key("bNeedsWorldBB", "true") +
-                                  "<sDefaultText Value=\"abab\"/>" + Key("sTextFlags", c.flags) +
-                                  Key("p3Position", "100,50,3") + AIList("", "CAINoPhysics")));
+                              Key("bTextLabel", "true") + Key("sFontName", "Solid") +
+                                  Key("bNeedsWorldBB", "true") + "<sDefaultText Value=\"abab\"/>" +
+                                  Key("sTextFlags", c.flags) + Key("p3Position", "100,50,3") +
+                                  AIList("", "CAINoPhysics")));
     // A label under a hidden parent is not drawn.
-    EntityFile("inner.xml", "Inner", Key("bTextLabel", "true") + Key("sFontName", "Solid") +
-                                         "<sDefaultText Value=\"ab\"/>" + AIList("", "CAINoPhysics"));
-    CEntity* hidden = Make("hidden.xml", Key("bVisible", "false") +
-                                             "<SubEntityList><SubEntity FileName=\"inner.xml\"/></SubEntityList><AIList/>");
+    EntityFile("inner.xml", "Inner",
+               Key("bTextLabel", "true") + Key("sFontName", "Solid") + "<sDefaultText Value=\"ab\"/>" +
+                   AIList("", "CAINoPhysics"));
+    CEntity* hidden =
+        Make("hidden.xml", Key("bVisible", "false") +
+                               "<SubEntityList><SubEntity FileName=\"inner.xml\"/></SubEntityList><AIList/>");
     ASSERT_NE(hidden, nullptr);
     ASSERT_TRUE(labels[0]->m_pFont && labels[0]->m_pFont->IsUsable());
     EXPECT_TRUE(labels[0]->SetFont("Solid"));

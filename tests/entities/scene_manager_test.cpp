@@ -28,8 +28,9 @@ class SceneTest : public EntityTest
 
 TEST_F(SceneTest, EntitiesComeByFileOrByNameInDocumentOrder)
 {
-    Scene("S.xml", "<Entity Name=\"Bee\"/><entity FileName=\"a.xml\" Name=\"Bee\"/><Other FileName=\"a.xml\"/>"
-                   "<Entity/><Entity FileName=\"missing.xml\"/><Entity Name=\"Nobody\"/><Entity FileName=\"a.xml\"/>");
+    Scene("S.xml",
+          "<Entity Name=\"Bee\"/><entity FileName=\"a.xml\" Name=\"Bee\"/><Other FileName=\"a.xml\"/>"
+          "<Entity/><Entity FileName=\"missing.xml\"/><Entity Name=\"Nobody\"/><Entity FileName=\"a.xml\"/>");
     std::vector<std::int32_t> ids;
     const std::int32_t first = CEntity::PeekNextID();
     EXPECT_TRUE(CSceneManager::Instance()->LoadScene("S.xml", &ids));
@@ -48,7 +49,8 @@ TEST_F(SceneTest, MissingScenesAndScenesWithoutEntities)
     EXPECT_FALSE(CSceneManager::Instance()->LoadScene("Missing.xml"));
     Document("Scenes/Empty.xml", "<Scene><Nothing/></Scene>");
     EXPECT_TRUE(CSceneManager::Instance()->LoadScene("Empty.xml"));
-    EXPECT_EQ(log.Count("Warning: Scene Empty.xml does not contain entities -- tag AllEntities not found."), 1);
+    EXPECT_EQ(log.Count("Warning: Scene Empty.xml does not contain entities -- tag AllEntities not found."),
+              1);
     EXPECT_TRUE(Names().empty());
 }
 

@@ -30,7 +30,8 @@ class CAITestMoveX : public C_AI
     void Tick() override
     {
         m_fDistance += m_fStep;
-        m_pOwner->m_mTrajectory = AffineMultiply(m_pOwner->m_mTrajectory, gfx::MatrixTranslation(m_fDistance, 0, 0));
+        m_pOwner->m_mTrajectory =
+            AffineMultiply(m_pOwner->m_mTrajectory, gfx::MatrixTranslation(m_fDistance, 0, 0));
     }
     float m_fStep = 1.0f, m_fDistance = 0.0f;
 };
