@@ -1,10 +1,12 @@
 // The entity: its document read in order (messages, placement, sub-entities, labels, physics,
 // render key), its update with the pause rule, matrices along the tree, world boxes, visibility,
 // alpha and spawning.
+#include "app/game_global_options.h"
 #include "entities/ai_default_physics.h"
 #include "entities/ai_matrix.h"
 #include "entities/mq_entity.h"
 #include "render/d3d_font.h"
+#include "render/draw_queue.h"
 #include "render/model.h"
 #include "tests/entities/entity_fixture.h"
 #include "tests/entities/test_behaviours.h"
@@ -453,6 +455,69 @@ TEST_F(EntityDocTest, LabelsAreMeasuredByTheirFontAndDrawnWhenVisible)
     }
     // One draw per visible label (each a few glyphs); nothing for the hidden one.
     EXPECT_EQ(device->DrawCount(), labels.size());
+}
+
+TEST_F(EntityDocTest, DebugBoxesAreQueuedOnlyForBoxesThatAreNotEmpty)
+{
+    gaGlobalOptions::Register();
+    enGlobalOptions* options = enGlobalOptions::Instance();
+    options->iDebugInfoLevel = 5;
+    options->bRenderBoundingBoxes = true;
+    CDrawQueue::DestroyInstance();
+
+    CEntity* flat = Make("flat.xml", "<AIList/>");                               // 2D: a rectangle
+    CEntity* solid = Make("solid.xml", "<AIList/>", " sClassID=\"CEntity\"");    // 3D: a box
+    CEntity* label = Make("label.xml", Key("bTextLabel", "true") + "<AIList/>"); // no font: nothing
+    CEntity* empty = Make("empty.xml", Key("bNeedsWorldBB", "false") + "<AIList/>");
+    Tick();
+    flat->m_WorldBox = {{10, 20, 0}, {5, 40, 0}}; // drawn from the smaller to the larger x
+    flat->m_WorldBox.vMax.x = 30;
+    solid->m_WorldBox = {{0, 0, 0}, {1, 1, 1}};
+    label->m_WorldBox = {{0, 0, 0}, {1, 1, 1}};
+    ASSERT_TRUE(IsEmptyBox(empty->m_WorldBox));
+    CDrawQueue::Instance()->Clear();
+    flat->Render();
+    solid->Render();
+    label->Render();
+    empty->Render();
+    const CDrawQueue* queue = CDrawQueue::Instance();
+    ASSERT_EQ(queue->m_Group2D.m_Lines.size(), 8u);
+    EXPECT_EQ(queue->m_Group2D.m_Lines[0].x, 10.0f);
+    EXPECT_EQ(queue->m_Group2D.m_Lines[0].y, 20.0f);
+    EXPECT_EQ(queue->m_Depth3D.m_Lines.size() + queue->m_NoDepth3D.m_Lines.size(), 24u);
+
+    options->DestroyInstance();
+    CDrawQueue::DestroyInstance();
+}
+
+TEST_F(EntityDocTest, WithoutPhysicsTheTrajectoryAccumulatesAndTheLocalMatrixStays)
+{
+    EntityFile("leaf.xml", "Leaf", Key("bTextLabel", "true") + Key("dwTextColor", "ff123456") + "<AIList/>");
+    CEntity* e = Make("drift.xml",
+                      Key("p3Position", "5,0,0") +
+                          "<SubEntityList><SubEntity FileName=\"leaf.xml\"/></SubEntityList>" +
+                          AIList(AI("CAITestMoveX", Key("fStep", "0")), "CAINoPhysics"),
+                      " sClassID=\"CEntity\"");
+    ASSERT_NE(e, nullptr);
+    auto* carrier = new CAIMatrix(nullptr);
+    carrier->SetMatrix(gfx::MatrixTranslation(0, 1, 0));
+    e->AddSuffixAI(carrier);
+    EXPECT_EQ(carrier->m_pOwner, e);
+    Tick();
+    Tick();
+    Tick();
+    EXPECT_EQ(e->m_mTrajectory.m[3][1], 3.0f);
+    EXPECT_EQ(e->m_mLocal.m[3][0], 5.0f);
+    EXPECT_EQ(e->m_mWorld.m[3][0], 5.0f);
+
+    // Alpha through a model-less group reaches its label and keeps the label's colour.
+    e->SetAlpha(0x80, false);
+    EXPECT_EQ(e->GetFirstChild()->m_dwTextColor, 0xFF123456u);
+    e->SetAlpha(0x80, true);
+    EXPECT_EQ(e->GetFirstChild()->m_dwTextColor, 0x80123456u);
+    EXPECT_EQ(e->GetAlpha(), 0);
+    e->SetColor(0x11223344, true);
+    EXPECT_EQ(e->GetFirstChild()->m_dwTextColor, 0x11223344u);
 }
 
 } // namespace
