@@ -19,6 +19,7 @@
 #include "render/model.h"
 #include "render/model_manager.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -142,6 +143,22 @@ bool CEntity::CreateFromXml(const enXml* root)
         return false;
     CDebugLog* log = CDebugLog::Instance();
     const std::string file = root->GetFileName();
+
+    // A document that names itself among its sub-entities, directly or further down, would
+    // build without end: the documents being built are remembered (the cache hands out one tree
+    // per file) and a repeat is refused.
+    static std::vector<const enXml*> s_Building;
+    if (std::find(s_Building.begin(), s_Building.end(), root) != s_Building.end())
+    {
+        log->Print(1, "Error: entity XML %s contains itself as a sub-entity -- skipping it there.",
+                   file.c_str());
+        return false;
+    }
+    s_Building.push_back(root);
+    struct tPop
+    {
+        ~tPop() { s_Building.pop_back(); }
+    } pop;
 
     root->GetStringAttribute(g_NameAtomName, m_sName);
     root->GetBoolValue(kVisible, m_bVisible);

@@ -520,4 +520,22 @@ TEST_F(EntityDocTest, WithoutPhysicsTheTrajectoryAccumulatesAndTheLocalMatrixSta
     EXPECT_EQ(e->GetFirstChild()->m_dwTextColor, 0x11223344u);
 }
 
+TEST_F(EntityDocTest, ADocumentThatContainsItselfIsBuiltOnce)
+{
+    // Twice itself at each level: without the guard this would never end.
+    const std::string loop =
+        "<SubEntityList><SubEntity FileName=\"loop.xml\"/><SubEntity FileName=\"other.xml\"/>"
+        "<SubEntity FileName=\"loop.xml\"/></SubEntityList><AIList/>";
+    EntityFile("other.xml", "Other",
+               "<SubEntityList><SubEntity FileName=\"loop.xml\"/></SubEntityList><AIList/>");
+    CEntity* e = Make("loop.xml", loop, "", "Loop");
+    ASSERT_NE(e, nullptr);
+    ASSERT_NE(e->GetFirstChild(), nullptr);
+    EXPECT_EQ(e->GetFirstChild()->m_sName, "Other");
+    EXPECT_EQ(e->GetFirstChild()->GetNextSibling(), nullptr);
+    EXPECT_EQ(e->GetFirstChild()->GetFirstChild(), nullptr);
+    EXPECT_EQ(Manager()->GetNewCount(), 2u);
+    EXPECT_EQ(log.Count("contains itself as a sub-entity"), 3);
+}
+
 } // namespace
