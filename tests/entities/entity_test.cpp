@@ -538,4 +538,32 @@ TEST_F(EntityDocTest, ADocumentThatContainsItselfIsBuiltOnce)
     EXPECT_EQ(log.Count("contains itself as a sub-entity"), 3);
 }
 
+TEST_F(EntityDocTest, ViewOrientedEntitiesTurnTheirWorldYAxisToTheCamera)
+{
+    const plat::Vec3 view = gfx::Vec3Normalize({1, 2, 3});
+    CCameraManager::Instance()->GetCamera(0).SetView({0, 0, 0}, view, {0, 1, 0});
+    const std::string card =
+        EntityFile("card.xml", "Card", Key("bViewOriented", "true") + "<AIList/>", " sClassID=\"CEntity\"");
+    CEntity* root =
+        Make("root.xml",
+             "<SubEntityList><SubEntity FileName=\"card.xml\"/></SubEntityList>" + AIList("", "CAINoPhysics"),
+             " sClassID=\"CEntity\"");
+    CEntity* lone = Manager()->CreateEntityFromFile(card);
+    CEntity* flat = Make("flatcard.xml", Key("bViewOriented", "true") + "<AIList/>");
+    ASSERT_NE(root, nullptr);
+    ASSERT_NE(lone, nullptr);
+    ASSERT_NE(flat, nullptr);
+    root->m_mLocal = gfx::MatrixRotationZ(1.5707964f); // the child must undo its parent's turn
+    EXPECT_NE(flat->m_pBillBoardAI, nullptr);
+    Tick();
+    for (const CEntity* e : {root->GetFirstChild(), lone})
+    {
+        EXPECT_NEAR(e->m_mWorld.m[1][0], view.x, 1e-5);
+        EXPECT_NEAR(e->m_mWorld.m[1][1], view.y, 1e-5);
+        EXPECT_NEAR(e->m_mWorld.m[1][2], view.z, 1e-5);
+    }
+    // The default class has the behaviour but never runs it.
+    EXPECT_EQ(flat->m_mWorld.m[1][1], 1.0f);
+}
+
 } // namespace
