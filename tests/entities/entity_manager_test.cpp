@@ -190,7 +190,7 @@ TEST_F(EntityManagerTest, HitGroupListAndHitRecordsNeverKeepADeletedEntity)
 
 TEST_F(EntityManagerTest, RenderOrderBandsAndDistanceTieBreaks)
 {
-    struct Spec
+    struct Placed
     {
         const char* name;
         int priority;
@@ -198,7 +198,7 @@ TEST_F(EntityManagerTest, RenderOrderBandsAndDistanceTieBreaks)
         float z;
     };
     // Given in an order the sort has to change; root entities keep the flags set here.
-    const Spec specs[] = {
+    const Placed placed[] = {
         {"alpha2D-near", 60, true, true, 1},
         {"opaque3D-far", 10, false, false, 10},
         {"alpha3D-near", 50, false, true, 2},
@@ -214,7 +214,7 @@ TEST_F(EntityManagerTest, RenderOrderBandsAndDistanceTieBreaks)
     };
     // The camera looks along z, so a 3D entity's distance is its z.
     CCameraManager::Instance()->GetCamera(0).SetView({0, 0, 0}, {0, 0, 1}, {0, 1, 0});
-    for (const Spec& s : specs)
+    for (const Placed& s : placed)
     {
         auto* e = new CEntity;
         e->m_sName = s.name;
