@@ -23,8 +23,8 @@ float RowLength(const gfx::Matrix& m, int row)
 }
 
 // The frame step of a model's animation: the X file's frame index grows by one and wraps at its
-// frame count. (The model-drawing work gives CModel its own AdvanceFrame; this call site then
-// becomes m_pModel->AdvanceFrame().)
+// frame count. MODEL DRAWING: the model-drawing work gives CModel its own AdvanceFrame; this
+// call site then becomes m_pModel->AdvanceFrame().
 void AdvanceModelFrame(CModel& model);
 } // namespace
 
@@ -348,8 +348,8 @@ void CEntity::SetAlpha(int alpha, bool recursive)
         m_dwTextColor = (m_dwTextColor & 0x00FFFFFFu) | (a << 24);
     else if (m_pModel)
     {
-        // The texture factor's alpha byte; the next draw records the new colour. (Becomes
-        // CModel::SetTFactorAlpha once the model-drawing work gives the model its setters.)
+        // The texture factor's alpha byte; the next draw records the new colour. MODEL DRAWING:
+        // becomes CModel::SetTFactorAlpha once the model has its setters.
         m_pModel->m_dwTextureFactor = (m_pModel->m_dwTextureFactor & 0x00FFFFFFu) | (a << 24);
         m_pModel->ResetStateBlocks();
     }
@@ -373,7 +373,7 @@ void CEntity::SetColor(std::uint32_t colour, bool recursive)
         m_dwTextColor = colour;
     else if (m_pModel)
     {
-        // (Becomes CModel::SetTextureFactor with the model's setters.)
+        // MODEL DRAWING: becomes CModel::SetTextureFactor once the model has its setters.
         m_pModel->m_dwTextureFactor = colour;
         m_pModel->ResetStateBlocks();
     }
