@@ -13,6 +13,10 @@
 #include "core/group_file.h"
 #include "core/localisation.h"
 #include "core/messages_broker.h"
+#include "entities/entity_manager.h"
+#include "entities/game_entity_manager.h"
+#include "entities/game_hit_manager.h"
+#include "entities/scene_manager.h"
 #include "media/music_manager.h"
 #include "platform/gfx/math.h"
 #include "platform/process.h"
@@ -33,6 +37,8 @@ CMyD3DApplication::CMyD3DApplication()
     gaGlobalOptions::Register();
     gaModelManager::Register();
     gaDummyenShaderManager::Register();
+    gaEntityManager::Register();
+    gaHitManager::Register();
     CreateUserFolder();
     CDebugLog::Instance()->Init();
     m_dwCreationWidth = 800;
@@ -90,13 +96,14 @@ gfx::Result CMyD3DApplication::InitDeviceObjects()
     // later (ours has none at all).
     if (auto* options = static_cast<gaGlobalOptions*>(enGlobalOptions::Instance()))
         options->bNoVertexShaders = m_d3dCaps.VertexShaderVersion < kVertexShaderVersion1;
-    //  - the entity manager's device objects
-    // The model manager loads the templates when the scene's first model is made; until the
-    // scene is loaded here, the manager is made at this point so the templates are read at
-    // start-up all the same.
+    // The entity manager (made here, it reads the entity registry) and its entities' device
+    // objects.
+    enEntityManager::Instance()->InitDeviceObjects(m_pd3dDevice);
+    // The model manager loads the templates at its first use; it is made here so that they are
+    // read at start-up even when the scene has no model.
     enModelManager::Instance();
-    //  - the scene "Intro.xml", loaded directly (a scene that fails to load is no failure)
-    return 0;
+    // The first scene, loaded directly; a scene that fails to load is no failure of the frame.
+    return CSceneManager::Instance()->LoadScene("Intro.xml") ? 0 : 1;
 }
 
 gfx::Result CMyD3DApplication::RestoreDeviceObjects()
@@ -136,7 +143,7 @@ gfx::Result CMyD3DApplication::RestoreDeviceObjects()
         device->LightEnable(0, false);
         device->SetRenderState(gfx::RenderState::Lighting, 0);
     }
-    //  - the entity manager
+    enEntityManager::Instance()->RestoreDeviceObjects();
     CXModelManager::Instance()->RestoreDeviceObjects();
     CFontCache::Instance()->RestoreDeviceObjects(); // the first restore reads the font list
     return 0;
@@ -169,10 +176,7 @@ gfx::Result CMyD3DApplication::Render()
         const gfx::Matrix identity = gfx::MatrixIdentity();
         m_pd3dDevice->SetTransform(gfx::TransformType::World, &identity);
         m_pd3dDevice->SetRenderState(gfx::RenderState::CullMode, gfx::cull::Cw);
-        //  - the active entities in render order; the entity manager draws what the deferral
-        //    buffer still holds after the last of them. Until it exists that flush is here.
-        CDeferralBuffer::Instance()->FlushAll();
-        //  - the draw queue flushed and cleared
+        enEntityManager::Instance()->RenderAll(); // the active entities in render order
         CDrawQueue::Instance()->Flush();
         CDrawQueue::Instance()->Clear();
         m_pd3dDevice->EndScene();
@@ -192,10 +196,10 @@ void CMyD3DApplication::Tick()
     CCameraManager::Instance()->UpdateShake();
     //  - the game manager's messages
     //  - the frontend manager
-    //  - the entity manager's update, which first advances the message queue. Until it exists
-    //    the queue is advanced here, in its place, so that messages flow.
-    CMessagesBroker::Instance()->Update();
-    //  - the scene manager, the level manager's messages
+    // The entities: the message queue advances first, then behaviours, deletion, boxes, hits.
+    enEntityManager::Instance()->Update();
+    CSceneManager::Instance()->Update(); // ResetScene and LoadScene
+    //  - the level manager's messages
     GetMusicManager()->Update(); // music fades, MusicStart and MusicStop
     CLightManager::Instance()->Update();
 
@@ -287,7 +291,7 @@ void CMyD3DApplication::Pause(bool pause)
 
 gfx::Result CMyD3DApplication::InvalidateDeviceObjects()
 {
-    //  - the entity manager
+    enEntityManager::Instance()->InvalidateDeviceObjects();
     CXModelManager::Instance()->InvalidateDeviceObjects();
     CFontCache::Instance()->InvalidateDeviceObjects();
     CDeferralBuffer::Instance()->InvalidateDeviceObjects();
@@ -296,7 +300,10 @@ gfx::Result CMyD3DApplication::InvalidateDeviceObjects()
 
 gfx::Result CMyD3DApplication::DeleteDeviceObjects()
 {
-    //  - the entity tree dumped to the log, its device objects and all entities deleted
+    enEntityManager* entities = enEntityManager::Instance();
+    entities->DumpEntities(nullptr, 1);
+    entities->DeleteDeviceObjects();
+    entities->DeleteAllEntities();
     CTextureCache::Instance()->ReleaseAll();
     //  - the level manager deleted
     // The X-model cache saves its bounding-box cache as it goes; the next device builds a new one.

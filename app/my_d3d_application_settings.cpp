@@ -10,6 +10,7 @@
 #include "core/debug_log.h"
 #include "core/file_functions.h"
 #include "core/split_string.h"
+#include "entities/scene_manager.h"
 #include "platform/host_paths.h"
 #include "platform/settings_store.h"
 
@@ -18,18 +19,26 @@
 namespace
 {
 
-// Until the scene loader and the game manager exist, the switches that need them are
-// recognised, checked and logged, and act once those parts join the program.
+// The scene switches act through the scene loader at once. Until the game manager exists, the
+// test-level flag waits in the application for it, and the episode, level and saved-game
+// switches are recognised, checked and logged, and act once it joins the program.
 class PendingCommandLineActions : public ICommandLineActions
 {
   public:
-    void SetTestLevel() override { Note("test level"); }
-    void ResetAndLoadScene(const std::string& scene) override { Note(("scene " + scene).c_str()); }
+    explicit PendingCommandLineActions(CMyD3DApplication& app) : m_App(app) {}
+    void SetTestLevel() override { m_App.m_bTestLevel = true; }
+    void ResetAndLoadScene(const std::string& scene) override
+    {
+        CSceneManager::Instance()->ResetScene();
+        CSceneManager::Instance()->LoadScene(scene);
+    }
     void SetEpisode(int episode) override { Note(("episode " + std::to_string(episode)).c_str()); }
     void SetLevel(int level) override { Note(("level " + std::to_string(level)).c_str()); }
     void LoadAutoSave() override { Note("saved game"); }
 
   private:
+    CMyD3DApplication& m_App;
+
     static void Note(const char* what)
     {
         CDebugLog::Instance()->Print(3, "Command line: %s (waits for the game's scenes and levels).", what);
@@ -113,7 +122,7 @@ void CMyD3DApplication::WriteSettings()
 
 void CMyD3DApplication::ParseCommandLine(const std::vector<std::string>& words)
 {
-    PendingCommandLineActions actions;
+    PendingCommandLineActions actions(*this);
     ParseCommandLineSwitches(words, actions);
 }
 

@@ -1,0 +1,82 @@
+#include "entities/ai_boot.h"
+
+#include "core/debug_log.h"
+#include "core/xml.h"
+#include "entities/ai.h"
+#include "entities/ai_bill_board.h"
+#include "entities/ai_default_physics.h"
+#include "entities/ai_no_physics.h"
+#include "entities/entity.h"
+
+#include <new>
+#include <string>
+
+CAIBoot g_AIBoot;
+
+C_AI* CAIBoot::CreateAI(const enXml* element, CEntity* owner)
+{
+    if (!m_bEngineRegistered)
+        RegisterAll();
+    return CreateFromXml(element, owner);
+}
+
+void CAIBoot::RegisterAll()
+{
+    if (m_bEngineRegistered)
+        return;
+    m_bEngineRegistered = true;
+    Register("CAIBillBoard", &CreateAIOf<CAIBillBoard>);
+    Register("CAINoPhysics", &CreateAIOf<CAINoPhysics>);
+    Register("CAIDefaultPhysics", &CreateAIOf<CAIDefaultPhysics>);
+}
+
+void CAIBoot::Register(const char* name, CreatorFunc creator)
+{
+    const CNameAtom atom(name);
+    m_Creators.emplace(atom.GetEntry()->m_Hash, std::make_pair(atom, creator));
+}
+
+C_AI* CAIBoot::CreateFromXml(const enXml* element, CEntity* owner)
+{
+    if (!element)
+        return nullptr;
+    std::string className;
+    if (!element->GetStringAttribute(g_NameAtomName, className) || className.empty())
+    {
+        CDebugLog::Instance()->Print(1, "CAIBoot::Failed to obtain AI name from xml: \"%s\".",
+                                     element->GetFileName().c_str());
+        return nullptr;
+    }
+
+    const CNameAtom name(className);
+    C_AI* ai = nullptr;
+    const auto range = m_Creators.equal_range(name.GetEntry()->m_Hash);
+    for (auto it = range.first; it != range.second; ++it)
+        if (it->second.first == name)
+        {
+            try
+            {
+                ai = it->second.second(element);
+            }
+            catch (const std::bad_alloc&)
+            {
+                ai = nullptr;
+            }
+            break;
+        }
+
+    if (ai)
+    {
+        ai->m_pOwner = owner;
+        return ai;
+    }
+    if (owner)
+        CDebugLog::Instance()->PrintAlways(
+            "Failed to create AI by name: \"%s\" -- unregistered class name (for the entity \"%s\"). (%s)",
+            className.c_str(), owner->m_sName.c_str(), element->GetFileName().c_str());
+    else
+        CDebugLog::Instance()->PrintAlways(
+            "Failed to create AI by name: \"%s\" -- unregistered class name. (%s)", className.c_str(),
+            element->GetFileName().c_str());
+    return nullptr;
+}

@@ -1,0 +1,3 @@
+#include "entities/ai_no_physics.h"
+
+CAINoPhysics::CAINoPhysics(const enXml*) {}

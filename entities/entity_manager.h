@@ -1,0 +1,102 @@
+// The entity manager owns every entity of the running program. It keeps the registry of named
+// entity files (AllEntities.xml), creates entities from a file, a registered name or a class
+// ID, and holds them in three lists: new (created since the last tick), active (in render
+// order after each frame) and those taking part in pair hit tests. Once per tick it advances
+// the message queue, activates the new entities, updates the roots, deletes killed entities
+// and updates the world boxes and hits; once per frame it sorts and draws the active list.
+// The game's class (gaEntityManager) supplies creation from a file and by class ID.
+#pragma once
+
+#include "core/singleton.h"
+#include "platform/gfx/device.h"
+
+#include <cstdint>
+#include <list>
+#include <string>
+
+class CEntity;
+
+class enEntityManager : public tmSingletonGI<enEntityManager>
+{
+  public:
+    struct tRegistryEntry
+    {
+        std::string m_Name;       // as written in the file
+        std::string m_FileName;   // executable's folder + "Entities\" + FileName
+        std::uint32_t m_Hash = 0; // case-folded hash of the name
+    };
+
+    enEntityManager();
+    // Deletes every entity (as DeleteAllEntities) and empties the hit lists.
+    ~enEntityManager() override;
+
+    // The one manager (the game's), made on the first call; making it reads the registry.
+    static enEntityManager* Instance();
+
+    // --- creation (null on failure; the entity is in the new list already) ---
+    virtual CEntity* CreateEntityFromFile(const std::string& path) = 0;
+    virtual CEntity* CreateEntityByName(const std::string& name);
+    virtual CEntity* CreateEntityByNameWithMatrix(const std::string& name, gfx::Matrix matrix, bool flatten);
+    // A new, uninitialised entity of the class, or null.
+    virtual CEntity* CreateEntityByClassID(const std::string& classID) = 0;
+    std::string GetFileNameByEntityName(const std::string& name);
+
+    // --- registration, by the entity's constructor and destructor ---
+    void RegisterEntity(CEntity* entity);
+    void UnregisterEntity(CEntity* entity);
+
+    // --- per tick and per frame ---
+    void Update();
+    void RenderAll();
+    // Deletes every entity and empties the hit lists. Asked for during the entity update (by a
+    // behaviour, directly or through a scene reset), the entities of that moment are marked
+    // killed, skipped for the rest of the pass and deleted in the tick's kill step, so nothing
+    // being walked is freed and entities created after the request stay.
+    void DeleteAllEntities();
+
+    // --- queries ---
+    CEntity* FindEntityByName(const std::string& name) const;
+    CEntity* GetEntityByID(std::int32_t id) const;
+    bool ContainsEntityID(std::int32_t id) const { return GetEntityByID(id) != nullptr; }
+    bool ContainsEntity(const CEntity* entity) const;
+    std::size_t GetActiveCount() const { return m_ActiveEntities.size(); }
+    std::size_t GetNewCount() const { return m_NewEntities.size(); }
+    const std::list<CEntity*>& GetActiveEntities() const { return m_ActiveEntities; }
+    const std::list<CEntity*>& GetNewEntities() const { return m_NewEntities; }
+    const std::list<CEntity*>& GetHitGroupEntities() const { return m_HitGroupEntities; }
+
+    // --- the application's device-object steps: 0, or 1 at the first entity that fails ---
+    gfx::Result InitDeviceObjects(gfx::Device* device);
+    gfx::Result RestoreDeviceObjects();
+    gfx::Result InvalidateDeviceObjects();
+    gfx::Result DeleteDeviceObjects();
+
+    // Writes the entity trees under `parent` (all roots for null) into the debug log at
+    // levels 2 and 3, indented by `depth` tabs.
+    void DumpEntities(const CEntity* parent, int depth);
+
+    // The registry entry of a name (letter case ignored), moved to the front; null when none.
+    const tRegistryEntry* FindRegistryEntry(const std::string& name);
+    const std::list<tRegistryEntry>& GetRegistry() const { return m_Registry; }
+    static std::uint32_t CaseFoldedHash(const std::string& text);
+
+    // The game's pause flag, read once per update before visiting roots or children. The game
+    // manager points this at its own flag once it exists; null means never paused.
+    static inline const bool* s_pGamePaused = nullptr;
+    static bool IsGamePaused() { return s_pGamePaused && *s_pGamePaused; }
+
+    bool m_bEntityKilled = false;
+
+  private:
+    void LoadRegistry();
+    void DeleteKilled(std::list<CEntity*>& list);
+    void DeleteAllNow();
+    void SortRenderOrder();
+
+    std::list<tRegistryEntry> m_Registry;
+    std::list<CEntity*> m_ActiveEntities;
+    std::list<CEntity*> m_NewEntities;
+    std::list<CEntity*> m_HitGroupEntities;
+    bool m_bUpdatingEntities = false;
+    bool m_bDeleteAllPending = false;
+};
