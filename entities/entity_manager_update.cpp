@@ -9,6 +9,7 @@
 #include "entities/entity.h"
 #include "entities/hit_manager.h"
 #include "render/camera_manager.h"
+#include "render/deferral_buffer.h"
 
 #include <cmath>
 #include <vector>
@@ -130,8 +131,8 @@ void enEntityManager::RenderAll()
     SortRenderOrder();
     for (CEntity* entity : m_ActiveEntities)
         entity->Render();
-    // MODEL DRAWING: the deferral buffer is flushed here (CDeferralBuffer::FlushAll), drawing
-    // what the entities deferred; the batching joins with model drawing.
+    // What the entities deferred is drawn after the last of them.
+    CDeferralBuffer::Instance()->FlushAll();
 }
 
 void enEntityManager::DumpEntities(const CEntity* parent, int depth)
