@@ -48,7 +48,7 @@ class BinaryParser
     {
         while (m_At < m_Size)
         {
-            std::uint16_t token;
+            std::uint16_t token = 0;
             if (!ReadToken(token))
                 return false;
             if (token == kComma || token == kSemicolon)
@@ -112,7 +112,7 @@ class BinaryParser
     // The length and bytes after a name or string token.
     bool ReadName(std::string& text)
     {
-        std::uint32_t length;
+        std::uint32_t length = 0;
         if (!ReadU32(length))
             return false;
         if (length > kMaxStringLength || length > Left())
@@ -138,7 +138,7 @@ class BinaryParser
         int depth = 0;
         for (;;)
         {
-            std::uint16_t token;
+            std::uint16_t token = 0;
             if (!ReadToken(token))
                 return Fail("unterminated template");
             if (!SkipTokenData(token))
@@ -155,7 +155,7 @@ class BinaryParser
     // Passes over the data that follows a token inside a template.
     bool SkipTokenData(std::uint16_t token)
     {
-        std::uint32_t count;
+        std::uint32_t count = 0;
         switch (token)
         {
         case kName:
@@ -188,7 +188,7 @@ class BinaryParser
     {
         if (depth > kMaxDepth)
             return Fail("objects nested too deeply");
-        std::uint16_t token;
+        std::uint16_t token = 0;
         if (!ReadToken(token))
             return false;
         if (token == kName)
@@ -210,7 +210,7 @@ class BinaryParser
     {
         for (;;)
         {
-            std::uint16_t token;
+            std::uint16_t token = 0;
             if (!ReadToken(token))
                 return Fail("object \"" + object.m_Template + "\" not closed");
             std::uint32_t count, value;
@@ -285,7 +285,7 @@ class BinaryParser
     bool ParseReference(XFileObject& object)
     {
         XFileObject::Child child;
-        std::uint16_t token;
+        std::uint16_t token = 0;
         if (!ReadToken(token))
             return false;
         if (token == kName)
