@@ -17,6 +17,7 @@
 #include "entities/game_entity_manager.h"
 #include "entities/game_hit_manager.h"
 #include "entities/scene_manager.h"
+#include "media/media_behaviours.h"
 #include "media/music_manager.h"
 #include "platform/gfx/math.h"
 #include "platform/process.h"
@@ -39,6 +40,7 @@ CMyD3DApplication::CMyD3DApplication()
     gaDummyenShaderManager::Register();
     gaEntityManager::Register();
     gaHitManager::Register();
+    RegisterMediaBehaviours(); // the sound behaviour joins the behaviour factory
     CreateUserFolder();
     CDebugLog::Instance()->Init();
     m_dwCreationWidth = 800;

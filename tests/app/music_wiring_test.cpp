@@ -1,8 +1,14 @@
 // The music manager inside the game's application: started with the window, ticked every step,
-// given its volume again on every activation, and freed with the sound library at the close.
+// given its volume again on every activation, and freed with the sound library at the close;
+// the sound behaviour registered with the behaviour factory at start-up.
+#include "entities/ai_boot.h"
+#include "media/ai_play_sound.h"
 #include "media/music_manager.h"
 #include "tests/app/game_fixture.h"
 #include "tests/media/recording_audio.h"
+#include "tests/support/xml_text.h"
+
+#include <memory>
 
 TEST_F(GameFixture, MusicFollowsTheGameFromStartUpToTheClose)
 {
@@ -13,6 +19,9 @@ TEST_F(GameFixture, MusicFollowsTheGameFromStartUpToTheClose)
     Start();
     ASSERT_NE(g_pMusicManager, nullptr);
     EXPECT_EQ(audio->calls, (std::vector<std::string>{"Init default", "Start"}));
+    auto element = XmlFromText(R"(<AI Name="CAIPlaySound"/>)");
+    std::unique_ptr<C_AI> behaviour(g_AIBoot.CreateAI(element.get(), nullptr));
+    EXPECT_NE(dynamic_cast<CAIPlaySound*>(behaviour.get()), nullptr);
 
     // A MusicStart message is handled in the step that makes it current; the volume follows.
     auto step = [this]
