@@ -2,6 +2,7 @@
 // owner's subtree, the timed light left by CAISpawnDynamicLight, and the physics slot.
 #include "entities/ai_default_life_time.h"
 #include "entities/ai_spawn_dynamic_light.h"
+#include "render/d3d_file.h"
 #include "render/light_manager.h"
 #include "tests/entities/behaviour_fixture.h"
 
@@ -83,6 +84,27 @@ TEST_F(LifeTimeTest, SingleLoopAnimationWithoutAModelDiesAtOnce)
     ASSERT_NE(e, nullptr);
     ASSERT_EQ(e->m_pModel, nullptr);
     EXPECT_EQ(DeathTick(e, 3), 1);
+}
+
+TEST_F(LifeTimeTest, SingleLoopAnimationLastsTheMeshFramesPlusOneTick)
+{
+    exe.WriteFile("Models/Tri.x", R"(xof 0302txt 0032
+Frame A {
+ FrameTransformMatrix { 1,0,0,0, 0,1,0,0, 0,0,1,0, 0,0,0,1;; }
+ Mesh Tri { 3; 0;0;0;, 1;0;0;, 0;2;0;; 1; 3;0,1,2;; }
+}
+)");
+    Document("Models/Anim.xml", "<Model Name=\"Anim\">" + Key("FileName", "Tri.x") + Key("bCachable", "false") +
+                                    "</Model>");
+    CEntity* e = Manager()->CreateEntityFromFile(EntityFile(
+        "anim.xml", "Anim",
+        "<Model FileName=\"Anim.xml\"/><SubEntityList><SubEntity FileName=\"child.xml\"/></SubEntityList>"
+        "<AIList><AILifeTime Name=\"CAISingleLoopAnimationLifeTime\"/></AIList>"));
+    ASSERT_NE(e, nullptr);
+    ASSERT_NE(e->m_pModel, nullptr);
+    ASSERT_NE(e->m_pModel->m_pMesh, nullptr) << log.Text();
+    e->m_pModel->m_pMesh->m_Thresholds = {4}; // an animation of four frames
+    EXPECT_EQ(DeathTick(e, 10), 5);
 }
 
 TEST_F(LifeTimeTest, SpawnDynamicLightLeavesATimedLightWhereTheOwnerStands)
