@@ -25,10 +25,12 @@ CAIAnimateTextureCoordinates::CAIAnimateTextureCoordinates(const enXml* element)
     element->GetIntValue(kNumSteps, m_iNumSteps);
     if (element->GetIntValue(kStart, m_iStart))
     {
-        if (m_iNumStepsU != 0)
-            m_iColumn = m_iStart % m_iNumStepsU;
-        if (m_iNumStepsU != 0 && m_iNumStepsV != 0)
-            m_iRow = (m_iStart / m_iNumStepsU) % m_iNumStepsV;
+        // In 64 bits: the smallest int divided by -1 does not fit an int.
+        const long long start = m_iStart, u = m_iNumStepsU, v = m_iNumStepsV;
+        if (u != 0)
+            m_iColumn = static_cast<std::int32_t>(start % u);
+        if (u != 0 && v != 0)
+            m_iRow = static_cast<std::int32_t>((start / u) % v);
         m_iStep = m_iStart;
     }
     element->GetFloatValue(kStepU, m_fStepU);
@@ -54,13 +56,19 @@ void CAIAnimateTextureCoordinates::Tick()
 {
     if (m_bFinished || m_iNumStepsU == 0 || m_iNumStepsV == 0)
         return;
-    if (++m_iDelayCount <= m_iDelay)
+    // A frame stays iDelay + 1 ticks; the count never passes the delay, so it cannot overflow.
+    if (m_iDelayCount < m_iDelay)
+    {
+        ++m_iDelayCount;
         return;
+    }
     m_iDelayCount = 0;
     if (!m_pOwner || !m_pOwner->m_pModel)
         return;
 
-    if (m_iColumn < m_iNumStepsU - 1 && m_iStep < m_iNumSteps - 1)
+    // The last column, row and step, in 64 bits so that the smallest int cannot wrap.
+    const long long lastColumn = m_iNumStepsU - 1LL, lastRow = m_iNumStepsV - 1LL, lastStep = m_iNumSteps - 1LL;
+    if (m_iColumn < lastColumn && m_iStep < lastStep)
     {
         ++m_iColumn;
         ++m_iStep;
@@ -68,7 +76,7 @@ void CAIAnimateTextureCoordinates::Tick()
     else
     {
         m_iColumn = 0;
-        if (m_iRow < m_iNumStepsV - 1 && m_iStep < m_iNumSteps - 1)
+        if (m_iRow < lastRow && m_iStep < lastStep)
         {
             ++m_iRow;
             ++m_iStep;

@@ -162,6 +162,26 @@ TEST_F(TextureBehaviourTest, ATextureChannelTheModelDoesNotHaveIsRefused)
         }
 }
 
+TEST_F(TextureBehaviourTest, ExtremeGridKeysStayWithinTheIntRange)
+{
+    const char* const minInt = "-2147483648";
+    const char* const maxInt = "2147483647";
+    const std::string cases[] = {
+        Key("iNumStepsU", "-1") + Key("iNumStepsV", "1") + Key("iStart", minInt),
+        Key("iNumStepsU", minInt) + Key("iNumStepsV", minInt) + Key("iNumSteps", minInt),
+        Key("iNumStepsU", maxInt) + Key("iNumStepsV", maxInt) + Key("iStart", maxInt) + Key("bLooped", "true"),
+        Key("iNumStepsU", "2") + Key("iNumStepsV", "2") + Key("iDelay", maxInt),
+    };
+    for (const std::string& keys : cases)
+    {
+        ResetServices();
+        CEntity* e = ModelEntity(AI("CAIAnimateTextureCoordinates", keys));
+        ASSERT_NE(e, nullptr) << keys;
+        for (int i = 0; i < 3; ++i)
+            Tick(); // the sanitizers watch the arithmetic
+    }
+}
+
 TEST_F(TextureBehaviourTest, SetTextureMatrixHoldsScaleRotationAndShift)
 {
     // Scale alone on an identity transform.
