@@ -21,7 +21,8 @@ CAIAnimateTextureCoordinates::CAIAnimateTextureCoordinates(const enXml* element)
     element->GetIntValue(kNumStepsV, m_iNumStepsV);
     // Computed in 64 bits so that absurd grid sizes cannot overflow; the product saturates.
     const long long cells = static_cast<long long>(m_iNumStepsU) * m_iNumStepsV;
-    m_iNumSteps = cells > INT32_MAX ? INT32_MAX : (cells < INT32_MIN ? INT32_MIN : static_cast<std::int32_t>(cells));
+    m_iNumSteps =
+        cells > INT32_MAX ? INT32_MAX : (cells < INT32_MIN ? INT32_MIN : static_cast<std::int32_t>(cells));
     element->GetIntValue(kNumSteps, m_iNumSteps);
     if (element->GetIntValue(kStart, m_iStart))
     {
@@ -47,7 +48,8 @@ CAIAnimateTextureCoordinates::CAIAnimateTextureCoordinates(const enXml* element)
         CDebugLog::Instance()->Print(2,
                                      "Warning: %s->CAIAnimateTextureCoordinates->Wrong iTextureChannel: %d "
                                      "(must be 0 or 1); the animation is off. (%s)",
-                                     element->m_Name.c_str(), m_iTextureChannel, element->GetFileName().c_str());
+                                     element->m_Name.c_str(), m_iTextureChannel,
+                                     element->GetFileName().c_str());
         m_bFinished = true;
     }
 }
@@ -67,7 +69,8 @@ void CAIAnimateTextureCoordinates::Tick()
         return;
 
     // The last column, row and step, in 64 bits so that the smallest int cannot wrap.
-    const long long lastColumn = m_iNumStepsU - 1LL, lastRow = m_iNumStepsV - 1LL, lastStep = m_iNumSteps - 1LL;
+    const long long lastColumn = m_iNumStepsU - 1LL, lastRow = m_iNumStepsV - 1LL,
+                    lastStep = m_iNumSteps - 1LL;
     if (m_iColumn < lastColumn && m_iStep < lastStep)
     {
         ++m_iColumn;
@@ -95,6 +98,7 @@ void CAIAnimateTextureCoordinates::Tick()
             }
         }
     }
-    WriteTextureShift(*m_pOwner->m_pModel, m_iTextureChannel, static_cast<float>(m_iColumn) * m_fStepU + m_fOriginU,
+    WriteTextureShift(*m_pOwner->m_pModel, m_iTextureChannel,
+                      static_cast<float>(m_iColumn) * m_fStepU + m_fOriginU,
                       static_cast<float>(m_iRow) * m_fStepV + m_fOriginV);
 }

@@ -9,10 +9,10 @@
 
 namespace
 {
-const CNameAtom kBrokerValue("sBrokerValue"), kStartAlpha("fStartAlpha"), kSpeed("fSpeed"), kMinAlpha("fMinAlpha"),
-    kMaxAlpha("fMaxAlpha"), kInitialWaitTime("fInitialWaitTime"), kApplyToSubentities("bApplyToSubentities"),
-    kLooped("bLooped"), kPingPong("bPingPong"), kMultiplyAlpha("bMultiplyAlpha"), kKillOnFinish("bKillOnFinish"),
-    kFinishMessage("sFinishMessage");
+const CNameAtom kBrokerValue("sBrokerValue"), kStartAlpha("fStartAlpha"), kSpeed("fSpeed"),
+    kMinAlpha("fMinAlpha"), kMaxAlpha("fMaxAlpha"), kInitialWaitTime("fInitialWaitTime"),
+    kApplyToSubentities("bApplyToSubentities"), kLooped("bLooped"), kPingPong("bPingPong"),
+    kMultiplyAlpha("bMultiplyAlpha"), kKillOnFinish("bKillOnFinish"), kFinishMessage("sFinishMessage");
 
 // Seconds to whole ticks, truncated; saturated so that absurd values cannot overflow.
 std::int32_t Ticks(float seconds)

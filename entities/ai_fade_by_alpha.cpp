@@ -7,9 +7,9 @@
 
 namespace
 {
-const CNameAtom kAlpha1("fAlpha1"), kAlpha2("fAlpha2"), kAlpha3("fAlpha3"), kTime1("fTime1"), kTime12("fTime12"),
-    kTime2("fTime2"), kTime23("fTime23"), kTime3("fTime3"), kApplyToSubentities("bApplyToSubentities"),
-    kLooped("bLooped"), kKillOnFinish("bKillOnFinish");
+const CNameAtom kAlpha1("fAlpha1"), kAlpha2("fAlpha2"), kAlpha3("fAlpha3"), kTime1("fTime1"),
+    kTime12("fTime12"), kTime2("fTime2"), kTime23("fTime23"), kTime3("fTime3"),
+    kApplyToSubentities("bApplyToSubentities"), kLooped("bLooped"), kKillOnFinish("bKillOnFinish");
 
 // A time key in seconds into whole ticks, truncated; saturated so absurd values cannot overflow.
 void ReadTicks(const enXml* element, const CNameAtom& key, std::int32_t& ticks)

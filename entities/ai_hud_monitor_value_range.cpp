@@ -24,7 +24,8 @@ CAIHUDMonitorValueRange::CAIHUDMonitorValueRange(const enXml* element)
 
 void CAIHUDMonitorValueRange::Tick()
 {
-    if (!m_pOwner || m_sBrokerValue.empty() || m_iRangeMin == -1 || m_iRangeMax == -1 || m_iRangeMax <= m_iRangeMin)
+    if (!m_pOwner || m_sBrokerValue.empty() || m_iRangeMin == -1 || m_iRangeMax == -1 ||
+        m_iRangeMax <= m_iRangeMin)
         return;
     float value = 0.0f;
     if (!CBroker::Instance()->GetFloatSubParameter(m_sBrokerValue, value))

@@ -45,7 +45,8 @@ CAISetTextureMatrixTRS::CAISetTextureMatrixTRS(const enXml* element)
         CDebugLog::Instance()->Print(2,
                                      "Warning: %s->CAISetTextureMatrixTRS->Wrong iTextureChannel: %d "
                                      "(must be 0 or 1); the matrix is not set. (%s)",
-                                     element->m_Name.c_str(), m_iTextureChannel, element->GetFileName().c_str());
+                                     element->m_Name.c_str(), m_iTextureChannel,
+                                     element->GetFileName().c_str());
 
     if (m_bHasRotation)
     {

@@ -30,7 +30,7 @@ void CAISpawnDynamicLight::Tick()
         return;
     const gfx::Matrix& world = m_pOwner->m_mWorld;
     CLightManager::Instance()->AddDynamicLight({world.m[3][0], world.m[3][1], world.m[3][2]},
-                                               {m_vColor.x, m_vColor.y, m_vColor.z, 1.0f}, m_fRange, m_iFadeInTime,
-                                               m_iDelay, m_iFadeOutTime);
+                                               {m_vColor.x, m_vColor.y, m_vColor.z, 1.0f}, m_fRange,
+                                               m_iFadeInTime, m_iDelay, m_iFadeOutTime);
     CAISingleTickLifeTime::Tick();
 }

@@ -17,7 +17,7 @@ class CAISpawnDynamicLight : public CAISingleTickLifeTime
 
     plat::Vec3 m_vColor{1.0f, 1.0f, 1.0f}; // red, green, blue: "p3Color" times "fMultiplier"
     float m_fRange = 30.0f;
-    std::int32_t m_iFadeInTime = 2; // ticks
-    std::int32_t m_iDelay = 2;      // ticks held at full strength
+    std::int32_t m_iFadeInTime = 2;  // ticks
+    std::int32_t m_iDelay = 2;       // ticks held at full strength
     std::int32_t m_iFadeOutTime = 2; // ticks
 };

@@ -13,7 +13,7 @@ class CAITextureMove : public C_AI
     explicit CAITextureMove(const enXml* element);
     void Tick() override;
 
-    float m_fSpeed = 0.03f;                  // per tick ("fSpeed" is per second)
+    float m_fSpeed = 0.03f;                    // per tick ("fSpeed" is per second)
     plat::Vec3 m_vDirection{0.0f, 1.0f, 0.0f}; // "p3Vector"
     plat::Vec3 m_vOffset{0.0f, 0.0f, 0.0f};    // scrolled so far; z plays no part
 };

@@ -26,16 +26,16 @@ class BehaviourTest : public EntityTest
                          const std::string& body = "")
     {
         PlainModel();
-        return Manager()->CreateEntityFromFile(
-            EntityFile(name + ".xml", name,
-                       "<Model FileName=\"Plain.xml\"/>" + body + "<AIList><PrefixAIList>" + ais +
-                           "</PrefixAIList>" + extra + "</AIList>"));
+        return Manager()->CreateEntityFromFile(EntityFile(name + ".xml", name,
+                                                          "<Model FileName=\"Plain.xml\"/>" + body +
+                                                              "<AIList><PrefixAIList>" + ais +
+                                                              "</PrefixAIList>" + extra + "</AIList>"));
     }
     // A text-label entity (no usable font: nothing is drawn) with `ais` as its prefix list.
     CEntity* LabelEntity(const std::string& ais, const std::string& name = "L")
     {
-        return Manager()->CreateEntityFromFile(
-            EntityFile(name + ".xml", name,
-                       Key("bTextLabel", "true") + "<AIList><PrefixAIList>" + ais + "</PrefixAIList></AIList>"));
+        return Manager()->CreateEntityFromFile(EntityFile(
+            name + ".xml", name,
+            Key("bTextLabel", "true") + "<AIList><PrefixAIList>" + ais + "</PrefixAIList></AIList>"));
     }
 };

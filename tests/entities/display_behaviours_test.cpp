@@ -42,11 +42,12 @@ TEST_F(DisplayBehaviourTest, BlinkAlphaBouncesWrapsOrRunsOnce)
     const Case cases[] = {
         {"ping-pong", Key("fStartAlpha", "250") + fast, {255, 245, 235, 225}},
         {"wrapping", Key("fStartAlpha", "250") + fast + Key("bPingPong", "false"), {0, 10, 20, 30}},
-        {"bounds exchanged", Key("fStartAlpha", "15") + Key("fSpeed", "-600") + Key("fMinAlpha", "200") +
-                                 Key("fMaxAlpha", "10"),
+        {"bounds exchanged",
+         Key("fStartAlpha", "15") + Key("fSpeed", "-600") + Key("fMinAlpha", "200") + Key("fMaxAlpha", "10"),
          {10, 20, 30}},
         {"once", Key("fStartAlpha", "240") + fast + Key("bLooped", "false"), {250, 255, 255, 255}},
-        {"initial wait of three ticks", Key("fStartAlpha", "100") + fast + Key("fInitialWaitTime", "0.05"),
+        {"initial wait of three ticks",
+         Key("fStartAlpha", "100") + fast + Key("fInitialWaitTime", "0.05"),
          {100, 100, 100, 110, 120}},
         {"default speed", "", {254, 253, 252}},
     };
@@ -78,8 +79,9 @@ TEST_F(DisplayBehaviourTest, BlinkAlphaFinishesOncePostingAndKillingWhenAsked)
 
 TEST_F(DisplayBehaviourTest, BlinkAlphaGateAndMultiply)
 {
-    CEntity* e = ModelEntity(AI("CAIBlinkAlpha", Key("sBrokerValue", "Hud\\bBlink") + Key("fStartAlpha", "240") +
-                                                     Key("fSpeed", "600") + Key("bLooped", "false")));
+    CEntity* e =
+        ModelEntity(AI("CAIBlinkAlpha", Key("sBrokerValue", "Hud\\bBlink") + Key("fStartAlpha", "240") +
+                                            Key("fSpeed", "600") + Key("bLooped", "false")));
     ASSERT_NE(e, nullptr);
     EXPECT_EQ(Alphas(e, 2), (std::vector<int>{240, 240})) << "a missing gate is shut";
     CBroker::Instance()->SetBoolSubParameter("Hud\\bBlink", true);
@@ -89,7 +91,8 @@ TEST_F(DisplayBehaviourTest, BlinkAlphaGateAndMultiply)
 
     // Multiplied with the owner's alpha of the moment.
     ResetServices();
-    e = ModelEntity(AI("CAIBlinkAlpha", Key("fStartAlpha", "200") + Key("fSpeed", "0") + Key("bMultiplyAlpha", "true")));
+    e = ModelEntity(
+        AI("CAIBlinkAlpha", Key("fStartAlpha", "200") + Key("fSpeed", "0") + Key("bMultiplyAlpha", "true")));
     ASSERT_NE(e, nullptr);
     e->SetAlpha(128, false);
     EXPECT_EQ(Alphas(e, 2), (std::vector<int>{100, 78}));
@@ -102,9 +105,10 @@ TEST_F(DisplayBehaviourTest, BlinkAlphaReachesTheSubentitiesWhenAsked)
     for (const bool recursive : {false, true})
     {
         ResetServices();
-        CEntity* e = ModelEntity(AI("CAIBlinkAlpha", Key("fStartAlpha", "100") + Key("fSpeed", "0") +
-                                                         Key("bApplyToSubentities", recursive ? "true" : "false")),
-                                 "", "E", "<SubEntityList><SubEntity FileName=\"child.xml\"/></SubEntityList>");
+        CEntity* e =
+            ModelEntity(AI("CAIBlinkAlpha", Key("fStartAlpha", "100") + Key("fSpeed", "0") +
+                                                Key("bApplyToSubentities", recursive ? "true" : "false")),
+                        "", "E", "<SubEntityList><SubEntity FileName=\"child.xml\"/></SubEntityList>");
         ASSERT_NE(e, nullptr);
         Tick();
         EXPECT_EQ(FactorAlpha(e), 100);
@@ -134,7 +138,8 @@ TEST_F(DisplayBehaviourTest, FadeByAlphaRunsItsFivePhases)
     EXPECT_EQ(Alphas(e, 14), twice);
 
     ResetServices();
-    e = ModelEntity(AI("CAIFadeByAlpha", Key("fAlpha1", "300") + Key("bLooped", "false") + Key("bKillOnFinish", "true")));
+    e = ModelEntity(
+        AI("CAIFadeByAlpha", Key("fAlpha1", "300") + Key("bLooped", "false") + Key("bKillOnFinish", "true")));
     ASSERT_NE(e, nullptr);
     // Every phase lasts at least a tick; the fades show their end value at once when they have no length.
     EXPECT_EQ(Alphas(e, 5), (std::vector<int>{255, 255, 255, 255, -1}));
@@ -148,7 +153,8 @@ TEST_F(DisplayBehaviourTest, HudMonitorValueRangeMapsABrokerNumberOntoTheAlpha)
         const char* value; // null: key missing
         int alpha;
     };
-    const std::string range = Key("sBrokerValue", "Hud\\fValue") + Key("fRangeMin", "0") + Key("fRangeMax", "100");
+    const std::string range =
+        Key("sBrokerValue", "Hud\\fValue") + Key("fRangeMin", "0") + Key("fRangeMax", "100");
     const Case cases[] = {
         {range, "25", 63},
         {range, "150", 255},
@@ -167,17 +173,19 @@ TEST_F(DisplayBehaviourTest, HudMonitorValueRangeMapsABrokerNumberOntoTheAlpha)
         CEntity* e = ModelEntity(AI("CAIHUDMonitorValueRange", c.keys));
         ASSERT_NE(e, nullptr);
         e->SetAlpha(200, false);
-        EXPECT_EQ(Alphas(e, 1), std::vector<int>{c.alpha}) << c.keys << " " << (c.value ? c.value : "missing");
+        EXPECT_EQ(Alphas(e, 1), std::vector<int>{c.alpha})
+            << c.keys << " " << (c.value ? c.value : "missing");
     }
 }
 
 TEST_F(DisplayBehaviourTest, BrokerValuesSwitchVisibilityFromTheNextTick)
 {
     EntityFile("child.xml", "Child", "<AIList/>");
-    CEntity* byInt = ModelEntity(AI("CAIShowOnIntEquals", Key("sBrokerValue", "Game\\iMode") + Key("iValue", "3")),
-                                 "", "ByInt", "<SubEntityList><SubEntity FileName=\"child.xml\"/></SubEntityList>");
-    CEntity* byBool =
-        ModelEntity(AI("CAIShowOnBool", Key("sBrokerValue", "Game\\bShown") + Key("bValue", "false")), "", "ByBool");
+    CEntity* byInt =
+        ModelEntity(AI("CAIShowOnIntEquals", Key("sBrokerValue", "Game\\iMode") + Key("iValue", "3")), "",
+                    "ByInt", "<SubEntityList><SubEntity FileName=\"child.xml\"/></SubEntityList>");
+    CEntity* byBool = ModelEntity(
+        AI("CAIShowOnBool", Key("sBrokerValue", "Game\\bShown") + Key("bValue", "false")), "", "ByBool");
     ASSERT_NE(byInt, nullptr);
     ASSERT_NE(byBool, nullptr);
     CBroker* broker = CBroker::Instance();
@@ -215,7 +223,8 @@ TEST_F(DisplayBehaviourTest, ShowBrokerTextCopiesTheStringWhileVisible)
 {
     CEntity* label = LabelEntity(AI("CAIShowBrokerText", Key("sBrokerPath", "Hud\\sScore")));
     CEntity* always = LabelEntity(
-        AI("CAIShowBrokerText", Key("sBrokerPath", "Hud\\sScore") + Key("bIdleInvisible", "false")), "Always");
+        AI("CAIShowBrokerText", Key("sBrokerPath", "Hud\\sScore") + Key("bIdleInvisible", "false")),
+        "Always");
     ASSERT_NE(label, nullptr);
     ASSERT_NE(always, nullptr);
     label->m_sText = always->m_sText = "start";

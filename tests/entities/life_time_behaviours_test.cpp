@@ -77,10 +77,10 @@ TEST_F(LifeTimeTest, LifetimesKillTheOwnerAndItsSubtreeOnTheirTick)
 
 TEST_F(LifeTimeTest, SingleLoopAnimationWithoutAModelDiesAtOnce)
 {
-    CEntity* e = Manager()->CreateEntityFromFile(EntityFile(
-        "bare.xml", "Bare",
-        "<SubEntityList><SubEntity FileName=\"child.xml\"/></SubEntityList>"
-        "<AIList><AILifeTime Name=\"CAISingleLoopAnimationLifeTime\"/></AIList>"));
+    CEntity* e = Manager()->CreateEntityFromFile(
+        EntityFile("bare.xml", "Bare",
+                   "<SubEntityList><SubEntity FileName=\"child.xml\"/></SubEntityList>"
+                   "<AIList><AILifeTime Name=\"CAISingleLoopAnimationLifeTime\"/></AIList>"));
     ASSERT_NE(e, nullptr);
     ASSERT_EQ(e->m_pModel, nullptr);
     EXPECT_EQ(DeathTick(e, 3), 1);
@@ -94,8 +94,8 @@ Frame A {
  Mesh Tri { 3; 0;0;0;, 1;0;0;, 0;2;0;; 1; 3;0,1,2;; }
 }
 )");
-    Document("Models/Anim.xml", "<Model Name=\"Anim\">" + Key("FileName", "Tri.x") + Key("bCachable", "false") +
-                                    "</Model>");
+    Document("Models/Anim.xml",
+             "<Model Name=\"Anim\">" + Key("FileName", "Tri.x") + Key("bCachable", "false") + "</Model>");
     CEntity* e = Manager()->CreateEntityFromFile(EntityFile(
         "anim.xml", "Anim",
         "<Model FileName=\"Anim.xml\"/><SubEntityList><SubEntity FileName=\"child.xml\"/></SubEntityList>"
@@ -110,10 +110,10 @@ Frame A {
 TEST_F(LifeTimeTest, SpawnDynamicLightLeavesATimedLightWhereTheOwnerStands)
 {
     // Without physics the authored position stays the local matrix.
-    CEntity* e = ModelEntity(
-        "", "<AIPhysics Name=\"CAINoPhysics\"/><AILifeTime Name=\"CAISpawnDynamicLight\">" +
-                Key("p3Color", "0.5,0.2,0") + Key("fMultiplier", "2") + "</AILifeTime>",
-        "Flash", Key("p3Position", "3,4,5"));
+    CEntity* e = ModelEntity("",
+                             "<AIPhysics Name=\"CAINoPhysics\"/><AILifeTime Name=\"CAISpawnDynamicLight\">" +
+                                 Key("p3Color", "0.5,0.2,0") + Key("fMultiplier", "2") + "</AILifeTime>",
+                             "Flash", Key("p3Position", "3,4,5"));
     ASSERT_NE(e, nullptr);
     Tick();
     EXPECT_FALSE(Manager()->ContainsEntity(e));
@@ -137,7 +137,8 @@ TEST_F(LifeTimeTest, SpawnDynamicLightLeavesATimedLightWhereTheOwnerStands)
     ResetServices();
     CLightManager::DestroyInstance();
     e = ModelEntity("", "<AILifeTime Name=\"CAISpawnDynamicLight\">" + Key("fRange", "12") +
-                            Key("iFadeInTime", "1") + Key("iDelay", "5") + Key("iFadeOutTime", "7") + "</AILifeTime>");
+                            Key("iFadeInTime", "1") + Key("iDelay", "5") + Key("iFadeOutTime", "7") +
+                            "</AILifeTime>");
     ASSERT_NE(e, nullptr);
     Tick();
     ASSERT_EQ(CLightManager::Instance()->m_DynamicLights.size(), 1u);

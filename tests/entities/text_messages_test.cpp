@@ -24,7 +24,10 @@ class TextMessagesTest : public BehaviourTest
     }
     ~TextMessagesTest() override { CLocalisation::DestroyInstance(); }
 
-    CEntity* Board(const std::string& name = "Board") { return LabelEntity(AI("CAITextMessagesStatic"), name); }
+    CEntity* Board(const std::string& name = "Board")
+    {
+        return LabelEntity(AI("CAITextMessagesStatic"), name);
+    }
     static void Post(const std::string& text) { CMessagesBroker::Instance()->Post(text); }
 
     // The label's text after each of `ticks` ticks.
@@ -56,8 +59,8 @@ TEST_F(TextMessagesTest, ArgumentsThatNeverShow)
         bool entry; // an entry comes and goes in the same tick, rewriting the label
     };
     const Case cases[] = {
-        {"TextMessage(HELLO)", true},      {"TextMessage(HELLO,soon)", true}, {"TextMessage(,,5)", true},
-        {"TextMessage(HELLO;1)", true},    {"TextMessage(HELLO,-4)", true},   {"TextMessage(,;)", false},
+        {"TextMessage(HELLO)", true},   {"TextMessage(HELLO,soon)", true}, {"TextMessage(,,5)", true},
+        {"TextMessage(HELLO;1)", true}, {"TextMessage(HELLO,-4)", true},   {"TextMessage(,;)", false},
         {"TextMessage", false},
     };
     for (const Case& c : cases)

@@ -64,8 +64,10 @@ TEST_F(TextureBehaviourTest, TextureMoveScrollsAlongTheNormalisedDirection)
         const std::vector<Shift> shifts = Shifts(e, 3);
         for (int i = 0; i < 3; ++i)
         {
-            EXPECT_NEAR(shifts[i].first, c.perTick.first * float(i + 1), 1e-5f) << c.keys << " tick " << i + 1;
-            EXPECT_NEAR(shifts[i].second, c.perTick.second * float(i + 1), 1e-5f) << c.keys << " tick " << i + 1;
+            EXPECT_NEAR(shifts[i].first, c.perTick.first * float(i + 1), 1e-5f)
+                << c.keys << " tick " << i + 1;
+            EXPECT_NEAR(shifts[i].second, c.perTick.second * float(i + 1), 1e-5f)
+                << c.keys << " tick " << i + 1;
         }
         EXPECT_TRUE(e->m_pModel->bTextureTransform[0]);
         EXPECT_FALSE(e->m_pModel->bTextureTransform[1]);
@@ -75,8 +77,8 @@ TEST_F(TextureBehaviourTest, TextureMoveScrollsAlongTheNormalisedDirection)
 
 TEST_F(TextureBehaviourTest, AnimateTextureCoordinatesPlaysTheGridRowByRow)
 {
-    const std::string grid = Key("iNumStepsU", "4") + Key("iNumStepsV", "2") + Key("fStepU", "0.25") +
-                             Key("fStepV", "0.5");
+    const std::string grid =
+        Key("iNumStepsU", "4") + Key("iNumStepsV", "2") + Key("fStepU", "0.25") + Key("fStepV", "0.5");
     struct Case
     {
         const char* what;
@@ -84,8 +86,8 @@ TEST_F(TextureBehaviourTest, AnimateTextureCoordinatesPlaysTheGridRowByRow)
         std::vector<Shift> shifts; // after ticks 1, 2, ...
         bool finished;
     };
-    const std::vector<Shift> row = {{0.25f, 0}, {0.5f, 0}, {0.75f, 0}, {0, 0.5f}, {0.25f, 0.5f}, {0.5f, 0.5f},
-                                    {0.75f, 0.5f}};
+    const std::vector<Shift> row = {{0.25f, 0},    {0.5f, 0},    {0.75f, 0},   {0, 0.5f},
+                                    {0.25f, 0.5f}, {0.5f, 0.5f}, {0.75f, 0.5f}};
     auto with = [&](std::vector<Shift> tail)
     {
         std::vector<Shift> all = row;
@@ -95,18 +97,24 @@ TEST_F(TextureBehaviourTest, AnimateTextureCoordinatesPlaysTheGridRowByRow)
     const Case cases[] = {
         {"looped", grid + Key("bLooped", "true"), with({{0, 0}, {0.25f, 0}}), false},
         {"once: the last frame stays", grid, with({{0.75f, 0.5f}, {0.75f, 0.5f}}), true},
-        {"five steps", grid + Key("iNumSteps", "5"),
+        {"five steps",
+         grid + Key("iNumSteps", "5"),
          {{0.25f, 0}, {0.5f, 0}, {0.75f, 0}, {0, 0.5f}, {0, 0.5f}, {0, 0.5f}},
          true},
-        {"a delay of 2 holds each frame three ticks", grid + Key("iDelay", "2"),
+        {"a delay of 2 holds each frame three ticks",
+         grid + Key("iDelay", "2"),
          {{0, 0}, {0, 0}, {0.25f, 0}, {0.25f, 0}, {0.25f, 0}, {0.5f, 0}},
          false},
-        {"start 5: column 1, row 1", grid + Key("iStart", "5"), {{0.5f, 0.5f}, {0.75f, 0.5f}, {0.75f, 0.5f}}, true},
-        {"origin on channel 1", grid + Key("fOriginU", "0.125") + Key("fOriginV", "0.25") + Key("iTextureChannel", "1"),
+        {"start 5: column 1, row 1",
+         grid + Key("iStart", "5"),
+         {{0.5f, 0.5f}, {0.75f, 0.5f}, {0.75f, 0.5f}},
+         true},
+        {"origin on channel 1",
+         grid + Key("fOriginU", "0.125") + Key("fOriginV", "0.25") + Key("iTextureChannel", "1"),
          {{0.375f, 0.25f}, {0.625f, 0.25f}},
          false},
-        {"a 1 by 1 grid writes its origin once", Key("iNumStepsU", "1") + Key("iNumStepsV", "1") +
-                                                      Key("fOriginU", "0.5") + Key("fOriginV", "0.75"),
+        {"a 1 by 1 grid writes its origin once",
+         Key("iNumStepsU", "1") + Key("iNumStepsV", "1") + Key("fOriginU", "0.5") + Key("fOriginV", "0.75"),
          {{0.5f, 0.75f}, {0.5f, 0.75f}},
          true},
     };
@@ -131,8 +139,9 @@ TEST_F(TextureBehaviourTest, AnimateTextureCoordinatesPlaysTheGridRowByRow)
 
 TEST_F(TextureBehaviourTest, AnimationThatDiesOnFinishKillsItsOwnerAtTheEnd)
 {
-    CEntity* e = ModelEntity(AI("CAIAnimateTextureCoordinates", Key("iNumStepsU", "2") + Key("iNumStepsV", "1") +
-                                                                    Key("bDieOnFinish", "true")));
+    CEntity* e =
+        ModelEntity(AI("CAIAnimateTextureCoordinates",
+                       Key("iNumStepsU", "2") + Key("iNumStepsV", "1") + Key("bDieOnFinish", "true")));
     ASSERT_NE(e, nullptr);
     const std::int32_t id = e->m_iID;
     Tick(); // frame 1
@@ -147,8 +156,9 @@ TEST_F(TextureBehaviourTest, ATextureChannelTheModelDoesNotHaveIsRefused)
         for (const char* channel : {"2", "-1"})
         {
             ResetServices();
-            CEntity* e = ModelEntity(AI(cls, Key("iNumStepsU", "2") + Key("iNumStepsV", "2") + Key("fStepU", "0.5") +
-                                                 Key("p3Transform", "0.5,0.5,0") + Key("iTextureChannel", channel)));
+            CEntity* e =
+                ModelEntity(AI(cls, Key("iNumStepsU", "2") + Key("iNumStepsV", "2") + Key("fStepU", "0.5") +
+                                        Key("p3Transform", "0.5,0.5,0") + Key("iTextureChannel", channel)));
             ASSERT_NE(e, nullptr);
             Tick();
             Tick();
@@ -157,7 +167,8 @@ TEST_F(TextureBehaviourTest, ATextureChannelTheModelDoesNotHaveIsRefused)
                 EXPECT_FALSE(e->m_pModel->bTextureTransform[k]) << cls << " " << channel;
                 EXPECT_EQ(ShiftOf(*e->m_pModel, k), Shift(0.0f, 0.0f)) << cls << " " << channel;
             }
-            EXPECT_EQ(log.Count(std::string("Warning: AI->") + cls + "->Wrong iTextureChannel: " + channel), 1)
+            EXPECT_EQ(log.Count(std::string("Warning: AI->") + cls + "->Wrong iTextureChannel: " + channel),
+                      1)
                 << log.Text();
         }
 }
@@ -169,7 +180,8 @@ TEST_F(TextureBehaviourTest, ExtremeGridKeysStayWithinTheIntRange)
     const std::string cases[] = {
         Key("iNumStepsU", "-1") + Key("iNumStepsV", "1") + Key("iStart", minInt),
         Key("iNumStepsU", minInt) + Key("iNumStepsV", minInt) + Key("iNumSteps", minInt),
-        Key("iNumStepsU", maxInt) + Key("iNumStepsV", maxInt) + Key("iStart", maxInt) + Key("bLooped", "true"),
+        Key("iNumStepsU", maxInt) + Key("iNumStepsV", maxInt) + Key("iStart", maxInt) +
+            Key("bLooped", "true"),
         Key("iNumStepsU", "2") + Key("iNumStepsV", "2") + Key("iDelay", maxInt),
     };
     for (const std::string& keys : cases)
@@ -195,8 +207,9 @@ TEST_F(TextureBehaviourTest, SetTextureMatrixHoldsScaleRotationAndShift)
 
     // Rotation alone keeps the row lengths the transform had; the shift is rewritten every tick.
     ResetServices();
-    e = ModelEntity(AI("CAISetTextureMatrixTRS", Key("p3Rotation", "0,0,90") + Key("p3Transform", "0.25,0.5,9") +
-                                                     Key("iTextureChannel", "1")));
+    e = ModelEntity(
+        AI("CAISetTextureMatrixTRS",
+           Key("p3Rotation", "0,0,90") + Key("p3Transform", "0.25,0.5,9") + Key("iTextureChannel", "1")));
     ASSERT_NE(e, nullptr);
     gfx::Matrix& t = e->m_pModel->m_matTexture[1];
     t.m[0][0] = 4.0f;
@@ -228,8 +241,9 @@ TEST_F(TextureBehaviourTest, WithoutAModelNothingHappens)
 {
     for (const char* cls : {"CAITextureMove", "CAIAnimateTextureCoordinates", "CAISetTextureMatrixTRS"})
     {
-        CEntity* e = LabelEntity(AI(cls, Key("iNumStepsU", "2") + Key("iNumStepsV", "2") + Key("p3Scale", "2,2,2")),
-                                 std::string("L") + cls);
+        CEntity* e =
+            LabelEntity(AI(cls, Key("iNumStepsU", "2") + Key("iNumStepsV", "2") + Key("p3Scale", "2,2,2")),
+                        std::string("L") + cls);
         ASSERT_NE(e, nullptr) << cls;
         Tick();
         EXPECT_EQ(e->m_pModel, nullptr);
