@@ -58,6 +58,33 @@ CAIBlinkAlpha::CAIBlinkAlpha(const enXml* element)
     CMessagesBroker::ReadMessageList(element, kFinishMessage, m_FinishMessages);
 }
 
+void CAIBlinkAlpha::Step()
+{
+    const float v = m_fAlpha + m_fSpeed;
+    m_fAlpha = v;
+    if (!(v < m_fMinAlpha || v > m_fMaxAlpha))
+        return;
+    if (m_bLooped)
+    {
+        const float c = std::clamp(v, m_fMinAlpha, m_fMaxAlpha);
+        if (m_bPingPong)
+        {
+            // Bounces back from the bound.
+            m_fAlpha = c;
+            m_fSpeed = -m_fSpeed;
+        }
+        else
+            // Jumps to the opposite bound and goes on the same way.
+            m_fAlpha = m_fMaxAlpha + m_fMinAlpha - c;
+        return;
+    }
+    // Once: the alpha keeps the value beyond the bound (shown clamped).
+    m_bFinished = true;
+    if (m_bKillOnFinish)
+        m_pOwner->Kill();
+    CMessagesBroker::Instance()->PostList(m_FinishMessages);
+}
+
 void CAIBlinkAlpha::Tick()
 {
     if (!m_pOwner)
@@ -73,38 +100,12 @@ void CAIBlinkAlpha::Tick()
         }
     }
 
-    bool waiting = false;
-    if (!m_bFinished && m_iWait > 0)
+    if (!m_bFinished)
     {
-        // The wait counts down to 0 and stays there.
-        --m_iWait;
-        waiting = true;
-    }
-    if (!m_bFinished && !waiting)
-    {
-        const float v = m_fAlpha + m_fSpeed;
-        m_fAlpha = v;
-        if (v < m_fMinAlpha || v > m_fMaxAlpha)
-        {
-            if (m_bLooped)
-            {
-                const float c = std::clamp(v, m_fMinAlpha, m_fMaxAlpha);
-                if (m_bPingPong)
-                {
-                    m_fAlpha = c;
-                    m_fSpeed = -m_fSpeed;
-                }
-                else
-                    m_fAlpha = m_fMaxAlpha + m_fMinAlpha - c;
-            }
-            else
-            {
-                m_bFinished = true;
-                if (m_bKillOnFinish)
-                    m_pOwner->Kill();
-                CMessagesBroker::Instance()->PostList(m_FinishMessages);
-            }
-        }
+        if (m_iWait > 0)
+            --m_iWait; // counts down to 0 and stays there
+        else
+            Step();
     }
 
     float a = std::clamp(m_fAlpha, 0.0f, 255.0f);

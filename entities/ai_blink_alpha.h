@@ -33,4 +33,8 @@ class CAIBlinkAlpha : public C_AI
     bool m_bMultiplyAlpha = false;
     bool m_bKillOnFinish = false;
     std::vector<CMessagesBroker::tMessage> m_FinishMessages;
+
+  private:
+    // One step of the alpha at the speed, with what happens at a bound.
+    void Step();
 };
