@@ -148,10 +148,13 @@ TEST_F(LifeTimeTest, SpawnDynamicLightLeavesATimedLightWhereTheOwnerStands)
     EXPECT_EQ(other.Lifetime(), 13);
 }
 
-TEST_F(LifeTimeTest, LifetimeBehavioursAreNamedByTheFactory)
+TEST_F(LifeTimeTest, TheFactoryMakesEveryAppearanceLifetimeAndMessageBehaviour)
 {
-    for (const char* cls : {"CAIDefaultLifeTime", "CAISingleLoopAnimationLifeTime", "CAISingleTickLifeTime",
-                            "CAISpawnDynamicLight"})
+    for (const char* cls :
+         {"CAITextureMove", "CAIAnimateTextureCoordinates", "CAISetTextureMatrixTRS", "CAIDefaultLifeTime",
+          "CAISingleLoopAnimationLifeTime", "CAISingleTickLifeTime", "CAISpawnDynamicLight",
+          "CAIShowBrokerText", "CAIBlinkAlpha", "CAIFadeByAlpha", "CAIShowOnIntEquals", "CAIShowOnBool",
+          "CAIHUDMonitorValueRange", "CAITextMessagesStatic"})
     {
         enXml element("AI");
         element.SetStringAttribute("Name", cls);
