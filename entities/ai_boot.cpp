@@ -3,9 +3,23 @@
 #include "core/debug_log.h"
 #include "core/xml.h"
 #include "entities/ai.h"
+#include "entities/ai_animate_texture_coordinates.h"
 #include "entities/ai_bill_board.h"
+#include "entities/ai_blink_alpha.h"
+#include "entities/ai_default_life_time.h"
 #include "entities/ai_default_physics.h"
+#include "entities/ai_fade_by_alpha.h"
+#include "entities/ai_hud_monitor_value_range.h"
 #include "entities/ai_no_physics.h"
+#include "entities/ai_set_texture_matrix_trs.h"
+#include "entities/ai_show_broker_text.h"
+#include "entities/ai_show_on_bool.h"
+#include "entities/ai_show_on_int_equals.h"
+#include "entities/ai_single_loop_animation_life_time.h"
+#include "entities/ai_single_tick_life_time.h"
+#include "entities/ai_spawn_dynamic_light.h"
+#include "entities/ai_text_messages_static.h"
+#include "entities/ai_texture_move.h"
 #include "entities/entity.h"
 
 #include <new>
@@ -28,6 +42,20 @@ void CAIBoot::RegisterAll()
     Register("CAIBillBoard", &CreateAIOf<CAIBillBoard>);
     Register("CAINoPhysics", &CreateAIOf<CAINoPhysics>);
     Register("CAIDefaultPhysics", &CreateAIOf<CAIDefaultPhysics>);
+    Register("CAIShowBrokerText", &CreateAIOf<CAIShowBrokerText>);
+    Register("CAITextureMove", &CreateAIOf<CAITextureMove>);
+    Register("CAIAnimateTextureCoordinates", &CreateAIOf<CAIAnimateTextureCoordinates>);
+    Register("CAISetTextureMatrixTRS", &CreateAIOf<CAISetTextureMatrixTRS>);
+    Register("CAIDefaultLifeTime", &CreateAIOf<CAIDefaultLifeTime>);
+    Register("CAISingleLoopAnimationLifeTime", &CreateAIOf<CAISingleLoopAnimationLifeTime>);
+    Register("CAISingleTickLifeTime", &CreateAIOf<CAISingleTickLifeTime>);
+    Register("CAISpawnDynamicLight", &CreateAIOf<CAISpawnDynamicLight>);
+    Register("CAIBlinkAlpha", &CreateAIOf<CAIBlinkAlpha>);
+    Register("CAIFadeByAlpha", &CreateAIOf<CAIFadeByAlpha>);
+    Register("CAIShowOnIntEquals", &CreateAIOf<CAIShowOnIntEquals>);
+    Register("CAIShowOnBool", &CreateAIOf<CAIShowOnBool>);
+    Register("CAIHUDMonitorValueRange", &CreateAIOf<CAIHUDMonitorValueRange>);
+    Register("CAITextMessagesStatic", &CreateAIOf<CAITextMessagesStatic>);
 }
 
 void CAIBoot::Register(const char* name, CreatorFunc creator)
