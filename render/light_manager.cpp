@@ -17,10 +17,10 @@ tDynamicLight::tDynamicLight(const plat::Vec3& position, const gfx::ColorValue& 
 
 float tDynamicLight::Strength() const
 {
-    const std::int32_t a = m_iAge;
+    const std::int64_t a = m_iAge;
     if (a < m_iFadeIn)
         return float(a) / float(m_iFadeIn);
-    if (a <= m_iFadeIn + m_iHold)
+    if (a <= std::int64_t(m_iFadeIn) + m_iHold)
         return 1.0f;
     if (a < Lifetime())
         return 1.0f - float(a - m_iFadeIn - m_iHold) / float(m_iFadeOut);

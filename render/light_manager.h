@@ -28,12 +28,13 @@ struct tDynamicLight
     // The faded colour's length times the range: the weakest light goes first.
     float Weight() const;
     // Steps the light shines in all.
-    std::int32_t Lifetime() const { return m_iFadeIn + m_iHold + m_iFadeOut; }
+    // Summed in 64 bits: three authored times near the int limit must not overflow.
+    std::int64_t Lifetime() const { return std::int64_t(m_iFadeIn) + m_iHold + m_iFadeOut; }
 
     gfx::Light m_Light;
     gfx::ColorValue m_BaseColour;
     std::int32_t m_iFadeIn = 0, m_iHold = 0, m_iFadeOut = 0;
-    std::int32_t m_iAge = 0; // steps since the light was added
+    std::int64_t m_iAge = 0; // steps since the light was added
 };
 
 class CLightManager : public tmSingleton<CLightManager>

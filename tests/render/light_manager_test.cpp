@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <limits>
 #include <vector>
 
 namespace
@@ -55,6 +56,18 @@ TEST_F(LightTest, FadesInHoldsAndFadesOutStepByStep)
         list.Update();
         EXPECT_TRUE(list.m_DynamicLights.empty());
     }
+}
+
+// Times near the int limit (a behaviour's seconds held at INT_MAX ticks) must neither overflow
+// when summed nor end the light early: it is still lit, and holding, after many steps.
+TEST_F(LightTest, TimesNearTheIntLimitKeepTheLightHolding)
+{
+    const std::int32_t big = std::numeric_limits<std::int32_t>::max();
+    lights.AddDynamicLight({0, 0, 0}, kWhite, 10, 1, big, big);
+    for (int i = 0; i < 3; ++i)
+        lights.Update();
+    ASSERT_EQ(lights.m_DynamicLights.size(), 1u);
+    EXPECT_FLOAT_EQ(lights.m_DynamicLights[0].Strength(), 1.0f);
 }
 
 TEST_F(LightTest, ALightIsAPointLightWithXNegated)
