@@ -17,6 +17,7 @@
 #include "entities/game_entity_manager.h"
 #include "entities/game_hit_manager.h"
 #include "entities/scene_manager.h"
+#include "game/progress/game_game_manager.h"
 #include "media/music_manager.h"
 #include "platform/gfx/math.h"
 #include "platform/process.h"
@@ -39,6 +40,7 @@ CMyD3DApplication::CMyD3DApplication()
     gaDummyenShaderManager::Register();
     gaEntityManager::Register();
     gaHitManager::Register();
+    gaGameManager::Register();
     CreateUserFolder();
     CDebugLog::Instance()->Init();
     m_dwCreationWidth = 800;
@@ -64,8 +66,9 @@ CMyD3DApplication::CMyD3DApplication()
     CGroupFile::Instance()->Open("ZephonPuzzle.grp"); // open for the whole run
     // The texture cache, serving every request for a full mip chain with one level.
     CTextureCache::Instance()->m_bKeepMipLevels = false;
-    ReadSettings(); // the registry values, then the options
-    //  - the profiles, then the high scores
+    ReadSettings(); // the registry values (which make the game manager), then the options
+    //  - the profiles
+    GetGameManager()->LoadHighScores();
 }
 
 CMyD3DApplication::~CMyD3DApplication()
@@ -194,7 +197,7 @@ void CMyD3DApplication::Tick()
         m_iTickCounter = 0;
     }
     CCameraManager::Instance()->UpdateShake();
-    //  - the game manager's messages
+    GetGameManager()->HandleMessages(); // a tick after the readers inside the entity update
     //  - the frontend manager
     // The entities: the message queue advances first, then behaviours, deletion, boxes, hits.
     enEntityManager::Instance()->Update();
@@ -315,7 +318,8 @@ gfx::Result CMyD3DApplication::DeleteDeviceObjects()
 gfx::Result CMyD3DApplication::FinalCleanup()
 {
     // From the close, after the device is gone:
-    //  - the profiles, then the high scores saved
+    //  - the profiles saved
+    GetGameManager()->SaveHighScores();
     CInputManager::DestroyInstance();
     CInputControllerSet::DestroyInstance(); // saves the bindings into the options
     WriteSettings();        // the registry values (those read, when Create chose nothing), then the options
