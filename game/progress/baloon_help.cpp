@@ -33,7 +33,10 @@ void Forget(CBaloonHelpEntry& entry)
     entry.m_iEntityID = -1;
 }
 
-std::string DoneKey(int index) { return "bHelp" + std::to_string(index) + "Done"; }
+std::string DoneKey(int index)
+{
+    return "bHelp" + std::to_string(index) + "Done";
+}
 
 bool Alive(std::int32_t id)
 {
@@ -85,7 +88,10 @@ bool CBaloonHelp::IsShown(int index)
     return Valid(index) && s_Entries[index].m_bShown;
 }
 
-bool CBaloonHelp::IsAnyShown() { return GetShownIndex() != -1; }
+bool CBaloonHelp::IsAnyShown()
+{
+    return GetShownIndex() != -1;
+}
 
 int CBaloonHelp::GetShownIndex()
 {

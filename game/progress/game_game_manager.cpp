@@ -96,8 +96,9 @@ void gaGameManager::HandleLoadLevel(const std::string& argument)
     SplitString(argument, ",;", pieces);
     if (pieces.size() != 2)
     {
-        CDebugLog::Instance()->Print(2, "Wrong number of arguments in the LoadLevel message. Expected 2, got %i.",
-                                     static_cast<int>(pieces.size()));
+        CDebugLog::Instance()->Print(
+            2, "Wrong number of arguments in the LoadLevel message. Expected 2, got %i.",
+            static_cast<int>(pieces.size()));
         return;
     }
     const int episode = plat::ParseInt(pieces[0]);

@@ -51,15 +51,15 @@ class gaGameManager : public tmSingletonGD<gaGameManager, enGameManager>
     int GetLastScorePosition() const;
     void ClearLastHighScore();
 
-    int m_iEpisode = 1;     // 1-based; -1 when no game runs
-    int m_iLevel = -1;      // 1-based; -1 when no game runs; above 100 once the game is won
-    int m_iDifficulty = 1;  // 0 easy, 1 normal, 2 hard
+    int m_iEpisode = 1;             // 1-based; -1 when no game runs
+    int m_iLevel = -1;              // 1-based; -1 when no game runs; above 100 once the game is won
+    int m_iDifficulty = 1;          // 0 easy, 1 normal, 2 hard
     std::vector<enXml*> m_Profiles; // owned, newest first
     std::string m_sLastActiveProfile;
     std::vector<CHighScoreEntry> m_HighScores; // best first
-    bool m_bTestLevel = false;    // the level-test mode of "/scene TmpLevel.xml"
-    bool m_bResumeGame = false;   // "/loadautosave" asked for saved game 0
-    bool m_bGameFinished = false; // mirrors the registry's "GameFinished"
+    bool m_bTestLevel = false;                 // the level-test mode of "/scene TmpLevel.xml"
+    bool m_bResumeGame = false;                // "/loadautosave" asked for saved game 0
+    bool m_bGameFinished = false;              // mirrors the registry's "GameFinished"
 
   private:
     void HandleLoadLevel(const std::string& argument);

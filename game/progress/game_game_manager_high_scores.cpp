@@ -39,7 +39,8 @@ void KeepAside(const std::string& path)
         return;
     const bool kept = plat::RenameFile(stored, stored + ".bad");
     CXmlCache::Instance()->Remove(path);
-    CDebugLog::Instance()->Print(1, "Error: the high-score file \"%s\" could not be read; %s.", stored.c_str(),
+    CDebugLog::Instance()->Print(1, "Error: the high-score file \"%s\" could not be read; %s.",
+                                 stored.c_str(),
                                  kept ? "it was kept as .bad" : "it could not be moved aside");
 }
 

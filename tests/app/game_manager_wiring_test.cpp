@@ -26,7 +26,8 @@ class GameManagerWiringTest : public GameFixture
     }
     ~GameManagerWiringTest() override { std::filesystem::remove_all(folder); }
 
-    const std::string folder = std::string(std::getenv("XDG_DATA_HOME")) + "/Tarvik Games/Zephon Puzzle/HighScores";
+    const std::string folder =
+        std::string(std::getenv("XDG_DATA_HOME")) + "/Tarvik Games/Zephon Puzzle/HighScores";
     const std::string file = folder + "/HighScores.lbm";
 };
 

@@ -37,7 +37,7 @@ TEST_F(BaloonTest, AHelpIsShownOnceAndDoneWhenItsBalloonIsGone)
     EXPECT_EQ(Alive(), 1u);
 
     balloon->Kill();
-    Tick(); // deleted in the kill step
+    Tick();                                   // deleted in the kill step
     EXPECT_EQ(Help()->GetEntity(0), nullptr); // never the dead balloon
     EXPECT_FALSE(Help()->IsShown(0));
     EXPECT_TRUE(Help()->IsDone(0));

@@ -26,8 +26,8 @@ TEST_F(GameTest, LoadLevelSplitsItsArgumentAndWarnsAboutTheCount)
         int warnedCount; // -1: no warning
     };
     const Case cases[] = {
-        {"LoadLevel(1,3)", -1}, {"LoadLevel(1;3)", -1}, {"LoadLevel(1,,3)", -1}, {"LoadLevel(;1;,3,)", -1},
-        {"LoadLevel(4)", 1},    {"LoadLevel(1,2,3)", 3}, {"LoadLevel", 0},       {"LoadLevel(,;)", 0},
+        {"LoadLevel(1,3)", -1}, {"LoadLevel(1;3)", -1},  {"LoadLevel(1,,3)", -1}, {"LoadLevel(;1;,3,)", -1},
+        {"LoadLevel(4)", 1},    {"LoadLevel(1,2,3)", 3}, {"LoadLevel", 0},        {"LoadLevel(,;)", 0},
     };
     for (const Case& c : cases)
     {
@@ -40,7 +40,8 @@ TEST_F(GameTest, LoadLevelSplitsItsArgumentAndWarnsAboutTheCount)
         const int beforeThis = log.Count(warning);
         Current(c.message);
         Game()->HandleMessages();
-        EXPECT_EQ(log.Count("Wrong number of arguments in the LoadLevel message."), before + (c.warnedCount >= 0));
+        EXPECT_EQ(log.Count("Wrong number of arguments in the LoadLevel message."),
+                  before + (c.warnedCount >= 0));
         if (c.warnedCount >= 0)
         {
             EXPECT_EQ(log.Count(warning), beforeThis + 1);

@@ -40,7 +40,8 @@ class HighScoreTest : public GameTest
         return value;
     }
     // A high-score document of `count` entries with the given root name and version.
-    static void WriteFile(const std::string& path, int count, const char* root = "HighScores", int version = 1)
+    static void WriteFile(const std::string& path, int count, const char* root = "HighScores",
+                          int version = 1)
     {
         CreateFolder("Z:\\HighScores");
         CreateFolder("Z:\\User\\HighScores");
@@ -194,7 +195,8 @@ TEST_F(HighScoreTest, ARefusedUserFileIsKeptAsBadAndNeverOverwritten)
         std::function<void()> write;
     };
     const Case cases[] = {
-        {"damaged", [this] { exe.WriteFile("User/HighScores/HighScores.lbm", "not a compact binary document"); }},
+        {"damaged",
+         [this] { exe.WriteFile("User/HighScores/HighScores.lbm", "not a compact binary document"); }},
         {"version 2", [] { WriteFile(kUserFile, 3, "HighScores", 2); }},
         {"foreign root", [] { WriteFile(kUserFile, 3, "Options", 1); }},
     };
