@@ -80,19 +80,21 @@ TEST_F(HighScoreTest, ANewScoreGoesBeforeEqualOnesAndAFullTableDropsItsLast)
         {{50, 40}, 1, 2, {50, 40, 1}},
         {{}, 0, 0, {0}},
     };
+    int previous = -99;
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.score);
         Table(c.table);
-        Game()->ClearLastHighScore();
         Finish("Ann", c.score, 7);
         EXPECT_EQ(Scores(), c.after);
         if (c.position < 0)
         {
-            EXPECT_FALSE(HasLastHighScore());
-            EXPECT_EQ(CBroker::Instance()->FindNode("LastHighScore"), nullptr);
+            // Not even the last insertion's description changes.
+            EXPECT_EQ(Last("iScorePosition"), previous);
+            EXPECT_EQ(Last("iScore"), 100);
             continue;
         }
+        previous = c.position;
         EXPECT_TRUE(HasLastHighScore());
         EXPECT_EQ(Last("iScorePosition"), c.position);
         EXPECT_EQ(Game()->GetLastScorePosition(), c.position);
