@@ -18,6 +18,7 @@
 #include "entities/game_hit_manager.h"
 #include "entities/scene_manager.h"
 #include "media/media_behaviours.h"
+#include "game/progress/game_game_manager.h"
 #include "media/music_manager.h"
 #include "platform/gfx/math.h"
 #include "platform/process.h"
@@ -41,6 +42,7 @@ CMyD3DApplication::CMyD3DApplication()
     gaEntityManager::Register();
     gaHitManager::Register();
     RegisterMediaBehaviours(); // the sound behaviour joins the behaviour factory
+    gaGameManager::Register();
     CreateUserFolder();
     CDebugLog::Instance()->Init();
     m_dwCreationWidth = 800;
@@ -66,8 +68,9 @@ CMyD3DApplication::CMyD3DApplication()
     CGroupFile::Instance()->Open("ZephonPuzzle.grp"); // open for the whole run
     // The texture cache, serving every request for a full mip chain with one level.
     CTextureCache::Instance()->m_bKeepMipLevels = false;
-    ReadSettings(); // the registry values, then the options
-    //  - the profiles, then the high scores
+    ReadSettings(); // the registry values (which make the game manager), then the options
+    //  - the profiles
+    GetGameManager()->LoadHighScores();
 }
 
 CMyD3DApplication::~CMyD3DApplication()
@@ -196,7 +199,7 @@ void CMyD3DApplication::Tick()
         m_iTickCounter = 0;
     }
     CCameraManager::Instance()->UpdateShake();
-    //  - the game manager's messages
+    GetGameManager()->HandleMessages(); // a tick after the readers inside the entity update
     //  - the frontend manager
     // The entities: the message queue advances first, then behaviours, deletion, boxes, hits.
     enEntityManager::Instance()->Update();
@@ -317,7 +320,8 @@ gfx::Result CMyD3DApplication::DeleteDeviceObjects()
 gfx::Result CMyD3DApplication::FinalCleanup()
 {
     // From the close, after the device is gone:
-    //  - the profiles, then the high scores saved
+    //  - the profiles saved
+    GetGameManager()->SaveHighScores();
     CInputManager::DestroyInstance();
     CInputControllerSet::DestroyInstance(); // saves the bindings into the options
     WriteSettings();        // the registry values (those read, when Create chose nothing), then the options

@@ -62,8 +62,6 @@ class CMyD3DApplication : public tmSingletonGD<CMyD3DApplication, CD3DApplicatio
 
     tActionStates m_ActionStates;
     bool m_bSettingsRequested = false; // F2 pressed: the device settings open before the next step
-    bool m_bGameFinished = false;      // the registry's flag, until the game manager keeps it
-    bool m_bTestLevel = false;         // "/scene TmpLevel.xml", until the game manager keeps it
     int m_iTickCounter = 0;    // steps since the last "--- Game second mark ---"
     bool m_bFirstFrame = true; // Render clears the target only on the run's first frame
 };

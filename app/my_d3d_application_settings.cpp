@@ -11,6 +11,7 @@
 #include "core/file_functions.h"
 #include "core/split_string.h"
 #include "entities/scene_manager.h"
+#include "game/progress/game_game_manager.h"
 #include "platform/host_paths.h"
 #include "platform/settings_store.h"
 
@@ -19,29 +20,28 @@
 namespace
 {
 
-// The scene switches act through the scene loader at once. Until the game manager exists, the
-// test-level flag waits in the application for it, and the episode, level and saved-game
-// switches are recognised, checked and logged, and act once it joins the program.
-class PendingCommandLineActions : public ICommandLineActions
+// The scene switches act through the scene loader at once; the test level, the episode, the
+// level and the saved-game flag go to the game manager.
+class GameCommandLineActions : public ICommandLineActions
 {
   public:
-    explicit PendingCommandLineActions(CMyD3DApplication& app) : m_App(app) {}
-    void SetTestLevel() override { m_App.m_bTestLevel = true; }
+    void SetTestLevel() override { GetGameManager()->m_bTestLevel = true; }
     void ResetAndLoadScene(const std::string& scene) override
     {
         CSceneManager::Instance()->ResetScene();
         CSceneManager::Instance()->LoadScene(scene);
     }
-    void SetEpisode(int episode) override { Note(("episode " + std::to_string(episode)).c_str()); }
-    void SetLevel(int level) override { Note(("level " + std::to_string(level)).c_str()); }
-    void LoadAutoSave() override { Note("saved game"); }
-
-  private:
-    CMyD3DApplication& m_App;
-
-    static void Note(const char* what)
+    void SetEpisode(int episode) override { GetGameManager()->m_iEpisode = episode; }
+    void SetLevel(int level) override
     {
-        CDebugLog::Instance()->Print(3, "Command line: %s (waits for the game's scenes and levels).", what);
+        GetGameManager()->m_iLevel = level;
+        //  - the profiles' AutoSave, then SelectProfile(0)
+    }
+    void LoadAutoSave() override
+    {
+        GetGameManager()->m_bResumeGame = true;
+        //  - the profiles' LoadGame(0)
+        CDebugLog::Instance()->Print(3, "Command line: the saved game waits for the profiles.");
     }
 };
 
@@ -81,10 +81,10 @@ void CMyD3DApplication::ReadSettings()
         key.SetDefaultString(plat::ExecutablePathHost());
         std::uint32_t finished = 0;
         ReadIntRegKey(&key, "GameFinished", &finished, 0);
-        //  - handed to the game manager once it exists; kept here until then
-        m_bGameFinished = finished != 0;
-        key.Close();
+        key.Close(); // before the game manager writes the flag back into the key itself
+        GetGameManager()->SetGameFinished(finished != 0);
     }
+    GetGameManager(); // made here at the latest, also without a registry
     if (enGlobalOptions* options = enGlobalOptions::Instance())
         options->Load();
 }
@@ -112,7 +112,7 @@ void CMyD3DApplication::WriteSettings()
             WriteIntRegKey(&key, "FullScreenRefreshRate", m_dwFullscreenRefreshRate);
             WriteIntRegKey(&key, "FullScreen", m_bStartFullscreen ? 1 : 0);
         }
-        if (m_bGameFinished) // once set, never cleared
+        if (GetGameManager()->m_bGameFinished) // once set, never cleared
             WriteIntRegKey(&key, "GameFinished", 1);
         key.Close();
     }
@@ -122,7 +122,7 @@ void CMyD3DApplication::WriteSettings()
 
 void CMyD3DApplication::ParseCommandLine(const std::vector<std::string>& words)
 {
-    PendingCommandLineActions actions(*this);
+    GameCommandLineActions actions;
     ParseCommandLineSwitches(words, actions);
 }
 

@@ -80,11 +80,6 @@ class enEntityManager : public tmSingletonGI<enEntityManager>
     const std::list<tRegistryEntry>& GetRegistry() const { return m_Registry; }
     static std::uint32_t CaseFoldedHash(const std::string& text);
 
-    // The game's pause flag, read once per update before visiting roots or children. The game
-    // manager points this at its own flag once it exists; null means never paused.
-    static inline const bool* s_pGamePaused = nullptr;
-    static bool IsGamePaused() { return s_pGamePaused && *s_pGamePaused; }
-
     bool m_bEntityKilled = false;
 
   private:

@@ -7,6 +7,7 @@
 #include "core/messages_broker.h"
 #include "entities/ai.h"
 #include "entities/entity.h"
+#include "entities/game_manager.h"
 #include "entities/hit_manager.h"
 #include "render/camera_manager.h"
 #include "render/deferral_buffer.h"
@@ -36,7 +37,7 @@ void enEntityManager::Update()
 
     // The roots, in the last frame's render order. Creation during the walk only appends to the
     // new list and killing only marks, so the active list does not change under it.
-    const bool paused = IsGamePaused();
+    const bool paused = enGameManager::IsGamePaused();
     m_bUpdatingEntities = true;
     for (CEntity* entity : m_ActiveEntities)
     {

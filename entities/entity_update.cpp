@@ -8,6 +8,7 @@
 #include "entities/ai_bill_board.h"
 #include "entities/ai_matrix.h"
 #include "entities/entity_manager.h"
+#include "entities/game_manager.h"
 #include "render/d3d_file.h"
 #include "render/d3d_font.h"
 #include "render/model.h"
@@ -57,7 +58,7 @@ void CEntity::RunUpdate(bool advanceFrame, bool runBillBoard)
     if (m_pLifeTimeAI)
         m_pLifeTimeAI->Tick();
 
-    const bool paused = enEntityManager::IsGamePaused();
+    const bool paused = enGameManager::IsGamePaused();
     for (CEntity* child = GetFirstChild(); child; child = child->GetNextSibling())
     {
         if (child->m_bKilled || (paused && child->m_bPausable))

@@ -5,6 +5,7 @@
 #include "core/xml_cache.h"
 #include "entities/entity.h"
 #include "entities/entity_manager.h"
+#include "game/progress/game_game_manager.h"
 #include "tests/app/game_fixture.h"
 #include "tests/entities/test_behaviours.h"
 #include "tests/support/pack_fixture.h"
@@ -57,7 +58,7 @@ TEST_F(EntityWiringTest, ScenesLoadUpdateAndGoWithTheDeviceObjects)
 
     // "TmpLevel.xml" only marks the test level; another scene replaces the running one at once.
     game->ParseCommandLine({"/scene", "TmpLevel.xml"});
-    EXPECT_TRUE(game->m_bTestLevel);
+    EXPECT_TRUE(GetGameManager()->m_bTestLevel);
     EXPECT_NE(manager->FindEntityByName("Mover"), nullptr);
     game->ParseCommandLine({"/scene", "Other.xml"});
     EXPECT_EQ(manager->FindEntityByName("Mover"), nullptr);

@@ -8,6 +8,7 @@
 #include "app/timer.h"
 #include "core/debug_log.h"
 #include "core/messages_broker.h"
+#include "entities/game_manager.h"
 #include "platform/message_box.h"
 #include "platform/window.h"
 #include "tests/app/fake_display_system.h"
@@ -157,6 +158,9 @@ class GameFixture : public testing::Test
         CDebugLog::DestroyInstance();
         CDebugLog::Instance()->SetLevel(3);
         CMessagesBroker::DestroyInstance();
+        // Every run starts with a fresh game manager (the program never deletes its own).
+        if (enGameManager::s_pInstance)
+            enGameManager::s_pInstance->DestroyInstance();
         CD3DApplication::s_bFatalErrorShown = false;
         plat::SetMessageBoxHook([this](const std::string&, const std::string& text, plat::MessageBoxIcon)
                                 { boxes.push_back(text); });
@@ -198,6 +202,8 @@ class GameFixture : public testing::Test
         CD3DApplication::s_bFatalErrorShown = false;
         SetAppTimerClock(nullptr, 0);
         CMessagesBroker::DestroyInstance();
+        if (enGameManager::s_pInstance)
+            enGameManager::s_pInstance->DestroyInstance();
         CDebugLog::DestroyInstance();
     }
 

@@ -1,6 +1,7 @@
 // The frame's loop and the game's application over a fake platform: the fixed step, sleeping,
 // the backlog, pausing, the lost device, the full-screen switch, the close, the game step's
 // order, and start-up and shutdown.
+#include "game/progress/game_game_manager.h"
 #include "tests/app/game_fixture.h"
 
 #include <algorithm>
@@ -376,7 +377,7 @@ TEST_F(FirstRunFixture, FirstRunStartsFullScreenAndTheNextFollowsWhatWasSaved)
 TEST_F(FinishedGameFixture, GameFinishedOnceSetStaysSet)
 {
     Start();
-    EXPECT_TRUE(game->m_bGameFinished);
+    EXPECT_TRUE(GetGameManager()->m_bGameFinished);
     game->m_pWindow->PostMessage(plat::wm::Close);
     EXPECT_EQ(game->Run(), 0);
     game.reset();

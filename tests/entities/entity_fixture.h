@@ -15,6 +15,7 @@
 #include "entities/entity_manager.h"
 #include "entities/game_entity_manager.h"
 #include "entities/game_hit_manager.h"
+#include "entities/game_manager.h"
 #include "entities/scene_manager.h"
 #include "render/camera_manager.h"
 #include "render/font_cache.h"
@@ -52,7 +53,8 @@ class EntityTest : public testing::Test
     ~EntityTest() override
     {
         ResetServices();
-        enEntityManager::s_pGamePaused = nullptr;
+        if (enGameManager::s_pInstance)
+            enGameManager::s_pInstance->DestroyInstance();
     }
 
     static void ResetServices()

@@ -261,12 +261,19 @@ TEST_F(EntityDocTest, PausingFreezesPausableSubtreesOnly)
          "", "Root");
     Make("frozen.xml", Key("bPausable", "true") + AIList(AI("CAITestRecord")), "", "Frozen");
 
-    bool paused = true;
-    enEntityManager::s_pGamePaused = &paused;
+    // An engine-side game manager is all the entity layer reads the flag through.
+    struct PausingGameManager : tmSingletonGD<PausingGameManager, enGameManager>
+    {
+        void StopGame() override {}
+        void HandleMessages() override {}
+    };
+    PausingGameManager::Register();
+    enGameManager* game = enGameManager::Instance();
+    game->m_bPaused = true;
     g_TestEvents.clear();
     Tick();
     EXPECT_EQ(g_TestEvents, (std::vector<std::string>{"Root tick", "Leaf tick"}));
-    paused = false;
+    game->m_bPaused = false;
     g_TestEvents.clear();
     Tick();
     EXPECT_EQ(g_TestEvents.size(), 5u);

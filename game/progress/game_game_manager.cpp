@@ -1,0 +1,131 @@
+// The game manager's state, scoring, the game-finished flag and its message handling.
+#include "game/progress/game_game_manager.h"
+
+#include "app/registry_key.h"
+#include "core/broker.h"
+#include "core/debug_log.h"
+#include "core/messages_broker.h"
+#include "core/split_string.h"
+#include "core/xml.h"
+#include "platform/ascii.h"
+#include "platform/numconv.h"
+
+gaGameManager* GetGameManager()
+{
+    if (!tmSingletonGI<enGameManager>::s_Creator)
+        gaGameManager::Register();
+    return static_cast<gaGameManager*>(enGameManager::Instance());
+}
+
+gaGameManager::~gaGameManager()
+{
+    for (enXml* profile : m_Profiles)
+        delete profile;
+}
+
+void gaGameManager::StopGame()
+{
+    m_iEpisode = -1;
+    m_iLevel = -1;
+    m_bPaused = false;
+}
+
+void gaGameManager::AddScore(int points)
+{
+    int scaled = points;
+    if (m_iDifficulty == 0)
+        scaled = points / 2; // toward zero: -7 gives -3
+    else if (m_iDifficulty == 2)
+        scaled = points * 2;
+    CBroker::Instance()->AddIntSubParameter("Game\\Score\\iScore", scaled);
+}
+
+void gaGameManager::SetGameFinished(bool finished)
+{
+    m_bGameFinished = finished;
+    if (!finished)
+        return;
+    CRegistryKey key;
+    if (key.Open()) // a key that cannot be opened is ignored
+    {
+        WriteIntRegKey(&key, "GameFinished", 1);
+        key.Close();
+    }
+}
+
+void gaGameManager::HandleMessages()
+{
+    for (const CMessagesBroker::tMessage& message : CMessagesBroker::Instance()->m_CurrentMessages)
+    {
+        switch (message.m_Type)
+        {
+        case MT_LoadLevel:
+            HandleLoadLevel(message.m_Argument);
+            break;
+        case MT_ClearLevel:
+            //  - the level manager's ClearLevel (made first when missing) joins with the play field
+            break;
+        case MT_StopGame:
+            StopGame();
+            break;
+        case MT_LoadGame:
+            //  - the profiles' LoadGame: the saved game of profile atoi(argument), or with no
+            //    argument the current player's (-1)
+            break;
+        case MT_PauseGame:
+            m_bPaused = message.m_Argument.empty() || plat::EqualsNoCaseAscii(message.m_Argument, "true");
+            break;
+        case MT_ReplayLastEpisode:
+            HandleReplayLastEpisode();
+            break;
+        case MT_ConfirmReplaceProfile:
+            //  - the profiles' CreateProfile of Profile\sNewPlayerName, then SelectProfile of it
+            break;
+        case MT_ConfirmDeleteProfile:
+            //  - the profiles' DeleteProfile of Profile\sProfileToDelete
+            break;
+        default:
+            break;
+        }
+    }
+}
+
+void gaGameManager::HandleLoadLevel(const std::string& argument)
+{
+    std::vector<std::string> pieces;
+    SplitString(argument, ",;", pieces);
+    if (pieces.size() != 2)
+    {
+        CDebugLog::Instance()->Print(
+            2, "Wrong number of arguments in the LoadLevel message. Expected 2, got %i.",
+            static_cast<int>(pieces.size()));
+        return;
+    }
+    const int episode = plat::ParseInt(pieces[0]);
+    const int level = plat::ParseInt(pieces[1]);
+    // The level manager joins with the play field; until then every level is missing, so the
+    // episode and level stay as they are.
+    const bool loaded = false;
+    if (loaded)
+    {
+        m_iEpisode = episode;
+        m_iLevel = level;
+    }
+    //  - the current game saved under Profile\sPlayerName ("autosave" when missing) and the
+    //    profiles written, whether or not the level loaded
+}
+
+void gaGameManager::HandleReplayLastEpisode()
+{
+    if (m_iEpisode == 1 && m_iLevel == 1)
+    {
+        m_iEpisode = -1;
+        m_iLevel = -1;
+        CMessagesBroker* messages = CMessagesBroker::Instance();
+        for (const char* text : {"ResetScene", "LoadScene(Game.xml)", "LoadScene(WorldInvariants.xml)",
+                                 "LoadLevel(1,1)", "MusicStart(action_world1.ogg,CrossFade)"})
+            messages->Post(text);
+        return;
+    }
+    //  - the profiles' LoadGame(0): the saved game of the first profile
+}

@@ -1,0 +1,75 @@
+// The game in progress: episode, level, difficulty (which scales every score) and the pause
+// flag; the game's share of the text messages (loading, clearing and stopping levels, saved
+// games, pausing, replaying the first episode, the profile confirmations); the game-finished
+// flag kept in the registry; and the local high-score table with its file. One instance for the
+// run, registered as the engine's enGameManager and reached through GetGameManager.
+#pragma once
+
+#include "entities/game_manager.h"
+#include "game/progress/high_score_entry.h"
+
+#include <string>
+#include <vector>
+
+class enXml;
+
+class gaGameManager : public tmSingletonGD<gaGameManager, enGameManager>
+{
+  public:
+    static constexpr int kMaxHighScores = 10;
+
+    gaGameManager() = default;
+    ~gaGameManager() override;
+
+    // Episode and level -1 (no game runs), not paused.
+    void StopGame() override;
+    // Walks the current messages once and acts on the game's own types.
+    void HandleMessages() override;
+
+    int GetEpisodeNumber() const { return m_iEpisode; }
+    int GetLevelNumber() const { return m_iLevel; }
+    int GetDifficultyLevel() const { return m_iDifficulty; }
+
+    // Adds the points, scaled by the difficulty (easy halves them toward zero, hard doubles
+    // them), to the broker value Game\Score\iScore.
+    void AddScore(int points);
+
+    // Keeps the flag; when it is set, also writes "GameFinished" = 1 into the registry key at once.
+    void SetGameFinished(bool finished);
+
+    // --- high scores ---
+    // The per-user file, else the one beside the executable; an empty table when neither loads.
+    void LoadHighScores();
+    // Appends every entry of one file; false when it cannot be loaded or is not ours.
+    bool ReadHighScores(const std::string& path);
+    // Writes the table into the per-user file whole; false (logged) when it cannot be written.
+    bool SaveHighScores();
+    // Inserts the current player's score when it is good enough, describes the insertion in the
+    // broker under LastHighScore and saves the table.
+    void AddHighScore();
+    void EnableScorePublishing(bool enable);
+    int GetLastScorePosition() const;
+    void ClearLastHighScore();
+
+    int m_iEpisode = 1;             // 1-based; -1 when no game runs
+    int m_iLevel = -1;              // 1-based; -1 when no game runs; above 100 once the game is won
+    int m_iDifficulty = 1;          // 0 easy, 1 normal, 2 hard
+    std::vector<enXml*> m_Profiles; // owned, newest first
+    std::string m_sLastActiveProfile;
+    std::vector<CHighScoreEntry> m_HighScores; // best first
+    bool m_bTestLevel = false;                 // the level-test mode of "/scene TmpLevel.xml"
+    bool m_bResumeGame = false;                // "/loadautosave" asked for saved game 0
+    bool m_bGameFinished = false;              // mirrors the registry's "GameFinished"
+
+  private:
+    void HandleLoadLevel(const std::string& argument);
+    void HandleReplayLastEpisode();
+};
+
+// The one game manager, made on first use.
+gaGameManager* GetGameManager();
+
+// Whether the broker describes a last insertion into the high-score table.
+bool HasLastHighScore();
+// Whether that score may be posted (false when nothing says so).
+bool IsScorePublishingEnabled();

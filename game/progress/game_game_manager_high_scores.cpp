@@ -1,0 +1,161 @@
+// The local high-score table: reading and writing "\HighScores\HighScores.xml", insertion of a
+// finished game's score and the broker's description of the last insertion (LastHighScore).
+#include "game/progress/game_game_manager.h"
+
+#include "app/xml_version.h"
+#include "core/broker.h"
+#include "core/debug_log.h"
+#include "core/file_functions.h"
+#include "core/xml.h"
+#include "core/xml_cache.h"
+#include "platform/ascii.h"
+#include "platform/host_paths.h"
+
+namespace
+{
+
+constexpr const char* kRelativePath = "\\HighScores\\HighScores.xml";
+
+// The file the binary form of `path` is stored in: its last three letters become "lbm".
+std::string StoredPath(const std::string& path)
+{
+    const std::string full = MakeFullPath(path);
+    return full.substr(0, full.size() - 3) + "lbm";
+}
+
+bool SameFile(std::string a, std::string b)
+{
+    NormalisePath(a);
+    NormalisePath(b);
+    return a == b;
+}
+
+// A per-user file that exists but was refused is kept beside itself (".bad") before anything
+// writes over it, so a damaged or foreign table is never silently replaced by an empty one.
+void KeepAside(const std::string& path)
+{
+    const std::string stored = StoredPath(path);
+    if (!PathExists(stored))
+        return;
+    const bool kept = plat::RenameFile(stored, stored + ".bad");
+    CXmlCache::Instance()->Remove(path);
+    CDebugLog::Instance()->Print(1, "Error: the high-score file \"%s\" could not be read; %s.",
+                                 stored.c_str(),
+                                 kept ? "it was kept as .bad" : "it could not be moved aside");
+}
+
+} // namespace
+
+void gaGameManager::LoadHighScores()
+{
+    m_HighScores.clear();
+    const std::string userFile = GetUserFolder() + kRelativePath;
+    const std::string exeFile = GetExeFolder() + kRelativePath;
+    if (ReadHighScores(userFile))
+        return;
+    // Without a per-user folder both names are the executable folder's file, which the program
+    // never writes: it is left where it is.
+    if (!SameFile(StoredPath(userFile), StoredPath(exeFile)))
+        KeepAside(userFile);
+    if (ReadHighScores(exeFile))
+        return;
+    CDebugLog::Instance()->Print(2, "Warning. Failed to load High Scores.");
+}
+
+bool gaGameManager::ReadHighScores(const std::string& path)
+{
+    enXml root;
+    if (!root.LoadFromFile(path) || !CheckXmlVersion(root))
+        return false;
+    if (!plat::EqualsNoCaseAscii(root.m_Name.GetText(), "HighScores"))
+    {
+        CDebugLog::Instance()->Print(1, "High Scores file has wrong format.");
+        return false;
+    }
+    for (const enXml* child = root.m_pFirstChild; child; child = child->m_pNextSibling)
+    {
+        CHighScoreEntry entry;
+        child->GetStringValue("sName", entry.sName);
+        child->GetIntValue("iLevel", entry.iLevel);
+        child->GetIntValue("iScore", entry.iScore);
+        m_HighScores.push_back(entry);
+    }
+    return true;
+}
+
+bool gaGameManager::SaveHighScores()
+{
+    CreateFolder(GetUserFolder() + "\\HighScores");
+    enXml root("HighScores");
+    for (const CHighScoreEntry& entry : m_HighScores)
+    {
+        enXml* element = root.AddChild("HighScore");
+        element->SetStringValue("sName", entry.sName);
+        element->SetIntValue("iLevel", entry.iLevel);
+        element->SetIntValue("iScore", entry.iScore);
+    }
+    WriteXmlVersion(root);
+    const std::string path = GetUserFolder() + kRelativePath;
+    if (root.SaveToFile(path))
+        return true;
+    CDebugLog::Instance()->Print(1, "Error: could not write the high-score file \"%s\"; the old one is kept.",
+                                 StoredPath(path).c_str());
+    return false;
+}
+
+void gaGameManager::AddHighScore()
+{
+    CBroker* broker = CBroker::Instance();
+    std::string name;
+    int score = 0;
+    broker->GetStringSubParameter("Profile\\sPlayerName", name);
+    broker->GetIntSubParameter("Game\\Score\\iScore", score);
+    const int level = m_iLevel;
+
+    // Before the first entry that is not better: a new score goes ahead of equal ones.
+    std::size_t position = 0;
+    while (position < m_HighScores.size() && m_HighScores[position].iScore > score)
+        ++position;
+    if (m_HighScores.size() >= kMaxHighScores && position == m_HighScores.size())
+        return;
+    m_HighScores.insert(m_HighScores.begin() + static_cast<std::ptrdiff_t>(position), {name, level, score});
+    while (m_HighScores.size() > kMaxHighScores)
+        m_HighScores.pop_back();
+
+    broker->SetStringSubParameter("LastHighScore\\sName", name);
+    broker->SetIntSubParameter("LastHighScore\\iLevel", level);
+    broker->SetIntSubParameter("LastHighScore\\iScore", score);
+    broker->SetIntSubParameter("LastHighScore\\iScorePosition", static_cast<int>(position));
+    SaveHighScores();
+}
+
+void gaGameManager::EnableScorePublishing(bool enable)
+{
+    CBroker::Instance()->SetBoolSubParameter("LastHighScore\\bEnablePublishing", enable);
+}
+
+int gaGameManager::GetLastScorePosition() const
+{
+    int position = 0;
+    CBroker::Instance()->GetIntSubParameter("LastHighScore\\iScorePosition", position);
+    return position;
+}
+
+void gaGameManager::ClearLastHighScore()
+{
+    if (enXml* node = CBroker::Instance()->FindNode("LastHighScore"))
+        delete node; // leaves its parent's children as it goes
+}
+
+bool HasLastHighScore()
+{
+    int position = 0;
+    return CBroker::Instance()->GetIntSubParameter("LastHighScore\\iScorePosition", position);
+}
+
+bool IsScorePublishingEnabled()
+{
+    bool enabled = false;
+    CBroker::Instance()->GetBoolSubParameter("LastHighScore\\bEnablePublishing", enabled);
+    return enabled;
+}

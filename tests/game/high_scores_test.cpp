@@ -1,0 +1,239 @@
+// The local high-score table: insertion, the broker's LastHighScore, the file in the per-user
+// folder with the executable folder's as a fallback, and a refused per-user file kept aside.
+#include "app/xml_version.h"
+#include "core/xml_cache.h"
+#include "tests/game/game_test_fixture.h"
+
+#include <filesystem>
+#include <functional>
+
+namespace
+{
+
+class HighScoreTest : public GameTest
+{
+  public:
+    void Table(const std::vector<int>& scores)
+    {
+        Game()->m_HighScores.clear();
+        for (std::size_t i = 0; i < scores.size(); ++i)
+            Game()->m_HighScores.push_back({"P" + std::to_string(i), 1, scores[i]});
+    }
+    std::vector<int> Scores() const
+    {
+        std::vector<int> out;
+        for (const CHighScoreEntry& e : GetGameManager()->m_HighScores)
+            out.push_back(e.iScore);
+        return out;
+    }
+    void Finish(const std::string& name, int score, int level = 4)
+    {
+        CBroker::Instance()->SetStringSubParameter("Profile\\sPlayerName", name);
+        CBroker::Instance()->SetIntSubParameter("Game\\Score\\iScore", score);
+        Game()->m_iLevel = level;
+        Game()->AddHighScore();
+    }
+    static int Last(const char* key)
+    {
+        int value = -99;
+        CBroker::Instance()->GetIntSubParameter(std::string("LastHighScore\\") + key, value);
+        return value;
+    }
+    // A high-score document of `count` entries with the given root name and version.
+    static void WriteFile(const std::string& path, int count, const char* root = "HighScores",
+                          int version = 1)
+    {
+        CreateFolder("Z:\\HighScores");
+        CreateFolder("Z:\\User\\HighScores");
+        enXml doc(root);
+        for (int i = 0; i < count; ++i)
+        {
+            enXml* e = doc.AddChild("HighScore");
+            e->SetStringValue("sName", "F" + std::to_string(i));
+            e->SetIntValue("iLevel", i + 1);
+            e->SetIntValue("iScore", 1000 - i);
+        }
+        doc.SetIntAttribute("Version", version);
+        ASSERT_TRUE(doc.SaveToFile(path));
+    }
+    static constexpr const char* kUserFile = "Z:\\User\\HighScores\\HighScores.xml";
+    static constexpr const char* kExeFile = "Z:\\HighScores\\HighScores.xml";
+};
+
+} // namespace
+
+TEST_F(HighScoreTest, ANewScoreGoesBeforeEqualOnesAndAFullTableDropsItsLast)
+{
+    struct Case
+    {
+        std::vector<int> table;
+        int score;
+        int position; // -1: does not enter
+        std::vector<int> after;
+    };
+    const std::vector<int> full = {1000, 900, 800, 700, 600, 500, 400, 300, 200, 100};
+    const Case cases[] = {
+        {{500, 300, 300, 100}, 300, 1, {500, 300, 300, 300, 100}},
+        {full, 100, 9, {1000, 900, 800, 700, 600, 500, 400, 300, 200, 100}},
+        {full, 99, -1, full},
+        {full, 2000, 0, {2000, 1000, 900, 800, 700, 600, 500, 400, 300, 200}},
+        {{50, 40}, 1, 2, {50, 40, 1}},
+        {{}, 0, 0, {0}},
+    };
+    int previous = -99;
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.score);
+        Table(c.table);
+        Finish("Ann", c.score, 7);
+        EXPECT_EQ(Scores(), c.after);
+        if (c.position < 0)
+        {
+            // Not even the last insertion's description changes.
+            EXPECT_EQ(Last("iScorePosition"), previous);
+            EXPECT_EQ(Last("iScore"), 100);
+            continue;
+        }
+        previous = c.position;
+        EXPECT_TRUE(HasLastHighScore());
+        EXPECT_EQ(Last("iScorePosition"), c.position);
+        EXPECT_EQ(Game()->GetLastScorePosition(), c.position);
+        EXPECT_EQ(Last("iScore"), c.score);
+        EXPECT_EQ(Last("iLevel"), 7);
+        const CHighScoreEntry& entry = Game()->m_HighScores[static_cast<std::size_t>(c.position)];
+        EXPECT_EQ(entry.sName, "Ann");
+        EXPECT_EQ(entry.iLevel, 7);
+    }
+    // The one that did not enter was not saved either; the others were, each time.
+    Game()->m_HighScores.clear();
+    Game()->LoadHighScores();
+    EXPECT_EQ(Scores(), (std::vector<int>{0}));
+}
+
+TEST_F(HighScoreTest, LastHighScoreKeysPublishingAndClearing)
+{
+    EXPECT_FALSE(HasLastHighScore());
+    EXPECT_FALSE(IsScorePublishingEnabled());
+    EXPECT_EQ(Game()->GetLastScorePosition(), 0);
+
+    CBroker::Instance()->SetIntSubParameter("Game\\Score\\iScore", 42); // no player name
+    Game()->m_iLevel = 101;
+    Game()->AddHighScore();
+    std::string name = "unset";
+    EXPECT_TRUE(CBroker::Instance()->GetStringSubParameter("LastHighScore\\sName", name));
+    EXPECT_EQ(name, "");
+    EXPECT_EQ(Last("iLevel"), 101);
+    EXPECT_FALSE(IsScorePublishingEnabled()); // an insertion leaves publishing as it is
+
+    Game()->EnableScorePublishing(true);
+    EXPECT_TRUE(IsScorePublishingEnabled());
+    Finish("Bo", 10);
+    EXPECT_TRUE(IsScorePublishingEnabled());
+    EXPECT_EQ(Last("iScorePosition"), 1);
+
+    Game()->ClearLastHighScore();
+    EXPECT_FALSE(HasLastHighScore());
+    EXPECT_FALSE(IsScorePublishingEnabled());
+    EXPECT_EQ(CBroker::Instance()->FindNode("LastHighScore"), nullptr);
+    EXPECT_EQ(Game()->GetLastScorePosition(), 0);
+    Game()->ClearLastHighScore(); // nothing to clear
+}
+
+TEST_F(HighScoreTest, SavedWholeAndLoadedFromTheUserFolderElseBesideTheExecutable)
+{
+    Table({300, 200});
+    Game()->m_HighScores[0].sName = "Zoe Ann";
+    ASSERT_TRUE(Game()->SaveHighScores());
+    enXml saved;
+    ASSERT_TRUE(saved.LoadFromFile(kUserFile));
+    EXPECT_EQ(saved.m_Name.GetText(), "HighScores");
+    EXPECT_TRUE(CheckXmlVersion(saved));
+    ASSERT_NE(saved.m_pFirstChild, nullptr);
+    EXPECT_EQ(saved.m_pFirstChild->m_Name.GetText(), "HighScore");
+    int score = 0;
+    EXPECT_TRUE(saved.m_pFirstChild->GetIntValue("iScore", score)); // a value child
+    EXPECT_EQ(score, 300);
+
+    GameTest::ResetGame();
+    Game()->LoadHighScores();
+    ASSERT_EQ(Scores(), (std::vector<int>{300, 200}));
+    EXPECT_EQ(Game()->m_HighScores[0].sName, "Zoe Ann");
+
+    // Without a per-user file, the one beside the executable; twelve entries load whole and the
+    // first insertion cuts the table to ten. Missing fields take their defaults.
+    WriteFile(kExeFile, 12);
+    enXml odd("highscores"); // the root's name in any case
+    odd.SetIntAttribute("Version", 1);
+    odd.AddChild("Anything");
+    ASSERT_TRUE(odd.SaveToFile(kUserFile));
+    Game()->LoadHighScores();
+    ASSERT_EQ(Game()->m_HighScores.size(), 1u);
+    EXPECT_EQ(Game()->m_HighScores[0].sName, "");
+    EXPECT_EQ(Game()->m_HighScores[0].iLevel, 1);
+    EXPECT_EQ(Game()->m_HighScores[0].iScore, 0);
+
+    std::filesystem::remove(exe.Path() / "User/HighScores/HighScores.lbm");
+    CXmlCache::Instance()->Remove(kUserFile);
+    Game()->LoadHighScores();
+    EXPECT_EQ(Game()->m_HighScores.size(), 12u);
+    Finish("Cy", 995);
+    EXPECT_EQ(Game()->m_HighScores.size(), 10u);
+    EXPECT_EQ(Last("iScorePosition"), 5);
+
+    // Neither file: a warning and an empty table.
+    std::filesystem::remove(exe.Path() / "User/HighScores/HighScores.lbm");
+    std::filesystem::remove(exe.Path() / "HighScores/HighScores.lbm");
+    CXmlCache::DestroyInstance();
+    Game()->LoadHighScores();
+    EXPECT_TRUE(Game()->m_HighScores.empty());
+    EXPECT_EQ(log.Count("Warning. Failed to load High Scores."), 1);
+}
+
+TEST_F(HighScoreTest, ARefusedUserFileIsKeptAsBadAndNeverOverwritten)
+{
+    struct Case
+    {
+        const char* what;
+        std::function<void()> write;
+    };
+    const Case cases[] = {
+        {"damaged",
+         [this] { exe.WriteFile("User/HighScores/HighScores.lbm", "not a compact binary document"); }},
+        {"version 2", [] { WriteFile(kUserFile, 3, "HighScores", 2); }},
+        {"foreign root", [] { WriteFile(kUserFile, 3, "Options", 1); }},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove(exe.Path() / "User/HighScores/HighScores.lbm.bad");
+        c.write();
+        const std::string original = exe.ReadFile("User/HighScores/HighScores.lbm");
+        CXmlCache::DestroyInstance();
+        Game()->LoadHighScores();
+        EXPECT_TRUE(Game()->m_HighScores.empty());
+        EXPECT_FALSE(exe.Exists("User/HighScores/HighScores.lbm"));
+        ASSERT_TRUE(exe.Exists("User/HighScores/HighScores.lbm.bad"));
+        EXPECT_EQ(exe.ReadFile("User/HighScores/HighScores.lbm.bad"), original);
+
+        Finish("Di", 10); // the save writes a new file beside the kept one
+        EXPECT_EQ(exe.ReadFile("User/HighScores/HighScores.lbm.bad"), original);
+        ASSERT_TRUE(exe.Exists("User/HighScores/HighScores.lbm"));
+        std::filesystem::remove(exe.Path() / "User/HighScores/HighScores.lbm");
+    }
+    EXPECT_EQ(log.Count("it was kept as .bad"), 3);
+    EXPECT_EQ(log.Count("High Scores file has wrong format."), 1);
+}
+
+TEST_F(HighScoreTest, AFailedSaveIsLoggedAndTheOldFileStaysWhole)
+{
+    Table({5});
+    ASSERT_TRUE(Game()->SaveHighScores());
+    const std::string before = exe.ReadFile("User/HighScores/HighScores.lbm");
+    // The user folder points below a file: nothing can be written there.
+    exe.WriteFile("Blocked", "");
+    SetUserFolder("Z:\\Blocked");
+    Table({6});
+    EXPECT_FALSE(Game()->SaveHighScores());
+    EXPECT_EQ(log.Count("could not write the high-score file"), 1);
+    EXPECT_EQ(exe.ReadFile("User/HighScores/HighScores.lbm"), before);
+}
