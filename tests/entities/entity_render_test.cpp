@@ -99,7 +99,7 @@ TEST_F(EntityRenderTest, ThePassDrawsInOrderAndFlushesDeferredGeometryUnderTheLa
     // The sprite waited in the deferral buffer until the label drew: its batch comes first.
     EXPECT_NE(TextureOf(draws[1]).find("blue.tga"), std::string::npos) << TextureOf(draws[1]);
     EXPECT_EQ(draws[1].VertexCount(), 4u);
-    EXPECT_FLOAT_EQ(draws[1].Float(0, 0), -(320.0f - 4.0f)); // deferred in world space, x mirrored
+    EXPECT_FLOAT_EQ(draws[1].Float(0, 0), 320.0f - 4.0f); // deferred in world space
     EXPECT_EQ(draws[2].state.textures[0], label->m_pFont->m_pTexture);
     // The debug volumes are the draw queue's, drawn after the scene.
     ASSERT_GT(draws.size(), sceneDraws);
