@@ -186,8 +186,8 @@ bool gaHitManager::TestHitMask(float x, float y, CModel* mask)
     gfx::Texture* texture = nullptr;
     const std::vector<CD3DFile::tFlatVertex>* vertices = nullptr;
     const std::vector<std::uint16_t>* indices = nullptr;
-    if (!file->BuildFlatGeometry(nullptr, &texture) || !file->GetFlatGeometry(vertices, indices) || !vertices ||
-        !indices)
+    if (!file->BuildFlatGeometry(nullptr, &texture) || !file->GetFlatGeometry(vertices, indices) ||
+        !vertices || !indices)
     {
         log->Print(2,
                    "Warning! 2D Hit mask model \"%s\" was specified for the entity but failed to obtain "
@@ -230,7 +230,8 @@ bool gaHitManager::TestHitMask(float x, float y, CModel* mask)
         const CD3DFile::tFlatVertex* v[3] = {&(*vertices)[(*indices)[i]], &(*vertices)[(*indices)[i + 1]],
                                              &(*vertices)[(*indices)[i + 2]]};
         float w[3];
-        if (!PointInTriangle({v[0]->x, 0.0f, v[0]->z}, {v[1]->x, 0.0f, v[1]->z}, {v[2]->x, 0.0f, v[2]->z}, q, w) ||
+        if (!PointInTriangle({v[0]->x, 0.0f, v[0]->z}, {v[1]->x, 0.0f, v[1]->z}, {v[2]->x, 0.0f, v[2]->z}, q,
+                             w) ||
             w[0] < 0.0f || w[1] < 0.0f || w[2] < 0.0f)
             continue;
         const float u = w[0] * v[0]->u + w[1] * v[1]->u + w[2] * v[2]->u;

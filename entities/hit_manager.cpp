@@ -48,8 +48,10 @@ void enHitManager::TestPair(CEntity* a, CEntity* b)
     if (q.vMax.x < p.vMin.x || p.vMax.x < q.vMin.x || q.vMax.y < p.vMin.y || p.vMax.y < q.vMin.y ||
         q.vMax.z < p.vMin.z || p.vMax.z < q.vMin.z)
         return;
-    const plat::Vec3 lo{std::max(p.vMin.x, q.vMin.x), std::max(p.vMin.y, q.vMin.y), std::max(p.vMin.z, q.vMin.z)};
-    const plat::Vec3 hi{std::min(p.vMax.x, q.vMax.x), std::min(p.vMax.y, q.vMax.y), std::min(p.vMax.z, q.vMax.z)};
+    const plat::Vec3 lo{std::max(p.vMin.x, q.vMin.x), std::max(p.vMin.y, q.vMin.y),
+                        std::max(p.vMin.z, q.vMin.z)};
+    const plat::Vec3 hi{std::min(p.vMax.x, q.vMax.x), std::min(p.vMax.y, q.vMax.y),
+                        std::min(p.vMax.z, q.vMax.z)};
     tHit hit;
     hit.x = (lo.x + hi.x) / 2;
     hit.y = (lo.y + hi.y) / 2;
@@ -117,7 +119,8 @@ void enHitManager::UpdateMouseHits()
     bool visible = false;
     float x = 0, y = 0;
     if (!broker->GetBoolSubParameter("Mouse\\bVisible", visible) || !visible ||
-        !broker->GetFloatSubParameter("Mouse\\fXPosition", x) || !broker->GetFloatSubParameter("Mouse\\fYPosition", y))
+        !broker->GetFloatSubParameter("Mouse\\fXPosition", x) ||
+        !broker->GetFloatSubParameter("Mouse\\fYPosition", y))
         return;
     for (CEntity* e : active)
     {

@@ -71,8 +71,9 @@ class EntityPixelTest : public testing::Test
                       "TextureFilename { \"blue.tga\"; } } } }");
         Document("Models/Solid.xml", "<Model Name=\"Solid\">" + Key("FileName", "Square.x") +
                                          Key("sCullMode", "None") + "</Model>");
-        Document("Models/Sprite.xml", "<Model Name=\"Sprite\">" + Key("FileName", "Quad.x") + Key("b2D", "true") +
-                                          Key("bDeferrable", "true") + Key("sCullMode", "None") + "</Model>");
+        Document("Models/Sprite.xml", "<Model Name=\"Sprite\">" + Key("FileName", "Quad.x") +
+                                          Key("b2D", "true") + Key("bDeferrable", "true") +
+                                          Key("sCullMode", "None") + "</Model>");
         exe.WriteFile("Fonts/AllFonts.lbm",
                       LbmFromText(R"(<AllFonts><Font Name="Solid" FileName="Solid.xml"/></AllFonts>)"));
         exe.WriteFile("Fonts/Solid.tga", SheetTga(kSolidGlyphs));
@@ -108,9 +109,9 @@ class EntityPixelTest : public testing::Test
     }
     CEntity* Make(const std::string& name, const std::string& body, const std::string& attributes = "")
     {
-        return enEntityManager::Instance()->CreateEntityFromFile(
-            Document("Entities/" + name + ".xml", "<Entity Name=\"" + name + "\"" + attributes + ">" + body +
-                                                      "<AIList><AIPhysics Name=\"CAINoPhysics\"/></AIList></Entity>"));
+        return enEntityManager::Instance()->CreateEntityFromFile(Document(
+            "Entities/" + name + ".xml", "<Entity Name=\"" + name + "\"" + attributes + ">" + body +
+                                             "<AIList><AIPhysics Name=\"CAINoPhysics\"/></AIList></Entity>"));
     }
 
     // The back-buffer pixel of a world point seen through camera 0 (x mirrored as everywhere).
@@ -140,12 +141,13 @@ class EntityPixelTest : public testing::Test
 
 TEST_F(EntityPixelTest, AModelASpriteAndALabelEachWhereTheirTransformPutsThem)
 {
-    ASSERT_NE(Make("Solid", "<Model FileName=\"Solid.xml\"/>" + Key("p3Position", "3,0,0"), " sClassID=\"CEntity\""),
+    ASSERT_NE(Make("Solid", "<Model FileName=\"Solid.xml\"/>" + Key("p3Position", "3,0,0"),
+                   " sClassID=\"CEntity\""),
               nullptr);
     ASSERT_NE(Make("Sprite", "<Model FileName=\"Sprite.xml\"/>" + Key("p3Position", "200,300,0.5")), nullptr);
-    ASSERT_NE(Make("Label", Key("bTextLabel", "true") + Key("sFontName", "Solid") + "<sDefaultText Value=\"ab\"/>" +
-                                Key("sTextFlags", "D3DFONT_ALIGN_TOP") + Key("p3Position", "500,400,0") +
-                                Key("p3Scale", "2,2,1")),
+    ASSERT_NE(Make("Label", Key("bTextLabel", "true") + Key("sFontName", "Solid") +
+                                "<sDefaultText Value=\"ab\"/>" + Key("sTextFlags", "D3DFONT_ALIGN_TOP") +
+                                Key("p3Position", "500,400,0") + Key("p3Scale", "2,2,1")),
               nullptr);
     enEntityManager::Instance()->Update();
     ASSERT_EQ(device->Clear(0, nullptr, clear::Target | clear::ZBuffer, 0xFF000000, 1.0f, 0), result::Ok);

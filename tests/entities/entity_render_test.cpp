@@ -74,9 +74,9 @@ TEST_F(EntityRenderTest, ThePassDrawsInOrderAndFlushesDeferredGeometryUnderTheLa
     gaGlobalOptions::Register();
     enGlobalOptions::Instance()->bRenderBoundingBoxes = true;
     // Created in the opposite of their drawing order.
-    CEntity* label = Make("Label", Key("bTextLabel", "true") + Key("sFontName", "Solid") +
-                                       "<sDefaultText Value=\"ab\"/>" + Key("p3Position", "100,50,0") +
-                                       AIList("", "CAINoPhysics"));
+    CEntity* label =
+        Make("Label", Key("bTextLabel", "true") + Key("sFontName", "Solid") + "<sDefaultText Value=\"ab\"/>" +
+                          Key("p3Position", "100,50,0") + AIList("", "CAINoPhysics"));
     CEntity* sprite = Make("Sprite", "<Model FileName=\"Sprite.xml\"/>" + Key("p3Position", "320,240,0") +
                                          AIList("", "CAINoPhysics"));
     CEntity* solid = Make("Solid", "<Model FileName=\"Solid.xml\"/>" + AIList("", "CAINoPhysics"),
@@ -92,7 +92,8 @@ TEST_F(EntityRenderTest, ThePassDrawsInOrderAndFlushesDeferredGeometryUnderTheLa
     device->EndScene();
 
     const std::list<CEntity*>& order = Manager()->GetActiveEntities();
-    ASSERT_EQ(std::vector<CEntity*>(order.begin(), order.end()), (std::vector<CEntity*>{solid, sprite, label}));
+    ASSERT_EQ(std::vector<CEntity*>(order.begin(), order.end()),
+              (std::vector<CEntity*>{solid, sprite, label}));
     const std::vector<gfx::RecordedDraw>& draws = device->Draws();
     ASSERT_EQ(sceneDraws, 3u);
     EXPECT_NE(TextureOf(draws[0]).find("red.tga"), std::string::npos) << TextureOf(draws[0]);
@@ -125,7 +126,8 @@ TEST_F(EntityRenderTest, DebugSpheresOnlyForThreeDimensionalModels)
     EXPECT_TRUE(queue->m_Depth3D.m_Lines.empty() && queue->m_NoDepth3D.m_Lines.empty());
     ASSERT_GT(solid->m_WorldSphere.fRadius, 0.0f);
     solid->Render();
-    const auto& lines = queue->m_Depth3D.m_Lines.empty() ? queue->m_NoDepth3D.m_Lines : queue->m_Depth3D.m_Lines;
+    const auto& lines =
+        queue->m_Depth3D.m_Lines.empty() ? queue->m_NoDepth3D.m_Lines : queue->m_Depth3D.m_Lines;
     ASSERT_FALSE(lines.empty());
     EXPECT_EQ(lines.front().colour, 0x5FFFFFFFu);
     EXPECT_EQ(queue->m_dwColour, 0xFF00FF00u); // the colour is popped back

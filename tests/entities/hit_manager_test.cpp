@@ -32,8 +32,9 @@ class HitTest : public EntityTest
             body += Key("sHitGroup", groups);
         if (!hitsWith.empty())
             body += Key("sHitsWith", hitsWith);
-        return Manager()->CreateEntityFromFile(
-            EntityFile((file.empty() ? name : file) + ".xml", name, body + "<AIList/>", mq ? "" : " sClassID=\"CEntity\""));
+        return Manager()->CreateEntityFromFile(EntityFile((file.empty() ? name : file) + ".xml", name,
+                                                          body + "<AIList/>",
+                                                          mq ? "" : " sClassID=\"CEntity\""));
     }
     static void Box(CEntity* e, plat::Vec3 lo, plat::Vec3 hi) { e->m_WorldBox = {lo, hi}; }
     static void Mouse(float x, float y, bool visible = true)
@@ -56,13 +57,13 @@ TEST_F(HitTest, PairsHitByGroupsAndOverlapWithTheEarlierEntityFirst)
     };
     // A's box is (0, 0)-(10, 10) in every case.
     const Case cases[] = {
-        {"Ball", "", "Collidable", "Ball", {{5, 5, 0}, {20, 20, 0}}, true, 7.5f, 7.5f},  // B hits A
+        {"Ball", "", "Collidable", "Ball", {{5, 5, 0}, {20, 20, 0}}, true, 7.5f, 7.5f},       // B hits A
         {"Ball", "Collidable", "Collidable", "", {{5, 5, 0}, {20, 20, 0}}, true, 7.5f, 7.5f}, // A hits B
-        {"Ball", "Ball", "Collidable", "Collidable", {{5, 5, 0}, {20, 20, 0}}, false, 0, 0}, // masks miss
-        {"Ball", "", "Collidable", "All", {{-5, 2, 9}, {3, 4, -9}}, true, 1.5f, 3.0f},    // All; z ignored
-        {"Ball", "Ball", "Ball", "", {{10, 0, 0}, {20, 10, 0}}, true, 10.0f, 5.0f},      // a shared edge
-        {"Ball", "Ball", "Ball", "", {{10.5f, 0, 0}, {20, 10, 0}}, false, 0, 0},        // apart on x
-        {"Ball", "Ball", "Ball", "", {{20, 8, 0}, {2, 30, 0}}, true, 6.0f, 9.0f},       // B reversed on x
+        {"Ball", "Ball", "Collidable", "Collidable", {{5, 5, 0}, {20, 20, 0}}, false, 0, 0},  // masks miss
+        {"Ball", "", "Collidable", "All", {{-5, 2, 9}, {3, 4, -9}}, true, 1.5f, 3.0f}, // All; z ignored
+        {"Ball", "Ball", "Ball", "", {{10, 0, 0}, {20, 10, 0}}, true, 10.0f, 5.0f},    // a shared edge
+        {"Ball", "Ball", "Ball", "", {{10.5f, 0, 0}, {20, 10, 0}}, false, 0, 0},       // apart on x
+        {"Ball", "Ball", "Ball", "", {{20, 8, 0}, {2, 30, 0}}, true, 6.0f, 9.0f},      // B reversed on x
     };
     int i = 0;
     for (const Case& c : cases)
@@ -99,7 +100,8 @@ TEST_F(HitTest, WholeTreesAreTestedButOnlyUnderRootsWithGroups)
 {
     EntityFile("child.xml", "Child", Key("sHitGroup", "Ball") + Key("sHitsWith", "Ball") + "<AIList/>",
                " sClassID=\"CEntity\"");
-    const std::string withChild = "<SubEntityList><SubEntity FileName=\"child.xml\"/></SubEntityList><AIList/>";
+    const std::string withChild =
+        "<SubEntityList><SubEntity FileName=\"child.xml\"/></SubEntityList><AIList/>";
     CEntity* a = Manager()->CreateEntityFromFile(
         EntityFile("a.xml", "A", Key("sHitGroup", "Ball") + Key("sHitsWith", "Ball") + withChild,
                    " sClassID=\"CEntity\""));
@@ -107,7 +109,8 @@ TEST_F(HitTest, WholeTreesAreTestedButOnlyUnderRootsWithGroups)
         EntityFile("b.xml", "B", Key("sHitGroup", "Ball") + Key("sHitsWith", "Ball") + withChild,
                    " sClassID=\"CEntity\""));
     // A root without groups: its child, whose groups would match, is never tested.
-    CEntity* none = Manager()->CreateEntityFromFile(EntityFile("n.xml", "N", withChild, " sClassID=\"CEntity\""));
+    CEntity* none =
+        Manager()->CreateEntityFromFile(EntityFile("n.xml", "N", withChild, " sClassID=\"CEntity\""));
     ASSERT_TRUE(a && b && none);
     Manager()->Update();
     for (CEntity* e : Manager()->GetActiveEntities())
@@ -135,7 +138,7 @@ TEST_F(HitTest, MouseHitsPutTheNearestFirstAndNeedTwoActiveEntities)
 
     CEntity* nearer = Make("Near", "Mouse", "", true);
     CEntity* same = Make("Same", "Mouse", "", true);
-    CEntity* deaf = Make("Deaf", "Ball", "", true);        // not in the mouse group
+    CEntity* deaf = Make("Deaf", "Ball", "", true);          // not in the mouse group
     CEntity* reversed = Make("Reversed", "Mouse", "", true); // box min above max
     Manager()->Update();
     Box(far, {0, 0, 5}, {100, 100, 5});
@@ -173,7 +176,8 @@ std::string MaskFile(float uvScale = 1.0f, float uvOffset = 0.0f)
     auto uv = [&](float u, float v)
     {
         char text[64];
-        std::snprintf(text, sizeof text, "%g;%g;", double(u * uvScale + uvOffset), double(v * uvScale + uvOffset));
+        std::snprintf(text, sizeof text, "%g;%g;", double(u * uvScale + uvOffset),
+                      double(v * uvScale + uvOffset));
         return std::string(text);
     };
     return "xof 0302txt 0032 Mesh Square { 4; -4;0;-4;, 4;0;-4;, 4;0;4;, -4;0;4;; "
@@ -189,7 +193,8 @@ class HitMaskTest : public HitTest
     HitMaskTest()
     {
         // 2 by 2, rows from the top: the top-left texel is empty.
-        exe.WriteFile("Models/mask.tga", TgaImage(2, 2, {0x00000000, 0xFF00FF00, 0xFF00FF00, 0xFF00FF00}, true));
+        exe.WriteFile("Models/mask.tga",
+                      TgaImage(2, 2, {0x00000000, 0xFF00FF00, 0xFF00FF00, 0xFF00FF00}, true));
         exe.WriteFile("Models/Mask.x", MaskFile());
     }
     std::unique_ptr<CModel> LoadMask(const std::string& file)
@@ -239,8 +244,9 @@ TEST_F(HitMaskTest, UnusableMasksFallBackToTheBox)
     EXPECT_TRUE(Hits()->TestHitMask(0, 0, &empty));
 
     // No texture.
-    exe.WriteFile("Models/Bare.x", "xof 0302txt 0032 Mesh Square { 3; 0;0;0;, 1;0;0;, 0;0;1;; 1; 3;0,1,2;; "
-                                   "MeshMaterialList { 1; 1; 0;; Material { 1;1;1;1;; 0; 0;0;0;; 0;0;0;; } } }");
+    exe.WriteFile("Models/Bare.x",
+                  "xof 0302txt 0032 Mesh Square { 3; 0;0;0;, 1;0;0;, 0;0;1;; 1; 3;0,1,2;; "
+                  "MeshMaterialList { 1; 1; 0;; Material { 1;1;1;1;; 0; 0;0;0;; 0;0;0;; } } }");
     auto bare = LoadMask("Bare.x");
     EXPECT_TRUE(Hits()->TestHitMask(0.2f, -0.2f, bare.get()));
     EXPECT_EQ(log.Count("Warning! 2D Hit mask model \"Bare.x\" was specified for the entity but it does not "
@@ -264,9 +270,10 @@ TEST_F(HitMaskTest, UnusableMasksFallBackToTheBox)
     indices.back() = 0;
     indices.insert(indices.end(), {1, 99});
     EXPECT_TRUE(Hits()->TestHitMask(-2, 2, mask.get()));
-    EXPECT_EQ(log.Count("Warning! 2D Hit mask model \"Mask.x\" was specified for the entity but its mesh names "
-                        "a vertex it does not have. Using default hit test."),
-              1)
+    EXPECT_EQ(
+        log.Count("Warning! 2D Hit mask model \"Mask.x\" was specified for the entity but its mesh names "
+                  "a vertex it does not have. Using default hit test."),
+        1)
         << log.Text();
     indices.resize(2);
     EXPECT_TRUE(Hits()->TestHitMask(-2, 2, mask.get()));
@@ -334,8 +341,9 @@ TEST(PointInTriangle, WeightsOnTheVerticesEdgesAndOutside)
         float w0, w1, w2;
     };
     const Case cases[] = {
-        {{0, 0, 0}, 1, 0, 0}, {{4, 0, 0}, 0, 1, 0}, {{2, 0, 2}, 0, 0.5f, 0.5f},
-        {{1, 0, 1}, 0.5f, 0.25f, 0.25f}, {{-1, 0, 0}, 1.25f, -0.25f, 0},
+        {{0, 0, 0}, 1, 0, 0},           {{4, 0, 0}, 0, 1, 0},
+        {{2, 0, 2}, 0, 0.5f, 0.5f},     {{1, 0, 1}, 0.5f, 0.25f, 0.25f},
+        {{-1, 0, 0}, 1.25f, -0.25f, 0},
     };
     for (const Case& k : cases)
     {
