@@ -127,6 +127,30 @@ TEST_F(HitTest, WholeTreesAreTestedButOnlyUnderRootsWithGroups)
     }
 }
 
+TEST_F(HitTest, TheEnginesBoxTestAlsoLooksAtDepthAndKeepsTheVolume)
+{
+    CEntity* a = Make("A", "Ball", "Ball");
+    CEntity* b = Make("B", "Ball", "");
+    Manager()->Update();
+    Box(a, {0, 0, 0}, {4, 4, 4});
+    Box(b, {2, 3, 1}, {8, 8, 2});
+    Hits()->m_Hits.clear();
+    Hits()->enHitManager::TestPair(a, b);
+    ASSERT_EQ(Hits()->GetHits().size(), 1u);
+    const enHitManager::tHit& hit = Hits()->GetHits()[0];
+    EXPECT_FLOAT_EQ(hit.x, 3.0f);
+    EXPECT_FLOAT_EQ(hit.y, 3.5f);
+    EXPECT_FLOAT_EQ(hit.z, 1.5f);
+    EXPECT_FLOAT_EQ(hit.volume, 2.0f * 1.0f * 1.0f);
+    // Apart in depth only: the engine's test misses where the game's 2D test hits.
+    Box(b, {2, 3, 5}, {8, 8, 6});
+    Hits()->m_Hits.clear();
+    Hits()->enHitManager::TestPair(a, b);
+    EXPECT_TRUE(Hits()->GetHits().empty());
+    Hits()->TestPair(a, b);
+    EXPECT_EQ(Hits()->GetHits().size(), 1u);
+}
+
 TEST_F(HitTest, MouseHitsPutTheNearestFirstAndNeedTwoActiveEntities)
 {
     CEntity* far = Make("Far", "Mouse", "", true);
