@@ -53,14 +53,12 @@ float Fraction(float value)
     return f;
 }
 
-// The texel index of a fraction along `size` texels, kept inside the texture: a fraction that
-// rounded up to exactly 1 names the last texel, not the one past it.
+// The texel index of a fraction in [0, 1] along `size` texels, kept inside the texture: a
+// fraction that rounded up to exactly 1 names the last texel, not the one past it.
 std::uint32_t TexelIndex(float fraction, std::uint32_t size)
 {
-    const float scaled = std::trunc(static_cast<float>(size) * fraction);
-    if (!(scaled > 0.0f))
-        return 0;
-    return std::min(static_cast<std::uint32_t>(std::min(scaled, 4294967040.0f)), size - 1);
+    const float scaled = std::trunc(static_cast<float>(size) * std::clamp(fraction, 0.0f, 1.0f));
+    return std::min(static_cast<std::uint32_t>(scaled), size - 1);
 }
 
 // Whether the texel under (u, v) of texture level 0 has any byte that is not zero; true (solid)
