@@ -6,6 +6,7 @@
 #include "app/global_options.h"
 #include "render/camera_manager.h"
 #include "render/d3d_font.h"
+#include "render/deferral_buffer.h"
 #include "render/draw_queue.h"
 #include "render/model.h"
 
@@ -32,8 +33,8 @@ void CEntity::Render()
     {
         if (!m_pFont || !m_pFont->IsUsable())
             return; // a label without a font draws nothing, debug volumes included
-        // MODEL DRAWING: the deferral buffer is flushed here first (CDeferralBuffer::FlushAll),
-        // so that deferred geometry lies under the text; the batching joins with model drawing.
+        // Everything deferred so far lies under the text.
+        CDeferralBuffer::Instance()->FlushAll();
         gfx::Device* device = g_pD3DApp ? g_pD3DApp->m_pd3dDevice : nullptr;
         if (device)
             CCameraManager::Instance()->SetTransforms3D(device);
@@ -41,10 +42,7 @@ void CEntity::Render()
                           RowLength(m_mWorld, 1), m_sText, m_dwTextColor, m_dwTextFlags);
     }
     else if (m_pModel)
-    {
-        // MODEL DRAWING: m_pModel->Render(m_mWorld) draws the model (at once or through the
-        // deferral buffer); this is its call site, completed by the model-drawing work.
-    }
+        m_pModel->Render(m_mWorld); // at once, or through the deferral buffer
 
     const enGlobalOptions* options = Options();
     if (options && options->bRenderBoundingBoxes && !IsEmptyBox(m_WorldBox))
@@ -121,34 +119,24 @@ bool CEntity::CompareRenderOrder(const CEntity* a, const CEntity* b)
     return a->m_fDist < b->m_fDist;     // near to far
 }
 
-// MODEL DRAWING: the four steps forward to the model's steps of the same names (CModel's
-// InitDeviceObjects ... DeleteDeviceObjects, which also restore an uncached X file's frames).
-// Until the model has them, each drops the model's state block, which is what every one of them
-// does for a cached mesh.
-gfx::Result CEntity::InitDeviceObjects(gfx::Device*)
+// The four steps forward to the model's steps of the same names; an entity without a model
+// always succeeds, and a model's failure reaches the entity manager, which stops at it.
+gfx::Result CEntity::InitDeviceObjects(gfx::Device* device)
 {
-    if (m_pModel)
-        m_pModel->ResetStateBlocks();
-    return 0;
+    return m_pModel ? m_pModel->InitDeviceObjects(device) : 0;
 }
 
 gfx::Result CEntity::RestoreDeviceObjects()
 {
-    if (m_pModel)
-        m_pModel->ResetStateBlocks();
-    return 0;
+    return m_pModel ? m_pModel->RestoreDeviceObjects() : 0;
 }
 
 gfx::Result CEntity::InvalidateDeviceObjects()
 {
-    if (m_pModel)
-        m_pModel->ResetStateBlocks();
-    return 0;
+    return m_pModel ? m_pModel->InvalidateDeviceObjects() : 0;
 }
 
 gfx::Result CEntity::DeleteDeviceObjects()
 {
-    if (m_pModel)
-        m_pModel->ResetStateBlocks();
-    return 0;
+    return m_pModel ? m_pModel->DeleteDeviceObjects() : 0;
 }

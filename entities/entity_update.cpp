@@ -9,7 +9,6 @@
 #include "entities/ai_matrix.h"
 #include "entities/entity_manager.h"
 #include "entities/game_manager.h"
-#include "render/d3d_file.h"
 #include "render/d3d_font.h"
 #include "render/model.h"
 
@@ -22,11 +21,6 @@ float RowLength(const gfx::Matrix& m, int row)
 {
     return std::sqrt(m.m[row][0] * m.m[row][0] + m.m[row][1] * m.m[row][1] + m.m[row][2] * m.m[row][2]);
 }
-
-// The frame step of a model's animation: the X file's frame index grows by one and wraps at its
-// frame count. MODEL DRAWING: the model-drawing work gives CModel its own AdvanceFrame; this
-// call site then becomes m_pModel->AdvanceFrame().
-void AdvanceModelFrame(CModel& model);
 } // namespace
 
 void CEntity::Update()
@@ -37,7 +31,7 @@ void CEntity::Update()
 void CEntity::RunUpdate(bool advanceFrame, bool runBillBoard)
 {
     if (advanceFrame && m_pModel)
-        AdvanceModelFrame(*m_pModel);
+        m_pModel->AdvanceFrame();
     if (m_pPhysicsAI)
         m_mTrajectory = g_mIdentity;
 
@@ -348,12 +342,7 @@ void CEntity::SetAlpha(int alpha, bool recursive)
     if (m_bTextLabel)
         m_dwTextColor = (m_dwTextColor & 0x00FFFFFFu) | (a << 24);
     else if (m_pModel)
-    {
-        // The texture factor's alpha byte; the next draw records the new colour. MODEL DRAWING:
-        // becomes CModel::SetTFactorAlpha once the model has its setters.
-        m_pModel->m_dwTextureFactor = (m_pModel->m_dwTextureFactor & 0x00FFFFFFu) | (a << 24);
-        m_pModel->ResetStateBlocks();
-    }
+        m_pModel->SetTFactorAlpha(static_cast<std::uint8_t>(a)); // the next draw records it
     if (recursive)
         for (CEntity* child = GetFirstChild(); child; child = child->GetNextSibling())
             child->SetAlpha(alpha, true);
@@ -364,7 +353,7 @@ int CEntity::GetAlpha() const
     if (m_bTextLabel)
         return int(m_dwTextColor >> 24);
     if (m_pModel)
-        return int(m_pModel->m_dwTextureFactor >> 24);
+        return int(m_pModel->GetTFactorAlpha());
     return 0;
 }
 
@@ -373,23 +362,8 @@ void CEntity::SetColor(std::uint32_t colour, bool recursive)
     if (m_bTextLabel)
         m_dwTextColor = colour;
     else if (m_pModel)
-    {
-        // MODEL DRAWING: becomes CModel::SetTextureFactor once the model has its setters.
-        m_pModel->m_dwTextureFactor = colour;
-        m_pModel->ResetStateBlocks();
-    }
+        m_pModel->SetTextureFactor(colour);
     if (recursive)
         for (CEntity* child = GetFirstChild(); child; child = child->GetNextSibling())
             child->SetColor(colour, true);
 }
-
-namespace
-{
-void AdvanceModelFrame(CModel& model)
-{
-    const int frames = model.m_pMesh ? model.m_pMesh->GetFrameCount() : 0;
-    if (frames <= 0)
-        return;
-    model.m_iFrameIndex = model.m_iFrameIndex + 1 >= frames ? 0 : model.m_iFrameIndex + 1;
-}
-} // namespace
