@@ -106,7 +106,8 @@ void BM_ParticleGeneratorTick(benchmark::State& state)
         spawner->m_sName = "Generator";
         enXml generator(CNameAtom("AI"));
         generator.SetStringAttribute(CNameAtom("Name"), "CAIParticleGenerator");
-        generator.AddChild(CNameAtom("sParticleFile"))->SetStringAttribute(CNameAtom("Value"), "Z:\\Entities\\Particle.xml");
+        generator.AddChild(CNameAtom("sParticleFile"))
+            ->SetStringAttribute(CNameAtom("Value"), "Z:\\Entities\\Particle.xml");
         generator.AddChild(CNameAtom("iDelay"))->SetStringAttribute(CNameAtom("Value"), "1");
         generator.AddChild(CNameAtom("bRandomDirection"))->SetStringAttribute(CNameAtom("Value"), "true");
         spawner->AddPrefixAI(g_AIBoot.CreateAI(&generator, spawner));

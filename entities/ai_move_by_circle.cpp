@@ -18,8 +18,9 @@ CAIMoveByCircle::CAIMoveByCircle(const enXml* element)
     if (element->GetFloatValue(kRadius, radius))
     {
         if (radius == 0.0f)
-            CDebugLog::Instance()->Print(2, "WARNING! CAIMoveByCircle: fRadius 0 describes no circle. Using %g. (File: \"%s\").",
-                                         double(m_fRadius), element->GetFileName().c_str());
+            CDebugLog::Instance()->Print(
+                2, "WARNING! CAIMoveByCircle: fRadius 0 describes no circle. Using %g. (File: \"%s\").",
+                double(m_fRadius), element->GetFileName().c_str());
         else
             m_fRadius = radius;
     }

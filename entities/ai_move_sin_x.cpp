@@ -8,7 +8,8 @@
 
 CAIMoveSinX::CAIMoveSinX(const enXml* element)
 {
-    static const CNameAtom kInitialAngle("fInitialAngle"), kAmplitude("fAmplitude"), kAngleSpeed("fAngleSpeed");
+    static const CNameAtom kInitialAngle("fInitialAngle"), kAmplitude("fAmplitude"),
+        kAngleSpeed("fAngleSpeed");
     if (!element)
         return;
     if (element->GetFloatValue(kInitialAngle, m_fAngle))

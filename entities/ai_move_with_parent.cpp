@@ -18,9 +18,11 @@ void CAIMoveWithParent::Tick()
     if (!m_pOwner)
         return;
     if (m_bApplyToTrajectory)
-        motion::SetTranslation(m_pOwner->m_mTrajectory,
-                               motion::Sum(motion::GetTranslation(m_pOwner->GetParentTrajectoryMatrix()), m_vOffset));
+        motion::SetTranslation(
+            m_pOwner->m_mTrajectory,
+            motion::Sum(motion::GetTranslation(m_pOwner->GetParentTrajectoryMatrix()), m_vOffset));
     else
-        motion::SetTranslation(m_pOwner->m_mLocal,
-                               motion::Sum(motion::GetTranslation(m_pOwner->GetParentWorldMatrix()), m_vOffset));
+        motion::SetTranslation(
+            m_pOwner->m_mLocal,
+            motion::Sum(motion::GetTranslation(m_pOwner->GetParentWorldMatrix()), m_vOffset));
 }

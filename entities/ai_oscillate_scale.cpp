@@ -12,8 +12,8 @@ CAIOscillateScale::CAIOscillateScale(const enXml* element)
 {
     // "fInitalScale" is the key the data have always used.
     static const CNameAtom kMinScale("fMinScale"), kMaxScale("fMaxScale"), kInitialScale("fInitalScale"),
-        kSpeed("fSpeed"), kSin("bSin"), kInvertPhase("bInvertPhase"), kApplyToTrajectory("bApplyToTrajectory"),
-        kAxisWeights("p3AxisWeights");
+        kSpeed("fSpeed"), kSin("bSin"), kInvertPhase("bInvertPhase"),
+        kApplyToTrajectory("bApplyToTrajectory"), kAxisWeights("p3AxisWeights");
     if (element)
     {
         element->GetFloatValue(kMinScale, m_fMinScale);

@@ -73,8 +73,9 @@ void CAIRandomMoveRotate::Tick()
     {
         const float s = gfx::Vec3Length(m_vVelocity);
         const float a = std::fabs(m_fAcceleration);
-        const float speed =
-            (m_bStopOnZeroSpeed && (s < a || std::fabs(s + m_fAcceleration) < a)) ? 0.0f : s + m_fAcceleration;
+        const float speed = (m_bStopOnZeroSpeed && (s < a || std::fabs(s + m_fAcceleration) < a))
+                                ? 0.0f
+                                : s + m_fAcceleration;
         m_vVelocity = motion::Scaled(gfx::Vec3Normalize(m_vVelocity), speed);
     }
     m_mRotation = AffineMultiply(m_mRotation, m_mRotationStep);
@@ -85,8 +86,8 @@ void CAIRandomMoveRotate::Tick()
     float turned[3][3];
     for (int i = 0; i < 3; ++i)
         for (int j = 0; j < 3; ++j)
-            turned[i][j] =
-                t.m[i][0] * m_mRotation.m[0][j] + t.m[i][1] * m_mRotation.m[1][j] + t.m[i][2] * m_mRotation.m[2][j];
+            turned[i][j] = t.m[i][0] * m_mRotation.m[0][j] + t.m[i][1] * m_mRotation.m[1][j] +
+                           t.m[i][2] * m_mRotation.m[2][j];
     for (int i = 0; i < 3; ++i)
     {
         for (int j = 0; j < 3; ++j)

@@ -17,14 +17,14 @@ class CAIRandomMoveRotate : public C_AI
     void Tick() override;
 
     float m_fInitialDistance = 0.0f;
-    float m_fMinMoveSpeed = 0.0f;   // per tick
-    float m_fMaxMoveSpeed = 0.1f;   // per tick
-    float m_fAcceleration = 0.0f;   // per tick squared
+    float m_fMinMoveSpeed = 0.0f; // per tick
+    float m_fMaxMoveSpeed = 0.1f; // per tick
+    float m_fAcceleration = 0.0f; // per tick squared
     bool m_bStopOnZeroSpeed = false;
     float m_fMinRotateSpeed = 0.0f;  // degrees per tick
     float m_fMaxRotateSpeed = 10.0f; // degrees per tick
-    plat::Vec3 m_vVelocity;            // per tick
+    plat::Vec3 m_vVelocity;          // per tick
     gfx::Matrix m_mRotationStep = gfx::Matrix::Identity();
-    plat::Vec3 m_vPosition;            // offset travelled so far
+    plat::Vec3 m_vPosition; // offset travelled so far
     gfx::Matrix m_mRotation = gfx::Matrix::Identity();
 };

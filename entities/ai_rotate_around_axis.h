@@ -14,7 +14,7 @@ class CAIRotateAroundAxis : public C_AI
     void Tick() override;
     void Reset() override { m_fAngle = 0.0f; }
 
-    float m_fAngle = 0.0f;                                   // radians
-    float m_fRotateSpeed = 3.14159265f / 60.0f;              // radians per tick
+    float m_fAngle = 0.0f;                      // radians
+    float m_fRotateSpeed = 3.14159265f / 60.0f; // radians per tick
     plat::Vec3 m_vAxis{0.0f, 0.0f, 0.0f};
 };

@@ -34,14 +34,16 @@ CAIScaleBySpline::CAIScaleBySpline(const enXml* element)
         if (point->m_Name != kPoint || !point->GetFloatAttribute(kTime, time) ||
             !point->GetVector3Attribute(kScale, scale))
         {
-            CDebugLog::Instance()->Print(2, "WARNING! CAIScaleBySpline: Wrong spline point met. Skipping. (File: \"%s\").",
-                                         element->GetFileName().c_str());
+            CDebugLog::Instance()->Print(
+                2, "WARNING! CAIScaleBySpline: Wrong spline point met. Skipping. (File: \"%s\").",
+                element->GetFileName().c_str());
             continue;
         }
         if (time < 0.0f)
         {
-            CDebugLog::Instance()->Print(2, "WARNING! CAIScaleBySpline: fTime<0 met. Ignoring sign. (File: \"%s\").",
-                                         element->GetFileName().c_str());
+            CDebugLog::Instance()->Print(
+                2, "WARNING! CAIScaleBySpline: fTime<0 met. Ignoring sign. (File: \"%s\").",
+                element->GetFileName().c_str());
             time = -time;
         }
         m_Points.emplace(time * motion::kTicksPerSecond, scale); // an existing key is kept

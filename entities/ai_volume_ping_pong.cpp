@@ -10,8 +10,8 @@
 
 CAIVolumePingPong::CAIVolumePingPong(const enXml* element)
 {
-    static const CNameAtom kBoundsP1("p3BoundsP1"), kBoundsP2("p3BoundsP2"), kInitialPosition("p3InitialPosition"),
-        kSpeed("p3InitialSpeedVector");
+    static const CNameAtom kBoundsP1("p3BoundsP1"), kBoundsP2("p3BoundsP2"),
+        kInitialPosition("p3InitialPosition"), kSpeed("p3InitialSpeedVector");
     if (element)
     {
         // The corners may come in any order.
@@ -43,6 +43,6 @@ void CAIVolumePingPong::Tick()
             *velocity[i] = -std::fabs(*velocity[i]);
         *position[i] += *velocity[i];
     }
-    m_pOwner->m_mTrajectory = AffineMultiply(m_pOwner->m_mTrajectory,
-                                             gfx::MatrixTranslation(m_vPosition.x, m_vPosition.y, m_vPosition.z));
+    m_pOwner->m_mTrajectory = AffineMultiply(
+        m_pOwner->m_mTrajectory, gfx::MatrixTranslation(m_vPosition.x, m_vPosition.y, m_vPosition.z));
 }

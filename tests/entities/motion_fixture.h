@@ -58,13 +58,13 @@ class MotionTest : public EntityTest
 };
 
 // Matrices and points compared within a small tolerance.
-#define EXPECT_VEC3_NEAR(actual, ex, ey, ez, tolerance)                                                          \
-    do                                                                                                             \
-    {                                                                                                              \
-        const plat::Vec3 v_ = (actual);                                                                            \
-        EXPECT_NEAR(v_.x, (ex), (tolerance));                                                                      \
-        EXPECT_NEAR(v_.y, (ey), (tolerance));                                                                      \
-        EXPECT_NEAR(v_.z, (ez), (tolerance));                                                                      \
+#define EXPECT_VEC3_NEAR(actual, ex, ey, ez, tolerance)                                                      \
+    do                                                                                                       \
+    {                                                                                                        \
+        const plat::Vec3 v_ = (actual);                                                                      \
+        EXPECT_NEAR(v_.x, (ex), (tolerance));                                                                \
+        EXPECT_NEAR(v_.y, (ey), (tolerance));                                                                \
+        EXPECT_NEAR(v_.z, (ez), (tolerance));                                                                \
     } while (0)
 
 inline void ExpectMatrixNear(const gfx::Matrix& actual, const gfx::Matrix& expected, float tolerance,

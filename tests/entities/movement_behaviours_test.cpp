@@ -24,18 +24,27 @@ TEST_F(MovementTest, MoveByVectorPositionsPerTick)
     };
     const Case cases[] = {
         {"trajectory mode: the distance so far, whatever the vector's length",
-         Key("fSpeed", "60") + Key("p3Vector", "2,0,0"), "", {1, 2, 3, 4}},
-        {"local mode without physics: one step a tick", Key("fSpeed", "60") + Key("p3Vector", "2,0,0") +
-                                                            Key("bApplyToTrajectory", "false"),
-         "CAINoPhysics", {1, 2, 3, 4}},
-        {"accelerating from rest", Key("fAcceleration", "3600") + Key("p3Vector", "1,0,0"), "", {1, 3, 6, 10}},
-        {"stopping at zero: speeds 0.6, then 0", Key("fSpeed", "60") + Key("fAcceleration", "-1440") +
-                                                     Key("bStopOnZeroSpeed", "true") + Key("p3Vector", "1,0,0"),
-         "", {0.6f, 0.6f, 0.6f, 0.6f}},
+         Key("fSpeed", "60") + Key("p3Vector", "2,0,0"),
+         "",
+         {1, 2, 3, 4}},
+        {"local mode without physics: one step a tick",
+         Key("fSpeed", "60") + Key("p3Vector", "2,0,0") + Key("bApplyToTrajectory", "false"),
+         "CAINoPhysics",
+         {1, 2, 3, 4}},
+        {"accelerating from rest",
+         Key("fAcceleration", "3600") + Key("p3Vector", "1,0,0"),
+         "",
+         {1, 3, 6, 10}},
+        {"stopping at zero: speeds 0.6, then 0",
+         Key("fSpeed", "60") + Key("fAcceleration", "-1440") + Key("bStopOnZeroSpeed", "true") +
+             Key("p3Vector", "1,0,0"),
+         "",
+         {0.6f, 0.6f, 0.6f, 0.6f}},
         {"a zero vector never moves", Key("fSpeed", "600") + Key("p3Vector", "0,0,0"), "", {0, 0, 0, 0}},
-        {"at rest with the stop flag never starts", Key("fAcceleration", "3600") +
-                                                        Key("bStopOnZeroSpeed", "true") + Key("p3Vector", "1,0,0"),
-         "", {0, 0, 0, 0}},
+        {"at rest with the stop flag never starts",
+         Key("fAcceleration", "3600") + Key("bStopOnZeroSpeed", "true") + Key("p3Vector", "1,0,0"),
+         "",
+         {0, 0, 0, 0}},
     };
     for (const Case& c : cases)
     {
@@ -69,17 +78,17 @@ TEST_F(MovementTest, MoveSinXSwingsThreeUnitsEachWayOverOneHundredAndTwentyTicks
 {
     CEntity* e = Make(AI("CAIMoveSinX"));
     const auto x = Run<float>(e, 240, [](const CEntity* e) { return e->m_mWorld.m[3][0]; });
-    EXPECT_NEAR(x[29], 3.0f, 1e-4);   // a quarter period
+    EXPECT_NEAR(x[29], 3.0f, 1e-4); // a quarter period
     EXPECT_NEAR(x[59], 0.0f, 1e-4);
     EXPECT_NEAR(x[89], -3.0f, 1e-4);
-    EXPECT_NEAR(x[119], 0.0f, 1e-4);  // one period
-    EXPECT_NEAR(x[149], 3.0f, 1e-4);  // and again after the wrap
+    EXPECT_NEAR(x[119], 0.0f, 1e-4); // one period
+    EXPECT_NEAR(x[149], 3.0f, 1e-4); // and again after the wrap
     for (float v : x)
         EXPECT_LE(std::fabs(v), 3.0f + 1e-5);
 
     // Initial angle in degrees, speed in degrees a second.
-    CEntity* keyed = Make(AI("CAIMoveSinX", Key("fInitialAngle", "90") + Key("fAmplitude", "2") +
-                                                 Key("fAngleSpeed", "0")));
+    CEntity* keyed = Make(
+        AI("CAIMoveSinX", Key("fInitialAngle", "90") + Key("fAmplitude", "2") + Key("fAngleSpeed", "0")));
     Tick();
     EXPECT_NEAR(keyed->m_mWorld.m[3][0], 2.0f, 1e-5);
 }
@@ -139,8 +148,8 @@ TEST_F(MovementTest, RandomMoveRotateDrawsSevenNumbersAndFliesWithinItsLimits)
     // On an entity: the offset grows by the velocity each tick; an initial position replaces
     // the one along the velocity.
     plat::SeedRandom(3);
-    CEntity* e = Make(AI("CAIRandomMoveRotate", Key("p3InitialPosition", "5,0,0") + Key("fMinMoveSpeed", "6") +
-                                                    Key("fMaxMoveSpeed", "12")));
+    CEntity* e = Make(AI("CAIRandomMoveRotate", Key("p3InitialPosition", "5,0,0") +
+                                                    Key("fMinMoveSpeed", "6") + Key("fMaxMoveSpeed", "12")));
     const auto* mover = static_cast<const CAIRandomMoveRotate*>(e->m_PrefixAIs.front());
     const plat::Vec3 v = mover->m_vVelocity;
     const float speed = std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z);

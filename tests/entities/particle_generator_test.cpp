@@ -105,7 +105,8 @@ TEST_F(ParticleGeneratorTest, FilesInTurnAndAtRandom)
     Tick();
 
     // At random: every file comes up.
-    CEntity* random = Generator(Key("sParticlesNames", "A,B,C") + Key("iDelay", "1") + Key("bRandomSpawn", "true"));
+    CEntity* random =
+        Generator(Key("sParticlesNames", "A,B,C") + Key("iDelay", "1") + Key("bRandomSpawn", "true"));
     std::set<std::string> seen;
     for (int tick = 0; tick < 30; ++tick)
     {
@@ -133,12 +134,12 @@ TEST_F(ParticleGeneratorTest, FilesInTurnAndAtRandom)
 
 TEST_F(ParticleGeneratorTest, TheFileListComesFromFilesThenNamesThenTheSingleName)
 {
-    const std::string self = EntityFile("list.xml", "Generator",
-                                        AIList(AI("CAIParticleGenerator",
-                                                  "<sParticleFile Value=\"A.xml\"/><sparticlefile Value=\"B.xml\"/>" +
-                                                      Key("sParticlesNames", "A;B,,Nobody,C") +
-                                                      Key("sParticleName", "B")),
-                                               "CAINoPhysics"));
+    const std::string self =
+        EntityFile("list.xml", "Generator",
+                   AIList(AI("CAIParticleGenerator",
+                             "<sParticleFile Value=\"A.xml\"/><sparticlefile Value=\"B.xml\"/>" +
+                                 Key("sParticlesNames", "A;B,,Nobody,C") + Key("sParticleName", "B")),
+                          "CAINoPhysics"));
     CEntity* generator = Manager()->CreateEntityFromFile(self);
     ASSERT_NE(generator, nullptr);
     // Only the exact spelling names a file; the unregistered name is left out with a warning.
@@ -171,16 +172,19 @@ TEST_F(ParticleGeneratorTest, PlacementInTheSpawnersFrame)
         bool child;
     };
     // The generator stands at (10, 20, 30), turned 90 degrees about z and scaled by 2.
-    const std::string placement = Key("p3Position", "10,20,30") + Key("p3Rotation", "0,0,90") + Key("p3Scale", "2,2,2");
+    const std::string placement =
+        Key("p3Position", "10,20,30") + Key("p3Rotation", "0,0,90") + Key("p3Scale", "2,2,2");
     const gfx::Matrix spawner = gfx::MatrixMultiply(
         gfx::MatrixMultiply(gfx::MatrixScaling(2, 2, 2), gfx::MatrixRotationZ(1.5707964f)),
         gfx::MatrixTranslation(10, 20, 30));
     const Case cases[] = {
         {"inherited: turned and scaled", Key("p3Source", "1,0,0"),
          gfx::MatrixMultiply(gfx::MatrixTranslation(1, 0, 0), spawner), false},
-        {"not inherited: the spawner's position only", Key("p3Source", "1,0,0") + Key("bInheritSpawnerMatrix", "false"),
-         gfx::MatrixTranslation(11, 20, 30), false},
-        {"a fixed orientation in radians", Key("p3Direction", "0,0,1.5707964") + Key("bInheritSpawnerMatrix", "false"),
+        {"not inherited: the spawner's position only",
+         Key("p3Source", "1,0,0") + Key("bInheritSpawnerMatrix", "false"), gfx::MatrixTranslation(11, 20, 30),
+         false},
+        {"a fixed orientation in radians",
+         Key("p3Direction", "0,0,1.5707964") + Key("bInheritSpawnerMatrix", "false"),
          gfx::MatrixMultiply(gfx::MatrixRotationZ(1.5707964f), gfx::MatrixTranslation(10, 20, 30)), false},
         {"a child placed by the source alone, under its parent",
          Key("p3Source", "1,0,0") + Key("bInheritSpawnerMatrix", "false") + Key("bSpawnAsChild", "true"),
@@ -220,10 +224,12 @@ TEST_F(ParticleGeneratorTest, RandomOrientationIsCarriedFirstAndDrawnFromTheSeed
         // The turn from three draws: about z by the first, y by the second, x by the third.
         plat::SeedRandom(seed);
         const float k = 9.5876727e-05f;
-        const float a = float(plat::Random()) * k, b = float(plat::Random()) * k, c = float(plat::Random()) * k;
+        const float a = float(plat::Random()) * k, b = float(plat::Random()) * k,
+                    c = float(plat::Random()) * k;
         const gfx::Matrix turn = gfx::MatrixMultiply(
             gfx::MatrixMultiply(gfx::MatrixRotationX(c), gfx::MatrixRotationY(b)), gfx::MatrixRotationZ(a));
-        ExpectMatrixNear(world, gfx::MatrixMultiply(turn, gfx::MatrixTranslation(0, 5, 0)), 1e-5f, "random turn");
+        ExpectMatrixNear(world, gfx::MatrixMultiply(turn, gfx::MatrixTranslation(0, 5, 0)), 1e-5f,
+                         "random turn");
         generator->Kill();
         for (CEntity* p : Named("A"))
             p->Kill();

@@ -86,7 +86,8 @@ TEST_F(PlacingTest, MoveByCirclePerTick)
     };
     const Case cases[] = {
         {"defaults with radius 2", Key("fRadius", "2"), 2, 0.05f, 1},
-        {"left, in lower case", Key("fRadius", "2") + Key("sDirection", "left") + Key("fSpeed", "6"), 2, 0.1f, -1},
+        {"left, in lower case", Key("fRadius", "2") + Key("sDirection", "left") + Key("fSpeed", "6"), 2, 0.1f,
+         -1},
         {"another direction text is right", Key("sDirection", "Up"), 1, 0.05f, 1},
     };
     for (const Case& c : cases)
@@ -100,7 +101,8 @@ TEST_F(PlacingTest, MoveByCirclePerTick)
             gfx::Matrix expected = gfx::MatrixRotationZ(theta);
             expected.m[3][0] = s + s * std::cos(theta);
             expected.m[3][1] = s * std::sin(theta);
-            ExpectMatrixNear(e->m_mWorld, expected, 2e-5f, std::string(c.what) + ", tick " + std::to_string(tick));
+            ExpectMatrixNear(e->m_mWorld, expected, 2e-5f,
+                             std::string(c.what) + ", tick " + std::to_string(tick));
             // On the circle of that radius about (s, 0, 0).
             EXPECT_NEAR(std::hypot(e->m_mWorld.m[3][0] - s, e->m_mWorld.m[3][1]), c.radius, 2e-5);
         }

@@ -88,21 +88,24 @@ TEST_F(RotationScalingTest, ScaleFactorsGrowAfterTheyAreShown)
         Tick();
         EXPECT_NEAR(added->m_mWorld.m[0][0], float(tick), 1e-5) << tick;
         EXPECT_EQ(added->m_mWorld.m[1][1], 1.0f);
-        EXPECT_NEAR(multiplied->m_mWorld.m[2][2], std::pow(1.0f + 1.0f / 60.0f, float(tick - 1)), 1e-5) << tick;
-        EXPECT_VEC3_NEAR((plat::Vec3{fixed->m_mWorld.m[0][0], fixed->m_mWorld.m[1][1], fixed->m_mWorld.m[2][2]}), 2,
-                         3, 4, 0);
+        EXPECT_NEAR(multiplied->m_mWorld.m[2][2], std::pow(1.0f + 1.0f / 60.0f, float(tick - 1)), 1e-5)
+            << tick;
+        EXPECT_VEC3_NEAR(
+            (plat::Vec3{fixed->m_mWorld.m[0][0], fixed->m_mWorld.m[1][1], fixed->m_mWorld.m[2][2]}), 2, 3, 4,
+            0);
     }
 }
 
 TEST_F(RotationScalingTest, ScaleWithParentTakesTheParentsAxisLengthsAndSkipsAZeroAxis)
 {
     CEntity* parent = Make(AI("CAIScale", Key("p3Scale", "2,2,2")));
-    CEntity* child = Make(AI("CAIRotateZ", Key("fRotateAngle", "30")) +
-                              AI("CAIScaleWithParent", Key("p3Scale", "1,2,3")),
-                          "", "", "Child");
+    CEntity* child =
+        Make(AI("CAIRotateZ", Key("fRotateAngle", "30")) + AI("CAIScaleWithParent", Key("p3Scale", "1,2,3")),
+             "", "", "Child");
     parent->AppendChild(child);
     // A root measures against the identity; an axis scaled to 0 before it stays 0.
-    CEntity* flat = Make(AI("CAIScale", Key("p3Scale", "0,1,1")) + AI("CAIScaleWithParent", Key("p3Scale", "5,5,5")));
+    CEntity* flat =
+        Make(AI("CAIScale", Key("p3Scale", "0,1,1")) + AI("CAIScaleWithParent", Key("p3Scale", "5,5,5")));
     Tick();
     // Trajectory mode: the child's trajectory axes are 2, 4 and 6 long, still turned by 30 degrees.
     EXPECT_NEAR(RowLength(child->m_mTrajectory, 0), 2.0f, 1e-5);
@@ -120,9 +123,9 @@ TEST_F(RotationScalingTest, OscillateScaleLinearSwing)
     const auto x = Run<float>(e, 200, [](const CEntity* e) { return RowLength(e->m_mWorld, 0); });
     EXPECT_NEAR(x[0], 0.01f, 1e-6);
     EXPECT_NEAR(x[49], 0.5f, 1e-4);
-    EXPECT_NEAR(x[99], 1.0f, 1e-4);  // the top after about 100 ticks
-    EXPECT_LT(x[109], x[104]);       // then back down
-    EXPECT_NEAR(x[199], 0.01f, 1e-4); // one step above the bottom
+    EXPECT_NEAR(x[99], 1.0f, 1e-4);             // the top after about 100 ticks
+    EXPECT_LT(x[109], x[104]);                  // then back down
+    EXPECT_NEAR(x[199], 0.01f, 1e-4);           // one step above the bottom
     EXPECT_EQ(RowLength(e->m_mWorld, 1), 1.0f); // weight 0: untouched
     EXPECT_NEAR(RowLength(e->m_mWorld, 2), 2.0f * x[199], 1e-5);
 
@@ -137,22 +140,22 @@ TEST_F(RotationScalingTest, OscillateScaleLinearSwing)
 TEST_F(RotationScalingTest, OscillateScaleSineSwingAndItsDegenerateCases)
 {
     // Starting at the maximum: phase pi/2. 60 degrees a second: pi/180 a tick.
-    CEntity* top = Make(AI("CAIOscillateScale", Key("bSin", "true") + Key("fMinScale", "1") +
-                                                    Key("fMaxScale", "3") + Key("fInitalScale", "3") +
-                                                    Key("fSpeed", "1.0471976")));
+    CEntity* top =
+        Make(AI("CAIOscillateScale", Key("bSin", "true") + Key("fMinScale", "1") + Key("fMaxScale", "3") +
+                                         Key("fInitalScale", "3") + Key("fSpeed", "1.0471976")));
     // An initial value beyond the range starts at the nearer end instead of a NaN phase.
     CEntity* beyond = Make(AI("CAIOscillateScale", Key("bSin", "true") + Key("fInitalScale", "5")));
     // A range of 0 in the local matrix scales the axes to 0; later ticks keep them 0 without NaN.
-    CEntity* zero = Make(AI("CAIOscillateScale", Key("bSin", "true") + Key("fMaxScale", "0") +
-                                                     Key("bApplyToTrajectory", "false")),
+    CEntity* zero = Make(AI("CAIOscillateScale",
+                            Key("bSin", "true") + Key("fMaxScale", "0") + Key("bApplyToTrajectory", "false")),
                          "CAINoPhysics");
     for (int tick = 1; tick <= 90; ++tick)
     {
         Tick();
         const float phase = 3.14159265f / 2 + float(tick) * 3.14159265f / 180.0f;
         EXPECT_NEAR(RowLength(top->m_mWorld, 0), std::sin(phase) + 2.0f, 1e-4) << tick;
-        EXPECT_NEAR(RowLength(beyond->m_mWorld, 1), std::sin(3.14159265f / 2 + 0.01f * float(tick)) * 0.5f + 0.5f,
-                    1e-4);
+        EXPECT_NEAR(RowLength(beyond->m_mWorld, 1),
+                    std::sin(3.14159265f / 2 + 0.01f * float(tick)) * 0.5f + 0.5f, 1e-4);
         EXPECT_TRUE(AllFinite(zero->m_mWorld)) << tick;
     }
     EXPECT_EQ(RowLength(zero->m_mWorld, 0), 0.0f);
@@ -212,19 +215,24 @@ TEST_F(ScaleBySplineTest, LoopPingPongAndDieOnFinishTimelines)
               (std::vector<float>{2, 1, 0, 0, 1, 2}));
     EXPECT_FALSE(Manager()->ContainsEntity(dying)); // killed on the tick after the last point
     // The loop ran 1 ... 30, 0 ... 30, 0, 1, 2.
-    EXPECT_NEAR(RowLength(looped->m_mWorld, 0), 1.0f + 2.0f * (1.0f - std::cos(3.14159265f * 2 / 30)) * 0.5f, 1e-5);
+    EXPECT_NEAR(RowLength(looped->m_mWorld, 0), 1.0f + 2.0f * (1.0f - std::cos(3.14159265f * 2 / 30)) * 0.5f,
+                1e-5);
 }
 
 TEST_F(ScaleBySplineTest, BadPointsAreSkippedWithAWarningAndTheFirstOfATimeIsKept)
 {
-    CEntity* e = MakeSpline(Point("0", "1,1,1") + Point("0", "9,9,9") + "<point fTime=\"1\" p3Scale=\"5,5,5\"/>" +
-                            "<Point fTime=\"2\"/>" + Point("-1", "2,2,2"));
+    CEntity* e =
+        MakeSpline(Point("0", "1,1,1") + Point("0", "9,9,9") + "<point fTime=\"1\" p3Scale=\"5,5,5\"/>" +
+                   "<Point fTime=\"2\"/>" + Point("-1", "2,2,2"));
     const auto& points = Spline(e)->m_Points;
     ASSERT_EQ(points.size(), 2u);
     EXPECT_EQ(points.begin()->second.x, 1.0f);
     EXPECT_EQ(points.rbegin()->first, 60.0f);
     EXPECT_EQ(points.rbegin()->second.x, 2.0f);
-    EXPECT_EQ(log.Count("WARNING! CAIScaleBySpline: Wrong spline point met. Skipping. (File: \"z:\\entities\\e1.lbm\")."), 2);
+    EXPECT_EQ(
+        log.Count(
+            "WARNING! CAIScaleBySpline: Wrong spline point met. Skipping. (File: \"z:\\entities\\e1.lbm\")."),
+        2);
     EXPECT_EQ(log.Count("WARNING! CAIScaleBySpline: fTime<0 met. Ignoring sign."), 1);
 
     // No points: nothing happens.
