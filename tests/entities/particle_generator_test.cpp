@@ -210,6 +210,18 @@ TEST_F(ParticleGeneratorTest, PlacementInTheSpawnersFrame)
     }
 }
 
+TEST_F(ParticleGeneratorTest, AChildParticleTakesTheGeneratorsVisibility)
+{
+    CEntity* generator =
+        Generator(Key("sParticleName", "A") + Key("bSpawnAsChild", "true"), Key("bVisible", "false"));
+    Tick();
+    CEntity* particle = generator->GetFirstChild();
+    ASSERT_NE(particle, nullptr);
+    EXPECT_EQ(particle->m_sName, "A");
+    EXPECT_FALSE(particle->m_bEffectivelyVisible);
+    EXPECT_EQ(Named("A").size(), 1u);
+}
+
 TEST_F(ParticleGeneratorTest, RandomOrientationIsCarriedFirstAndDrawnFromTheSeed)
 {
     auto spawnOne = [this](std::uint32_t seed)
