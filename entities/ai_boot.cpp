@@ -1,4 +1,3 @@
-#include "entities/ai_boot.h"
 
 #include "core/debug_log.h"
 #include "core/xml.h"
@@ -6,11 +5,30 @@
 #include "entities/ai_animate_texture_coordinates.h"
 #include "entities/ai_bill_board.h"
 #include "entities/ai_blink_alpha.h"
+#include "entities/ai_boot.h"
 #include "entities/ai_default_life_time.h"
 #include "entities/ai_default_physics.h"
 #include "entities/ai_fade_by_alpha.h"
 #include "entities/ai_hud_monitor_value_range.h"
+#include "entities/ai_identity_matrix.h"
+#include "entities/ai_move_by_circle.h"
+#include "entities/ai_move_by_vector.h"
+#include "entities/ai_move_sin_x.h"
+#include "entities/ai_move_with_parent.h"
+#include "entities/ai_move_y.h"
+#include "entities/ai_move_z.h"
 #include "entities/ai_no_physics.h"
+#include "entities/ai_oscillate_scale.h"
+#include "entities/ai_particle_generator.h"
+#include "entities/ai_position.h"
+#include "entities/ai_random_move_rotate.h"
+#include "entities/ai_rotate_around_axis.h"
+#include "entities/ai_rotate_x.h"
+#include "entities/ai_rotate_y.h"
+#include "entities/ai_rotate_z.h"
+#include "entities/ai_scale.h"
+#include "entities/ai_scale_by_spline.h"
+#include "entities/ai_scale_with_parent.h"
 #include "entities/ai_set_texture_matrix_trs.h"
 #include "entities/ai_show_broker_text.h"
 #include "entities/ai_show_on_bool.h"
@@ -20,6 +38,7 @@
 #include "entities/ai_spawn_dynamic_light.h"
 #include "entities/ai_text_messages_static.h"
 #include "entities/ai_texture_move.h"
+#include "entities/ai_volume_ping_pong.h"
 #include "entities/entity.h"
 
 #include <new>
@@ -39,7 +58,25 @@ void CAIBoot::RegisterAll()
     if (m_bEngineRegistered)
         return;
     m_bEngineRegistered = true;
+    // Movement, rotation and scaling.
+    Register("CAIIdentityMatrix", &CreateAIOf<CAIIdentityMatrix>);
+    Register("CAIMoveY", &CreateAIOf<CAIMoveY>);
+    Register("CAIMoveZ", &CreateAIOf<CAIMoveZ>);
+    Register("CAIMoveByVector", &CreateAIOf<CAIMoveByVector>);
+    Register("CAIMoveSinX", &CreateAIOf<CAIMoveSinX>);
+    Register("CAIMoveWithParent", &CreateAIOf<CAIMoveWithParent>);
+    Register("CAIRandomMoveRotate", &CreateAIOf<CAIRandomMoveRotate>);
+    Register("CAIRotateX", &CreateAIOf<CAIRotateX>);
+    Register("CAIRotateY", &CreateAIOf<CAIRotateY>);
+    Register("CAIRotateZ", &CreateAIOf<CAIRotateZ>);
+    Register("CAIRotateAroundAxis", &CreateAIOf<CAIRotateAroundAxis>);
+    Register("CAIScale", &CreateAIOf<CAIScale>);
+    Register("CAIScaleWithParent", &CreateAIOf<CAIScaleWithParent>);
+    Register("CAIOscillateScale", &CreateAIOf<CAIOscillateScale>);
+    Register("CAIScaleBySpline", &CreateAIOf<CAIScaleBySpline>);
+    Register("CAIVolumePingPong", &CreateAIOf<CAIVolumePingPong>);
     Register("CAIBillBoard", &CreateAIOf<CAIBillBoard>);
+    Register("CAIPosition", &CreateAIOf<CAIPosition>);
     Register("CAINoPhysics", &CreateAIOf<CAINoPhysics>);
     Register("CAIDefaultPhysics", &CreateAIOf<CAIDefaultPhysics>);
     Register("CAIShowBrokerText", &CreateAIOf<CAIShowBrokerText>);
@@ -56,6 +93,9 @@ void CAIBoot::RegisterAll()
     Register("CAIShowOnBool", &CreateAIOf<CAIShowOnBool>);
     Register("CAIHUDMonitorValueRange", &CreateAIOf<CAIHUDMonitorValueRange>);
     Register("CAITextMessagesStatic", &CreateAIOf<CAITextMessagesStatic>);
+    // Circling and particles.
+    Register("CAIMoveByCircle", &CreateAIOf<CAIMoveByCircle>);
+    Register("CAIParticleGenerator", &CreateAIOf<CAIParticleGenerator>);
 }
 
 void CAIBoot::Register(const char* name, CreatorFunc creator)

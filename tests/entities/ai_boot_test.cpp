@@ -42,6 +42,23 @@ TEST_F(AIBootTest, CreatesTheRegisteredClassAndSetsTheOwnerAfterwards)
     EXPECT_EQ(g_AIBoot.CreateAI(nullptr, &owner), nullptr);
 }
 
+TEST_F(AIBootTest, TheMotionBehavioursAreRegisteredUnderTheirClassNames)
+{
+    for (const char* name :
+         {"CAIIdentityMatrix", "CAIMoveY", "CAIMoveZ", "CAIMoveByVector", "CAIMoveSinX", "CAIMoveWithParent",
+          "CAIRandomMoveRotate", "CAIRotateX", "CAIRotateY", "CAIRotateZ", "CAIRotateAroundAxis", "CAIScale",
+          "CAIScaleWithParent", "CAIOscillateScale", "CAIScaleBySpline", "CAIVolumePingPong", "CAIPosition",
+          "CAIMoveByCircle", "CAIParticleGenerator"})
+    {
+        auto element = XmlFromText(std::string("<AI Name=\"") + name + "\"/>");
+        CEntity owner;
+        std::unique_ptr<C_AI> created(g_AIBoot.CreateAI(element.get(), &owner));
+        ASSERT_NE(created, nullptr) << name;
+        EXPECT_EQ(created->GetClassName(), name);
+        EXPECT_EQ(created->m_pOwner, &owner);
+    }
+}
+
 TEST_F(AIBootTest, UnknownAndMissingNamesGiveNothingAndSayWhy)
 {
     auto document = XmlFromText(R"(<Entity><AI Name="caitestmovex"/><AI/><AI Name=""/></Entity>)");

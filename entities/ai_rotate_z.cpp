@@ -1,0 +1,18 @@
+#include "entities/ai_rotate_z.h"
+
+#include "entities/entity.h"
+#include "entities/motion_math.h"
+#include "platform/gfx/math.h"
+
+CAIRotateZ::CAIRotateZ(const enXml* element)
+{
+    motion::ReadRotationKeys(element, m_fAngle, m_fRotateSpeed);
+}
+
+void CAIRotateZ::Tick()
+{
+    if (!m_pOwner)
+        return;
+    motion::AdvanceAngle(m_fAngle, m_fRotateSpeed);
+    m_pOwner->m_mTrajectory = AffineMultiply(m_pOwner->m_mTrajectory, gfx::MatrixRotationZ(m_fAngle));
+}
