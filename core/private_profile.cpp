@@ -47,7 +47,8 @@ std::string GetPrivateProfileStringFromText(const std::string& section, const st
         if (line[0] == '[')
         {
             const std::size_t close = line.find(']');
-            inSection = close != std::string::npos && plat::EqualsNoCaseAscii(Trim(line.substr(1, close - 1)), wantedSection);
+            inSection = close != std::string::npos &&
+                        plat::EqualsNoCaseAscii(Trim(line.substr(1, close - 1)), wantedSection);
             continue;
         }
         if (!inSection)

@@ -48,7 +48,8 @@ void CAIExternalIntroDialog::Tick()
         for (; m_iPictureIndex < static_cast<int>(m_Pictures.size()); ++m_iPictureIndex)
             if ((texture = CTextureCache::Instance()->LoadTexture(
                      m_Pictures[m_iPictureIndex], gfx::kDefault, gfx::kDefault, 0, 0, gfx::Format::Unknown,
-                     gfx::Pool::Managed, CTextureCache::kFilterLinearDither, gfx::kDefault, 0, nullptr, nullptr)))
+                     gfx::Pool::Managed, CTextureCache::kFilterLinearDither, gfx::kDefault, 0, nullptr,
+                     nullptr)))
                 break;
         if (!texture)
         {

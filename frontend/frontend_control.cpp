@@ -46,7 +46,8 @@ CAIFrontendControl::CAIFrontendControl(const enXml* element) : CAIFrontendElemen
     if (element->GetStringValue(CNameAtom("sToolTipTextFlags"), flags))
         m_iToolTipTextFlags = static_cast<int>(ParseFontFlags(flags));
     // 0 means "none given", so a given 0 is kept as 1.
-    if (element->GetDwordValue(CNameAtom("dwToolTipTextColor"), m_dwToolTipTextColor) && m_dwToolTipTextColor == 0)
+    if (element->GetDwordValue(CNameAtom("dwToolTipTextColor"), m_dwToolTipTextColor) &&
+        m_dwToolTipTextColor == 0)
         m_dwToolTipTextColor = 1;
 }
 
@@ -79,7 +80,8 @@ void CAIFrontendControl::HandleNavigationKeys()
     {
         int key;
         const std::string* target;
-    } arrows[] = {{kKeyUp, &m_sUpID}, {kKeyDown, &m_sDownID}, {kKeyLeft, &m_sLeftID}, {kKeyRight, &m_sRightID}};
+    } arrows[] = {
+        {kKeyUp, &m_sUpID}, {kKeyDown, &m_sDownID}, {kKeyLeft, &m_sLeftID}, {kKeyRight, &m_sRightID}};
     for (const auto& arrow : arrows)
         if (keyboard->IsKeyPressed(arrow.key))
         {

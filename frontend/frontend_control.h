@@ -13,8 +13,8 @@ class CAIFrontendControl : public CAIFrontendElement
 {
   public:
     // DirectInput scan codes of the navigation keys.
-    static constexpr int kKeyTab = 15, kKeyLeftShift = 42, kKeyRightShift = 54, kKeyUp = 200,
-                         kKeyDown = 208, kKeyLeft = 203, kKeyRight = 205;
+    static constexpr int kKeyTab = 15, kKeyLeftShift = 42, kKeyRightShift = 54, kKeyUp = 200, kKeyDown = 208,
+                         kKeyLeft = 203, kKeyRight = 205;
 
     explicit CAIFrontendControl(const enXml* element);
 

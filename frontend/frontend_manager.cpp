@@ -20,7 +20,8 @@ namespace
 
 void WarnNoControl(const std::string& id)
 {
-    CDebugLog::Instance()->Print(2, "Warning: Unable to find control by the following ID \"%s\".", id.c_str());
+    CDebugLog::Instance()->Print(2, "Warning: Unable to find control by the following ID \"%s\".",
+                                 id.c_str());
 }
 
 void WarnNoDialog(const std::string& id)
@@ -38,8 +39,9 @@ bool CFrontendManager::RegisterDialog(CAIDialog* dialog)
         return false;
     if (LookUpDialog(dialog->m_sID))
     {
-        CDebugLog::Instance()->Print(1, "Warning: Trying to register dialog with non-unique ID: \"%s\". Skipping.",
-                                     dialog->m_sID.c_str());
+        CDebugLog::Instance()->Print(
+            1, "Warning: Trying to register dialog with non-unique ID: \"%s\". Skipping.",
+            dialog->m_sID.c_str());
         return false;
     }
     m_Dialogs.push_back(dialog);
@@ -53,8 +55,9 @@ bool CFrontendManager::UnregisterDialog(CAIDialog* dialog)
     const auto it = std::find(m_Dialogs.begin(), m_Dialogs.end(), dialog);
     if (it == m_Dialogs.end())
     {
-        CDebugLog::Instance()->Print(1, "Warning: Trying to unregister non-registered dialog with ID \"%s\". Skipping.",
-                                     dialog->m_sID.c_str());
+        CDebugLog::Instance()->Print(
+            1, "Warning: Trying to unregister non-registered dialog with ID \"%s\". Skipping.",
+            dialog->m_sID.c_str());
         return false;
     }
     if (!dialog->m_sID.empty() && dialog->m_sID == m_sCurrentDialogID)
@@ -72,8 +75,9 @@ bool CFrontendManager::RegisterControl(CAIFrontendControl* control)
         return false;
     if (LookUpControl(control->m_sID))
     {
-        CDebugLog::Instance()->Print(1, "Warning: Trying to register control with non-unique ID: \"%s\". Skipping.",
-                                     control->m_sID.c_str());
+        CDebugLog::Instance()->Print(
+            1, "Warning: Trying to register control with non-unique ID: \"%s\". Skipping.",
+            control->m_sID.c_str());
         return false;
     }
     const bool first = m_Controls.empty();
@@ -90,8 +94,9 @@ bool CFrontendManager::UnregisterControl(CAIFrontendControl* control)
     const auto it = std::find(m_Controls.begin(), m_Controls.end(), control);
     if (it == m_Controls.end())
     {
-        CDebugLog::Instance()->Print(1, "Warning: Trying to unregister non-registered control with ID \"%s\". Skipping.",
-                                     control->m_sID.c_str());
+        CDebugLog::Instance()->Print(
+            1, "Warning: Trying to unregister non-registered control with ID \"%s\". Skipping.",
+            control->m_sID.c_str());
         return false;
     }
     if (m_sActiveControlID == control->m_sID)

@@ -23,11 +23,12 @@ class FrontendWiringTest : public GameFixture
             enEntityManager::s_pInstance->DestroyInstance();
         CFrontendManager::DestroyInstance();
         // Two screens of 2 + 10 + 2 ticks, then "Next.xml" with a menu dialog and its starter.
-        exe.WriteFile("Entities/intro.lbm",
-                      LbmFromText(R"(<Entity Name="Intro"><AIList><PrefixAIList><AI Name="CAIIntroDialog">)"
-                                  R"(<sID Value="Intro"/><sScreen Value="ScreenA.xml"/><sScreen Value="ScreenB.xml"/>)"
-                                  R"(<iScreenDelay Value="10"/><iFadeTime Value="2"/><sSceneToStart Value="Next.xml"/>)"
-                                  R"(</AI></PrefixAIList></AIList></Entity>)"));
+        exe.WriteFile(
+            "Entities/intro.lbm",
+            LbmFromText(R"(<Entity Name="Intro"><AIList><PrefixAIList><AI Name="CAIIntroDialog">)"
+                        R"(<sID Value="Intro"/><sScreen Value="ScreenA.xml"/><sScreen Value="ScreenB.xml"/>)"
+                        R"(<iScreenDelay Value="10"/><iFadeTime Value="2"/><sSceneToStart Value="Next.xml"/>)"
+                        R"(</AI></PrefixAIList></AIList></Entity>)"));
         for (const char* name : {"ScreenA", "ScreenB"})
             exe.WriteFile(std::string("Entities/") + name + ".lbm",
                           LbmFromText(std::string("<Entity Name=\"") + name + "\"><AIList/></Entity>"));

@@ -8,9 +8,9 @@ TEST_F(FrontendTest, ControlKeysAreReadWithTheirDefaults)
 {
     Create("Full", "CAITestControl",
            Key("sID", "Full") + Key("sOwnerID", "Menu") + "<sToolTipText Value=\"One\"/>" +
-               "<sToolTipText Value=\"Two\"/><sToolTipText Value=\"Three\"/>" + Key("fToolTipTimeOut", "2.5") +
-               Key("sToolTipFont", "Small") + Key("p3ToolTipTextSize", "10,12,14") +
-               Key("dwToolTipTextColor", "0"));
+               "<sToolTipText Value=\"Two\"/><sToolTipText Value=\"Three\"/>" +
+               Key("fToolTipTimeOut", "2.5") + Key("sToolTipFont", "Small") +
+               Key("p3ToolTipTextSize", "10,12,14") + Key("dwToolTipTextColor", "0"));
     Create("Bare", "CAITestControl", Key("sID", "Bare"));
     const CAIFrontendControl* full = Frontend()->FindControl("Full");
     const CAIFrontendControl* bare = Frontend()->FindControl("Bare");

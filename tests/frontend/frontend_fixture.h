@@ -111,8 +111,8 @@ class FrontendTest : public EntityTest
     CEntity* Create(const std::string& name, const std::string& behaviour, const std::string& keys = "",
                     const std::string& extra = "")
     {
-        const std::string file = EntityFile(name + ".xml", name,
-                                            Key("bTextLabel", "true") + AIList(AI(behaviour, keys)) + extra);
+        const std::string file =
+            EntityFile(name + ".xml", name, Key("bTextLabel", "true") + AIList(AI(behaviour, keys)) + extra);
         return Manager()->CreateEntityFromFile(file);
     }
     CEntity* Dialog(const std::string& id, const std::string& keys = "")

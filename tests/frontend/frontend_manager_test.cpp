@@ -204,8 +204,8 @@ TEST_F(FrontendTest, AnEmptyPressUnpressesButKeepsThePressedID)
     EXPECT_EQ(Frontend()->m_sPressedControlID, "One");
     EXPECT_TRUE(Frontend()->SetPressedControl("One")); // no second unpress first
     EXPECT_TRUE(Frontend()->SetPressedControl("Two"));
-    EXPECT_EQ(g_FrontendEvents,
-              (std::vector<std::string>{"One press", "One unpress", "One press", "One unpress", "Two press"}));
+    EXPECT_EQ(g_FrontendEvents, (std::vector<std::string>{"One press", "One unpress", "One press",
+                                                          "One unpress", "Two press"}));
 }
 
 TEST_F(FrontendTest, ControlHelpersReachTheOwnerEntity)
@@ -234,13 +234,26 @@ TEST_F(FrontendTest, LinksGoToTheOpener)
         const char* logLine;
     };
     const Case cases[] = {
-        {nullptr, nullptr, "OpenAffiliateLink", {}, "Error! Failed to open affiliate link: register.url was not found."},
-        {"[InternetShortcut]\r\nIconIndex=0\r\n", nullptr, "OpenAffiliateLink", {},
+        {nullptr,
+         nullptr,
+         "OpenAffiliateLink",
+         {},
+         "Error! Failed to open affiliate link: register.url was not found."},
+        {"[InternetShortcut]\r\nIconIndex=0\r\n",
+         nullptr,
+         "OpenAffiliateLink",
+         {},
          "Error! Failed to open affiliate link: register.url has wrong format or URL is empty."},
-        {"[InternetShortcut]\r\nURL=https://example.org/buy\r\n", nullptr, "OpenAffiliateLink",
-         {"https://example.org/buy"}, nullptr},
-        {nullptr, "<Affiliate HighScoreLink=\"https://example.org/scores\"/>", "OpenHighScoreLink",
-         {"https://example.org/scores"}, nullptr},
+        {"[InternetShortcut]\r\nURL=https://example.org/buy\r\n",
+         nullptr,
+         "OpenAffiliateLink",
+         {"https://example.org/buy"},
+         nullptr},
+        {nullptr,
+         "<Affiliate HighScoreLink=\"https://example.org/scores\"/>",
+         "OpenHighScoreLink",
+         {"https://example.org/scores"},
+         nullptr},
         {nullptr, "<Affiliate/>", "OpenHighScoreLink", {}, nullptr},
         {nullptr, nullptr, "OpenHighScoreLink", {}, nullptr},
         {nullptr, nullptr, "OpenWebLink(https://example.org/a b)", {"https://example.org/a b"}, nullptr},

@@ -155,7 +155,8 @@ TEST_F(IntroTest, AKeyPressMovesTheScreenOn)
 TEST_F(IntroTest, ABlankDelayIsSkippedWholeAndAFadeTimeBelowOneBecomesOne)
 {
     Screen("One.xml");
-    CAIIntroDialog* dialog = Intro("<sScreen Value=\"One.xml\"/>" + Key("iBlankDelay", "20") + Key("iFadeTime", "0"));
+    CAIIntroDialog* dialog =
+        Intro("<sScreen Value=\"One.xml\"/>" + Key("iBlankDelay", "20") + Key("iFadeTime", "0"));
     EXPECT_EQ(dialog->m_Timing.m_iFadeTime, 1);
     EXPECT_EQ(log.Count("Warning: iFadeTime 0 is below 1, 1 is used."), 1) << log.Text();
     for (int k = 1; k <= 6; ++k)
@@ -178,7 +179,8 @@ TEST_F(IntroTest, AnIntroWithNoScreenThatLoadsEndsInItsFirstTick)
 
 TEST_F(IntroTest, TheExternalIntroReadsItsPicturesUpToTheFirstMissingNumber)
 {
-    exe.WriteFile("Intro/Pictures.ini", "; the pictures\r\n[images]\r\nImage0 = \"Logo.png\"\r\nImage2=Late.png\r\n");
+    exe.WriteFile("Intro/Pictures.ini",
+                  "; the pictures\r\n[images]\r\nImage0 = \"Logo.png\"\r\nImage2=Late.png\r\n");
     CEntity* entity = Create("External", "CAIExternalIntroDialog",
                              Key("sID", "External") + Key("sIniPath", "..\\Intro\\Pictures.ini"));
     auto* dialog = static_cast<CAIExternalIntroDialog*>(entity->m_PrefixAIs.at(0));
@@ -191,7 +193,8 @@ TEST_F(IntroTest, TheExternalIntroReadsItsPicturesUpToTheFirstMissingNumber)
     EXPECT_EQ(Pending().size(), 2u);
     EXPECT_FALSE(Manager()->ContainsEntityID(id));
 
-    CEntity* none = Create("NoIni", "CAIExternalIntroDialog", Key("sID", "NoIni") + Key("sIniPath", "Missing.ini"));
+    CEntity* none =
+        Create("NoIni", "CAIExternalIntroDialog", Key("sID", "NoIni") + Key("sIniPath", "Missing.ini"));
     EXPECT_TRUE(static_cast<CAIExternalIntroDialog*>(none->m_PrefixAIs.at(0))->m_Pictures.empty());
 }
 
@@ -213,8 +216,9 @@ TEST_F(IntroTest, TheStarterOpensTheFirstOrNamedDialogAndPostsItsMessagesOnce)
         CFrontendManager::DestroyInstance();
         Dialog("A");
         Dialog("B");
-        CEntity* starter = Create("Starter", "CAIFrontendStarter",
-                                  c.keys + "<sMessage Value=\"MusicStart(Menu)\"/><sMessage Value=\"ClearLevel\"/>");
+        CEntity* starter =
+            Create("Starter", "CAIFrontendStarter",
+                   c.keys + "<sMessage Value=\"MusicStart(Menu)\"/><sMessage Value=\"ClearLevel\"/>");
         const std::int32_t id = starter->m_iID;
         Tick();
         EXPECT_TRUE(Frontend()->m_bStarted);
