@@ -69,6 +69,16 @@ TEST_F(FrontendTest, ASecondSwitchDuringAFadeHidesBothAndFadesTheThirdInFromZero
     EXPECT_EQ(Frontend()->m_sCurrentDialogID, "C");
 }
 
+TEST_F(FrontendTest, AFadeOfNoStepsEndsInOneStepInsteadOfDividingByZero)
+{
+    CEntity* a = Dialog("A");
+    Frontend()->m_iFadeSteps = 0;
+    ASSERT_TRUE(Frontend()->SwitchDialog("A"));
+    Frontend()->Update();
+    EXPECT_EQ(a->GetAlpha(), 255);
+    EXPECT_EQ(Frontend()->m_sCurrentDialogID, "A");
+}
+
 TEST_F(FrontendTest, SwitchesThatAreRefusedChangeNothing)
 {
     Dialog("A");

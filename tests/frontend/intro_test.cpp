@@ -4,6 +4,10 @@
 #include "frontend/frontend_starter.h"
 #include "frontend/intro_dialog.h"
 #include "frontend/intro_screen_timing.h"
+#include "render/d3d_file.h"
+#include "render/d3d_mesh.h"
+#include "render/model.h"
+#include "render/texture_cache.h"
 #include "tests/frontend/frontend_fixture.h"
 
 #include <vector>
@@ -196,6 +200,61 @@ TEST_F(IntroTest, TheExternalIntroReadsItsPicturesUpToTheFirstMissingNumber)
     CEntity* none =
         Create("NoIni", "CAIExternalIntroDialog", Key("sID", "NoIni") + Key("sIniPath", "Missing.ini"));
     EXPECT_TRUE(static_cast<CAIExternalIntroDialog*>(none->m_PrefixAIs.at(0))->m_Pictures.empty());
+}
+
+TEST_F(IntroTest, TheExternalIntroShowsEachPictureOnItsModelFadedFromBlack)
+{
+    exe.WriteFile("Models/Quad.x",
+                  "xof 0302txt 0032\nMesh Quad { 3; 0;0;0;, 1;0;0;, 0;1;0;; 1; 3;0,1,2;;\n"
+                  " MeshMaterialList { 1; 1; 0;; Material { 1;1;1;1;; 5; 0;0;0;; 0;0;0;; } } }\n");
+    exe.WriteFile("Intro/A.tga", TgaImage(1, 1, {0xFFFF0000}, true));
+    exe.WriteFile("Intro/B.tga", TgaImage(1, 1, {0xFF0000FF}, true));
+    exe.WriteFile("Intro/Pictures.ini", "[Images]\nImage0=A.tga\nImage1=Missing.tga\nImage2=B.tga\n");
+    const std::string file =
+        EntityFile("External.xml", "External",
+                   "<Model FileName=\"Quad.x\"/>" +
+                       AIList(AI("CAIExternalIntroDialog", Key("sID", "External") +
+                                                               Key("sIniPath", "..\\Intro\\Pictures.ini") +
+                                                               Key("sSceneToStart", "Menu.xml"))));
+    CEntity* entity = Manager()->CreateEntityFromFile(file);
+    ASSERT_TRUE(entity && entity->m_pModel && entity->m_pModel->m_pMesh);
+    auto* dialog = static_cast<CAIExternalIntroDialog*>(entity->m_PrefixAIs.at(0));
+    ASSERT_EQ(dialog->m_Pictures.size(), 3u);
+    const auto texture = [&] { return entity->m_pModel->m_pMesh->m_pMesh->m_Textures.at(0); };
+    const auto textureName = [&] { return CTextureCache::Instance()->GetTextureName(texture()); };
+
+    // Step k shows t = k - 1: black at 0, full at 10 to 39, grey on the way out, the end at 51.
+    const struct
+    {
+        int step;
+        std::uint32_t colour;
+    } expected[] = {{1, 0xFF000000},  {2, 0xFF191919},  {11, 0xFFFFFFFF},
+                    {41, 0xFFFFFFFF}, {42, 0xFFE5E5E5}, {51, 0xFF000000}};
+    int step = 0;
+    for (const auto& e : expected)
+    {
+        while (step < e.step)
+        {
+            Tick();
+            ++step;
+        }
+        EXPECT_EQ(entity->m_pModel->m_dwTextureFactor, e.colour) << e.step;
+        EXPECT_EQ(textureName(), "z:\\intro\\a.tga");
+    }
+    Tick(); // step 52: the picture ends
+    EXPECT_TRUE(dialog->m_bNextPictureWanted);
+    Tick(); // the missing picture is passed over
+    EXPECT_EQ(textureName(), "z:\\intro\\b.tga");
+    EXPECT_EQ(dialog->m_iPictureIndex, 2);
+    EXPECT_EQ(entity->m_pModel->m_dwTextureFactor, 0xFF000000u);
+
+    // A key while it is held moves it to its fade-out.
+    for (int k = 0; k < 20; ++k)
+        Tick();
+    CInputManager::Instance()->GetKeyboard()->SetKeyMessage();
+    Step();
+    EXPECT_EQ(dialog->m_iPictureTicks, 40);
+    EXPECT_TRUE(Pending().empty());
 }
 
 TEST_F(IntroTest, TheStarterOpensTheFirstOrNamedDialogAndPostsItsMessagesOnce)
