@@ -17,8 +17,10 @@
 #include "entities/game_entity_manager.h"
 #include "entities/game_hit_manager.h"
 #include "entities/scene_manager.h"
-#include "media/media_behaviours.h"
+#include "frontend/frontend_behaviours.h"
+#include "frontend/frontend_manager.h"
 #include "game/progress/game_game_manager.h"
+#include "media/media_behaviours.h"
 #include "media/music_manager.h"
 #include "platform/gfx/math.h"
 #include "platform/process.h"
@@ -43,6 +45,7 @@ CMyD3DApplication::CMyD3DApplication()
     gaHitManager::Register();
     RegisterMediaBehaviours(); // the sound behaviour joins the behaviour factory
     gaGameManager::Register();
+    RegisterFrontendBehaviours();
     CreateUserFolder();
     CDebugLog::Instance()->Init();
     m_dwCreationWidth = 800;
@@ -91,7 +94,7 @@ gfx::Result CMyD3DApplication::OneTimeSceneInit()
     if (CInputManager::Instance()->Init(m_hWnd) == 0)
         CInputControllerSet::Instance()->Init();
     GetMusicManager()->Init(m_hWnd); // the sound registry is read when the manager is made
-    //  - the frontend manager with 10 fade steps
+    CFrontendManager::Instance()->m_iFadeSteps = 10;
     return 0;
 }
 
@@ -200,7 +203,7 @@ void CMyD3DApplication::Tick()
     }
     CCameraManager::Instance()->UpdateShake();
     GetGameManager()->HandleMessages(); // a tick after the readers inside the entity update
-    //  - the frontend manager
+    CFrontendManager::Instance()->Update(); // frontend messages, then a step of the dialog fade
     // The entities: the message queue advances first, then behaviours, deletion, boxes, hits.
     enEntityManager::Instance()->Update();
     CSceneManager::Instance()->Update(); // ResetScene and LoadScene
@@ -332,7 +335,6 @@ gfx::Result CMyD3DApplication::FinalCleanup()
 
 void CMyD3DApplication::OpenStatisticsPage()
 {
-    //  - the frontend manager made sure to exist; it opens links once it does
-    if (!plat::OpenInBrowser(kStatisticsUrl))
-        CDebugLog::Instance()->Print(3, "Statistics page not opened.");
+    CFrontendManager::Instance(); // made sure to exist
+    OpenURL(kStatisticsUrl);
 }
