@@ -33,6 +33,7 @@ build="${BUILD_DIR:-build-idle}"
 game="${GAME:-}"
 bare="${BARE:-}"
 if [ -z "$game" ] || [ -z "$bare" ]; then
+    scripts/install-deps.sh
     cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DZEPHON_TESTS=OFF -DZEPHON_BENCH=ON >/dev/null
     cmake --build "$build" -j4 --target zephon idle_bare >/dev/null
     game="${game:-$build/zephon}"
