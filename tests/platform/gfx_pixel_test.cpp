@@ -1,8 +1,9 @@
 // The OpenGL device's drawing, checked pixel by pixel on SDL's headless driver (Mesa's software
 // rasteriser): texture-stage operations and arguments, blending, alpha test, depth, culling,
 // clip planes, texture transforms, lighting range, exact texel-to-pixel placement, texture
-// formats and locks, buffers and indexed draws. One small device serves the whole suite; each
-// test starts from Direct3D's default state, applied from a block captured at creation.
+// formats and locks, buffers and indexed draws, draws after a present. One small device serves
+// the whole suite; each test starts from Direct3D's default state, applied from a block captured
+// at creation.
 #include "platform/gfx/display_system.h"
 #include "platform/gfx/math.h"
 #include "platform/window.h"
