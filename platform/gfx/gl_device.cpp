@@ -155,6 +155,8 @@ bool GlDevice::BuildBackBuffer(const PresentParameters& params)
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     glBindTexture(GL_TEXTURE_2D, 0);
+    if (m_Renderer)
+        m_Renderer->Invalidate(); // it no longer knows what unit 0 holds
     glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, m_ColorTexture, 0);
     if (params.EnableAutoDepthStencil)
     {
