@@ -5,11 +5,13 @@
 # one core each took and their ratio: the game in a window and in full screen (its first run's
 # default), each against the bare window. Run by hand; timings of a loaded machine are noisy.
 #
-#   bench/idle_cpu.sh [--display] [--seconds N] [--mode window|fullscreen|both]
+#   bench/idle_cpu.sh [--display] [--seconds N] [--mode window|fullscreen|both] [--rounds N]
 #
 #   --display   use the current display ($DISPLAY or Wayland) instead of SDL's offscreen driver
 #   --seconds   how long each program is measured (10), after 2 s to settle
 #   --mode      which game runs to measure (both)
+#   --rounds    measure everything this many times in turn and print the medians (1); on a
+#               machine shared with other work, 3 or 5 give steadier figures
 # Environment: BUILD_DIR (build-idle), GAME and BARE (programs to measure instead of building,
 # e.g. another revision's game).
 set -euo pipefail
@@ -18,16 +20,19 @@ cd "$(dirname "${BASH_SOURCE[0]}")/.."
 seconds=10
 mode=both
 display=0
+rounds=1
 while [ $# -gt 0 ]; do
     case "$1" in
     --display) display=1 ;;
     --seconds) seconds="$2"; shift ;;
     --mode) mode="$2"; shift ;;
-    *) echo "usage: $0 [--display] [--seconds N] [--mode window|fullscreen|both]" >&2; exit 2 ;;
+    --rounds) rounds="$2"; shift ;;
+    *) echo "usage: $0 [--display] [--seconds N] [--mode window|fullscreen|both] [--rounds N]" >&2; exit 2 ;;
     esac
     shift
 done
 case "$mode" in window | fullscreen | both) ;; *) echo "unknown mode: $mode" >&2; exit 2 ;; esac
+case "$rounds" in '' | *[!0-9]* | 0) echo "rounds must be a count: $rounds" >&2; exit 2 ;; esac
 
 build="${BUILD_DIR:-build-idle}"
 game="${GAME:-}"
@@ -92,9 +97,11 @@ measure() {
     result="$(awk -v a="$t0" -v b="$t1" -v c="$s0" -v d="$s1" 'BEGIN { printf "%.2f", (b - a) / 1e7 / (d - c) }')"
 }
 
-# The game's settings for a run: a window of 800x600, or full screen (the first run's default).
-game_home() {
+# A fresh HOME for a run; the game's settings there: a window of 800x600, or none at all for full
+# screen (the first run's default).
+fresh_home() {
     local home="$scratch/$1"
+    rm -rf "$home"
     mkdir -p "$home/config/Tarvik Games/Zephon Puzzle"
     if [ "$1" = window ]; then
         printf 'FullScreen=0\nWidth=800\nHeight=600\n' >"$home/config/Tarvik Games/Zephon Puzzle/settings.ini"
@@ -102,17 +109,34 @@ game_home() {
     echo "$home"
 }
 
-echo "Idle CPU under $driver, ${seconds} s each (share of one core, all threads)"
-mkdir -p "$scratch/bare"
-measure "$scratch/bare" "$bare" --width 800 --height 600
-bare_cpu="$result"
-printf '  %-22s %6s %%\n' "bare 800x600 window" "$bare_cpu"
-runs=()
+median() { printf '%s\n' "$@" | sort -g | awk '{ v[NR] = $1 } END { printf "%.2f", NR % 2 ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
+
+runs=(bare)
 [ "$mode" != fullscreen ] && runs+=(window)
 [ "$mode" != window ] && runs+=(fullscreen)
-for run in "${runs[@]}"; do
-    measure "$(game_home "$run")" "$game"
-    cpu="$result"
+declare -A figures
+echo "Idle CPU under $driver, ${seconds} s each (share of one core, all threads)"
+for ((round = 1; round <= rounds; ++round)); do
+    line=""
+    for run in "${runs[@]}"; do
+        if [ "$run" = bare ]; then
+            measure "$(fresh_home bare)" "$bare" --width 800 --height 600
+        else
+            measure "$(fresh_home "$run")" "$game"
+        fi
+        figures[$run]+=" $result"
+        line+="  $run $result %"
+    done
+    [ "$rounds" -gt 1 ] && echo "  round $round:$line"
+done
+
+# shellcheck disable=SC2086 # each run's figures, one word each
+bare_cpu="$(median ${figures[bare]})"
+[ "$rounds" -gt 1 ] && echo "Medians:"
+printf '  %-22s %6s %%\n' "bare 800x600 window" "$bare_cpu"
+for run in "${runs[@]:1}"; do
+    # shellcheck disable=SC2086
+    cpu="$(median ${figures[$run]})"
     ratio="$(awk -v g="$cpu" -v b="$bare_cpu" 'BEGIN { if (b > 0) printf "%.1f", g / b; else print "inf" }')"
     printf '  %-22s %6s %%   %s x the bare window\n' "game, $run" "$cpu" "$ratio"
 done
