@@ -1,7 +1,8 @@
 // The OpenGL 3.3 device (through libepoxy) behind gfx::Device. Its back buffer is an offscreen
 // framebuffer of the presentation parameters' size; Present shows it scaled and letterboxed in
 // the window, so what was drawn stays readable and undisturbed by the window's own size. It has
-// no device loss: TestCooperativeLevel always succeeds. Draws go through GlRenderer.
+// no device loss: TestCooperativeLevel always succeeds. Draws go through GlRenderer, the present
+// pass through GlPresenter.
 #pragma once
 
 #include "platform/gfx/state_device.h"
