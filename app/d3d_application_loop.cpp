@@ -73,7 +73,8 @@ gfx::Result CD3DApplication::Render3DEnvironment()
     }
 
     // 3-4: the time since the last pass joins the accumulator; less than a step sleeps 90 %
-    // of the time left to the next one.
+    // of the time left to the next one, in whole milliseconds. The last of those sleeps asks
+    // for 0 ms, which the platform's sleep turns into a short one: the loop never spins.
     float elapsed = static_cast<float>(AppTimer(TimerElapsedTime));
     if (elapsed == 0.0f && m_bFrameMoving)
         return 0;

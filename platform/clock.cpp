@@ -22,6 +22,8 @@ void SleepMilliseconds(int milliseconds)
 {
     if (milliseconds > 0)
         std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
+    else if (milliseconds == 0)
+        std::this_thread::sleep_for(std::chrono::microseconds(kZeroSleepMicroseconds));
 }
 
 } // namespace plat

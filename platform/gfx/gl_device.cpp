@@ -1,5 +1,6 @@
 #include "platform/gfx/gl_device.h"
 
+#include "platform/gfx/gl_presenter.h"
 #include "platform/gfx/gl_renderer.h"
 #include "platform/letterbox.h"
 #include "platform/third_party_leaks.h"
@@ -82,7 +83,8 @@ GlDevice* GlDevice::Create(const DeviceCaps& caps, PresentParameters* params, Re
         return nullptr;
     }
     device->m_Renderer = std::make_unique<GlRenderer>();
-    if (!device->m_Renderer->Init())
+    device->m_Presenter = std::make_unique<GlPresenter>();
+    if (!device->m_Renderer->Init() || !device->m_Presenter->Init())
     {
         *result = result::NotAvailable;
         device->Release();
@@ -101,6 +103,7 @@ GlDevice::~GlDevice()
         plat::ThirdPartyAllocations driver;
         MakeCurrent();
         m_Renderer.reset();
+        m_Presenter.reset();
         FreeBackBuffer();
         SDL_GL_MakeCurrent(static_cast<SDL_Window*>(m_Window), nullptr);
         SDL_GL_DeleteContext(static_cast<SDL_GLContext>(m_Context));
@@ -140,11 +143,21 @@ bool GlDevice::BuildBackBuffer(const PresentParameters& params)
     }
     glGenFramebuffers(1, &m_Framebuffer);
     glBindFramebuffer(GL_FRAMEBUFFER, m_Framebuffer);
-    glGenRenderbuffers(1, &m_ColorBuffer);
-    glBindRenderbuffer(GL_RENDERBUFFER, m_ColorBuffer);
-    glRenderbufferStorage(GL_RENDERBUFFER, params.BackBufferFormat == Format::A8R8G8B8 ? GL_RGBA8 : GL_RGB8,
-                          static_cast<GLsizei>(width), static_cast<GLsizei>(height));
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, m_ColorBuffer);
+    // The colour is a texture, so that Present can draw it into the window.
+    glGenTextures(1, &m_ColorTexture);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, m_ColorTexture);
+    glTexImage2D(GL_TEXTURE_2D, 0, params.BackBufferFormat == Format::A8R8G8B8 ? GL_RGBA8 : GL_RGB8,
+                 static_cast<GLsizei>(width), static_cast<GLsizei>(height), 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    if (m_Renderer)
+        m_Renderer->Invalidate(); // it no longer knows what unit 0 holds
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, m_ColorTexture, 0);
     if (params.EnableAutoDepthStencil)
     {
         GLenum depth = DepthFormat(params.AutoDepthStencilFormat);
@@ -174,11 +187,11 @@ void GlDevice::FreeBackBuffer()
 {
     if (m_Framebuffer)
         glDeleteFramebuffers(1, &m_Framebuffer);
-    if (m_ColorBuffer)
-        glDeleteRenderbuffers(1, &m_ColorBuffer);
+    if (m_ColorTexture)
+        glDeleteTextures(1, &m_ColorTexture);
     if (m_DepthBuffer)
         glDeleteRenderbuffers(1, &m_DepthBuffer);
-    m_Framebuffer = m_ColorBuffer = m_DepthBuffer = 0;
+    m_Framebuffer = m_ColorTexture = m_DepthBuffer = 0;
     m_Width = m_Height = 0;
 }
 
@@ -372,17 +385,13 @@ Result GlDevice::Present()
     plat::Rect r = plat::LetterboxRect(width, height, static_cast<int>(m_Width), static_cast<int>(m_Height));
 
     GLboolean scissor = glIsEnabled(GL_SCISSOR_TEST);
-    glDisable(GL_SCISSOR_TEST);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-    glClearColor(0, 0, 0, 1);
-    glClear(GL_COLOR_BUFFER_BIT);
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, m_Framebuffer);
-    bool exact = r.Width() == static_cast<int>(m_Width) && r.Height() == static_cast<int>(m_Height);
-    glBlitFramebuffer(0, 0, static_cast<GLint>(m_Width), static_cast<GLint>(m_Height), r.left,
-                      height - r.bottom, r.right, height - r.top, GL_COLOR_BUFFER_BIT,
-                      exact ? GL_NEAREST : GL_LINEAR);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    m_Presenter->Draw(m_ColorTexture, static_cast<int>(m_Width), static_cast<int>(m_Height), width, height, r);
     SDL_GL_SwapWindow(static_cast<SDL_Window*>(m_Window));
     glBindFramebuffer(GL_FRAMEBUFFER, m_Framebuffer);
+    // The present pass used GL state of its own: the next draw sets the device's state again
+    // (the scissor is the device's own, put back here).
+    m_Renderer->Invalidate();
     if (scissor)
         glEnable(GL_SCISSOR_TEST);
     return result::Ok;

@@ -1,7 +1,8 @@
 // The OpenGL 3.3 device (through libepoxy) behind gfx::Device. Its back buffer is an offscreen
 // framebuffer of the presentation parameters' size; Present shows it scaled and letterboxed in
 // the window, so what was drawn stays readable and undisturbed by the window's own size. It has
-// no device loss: TestCooperativeLevel always succeeds. Draws go through GlRenderer.
+// no device loss: TestCooperativeLevel always succeeds. Draws go through GlRenderer, the present
+// pass through GlPresenter.
 #pragma once
 
 #include "platform/gfx/state_device.h"
@@ -13,6 +14,7 @@
 namespace gfx
 {
 
+class GlPresenter;
 class GlRenderer;
 
 class GlDevice : public StateDevice
@@ -51,11 +53,12 @@ class GlDevice : public StateDevice
     void MakeCurrent();
 
     std::unique_ptr<GlRenderer> m_Renderer;
+    std::unique_ptr<GlPresenter> m_Presenter;
     DeviceCaps m_Caps;
     PresentParameters m_Params;
     void* m_Context = nullptr; // SDL_GLContext
     void* m_Window = nullptr;  // SDL_Window*
-    std::uint32_t m_Framebuffer = 0, m_ColorBuffer = 0, m_DepthBuffer = 0;
+    std::uint32_t m_Framebuffer = 0, m_ColorTexture = 0, m_DepthBuffer = 0;
     std::uint32_t m_Width = 0, m_Height = 0;
     bool m_InScene = false;
     bool m_CursorShown = true;

@@ -1,8 +1,9 @@
 // The OpenGL device's drawing, checked pixel by pixel on SDL's headless driver (Mesa's software
 // rasteriser): texture-stage operations and arguments, blending, alpha test, depth, culling,
 // clip planes, texture transforms, lighting range, exact texel-to-pixel placement, texture
-// formats and locks, buffers and indexed draws. One small device serves the whole suite; each
-// test starts from Direct3D's default state, applied from a block captured at creation.
+// formats and locks, buffers and indexed draws, draws after a present. One small device serves
+// the whole suite; each test starts from Direct3D's default state, applied from a block captured
+// at creation.
 #include "platform/gfx/display_system.h"
 #include "platform/gfx/math.h"
 #include "platform/window.h"
@@ -727,3 +728,33 @@ TEST_F(GfxPixel, PerspectiveCameraAndSpecular)
 }
 
 } // namespace
+
+// The present pass draws into the window with GL state of its own: draws after a Present still
+// follow the device's states (viewport, blending, the stage's texture), and the back buffer
+// keeps what was drawn.
+TEST_F(GfxPixel, DrawsAfterAPresentKeepTheDeviceState)
+{
+    Texture* green = MakeTexture(1, 1, {MakeArgb(255, 0, 200, 0)});
+    ASSERT_EQ(d->SetTexture(0, green), result::Ok);
+    Stage(0, top::Modulate, ta::Texture, ta::Diffuse, top::SelectArg1, ta::Diffuse, ta::Current);
+    d->SetRenderState(RenderState::AlphaBlendEnable, 1);
+    d->SetRenderState(RenderState::SrcBlend, blend::SrcAlpha);
+    d->SetRenderState(RenderState::DestBlend, blend::InvSrcAlpha);
+    Viewport vp{16, 8, 16, 16, 0.0f, 1.0f};
+    ASSERT_EQ(d->SetViewport(&vp), result::Ok);
+    const Color destination = MakeArgb(255, 0, 0, 200);
+    const Color blended = MakeArgb(Mul(64, 64) + Mul(255, 191), 0, Mul(200, 64), Mul(200, 191));
+    for (const char* when : {"before a present", "after a present", "after two presents"})
+    {
+        SCOPED_TRACE(when);
+        d->Clear(0, nullptr, clear::Target, destination, 1.0f, 0);
+        WorldQuad(0, -1, 1, 1, 0.5f, MakeArgb(64, 255, 255, 255)); // the viewport's right half
+        EXPECT_EQ(Pixel(4, 4), 0u);
+        EXPECT_EQ(Pixel(20, 12), destination);
+        EXPECT_TRUE(Near(Pixel(26, 12), blended));
+        ASSERT_EQ(d->EndScene(), result::Ok);
+        ASSERT_EQ(d->Present(), result::Ok);
+        EXPECT_TRUE(Near(Pixel(26, 12), blended));
+        ASSERT_EQ(d->BeginScene(), result::Ok);
+    }
+}

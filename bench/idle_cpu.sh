@@ -1,0 +1,142 @@
+#!/usr/bin/env bash
+# What the idle game costs against a bare window. Builds the game and bench/idle_bare.cpp (a bare
+# SDL2 + OpenGL 3.3 program clearing and presenting an 800x600 window 60 times a second) in
+# Release, runs each alone for the same time under the same video driver and prints the share of
+# one core each took and their ratio: the game in a window and in full screen (its first run's
+# default), each against the bare window. Run by hand; timings of a loaded machine are noisy.
+#
+#   bench/idle_cpu.sh [--display] [--seconds N] [--mode window|fullscreen|both] [--rounds N]
+#
+#   --display   use the current display ($DISPLAY or Wayland) instead of SDL's offscreen driver
+#   --seconds   how long each program is measured (10), after 2 s to settle
+#   --mode      which game runs to measure (both)
+#   --rounds    measure everything this many times in turn and print the medians (1); on a
+#               machine shared with other work, 3 or 5 give steadier figures
+# Environment: BUILD_DIR (build-idle), GAME and BARE (programs to measure instead of building,
+# e.g. another revision's game).
+set -euo pipefail
+cd "$(dirname "${BASH_SOURCE[0]}")/.."
+
+seconds=10
+mode=both
+display=0
+rounds=1
+while [ $# -gt 0 ]; do
+    case "$1" in
+    --display) display=1 ;;
+    --seconds) seconds="$2"; shift ;;
+    --mode) mode="$2"; shift ;;
+    --rounds) rounds="$2"; shift ;;
+    *) echo "usage: $0 [--display] [--seconds N] [--mode window|fullscreen|both] [--rounds N]" >&2; exit 2 ;;
+    esac
+    shift
+done
+case "$mode" in window | fullscreen | both) ;; *) echo "unknown mode: $mode" >&2; exit 2 ;; esac
+case "$rounds" in '' | *[!0-9]* | 0) echo "rounds must be a count: $rounds" >&2; exit 2 ;; esac
+
+build="${BUILD_DIR:-build-idle}"
+game="${GAME:-}"
+bare="${BARE:-}"
+if [ -z "$game" ] || [ -z "$bare" ]; then
+    scripts/install-deps.sh
+    cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DZEPHON_TESTS=OFF -DZEPHON_BENCH=ON >/dev/null
+    cmake --build "$build" -j4 --target zephon idle_bare >/dev/null
+    game="${game:-$build/zephon}"
+    bare="${bare:-$build/bench/idle_bare}"
+fi
+game="$(realpath "$game")"
+bare="$(realpath "$bare")"
+
+if [ "$display" = 1 ]; then
+    unset SDL_VIDEODRIVER
+    driver="the current display (${DISPLAY:-${WAYLAND_DISPLAY:-none}})"
+else
+    export SDL_VIDEODRIVER=offscreen
+    driver="SDL's offscreen driver"
+fi
+# Silent, so that neither program has a sound card's cost; the game's mixer still runs.
+export SDL_AUDIODRIVER=dummy
+export ZEPHON_NO_BROWSER=1
+
+scratch="$(mktemp -d)"
+pid=
+cleanup() {
+    if [ -n "$pid" ]; then kill -TERM "$pid" 2>/dev/null || true; wait "$pid" 2>/dev/null || true; fi
+    rm -rf "$scratch"
+}
+trap cleanup EXIT
+
+tick="$(getconf CLK_TCK)"
+# The CPU time of process $1 in nanoseconds: the run time of each of its threads from the
+# scheduler (exact, where the kernel keeps it), else user + system time in clock ticks (which
+# charges a whole tick to whichever thread runs when it falls).
+cpu_ns() {
+    if [ -r "/proc/$1/schedstat" ]; then
+        cat /proc/"$1"/task/*/schedstat 2>/dev/null | awk '{ t += $1 } END { printf "%.0f", t }'
+    else
+        awk -v hz="$tick" '{ printf "%.0f", ($14 + $15) * 1e9 / hz }' "/proc/$1/stat"
+    fi
+}
+
+# Runs a program (in its own folder, with a fresh HOME); its share of one core in % goes to $result.
+result=
+measure() {
+    local home="$1"; shift
+    (cd "$(dirname "$1")" && HOME="$home" XDG_CONFIG_HOME="$home/config" XDG_DATA_HOME="$home/data" \
+        exec "$@" >"$home/output.log" 2>&1) &
+    pid=$!
+    sleep 2
+    if ! kill -0 "$pid" 2>/dev/null; then
+        echo "$1 ended early:" >&2; cat "$home/output.log" >&2; pid=; return 1
+    fi
+    local t0 s0 t1 s1
+    t0="$(cpu_ns "$pid")"; s0="$(date +%s.%N)"
+    sleep "$seconds"
+    t1="$(cpu_ns "$pid")"; s1="$(date +%s.%N)"
+    kill -TERM "$pid"; wait "$pid" 2>/dev/null || true; pid=
+    result="$(awk -v a="$t0" -v b="$t1" -v c="$s0" -v d="$s1" 'BEGIN { printf "%.2f", (b - a) / 1e7 / (d - c) }')"
+}
+
+# A fresh HOME for a run; the game's settings there: a window of 800x600, or none at all for full
+# screen (the first run's default).
+fresh_home() {
+    local home="$scratch/$1"
+    rm -rf "$home"
+    mkdir -p "$home/config/Tarvik Games/Zephon Puzzle"
+    if [ "$1" = window ]; then
+        printf 'FullScreen=0\nWidth=800\nHeight=600\n' >"$home/config/Tarvik Games/Zephon Puzzle/settings.ini"
+    fi
+    echo "$home"
+}
+
+median() { printf '%s\n' "$@" | sort -g | awk '{ v[NR] = $1 } END { printf "%.2f", NR % 2 ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
+
+runs=(bare)
+[ "$mode" != fullscreen ] && runs+=(window)
+[ "$mode" != window ] && runs+=(fullscreen)
+declare -A figures
+echo "Idle CPU under $driver, ${seconds} s each (share of one core, all threads)"
+for ((round = 1; round <= rounds; ++round)); do
+    line=""
+    for run in "${runs[@]}"; do
+        if [ "$run" = bare ]; then
+            measure "$(fresh_home bare)" "$bare" --width 800 --height 600
+        else
+            measure "$(fresh_home "$run")" "$game"
+        fi
+        figures[$run]+=" $result"
+        line+="  $run $result %"
+    done
+    [ "$rounds" -gt 1 ] && echo "  round $round:$line"
+done
+
+# shellcheck disable=SC2086 # each run's figures, one word each
+bare_cpu="$(median ${figures[bare]})"
+[ "$rounds" -gt 1 ] && echo "Medians:"
+printf '  %-22s %6s %%\n' "bare 800x600 window" "$bare_cpu"
+for run in "${runs[@]:1}"; do
+    # shellcheck disable=SC2086
+    cpu="$(median ${figures[$run]})"
+    ratio="$(awk -v g="$cpu" -v b="$bare_cpu" 'BEGIN { if (b > 0) printf "%.1f", g / b; else print "inf" }')"
+    printf '  %-22s %6s %%   %s x the bare window\n' "game, $run" "$cpu" "$ratio"
+done
