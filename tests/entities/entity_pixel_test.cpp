@@ -1,8 +1,6 @@
 // A small scene drawn by the entity pass on the GL device under the headless driver: a 3D model,
 // a 2D sprite and a text label, each found on the back buffer where its transform puts it.
-#include "platform/gfx/display_system.h"
 #include "platform/gfx/math.h"
-#include "platform/window.h"
 #include "render/deferral_buffer.h"
 #include "render/draw_queue.h"
 #include "render/light_manager.h"
@@ -29,23 +27,9 @@ class EntityPixelTest : public testing::Test
     void SetUp() override
     {
         std::string error;
-        window = plat::Window::Create("Entity pixels", 640, 480, &error);
-        ASSERT_NE(window, nullptr) << error;
-        display = CreateDisplaySystem();
-        ASSERT_NE(display, nullptr);
-        PresentParameters pp;
-        pp.Windowed = true;
-        pp.BackBufferWidth = 640;
-        pp.BackBufferHeight = 480;
-        pp.BackBufferFormat = Format::A8R8G8B8;
-        pp.EnableAutoDepthStencil = true;
-        pp.AutoDepthStencilFormat = Format::D24S8;
-        pp.hDeviceWindow = window.get();
-        ASSERT_EQ(display->CreateDevice(0, DevType::Hal, window.get(), create::HardwareVertexProcessing, &pp,
-                                        &device),
-                  result::Ok);
-        device->AddRef(); // the frame releases one reference, TearDown the other
-        frame = std::make_unique<RenderFrame>(device, 640, 480);
+        ASSERT_TRUE(gl.Create("Entity pixels", 640, 480, true, error)) << error;
+        device = gl.device;
+        frame = std::make_unique<RenderFrame>(gl.Share(), 640, 480);
         ResetSingletons();
         gaModelManager::Register();
         gaDummyenShaderManager::Register();
@@ -84,10 +68,6 @@ class EntityPixelTest : public testing::Test
     {
         ResetSingletons();
         frame.reset();
-        if (device)
-            device->Release();
-        if (display)
-            display->Release();
     }
     static void ResetSingletons()
     {
@@ -131,8 +111,7 @@ class EntityPixelTest : public testing::Test
         return p | 0xFF000000u;
     }
 
-    std::unique_ptr<plat::Window> window;
-    DisplaySystem* display = nullptr;
+    GlTestDevice gl; // outlives the frame, which holds a reference of its own
     Device* device = nullptr;
     TempExeFolder exe;
     LogCapture log{exe, 2};

@@ -3,9 +3,7 @@
 // cutting a model, and a fading TFactor model that looks the same deferred as drawn directly.
 #include "core/group_file.h"
 #include "core/xml_cache.h"
-#include "platform/gfx/display_system.h"
 #include "platform/gfx/math.h"
-#include "platform/window.h"
 #include "render/camera_manager.h"
 #include "render/deferral_buffer.h"
 #include "render/light_manager.h"
@@ -44,21 +42,9 @@ class ModelPixelTest : public testing::Test
     void SetUp() override
     {
         std::string error;
-        window = plat::Window::Create("Model pixels", 640, 480, &error);
-        ASSERT_NE(window, nullptr) << error;
-        display = CreateDisplaySystem();
-        ASSERT_NE(display, nullptr);
-        PresentParameters pp;
-        pp.Windowed = true;
-        pp.BackBufferWidth = 640;
-        pp.BackBufferHeight = 480;
-        pp.BackBufferFormat = Format::A8R8G8B8;
-        pp.hDeviceWindow = window.get();
-        ASSERT_EQ(display->CreateDevice(0, DevType::Hal, window.get(), create::HardwareVertexProcessing, &pp,
-                                        &device),
-                  result::Ok);
-        device->AddRef(); // the frame releases one reference, TearDown the other
-        frame = std::make_unique<RenderFrame>(device, 640, 480);
+        ASSERT_TRUE(gl.Create("Model pixels", 640, 480, false, error)) << error;
+        device = gl.device;
+        frame = std::make_unique<RenderFrame>(gl.Share(), 640, 480);
         ResetSingletons();
         CCameraManager::Instance()->RestoreDeviceObjects();
         exe.WriteFile("Models/Square.x", SquareFile());
@@ -72,10 +58,6 @@ class ModelPixelTest : public testing::Test
         models.clear();
         ResetSingletons();
         frame.reset();
-        if (device)
-            device->Release();
-        if (display)
-            display->Release();
     }
     static void ResetSingletons()
     {
@@ -125,8 +107,7 @@ class ModelPixelTest : public testing::Test
     static int Green(std::uint32_t c) { return (c >> 8) & 0xFF; }
     static int Blue(std::uint32_t c) { return c & 0xFF; }
 
-    std::unique_ptr<plat::Window> window;
-    DisplaySystem* display = nullptr;
+    GlTestDevice gl; // outlives the frame, which holds a reference of its own
     Device* device = nullptr;
     TempExeFolder exe;
     std::unique_ptr<RenderFrame> frame;

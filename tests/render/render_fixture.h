@@ -4,10 +4,13 @@
 #pragma once
 
 #include "app/d3d_application.h"
+#include "platform/gfx/display_system.h"
 #include "platform/gfx/recording_device.h"
+#include "platform/window.h"
 
 #include <cstdint>
 #include <initializer_list>
+#include <memory>
 #include <string>
 
 // The frame with a device and a back buffer of a given size; nothing else runs.
@@ -23,6 +26,64 @@ class RenderFrame : public CD3DApplication
     }
     void Tick() override {}
     void DestroyInstance() override {}
+};
+
+// The GL device of the pixel tests: a window of its own under the headless driver and a device
+// whose back buffer has the window's size (A8R8G8B8, with a depth buffer when asked). `Create`
+// says why it failed in `error`; the device, the display system and the window go with this.
+class GlTestDevice
+{
+  public:
+    GlTestDevice() = default;
+    GlTestDevice(const GlTestDevice&) = delete;
+    GlTestDevice& operator=(const GlTestDevice&) = delete;
+    ~GlTestDevice()
+    {
+        if (device)
+            device->Release();
+        if (display)
+            display->Release();
+    }
+
+    bool Create(const char* title, std::uint32_t width, std::uint32_t height, bool depth, std::string& error)
+    {
+        window = plat::Window::Create(title, int(width), int(height), &error);
+        if (!window)
+            return false;
+        display = gfx::CreateDisplaySystem();
+        if (!display)
+        {
+            error = "no display system";
+            return false;
+        }
+        gfx::PresentParameters pp;
+        pp.Windowed = true;
+        pp.BackBufferWidth = width;
+        pp.BackBufferHeight = height;
+        pp.BackBufferFormat = gfx::Format::A8R8G8B8;
+        pp.EnableAutoDepthStencil = depth;
+        if (depth)
+            pp.AutoDepthStencilFormat = gfx::Format::D24S8;
+        pp.hDeviceWindow = window.get();
+        if (display->CreateDevice(0, gfx::DevType::Hal, window.get(), gfx::create::HardwareVertexProcessing, &pp,
+                                  &device) != gfx::result::Ok)
+        {
+            error = "the device could not be created";
+            return false;
+        }
+        return true;
+    }
+
+    // A reference for a frame to take over (RenderFrame releases the device it holds).
+    gfx::Device* Share()
+    {
+        device->AddRef();
+        return device;
+    }
+
+    std::unique_ptr<plat::Window> window;
+    gfx::DisplaySystem* display = nullptr;
+    gfx::Device* device = nullptr;
 };
 
 // A recording device with a back buffer of the size, `maxLights` active lights and six user clip

@@ -3,9 +3,7 @@
 // pixels of the 640 by 480 screen it was placed on, the right way up; and so does an X-file quad
 // drawn through its tree, whose root supplies that negation; and a line of text covers the
 // rectangle its extent gives.
-#include "platform/gfx/display_system.h"
 #include "platform/gfx/math.h"
-#include "platform/window.h"
 #include "render/camera_manager.h"
 #include "render/d3d_file.h"
 #include "render/texture_cache.h"
@@ -31,25 +29,14 @@ struct TexturedVertex
 
 TEST(RenderPixel, ACachedTextureDrawnByTheTwoDCameraLandsOnItsPixels)
 {
+    GlTestDevice gl;
     std::string error;
-    std::unique_ptr<plat::Window> window = plat::Window::Create("Render pixels", 640, 480, &error);
-    ASSERT_NE(window, nullptr) << error;
-    DisplaySystem* display = CreateDisplaySystem();
-    ASSERT_NE(display, nullptr);
-    PresentParameters pp;
-    pp.Windowed = true;
-    pp.BackBufferWidth = 640;
-    pp.BackBufferHeight = 480;
-    pp.BackBufferFormat = Format::A8R8G8B8;
-    pp.hDeviceWindow = window.get();
-    Device* device = nullptr;
-    ASSERT_EQ(
-        display->CreateDevice(0, DevType::Hal, window.get(), create::HardwareVertexProcessing, &pp, &device),
-        result::Ok);
+    ASSERT_TRUE(gl.Create("Render pixels", 640, 480, false, error)) << error;
+    Device* device = gl.device;
 
     TempExeFolder exe;
     {
-        RenderFrame frame(device, 640, 480);
+        RenderFrame frame(gl.Share(), 640, 480);
         CTextureCache::DestroyInstance();
         CCameraManager::DestroyInstance();
         // Four texels: red, green on top; blue, white below.
@@ -105,33 +92,19 @@ TEST(RenderPixel, ACachedTextureDrawnByTheTwoDCameraLandsOnItsPixels)
         CTextureCache::Instance()->ReleaseAll();
         CTextureCache::DestroyInstance();
         CCameraManager::DestroyInstance();
-        device->AddRef(); // the frame releases its reference; the test releases the last
     }
-    device->Release();
-    display->Release();
 }
 
 TEST(RenderPixel, AnXFileQuadDrawnThroughItsTreeLandsOnItsPixels)
 {
+    GlTestDevice gl;
     std::string error;
-    std::unique_ptr<plat::Window> window = plat::Window::Create("X file pixels", 640, 480, &error);
-    ASSERT_NE(window, nullptr) << error;
-    DisplaySystem* display = CreateDisplaySystem();
-    ASSERT_NE(display, nullptr);
-    PresentParameters pp;
-    pp.Windowed = true;
-    pp.BackBufferWidth = 640;
-    pp.BackBufferHeight = 480;
-    pp.BackBufferFormat = Format::A8R8G8B8;
-    pp.hDeviceWindow = window.get();
-    Device* device = nullptr;
-    ASSERT_EQ(
-        display->CreateDevice(0, DevType::Hal, window.get(), create::HardwareVertexProcessing, &pp, &device),
-        result::Ok);
+    ASSERT_TRUE(gl.Create("X file pixels", 640, 480, false, error)) << error;
+    Device* device = gl.device;
 
     TempExeFolder exe;
     {
-        RenderFrame frame(device, 640, 480);
+        RenderFrame frame(gl.Share(), 640, 480);
         CTextureCache::DestroyInstance();
         CCameraManager::DestroyInstance();
         exe.WriteFile("Models/Quads.tga", TgaImage(2, 2, {0xFFFF0000, 0xFF00FF00, 0xFF0000FF, 0xFFFFFFFF}, false));
@@ -183,10 +156,7 @@ Frame Quad {
         CTextureCache::Instance()->ReleaseAll();
         CTextureCache::DestroyInstance();
         CCameraManager::DestroyInstance();
-        device->AddRef(); // the frame releases its reference; the test releases the last
     }
-    device->Release();
-    display->Release();
 }
 
 // Two glyphs of solid white: a 4 by 8, b 6 by 8, baseline at the bottom row.
@@ -198,25 +168,14 @@ const std::vector<std::string> kSolidGlyphs = {
 
 TEST(RenderPixel, ALineOfTextCoversTheRectangleOfItsExtent)
 {
+    GlTestDevice gl;
     std::string error;
-    std::unique_ptr<plat::Window> window = plat::Window::Create("Text pixels", 640, 480, &error);
-    ASSERT_NE(window, nullptr) << error;
-    DisplaySystem* display = CreateDisplaySystem();
-    ASSERT_NE(display, nullptr);
-    PresentParameters pp;
-    pp.Windowed = true;
-    pp.BackBufferWidth = 640;
-    pp.BackBufferHeight = 480;
-    pp.BackBufferFormat = Format::A8R8G8B8;
-    pp.hDeviceWindow = window.get();
-    Device* device = nullptr;
-    ASSERT_EQ(
-        display->CreateDevice(0, DevType::Hal, window.get(), create::HardwareVertexProcessing, &pp, &device),
-        result::Ok);
+    ASSERT_TRUE(gl.Create("Text pixels", 640, 480, false, error)) << error;
+    Device* device = gl.device;
 
     TempExeFolder exe;
     {
-        RenderFrame frame(device, 640, 480);
+        RenderFrame frame(gl.Share(), 640, 480);
         CFontCache::DestroyInstance();
         CTextureCache::DestroyInstance();
         CCameraManager::DestroyInstance();
@@ -268,10 +227,7 @@ TEST(RenderPixel, ALineOfTextCoversTheRectangleOfItsExtent)
         CTextureCache::Instance()->ReleaseAll();
         CTextureCache::DestroyInstance();
         CCameraManager::DestroyInstance();
-        device->AddRef(); // the frame releases its reference; the test releases the last
     }
-    device->Release();
-    display->Release();
 }
 
 } // namespace
