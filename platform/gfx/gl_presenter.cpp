@@ -1,8 +1,9 @@
 #include "platform/gfx/gl_presenter.h"
 
+#include "platform/gfx/gl_shaders.h"
+
 #include <epoxy/gl.h>
 
-#include <cstdio>
 
 namespace gfx
 {
@@ -31,24 +32,6 @@ void main()
 }
 )";
 
-GLuint CompileShader(GLenum type, const char* source)
-{
-    GLuint shader = glCreateShader(type);
-    glShaderSource(shader, 1, &source, nullptr);
-    glCompileShader(shader);
-    GLint ok = 0;
-    glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
-    if (!ok)
-    {
-        char log[1024] = {};
-        glGetShaderInfoLog(shader, sizeof log, nullptr, log);
-        std::fprintf(stderr, "Graphics: the present shader does not compile: %s\n", log);
-        glDeleteShader(shader);
-        return 0;
-    }
-    return shader;
-}
-
 } // namespace
 
 GlPresenter::~GlPresenter()
@@ -61,29 +44,9 @@ GlPresenter::~GlPresenter()
 
 bool GlPresenter::Init()
 {
-    GLuint vs = CompileShader(GL_VERTEX_SHADER, kVertexShader);
-    GLuint fs = CompileShader(GL_FRAGMENT_SHADER, kFragmentShader);
-    if (!vs || !fs)
-    {
-        if (vs)
-            glDeleteShader(vs);
-        if (fs)
-            glDeleteShader(fs);
+    m_Program = BuildGlProgram(kVertexShader, kFragmentShader, "present");
+    if (!m_Program)
         return false;
-    }
-    m_Program = glCreateProgram();
-    glAttachShader(m_Program, vs);
-    glAttachShader(m_Program, fs);
-    glLinkProgram(m_Program);
-    glDeleteShader(vs);
-    glDeleteShader(fs);
-    GLint ok = 0;
-    glGetProgramiv(m_Program, GL_LINK_STATUS, &ok);
-    if (!ok)
-    {
-        std::fprintf(stderr, "Graphics: the present program does not link.\n");
-        return false;
-    }
     GLint current = 0;
     glGetIntegerv(GL_CURRENT_PROGRAM, &current);
     glUseProgram(m_Program);

@@ -7,7 +7,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <cstring>
 
 namespace gfx
@@ -180,24 +179,6 @@ void ColorToFloats(Color color, float out[4])
     out[3] = ((color >> 24) & 0xFF) / 255.0f;
 }
 
-GLuint Compile(GLenum kind, const char* source)
-{
-    GLuint shader = glCreateShader(kind);
-    glShaderSource(shader, 1, &source, nullptr);
-    glCompileShader(shader);
-    GLint ok = 0;
-    glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
-    if (!ok)
-    {
-        char log[2048] = {};
-        glGetShaderInfoLog(shader, sizeof log, nullptr, log);
-        std::fprintf(stderr, "Graphics: the fixed-function shader does not compile: %s\n", log);
-        glDeleteShader(shader);
-        return 0;
-    }
-    return shader;
-}
-
 } // namespace
 
 struct GlRenderer::Uniforms
@@ -228,25 +209,9 @@ GlRenderer::~GlRenderer()
 
 bool GlRenderer::Init()
 {
-    GLuint vs = Compile(GL_VERTEX_SHADER, kFixedFunctionVertexShader);
-    GLuint fs = Compile(GL_FRAGMENT_SHADER, kFixedFunctionFragmentShader);
-    if (!vs || !fs)
+    m_Program = BuildGlProgram(kFixedFunctionVertexShader, kFixedFunctionFragmentShader, "fixed-function");
+    if (!m_Program)
         return false;
-    m_Program = glCreateProgram();
-    glAttachShader(m_Program, vs);
-    glAttachShader(m_Program, fs);
-    glLinkProgram(m_Program);
-    glDeleteShader(vs);
-    glDeleteShader(fs);
-    GLint ok = 0;
-    glGetProgramiv(m_Program, GL_LINK_STATUS, &ok);
-    if (!ok)
-    {
-        char log[2048] = {};
-        glGetProgramInfoLog(m_Program, sizeof log, nullptr, log);
-        std::fprintf(stderr, "Graphics: the fixed-function program does not link: %s\n", log);
-        return false;
-    }
     glUseProgram(m_Program);
     auto at = [this](const char* name) { return glGetUniformLocation(m_Program, name); };
     m_Uniforms = std::make_unique<Uniforms>(Uniforms{at("uWorld"),

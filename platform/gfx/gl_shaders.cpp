@@ -1,7 +1,65 @@
 #include "platform/gfx/gl_shaders.h"
 
+#include <epoxy/gl.h>
+
+#include <cstdio>
+
 namespace gfx
 {
+
+namespace
+{
+
+GLuint CompileShader(GLenum kind, const char* source, const char* what)
+{
+    GLuint shader = glCreateShader(kind);
+    glShaderSource(shader, 1, &source, nullptr);
+    glCompileShader(shader);
+    GLint ok = 0;
+    glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
+    if (!ok)
+    {
+        char log[2048] = {};
+        glGetShaderInfoLog(shader, sizeof log, nullptr, log);
+        std::fprintf(stderr, "Graphics: the %s shader does not compile: %s\n", what, log);
+        glDeleteShader(shader);
+        return 0;
+    }
+    return shader;
+}
+
+} // namespace
+
+std::uint32_t BuildGlProgram(const char* vertexSource, const char* fragmentSource, const char* what)
+{
+    GLuint vs = CompileShader(GL_VERTEX_SHADER, vertexSource, what);
+    GLuint fs = CompileShader(GL_FRAGMENT_SHADER, fragmentSource, what);
+    if (!vs || !fs)
+    {
+        if (vs)
+            glDeleteShader(vs);
+        if (fs)
+            glDeleteShader(fs);
+        return 0;
+    }
+    GLuint program = glCreateProgram();
+    glAttachShader(program, vs);
+    glAttachShader(program, fs);
+    glLinkProgram(program);
+    glDeleteShader(vs);
+    glDeleteShader(fs);
+    GLint ok = 0;
+    glGetProgramiv(program, GL_LINK_STATUS, &ok);
+    if (!ok)
+    {
+        char log[2048] = {};
+        glGetProgramInfoLog(program, sizeof log, nullptr, log);
+        std::fprintf(stderr, "Graphics: the %s program does not link: %s\n", what, log);
+        glDeleteProgram(program);
+        return 0;
+    }
+    return program;
+}
 
 // Matrices arrive as Direct3D keeps them (row-major, row vectors); GL reads them column-major,
 // so `M * v` here is Direct3D's v x M. Lighting runs per vertex in camera space as Direct3D's
