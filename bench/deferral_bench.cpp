@@ -13,6 +13,7 @@
 #include "render/deferral_buffer.h"
 #include "render/model.h"
 #include "render/texture_cache.h"
+#include "tests/render/render_fixture.h"
 
 #include <benchmark/benchmark.h>
 
@@ -33,20 +34,6 @@ const char* const kQuad = "xof 0302txt 0032 Mesh Quad { 4; -1;0;-1;, 1;0;-1;, 1;
                           "2; 3;0,1,2;, 3;0,2,3;; MeshNormals { 1; 0;1;0;; 2; 3;0,0,0;, 3;0,0,0;; } "
                           "MeshTextureCoords { 4; 0;0;, 1;0;, 1;1;, 0;1;; } "
                           "MeshMaterialList { 1; 2; 0,0;; Material { 1;1;1;1;; 0; 0;0;0;; 0;0;0;; } } }";
-
-// The frame the drawing code takes its device from.
-class BenchFrame : public CD3DApplication
-{
-  public:
-    explicit BenchFrame(Device* device)
-    {
-        m_pd3dDevice = device;
-        m_d3dsdBackBuffer.Width = 640;
-        m_d3dsdBackBuffer.Height = 480;
-    }
-    void Tick() override {}
-    void DestroyInstance() override {}
-};
 
 struct Scene
 {
@@ -136,7 +123,7 @@ double DrawsPerFrame(bool deferred)
     device->SetStoreDraws(false);
     double draws = 0;
     {
-        BenchFrame frame(device);
+        RenderFrame frame(device, 640, 480);
         device->AddRef(); // the frame releases one reference
         {
             Scene scene(device, deferred);
@@ -156,7 +143,7 @@ void BM_RecordingDevice(benchmark::State& state)
     RecordingDevice* device = MakeRecordingDevice();
     device->SetStoreDraws(false); // the device's own cost: checks and state, no copies kept
     {
-        BenchFrame frame(device);
+        RenderFrame frame(device, 640, 480);
         device->AddRef();
         Scene scene(device, deferred);
         for (auto _ : state)
@@ -194,7 +181,7 @@ void BM_GlDevice(benchmark::State& state)
         return;
     }
     {
-        BenchFrame frame(device);
+        RenderFrame frame(device, 640, 480);
         device->AddRef();
         Scene scene(device, deferred);
         for (auto _ : state)

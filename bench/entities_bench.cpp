@@ -14,25 +14,12 @@
 #include "platform/gfx/recording_device.h"
 #include "render/camera_manager.h"
 #include "render/x_bounds.h"
+#include "tests/render/render_fixture.h"
 
 #include <benchmark/benchmark.h>
 
 namespace
 {
-
-// The frame with a recording device; nothing else runs.
-class BenchFrame : public CD3DApplication
-{
-  public:
-    explicit BenchFrame(gfx::Device* device)
-    {
-        m_pd3dDevice = device;
-        m_d3dsdBackBuffer.Width = 640;
-        m_d3dsdBackBuffer.Height = 480;
-    }
-    void Tick() override {}
-    void DestroyInstance() override {}
-};
 
 // A small turn about z multiplied into the trajectory every tick.
 class CAIBenchSpin : public C_AI
@@ -71,7 +58,7 @@ void BM_EntityTick(benchmark::State& state)
     auto* device = new gfx::RecordingDevice(caps, pp);
     device->SetStoreDraws(false);
     {
-        BenchFrame frame(device); // takes over the device's reference
+        RenderFrame frame(device, 640, 480); // takes over the device's reference
         gaEntityManager::Register();
         gaHitManager::Register();
         enEntityManager* manager = enEntityManager::Instance();

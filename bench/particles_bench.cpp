@@ -15,6 +15,7 @@
 #include "platform/host_paths.h"
 #include "platform/random.h"
 #include "render/camera_manager.h"
+#include "tests/render/render_fixture.h"
 
 #include <benchmark/benchmark.h>
 
@@ -27,19 +28,6 @@ namespace
 {
 
 constexpr int kLiveParticles = 5000;
-
-class BenchFrame : public CD3DApplication
-{
-  public:
-    explicit BenchFrame(gfx::Device* device)
-    {
-        m_pd3dDevice = device;
-        m_d3dsdBackBuffer.Width = 640;
-        m_d3dsdBackBuffer.Height = 480;
-    }
-    void Tick() override {}
-    void DestroyInstance() override {}
-};
 
 // Kills its owner on its iTicks-th tick: the particles' lifetime.
 class CAIBenchLife : public C_AI
@@ -96,7 +84,7 @@ void BM_ParticleGeneratorTick(benchmark::State& state)
     auto* device = new gfx::RecordingDevice(caps, pp);
     device->SetStoreDraws(false);
     {
-        BenchFrame frame(device); // takes over the device's reference
+        RenderFrame frame(device, 640, 480); // takes over the device's reference
         gaEntityManager::Register();
         gaHitManager::Register();
         enEntityManager* manager = enEntityManager::Instance();
