@@ -357,16 +357,7 @@ bool CEntity::CreateFromXml(const enXml* root)
 
     UpdateVisibility();
 
-    if (m_bTextLabel)
-        m_b2D = m_bAlpha = true;
-    else if (m_pModel)
-    {
-        m_b2D = m_pModel->b2D;
-        m_bAlpha = m_pModel->bUseAlpha;
-        m_bShadowReceiver = m_pModel->bReceiveShadow;
-    }
-    else if (m_pParent)
-        m_b2D = m_pParent->m_b2D;
+    // The render key takes the 2D, alpha and shadow flags from the label, the model or the parent.
     UpdateRenderKey(plat::Vec3{0, 0, 1});
     UpdateRenderPriority(false);
     return true;
