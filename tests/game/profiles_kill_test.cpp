@@ -54,7 +54,7 @@ TEST_F(GameTest, ASaveKilledAtAnyMomentLeavesTheOldListOrTheNewOne)
     FillList("a");
     ASSERT_TRUE(Game()->SaveProfiles());
 
-    constexpr int kRounds = 16;
+    constexpr int kRounds = 30;
     for (int round = 0; round < kRounds; ++round)
     {
         SCOPED_TRACE(round);
@@ -77,11 +77,11 @@ TEST_F(GameTest, ASaveKilledAtAnyMomentLeavesTheOldListOrTheNewOne)
             }
         }
         close(ready[1]);
-        // Wait for the first save, then kill at a moment spread over the next 12 ms.
+        // Wait for the first save, then kill at a moment spread over the next 10 ms.
         pollfd fd{ready[0], POLLIN, 0};
         const bool started = poll(&fd, 1, 5000) == 1;
         if (started)
-            std::this_thread::sleep_for(std::chrono::microseconds((round * 7919) % 12000));
+            std::this_thread::sleep_for(std::chrono::microseconds((round * 7919) % 10000));
         kill(child, SIGKILL);
         int status = 0;
         ASSERT_EQ(waitpid(child, &status, 0), child);
