@@ -20,7 +20,8 @@ constexpr const char* kRelativePath = "\\HighScores\\HighScores.xml";
 void gaGameManager::LoadHighScores()
 {
     m_HighScores.clear();
-    if (!ReadUserFile(kRelativePath, "high-score", [this](const std::string& path) { return ReadHighScores(path); }))
+    if (!ReadUserFile(kRelativePath, "high-score",
+                      [this](const std::string& path) { return ReadHighScores(path); }))
         CDebugLog::Instance()->Print(2, "Warning. Failed to load High Scores.");
 }
 

@@ -57,6 +57,23 @@ enXml* EmptyBrokerNode(const char* path)
     return node;
 }
 
+// Deletes and removes the first profile named `name`; a profile without a name is never
+// replaced.
+void RemoveNamed(std::vector<enXml*>& profiles, const std::string& name)
+{
+    const auto same = std::find_if(profiles.begin(), profiles.end(),
+                                   [&name](const enXml* p)
+                                   {
+                                       std::string other;
+                                       return NameOf(p, other) && other == name;
+                                   });
+    if (same != profiles.end())
+    {
+        delete *same;
+        profiles.erase(same);
+    }
+}
+
 // Copies of the children of `from` appended under `to`.
 void CopyChildren(const enXml& from, enXml* to)
 {
@@ -81,7 +98,8 @@ void gaGameManager::LoadProfiles()
     for (enXml* profile : m_Profiles)
         delete profile;
     m_Profiles.clear();
-    if (!ReadUserFile(kRelativePath, "profiles", [this](const std::string& path) { return ReadProfiles(path); }))
+    if (!ReadUserFile(kRelativePath, "profiles",
+                      [this](const std::string& path) { return ReadProfiles(path); }))
         CDebugLog::Instance()->Print(2, "Warning. Failed to load profiles.");
 }
 
@@ -125,16 +143,7 @@ void gaGameManager::InsertProfile(enXml* profile)
 {
     std::string name;
     NameOf(profile, name);
-    // Only a profile that has a name is ever replaced.
-    const auto same = std::find_if(m_Profiles.begin(), m_Profiles.end(), [&name](const enXml* p) {
-        std::string other;
-        return NameOf(p, other) && other == name;
-    });
-    if (same != m_Profiles.end())
-    {
-        delete *same;
-        m_Profiles.erase(same);
-    }
+    RemoveNamed(m_Profiles, name);
     m_Profiles.insert(m_Profiles.begin(), profile);
     while (m_Profiles.size() > kMaxProfiles)
     {
@@ -152,15 +161,7 @@ void gaGameManager::CreateProfile(const std::string& name)
     profile->SetIntAttribute("iLevel", 1);
     profile->SetStringAttribute("sTime", Today());
     // Removed first, so a list that held only this name counts as empty.
-    const auto same = std::find_if(m_Profiles.begin(), m_Profiles.end(), [&name](const enXml* p) {
-        std::string other;
-        return NameOf(p, other) && other == name;
-    });
-    if (same != m_Profiles.end())
-    {
-        delete *same;
-        m_Profiles.erase(same);
-    }
+    RemoveNamed(m_Profiles, name);
     if (m_Profiles.empty())
         m_sLastActiveProfile = name;
     InsertProfile(profile.release());

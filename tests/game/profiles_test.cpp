@@ -272,7 +272,7 @@ TEST_F(ProfileTest, DeletingTheLastActiveProfileSelectsTheNewestLeft)
 {
     for (const char* name : {"A", "B", "C"})
         Game()->CreateProfile(name);
-    Game()->SelectProfile(1); // B
+    Game()->SelectProfile(1);   // B
     Game()->DeleteProfile("C"); // another one: nothing else changes
     EXPECT_EQ(Game()->GetPlayerName(), "B");
     EXPECT_EQ(Names(), (std::vector<std::string>{"B", "A"}));
@@ -323,7 +323,7 @@ TEST_F(ProfileTest, LoadGamePutsTheSavedGameBackInANewGameScene)
     EXPECT_EQ(Game()->m_iEpisode, 3); // a profile keeps no episode
     EXPECT_EQ(Game()->GetPlayerName(), "Ann");
     EXPECT_FALSE(CFrontendManager::Instance()->m_bStarted);
-    EXPECT_EQ(Manager()->FindEntityByName("Old"), nullptr); // the scene was reset...
+    EXPECT_EQ(Manager()->FindEntityByName("Old"), nullptr);   // the scene was reset...
     EXPECT_NE(Manager()->FindEntityByName("Field"), nullptr); // ...and the game scene loaded at once
     EXPECT_EQ(BrokerInt("Game\\Score\\iScore"), 1234);
     EXPECT_EQ(BrokerInt("Game\\iStray"), -99);
@@ -464,8 +464,10 @@ TEST_F(ProfileTest, TheFileRoundTripsWithTheExecutablesAsAFallback)
 
 TEST_F(ProfileTest, ARefusedUserFileIsKeptAsBadAndNeverOverwritten)
 {
-    const auto document = [](const char* root, int version) {
-        return [=] {
+    const auto document = [](const char* root, int version)
+    {
+        return [=]
+        {
             enXml doc(root);
             doc.AddChild("Profile")->SetStringAttribute("Name", "Old");
             doc.SetIntAttribute("Version", version);
