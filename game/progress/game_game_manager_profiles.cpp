@@ -273,10 +273,11 @@ void gaGameManager::LoadGame(int index)
         index = FindProfile(GetPlayerName());
     if (index < 0 || index >= static_cast<int>(m_Profiles.size()))
         return;
-    const enXml* profile = m_Profiles[static_cast<std::size_t>(index)];
+    // A copy: the new scene's entities may save or change profiles while they are made.
+    const std::unique_ptr<enXml> profile(m_Profiles[static_cast<std::size_t>(index)]->Clone());
     profile->GetIntAttribute("iLevel", m_iLevel);
     profile->GetIntAttribute("iDifficulty", m_iDifficulty);
-    CBroker::Instance()->SetStringSubParameter(kPlayerNameKey, NameOrEmpty(profile));
+    CBroker::Instance()->SetStringSubParameter(kPlayerNameKey, NameOrEmpty(profile.get()));
 
     if (CFrontendManager::s_pInstance && CFrontendManager::s_pInstance->m_bStarted)
         CFrontendManager::s_pInstance->Stop();
