@@ -72,7 +72,7 @@ CMyD3DApplication::CMyD3DApplication()
     // The texture cache, serving every request for a full mip chain with one level.
     CTextureCache::Instance()->m_bKeepMipLevels = false;
     ReadSettings(); // the registry values (which make the game manager), then the options
-    //  - the profiles
+    GetGameManager()->LoadProfiles();
     GetGameManager()->LoadHighScores();
 }
 
@@ -236,7 +236,7 @@ std::intptr_t CMyD3DApplication::MsgProc(plat::Window* window, std::uint32_t mes
     case plat::wm::Close:
         if (!m_bClosing)
         {
-            //  - the game manager's autosave on exit
+            GetGameManager()->AutoSaveOnExit(); // the game of the picture-puzzle phase
             OpenStatisticsPage();
         }
         break; // then the frame's close
@@ -323,7 +323,7 @@ gfx::Result CMyD3DApplication::DeleteDeviceObjects()
 gfx::Result CMyD3DApplication::FinalCleanup()
 {
     // From the close, after the device is gone:
-    //  - the profiles saved
+    GetGameManager()->SaveProfiles();
     GetGameManager()->SaveHighScores();
     CInputManager::DestroyInstance();
     CInputControllerSet::DestroyInstance(); // saves the bindings into the options

@@ -35,13 +35,13 @@ class GameCommandLineActions : public ICommandLineActions
     void SetLevel(int level) override
     {
         GetGameManager()->m_iLevel = level;
-        //  - the profiles' AutoSave, then SelectProfile(0)
+        GetGameManager()->AutoSave();
+        GetGameManager()->SelectProfile(0);
     }
     void LoadAutoSave() override
     {
         GetGameManager()->m_bResumeGame = true;
-        //  - the profiles' LoadGame(0)
-        CDebugLog::Instance()->Print(3, "Command line: the saved game waits for the profiles.");
+        GetGameManager()->LoadGame(0);
     }
 };
 

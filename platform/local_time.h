@@ -1,4 +1,4 @@
-// The local wall-clock time with milliseconds (log lines, file names).
+// The local wall-clock time with milliseconds (log lines, file names, the dates of saves).
 #pragma once
 
 namespace plat
@@ -11,5 +11,10 @@ struct LocalTime
 };
 
 LocalTime GetLocalTime();
+
+// Where GetLocalTime reads the time: tests put a fixed date here; null gives the system's
+// clock back.
+using tLocalTimeSource = LocalTime (*)();
+void SetLocalTimeSource(tLocalTimeSource source);
 
 } // namespace plat

@@ -69,8 +69,8 @@ void gaGameManager::HandleMessages()
             StopGame();
             break;
         case MT_LoadGame:
-            //  - the profiles' LoadGame: the saved game of profile atoi(argument), or with no
-            //    argument the current player's (-1)
+            // Without an argument, the current player's saved game.
+            LoadGame(message.m_Argument.empty() ? -1 : plat::ParseInt(message.m_Argument));
             break;
         case MT_PauseGame:
             m_bPaused = message.m_Argument.empty() || plat::EqualsNoCaseAscii(message.m_Argument, "true");
@@ -79,11 +79,20 @@ void gaGameManager::HandleMessages()
             HandleReplayLastEpisode();
             break;
         case MT_ConfirmReplaceProfile:
-            //  - the profiles' CreateProfile of Profile\sNewPlayerName, then SelectProfile of it
+        {
+            std::string name;
+            CBroker::Instance()->GetStringSubParameter("Profile\\sNewPlayerName", name);
+            CreateProfile(name); // a fresh one at the front, in place of the old one
+            SelectProfile(FindProfile(name));
             break;
+        }
         case MT_ConfirmDeleteProfile:
-            //  - the profiles' DeleteProfile of Profile\sProfileToDelete
+        {
+            std::string name;
+            CBroker::Instance()->GetStringSubParameter("Profile\\sProfileToDelete", name);
+            DeleteProfile(name);
             break;
+        }
         default:
             break;
         }
@@ -111,8 +120,8 @@ void gaGameManager::HandleLoadLevel(const std::string& argument)
         m_iEpisode = episode;
         m_iLevel = level;
     }
-    //  - the current game saved under Profile\sPlayerName ("autosave" when missing) and the
-    //    profiles written, whether or not the level loaded
+    // Whether or not the level loaded, the game is saved under the current player.
+    AutoSave();
 }
 
 void gaGameManager::HandleReplayLastEpisode()
@@ -127,5 +136,5 @@ void gaGameManager::HandleReplayLastEpisode()
             messages->Post(text);
         return;
     }
-    //  - the profiles' LoadGame(0): the saved game of the first profile
+    LoadGame(0); // the saved game of the first profile
 }

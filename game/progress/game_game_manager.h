@@ -1,7 +1,8 @@
 // The game in progress: episode, level, difficulty (which scales every score) and the pause
 // flag; the game's share of the text messages (loading, clearing and stopping levels, saved
 // games, pausing, replaying the first episode, the profile confirmations); the game-finished
-// flag kept in the registry; and the local high-score table with its file. One instance for the
+// flag kept in the registry; the player profiles with their saved games, and the local
+// high-score table, each with its file. One instance for the
 // run, registered as the engine's enGameManager and reached through GetGameManager.
 #pragma once
 
@@ -17,6 +18,7 @@ class gaGameManager : public tmSingletonGD<gaGameManager, enGameManager>
 {
   public:
     static constexpr int kMaxHighScores = 10;
+    static constexpr int kMaxProfiles = 5;
 
     gaGameManager() = default;
     ~gaGameManager() override;
@@ -36,6 +38,43 @@ class gaGameManager : public tmSingletonGD<gaGameManager, enGameManager>
 
     // Keeps the flag; when it is set, also writes "GameFinished" = 1 into the registry key at once.
     void SetGameFinished(bool finished);
+
+    // --- profiles and saved games ---
+    // The per-user file, else the one beside the executable; no profiles when neither loads.
+    void LoadProfiles();
+    // Appends every profile of one file; false when it cannot be loaded or is not ours.
+    bool ReadProfiles(const std::string& path);
+    // Writes every profile into the per-user file whole; false (logged) when it cannot be
+    // written, the old file then staying as it was.
+    bool SaveProfiles();
+    // A fresh profile (level 1, today) at the front, replacing one of the same name.
+    void CreateProfile(const std::string& name);
+    // The profile afresh, keeping its unlocked buildings; false when there is none of that name.
+    bool RecreateProfile(const std::string& name);
+    // The current game (when one runs) into the profile `name`, moved to the front. Memory only.
+    void SaveProfile(const std::string& name);
+    // SaveProfile under the current player ("autosave" when none is named), then SaveProfiles.
+    void AutoSave();
+    // AutoSave, only while the play field is in its level-complete (picture puzzle) phase.
+    void AutoSaveOnExit();
+    // Makes the profile current: player name, last-active name, level and the broker's Game.
+    // An index out of range changes nothing (logged).
+    void SelectProfile(int index);
+    // The last active profile, else profile 0; nothing without profiles.
+    void SelectLastActiveProfile();
+    // Removes the profile; deleting the last active one selects the newest remaining one.
+    void DeleteProfile(const std::string& name);
+    // Resumes the saved game of profile `index` (-1: the current player's) in a new game scene.
+    void LoadGame(int index);
+    bool ProfileExists(const std::string& name) const;
+    // The index of the profile named exactly `name`, or -1.
+    int FindProfile(const std::string& name) const;
+    // The profile's name; "" (logged) for an index out of range.
+    std::string GetProfileName(int index) const;
+    // The broker's Profile\sPlayerName, "" when missing.
+    std::string GetPlayerName() const;
+    // True when the profile exists and holds no saved game (no Game, or no iLives in it).
+    bool HasNoSavedGame(const std::string& name) const;
 
     // --- high scores ---
     // The per-user file, else the one beside the executable; an empty table when neither loads.
@@ -64,6 +103,8 @@ class gaGameManager : public tmSingletonGD<gaGameManager, enGameManager>
   private:
     void HandleLoadLevel(const std::string& argument);
     void HandleReplayLastEpisode();
+    // Puts `profile` at the front in place of the first profile of its name; keeps five.
+    void InsertProfile(enXml* profile);
 };
 
 // The one game manager, made on first use.

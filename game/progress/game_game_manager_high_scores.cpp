@@ -7,59 +7,22 @@
 #include "core/debug_log.h"
 #include "core/file_functions.h"
 #include "core/xml.h"
-#include "core/xml_cache.h"
+#include "game/progress/user_file.h"
 #include "platform/ascii.h"
-#include "platform/host_paths.h"
 
 namespace
 {
 
 constexpr const char* kRelativePath = "\\HighScores\\HighScores.xml";
 
-// The file the binary form of `path` is stored in: its last three letters become "lbm".
-std::string StoredPath(const std::string& path)
-{
-    const std::string full = MakeFullPath(path);
-    return full.substr(0, full.size() - 3) + "lbm";
-}
-
-bool SameFile(std::string a, std::string b)
-{
-    NormalisePath(a);
-    NormalisePath(b);
-    return a == b;
-}
-
-// A per-user file that exists but was refused is kept beside itself (".bad") before anything
-// writes over it, so a damaged or foreign table is never silently replaced by an empty one.
-void KeepAside(const std::string& path)
-{
-    const std::string stored = StoredPath(path);
-    if (!PathExists(stored))
-        return;
-    const bool kept = plat::RenameFile(stored, stored + ".bad");
-    CXmlCache::Instance()->Remove(path);
-    CDebugLog::Instance()->Print(1, "Error: the high-score file \"%s\" could not be read; %s.",
-                                 stored.c_str(),
-                                 kept ? "it was kept as .bad" : "it could not be moved aside");
-}
-
 } // namespace
 
 void gaGameManager::LoadHighScores()
 {
     m_HighScores.clear();
-    const std::string userFile = GetUserFolder() + kRelativePath;
-    const std::string exeFile = GetExeFolder() + kRelativePath;
-    if (ReadHighScores(userFile))
-        return;
-    // Without a per-user folder both names are the executable folder's file, which the program
-    // never writes: it is left where it is.
-    if (!SameFile(StoredPath(userFile), StoredPath(exeFile)))
-        KeepAside(userFile);
-    if (ReadHighScores(exeFile))
-        return;
-    CDebugLog::Instance()->Print(2, "Warning. Failed to load High Scores.");
+    if (!ReadUserFile(kRelativePath, "high-score",
+                      [this](const std::string& path) { return ReadHighScores(path); }))
+        CDebugLog::Instance()->Print(2, "Warning. Failed to load High Scores.");
 }
 
 bool gaGameManager::ReadHighScores(const std::string& path)
@@ -99,7 +62,7 @@ bool gaGameManager::SaveHighScores()
     if (root.SaveToFile(path))
         return true;
     CDebugLog::Instance()->Print(1, "Error: could not write the high-score file \"%s\"; the old one is kept.",
-                                 StoredPath(path).c_str());
+                                 StoredXmlPath(path).c_str());
     return false;
 }
 

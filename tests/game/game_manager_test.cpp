@@ -74,9 +74,9 @@ TEST_F(GameTest, PauseGameAndStopGame)
     EXPECT_EQ(Game()->m_iLevel, -1);
     EXPECT_FALSE(Game()->m_bPaused);
 
-    // Types of other readers, and the profile messages without profiles, change nothing.
+    // Types of other readers, and loading or deleting without profiles, change nothing.
     for (const char* message : {"ResetScene", "LoadScene(Game.xml)", "ClearLevel", "LoadGame(2)", "LoadGame",
-                                "ConfirmReplaceProfile", "ConfirmDeleteProfile", "ExitApplication"})
+                                "ConfirmDeleteProfile", "ExitApplication"})
     {
         Current(message);
         Game()->HandleMessages();

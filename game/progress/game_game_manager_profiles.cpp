@@ -1,0 +1,335 @@
+// The player profiles and their saved games: "\Profiles\Profiles.xml", the list of at most five
+// profiles (newest first) with the last selected name, saving the game in progress into a
+// profile and resuming it in a new game scene.
+#include "game/progress/game_game_manager.h"
+
+#include "app/xml_version.h"
+#include "core/broker.h"
+#include "core/debug_log.h"
+#include "core/file_functions.h"
+#include "core/xml.h"
+#include "entities/scene_manager.h"
+#include "frontend/frontend_manager.h"
+#include "game/progress/baloon_help.h"
+#include "game/progress/user_file.h"
+#include "platform/local_time.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <memory>
+
+namespace
+{
+
+constexpr const char* kRelativePath = "\\Profiles\\Profiles.xml";
+constexpr const char* kPlayerNameKey = "Profile\\sPlayerName";
+
+// The date of a save, "day/month/year of the century".
+std::string Today()
+{
+    const plat::LocalTime t = plat::GetLocalTime();
+    const int century = ((t.year - 1900) % 100 + 100) % 100; // 2100 gives 00, never a third digit
+    char text[32];
+    std::snprintf(text, sizeof text, "%02i/%02i/%02i", t.day, t.month, century);
+    return text;
+}
+
+// The profile's "Name"; false for a profile without one.
+bool NameOf(const enXml* profile, std::string& name)
+{
+    return profile->GetStringAttribute("Name", name);
+}
+
+// The name the searches compare: a profile without "Name" reads as "".
+std::string NameOrEmpty(const enXml* profile)
+{
+    std::string name;
+    NameOf(profile, name);
+    return name;
+}
+
+// The broker node `path` emptied of its children, made when missing.
+enXml* EmptyBrokerNode(const char* path)
+{
+    enXml* node = CBroker::Instance()->GetNode(path, true);
+    while (enXml* child = node->m_pFirstChild)
+        delete child; // leaves the list as it goes
+    return node;
+}
+
+// Deletes and removes the first profile named `name`; a profile without a name is never
+// replaced.
+void RemoveNamed(std::vector<enXml*>& profiles, const std::string& name)
+{
+    const auto same = std::find_if(profiles.begin(), profiles.end(),
+                                   [&name](const enXml* p)
+                                   {
+                                       std::string other;
+                                       return NameOf(p, other) && other == name;
+                                   });
+    if (same != profiles.end())
+    {
+        delete *same;
+        profiles.erase(same);
+    }
+}
+
+// Copies of the children of `from` appended under `to`.
+void CopyChildren(const enXml& from, enXml* to)
+{
+    for (const enXml* child = from.m_pFirstChild; child; child = child->m_pNextSibling)
+        to->AppendChild(child->Clone());
+}
+
+// The player the current game belongs to: the broker's name, "autosave" when none is set (an
+// empty name is a name).
+std::string SaveName()
+{
+    std::string name;
+    if (!CBroker::Instance()->GetStringSubParameter(kPlayerNameKey, name))
+        name = "autosave";
+    return name;
+}
+
+} // namespace
+
+void gaGameManager::LoadProfiles()
+{
+    for (enXml* profile : m_Profiles)
+        delete profile;
+    m_Profiles.clear();
+    if (!ReadUserFile(kRelativePath, "profiles",
+                      [this](const std::string& path) { return ReadProfiles(path); }))
+        CDebugLog::Instance()->Print(2, "Warning. Failed to load profiles.");
+}
+
+bool gaGameManager::ReadProfiles(const std::string& path)
+{
+    enXml root;
+    if (!root.LoadFromFile(path) || !CheckXmlVersion(root))
+        return false;
+    if (root.m_Name.GetText() != "Profiles") // exactly
+    {
+        CDebugLog::Instance()->Print(1, "Profiles file has wrong format.");
+        return false;
+    }
+    for (const enXml* child = root.m_pFirstChild; child; child = child->m_pNextSibling)
+        m_Profiles.push_back(child->Clone());
+    root.GetStringAttribute("sLastActiveProfile", m_sLastActiveProfile);
+    return true;
+}
+
+bool gaGameManager::SaveProfiles()
+{
+    CreateFolder(GetUserFolder() + "\\Profiles");
+    enXml root("Profiles");
+    root.SetStringAttribute("sLastActiveProfile", m_sLastActiveProfile);
+    for (const enXml* profile : m_Profiles)
+    {
+        enXml* copy = profile->Clone();
+        copy->m_Name = CNameAtom("Profile");
+        root.AppendChild(copy);
+    }
+    WriteXmlVersion(root);
+    const std::string path = GetUserFolder() + kRelativePath;
+    if (root.SaveToFile(path))
+        return true;
+    CDebugLog::Instance()->Print(1, "Error: could not write the profiles file \"%s\"; the old one is kept.",
+                                 StoredXmlPath(path).c_str());
+    return false;
+}
+
+void gaGameManager::InsertProfile(enXml* profile)
+{
+    std::string name;
+    NameOf(profile, name);
+    RemoveNamed(m_Profiles, name);
+    m_Profiles.insert(m_Profiles.begin(), profile);
+    while (m_Profiles.size() > kMaxProfiles)
+    {
+        CDebugLog::Instance()->Print(2, "The oldest profile \"%s\" is dropped to keep %i profiles.",
+                                     NameOrEmpty(m_Profiles.back()).c_str(), kMaxProfiles);
+        delete m_Profiles.back();
+        m_Profiles.pop_back();
+    }
+}
+
+void gaGameManager::CreateProfile(const std::string& name)
+{
+    auto profile = std::make_unique<enXml>("Profile");
+    profile->SetStringAttribute("Name", name);
+    profile->SetIntAttribute("iLevel", 1);
+    profile->SetStringAttribute("sTime", Today());
+    // Removed first, so a list that held only this name counts as empty.
+    RemoveNamed(m_Profiles, name);
+    if (m_Profiles.empty())
+        m_sLastActiveProfile = name;
+    InsertProfile(profile.release());
+}
+
+bool gaGameManager::RecreateProfile(const std::string& name)
+{
+    const int index = FindProfile(name);
+    if (index < 0)
+        return false;
+    std::unique_ptr<enXml> buildings;
+    if (const enXml* game = m_Profiles[static_cast<std::size_t>(index)]->FindChild("Game"))
+        if (const enXml* kept = game->FindChild("Buildings"))
+            buildings.reset(kept->Clone());
+    CreateProfile(name);
+    if (buildings)
+    {
+        enXml* profile = m_Profiles[static_cast<std::size_t>(FindProfile(name))];
+        profile->AddChild("Game")->AppendChild(buildings.release());
+    }
+    return true;
+}
+
+void gaGameManager::SaveProfile(const std::string& name)
+{
+    auto profile = std::make_unique<enXml>("Profile");
+    profile->SetStringAttribute("Name", name);
+    int level = m_iLevel > 0 ? m_iLevel : 0;
+    //  - with the play field in its level-complete phase and its picture puzzle complete
+    //    (Puzzle\bComplete), the game resumes at the next level: level + 1
+    profile->SetIntAttribute("iLevel", std::max(level, 1));
+    profile->SetStringAttribute("sTime", Today());
+    if (level >= 1) // a game runs
+    {
+        CBroker* broker = CBroker::Instance();
+        if (const enXml* game = broker->FindNode("Game"))
+            profile->AppendChild(game->Clone());
+        if (const enXml* bonuses = broker->FindNode("Bonuses"))
+            profile->AppendChild(bonuses->Clone());
+        //  - with a play field, its state into a new "GameLogic" element
+        CBaloonHelp::Instance()->Save(profile->AddChild("BaloonHelp"));
+    }
+    InsertProfile(profile.release());
+}
+
+void gaGameManager::AutoSave()
+{
+    SaveProfile(SaveName());
+    SaveProfiles();
+}
+
+void gaGameManager::AutoSaveOnExit()
+{
+    // Only while the play field is in its level-complete (picture puzzle) phase; until the play
+    // field exists there is none, and nothing is saved.
+    const bool levelComplete = false;
+    if (levelComplete)
+        AutoSave();
+}
+
+void gaGameManager::SelectProfile(int index)
+{
+    if (index < 0 || index >= static_cast<int>(m_Profiles.size()))
+    {
+        CDebugLog::Instance()->Print(2, "Warning: there is no profile %i to select (%i profiles).", index,
+                                     static_cast<int>(m_Profiles.size()));
+        return;
+    }
+    const enXml* profile = m_Profiles[static_cast<std::size_t>(index)];
+    const std::string name = NameOrEmpty(profile);
+    CBroker::Instance()->SetStringSubParameter(kPlayerNameKey, name);
+    m_sLastActiveProfile = name;
+    int level = 0;
+    profile->GetIntAttribute("iLevel", level);
+    m_iLevel = level > 0 ? level : 1;
+    enXml* game = EmptyBrokerNode("Game");
+    if (const enXml* saved = profile->FindChild("Game"))
+        CopyChildren(*saved, game);
+}
+
+void gaGameManager::SelectLastActiveProfile()
+{
+    if (m_Profiles.empty())
+        return;
+    const int index = FindProfile(m_sLastActiveProfile);
+    SelectProfile(index >= 0 ? index : 0);
+}
+
+void gaGameManager::DeleteProfile(const std::string& name)
+{
+    const int index = FindProfile(name);
+    if (index < 0)
+        return;
+    delete m_Profiles[static_cast<std::size_t>(index)];
+    m_Profiles.erase(m_Profiles.begin() + index);
+    if (name != m_sLastActiveProfile)
+        return;
+    m_sLastActiveProfile.clear();
+    if (!m_Profiles.empty())
+        SelectProfile(0);
+    else
+        CBroker::Instance()->SetStringSubParameter(kPlayerNameKey, "");
+}
+
+void gaGameManager::LoadGame(int index)
+{
+    CBaloonHelp::Instance()->ResetAll();
+    if (index == -1)
+        index = FindProfile(GetPlayerName());
+    if (index < 0 || index >= static_cast<int>(m_Profiles.size()))
+        return;
+    // A copy: the new scene's entities may save or change profiles while they are made.
+    const std::unique_ptr<enXml> profile(m_Profiles[static_cast<std::size_t>(index)]->Clone());
+    profile->GetIntAttribute("iLevel", m_iLevel);
+    profile->GetIntAttribute("iDifficulty", m_iDifficulty);
+    CBroker::Instance()->SetStringSubParameter(kPlayerNameKey, NameOrEmpty(profile.get()));
+
+    if (CFrontendManager::s_pInstance && CFrontendManager::s_pInstance->m_bStarted)
+        CFrontendManager::s_pInstance->Stop();
+    // At once, not through messages: the game scene exists when the saved state goes back.
+    CSceneManager::Instance()->ResetScene();
+    CSceneManager::Instance()->LoadScene("Game.xml");
+
+    for (const char* subtree : {"Game", "Bonuses"})
+        if (const enXml* saved = profile->FindChild(subtree))
+            CopyChildren(*saved, EmptyBrokerNode(subtree));
+    if (const enXml* balloons = profile->FindChild("BaloonHelp"))
+        CBaloonHelp::Instance()->Load(balloons);
+    //  - with a play field and a "GameLogic" element, the play field's state put back
+}
+
+bool gaGameManager::ProfileExists(const std::string& name) const
+{
+    return FindProfile(name) >= 0;
+}
+
+int gaGameManager::FindProfile(const std::string& name) const
+{
+    for (std::size_t i = 0; i < m_Profiles.size(); ++i)
+        if (NameOrEmpty(m_Profiles[i]) == name)
+            return static_cast<int>(i);
+    return -1;
+}
+
+std::string gaGameManager::GetProfileName(int index) const
+{
+    if (index < 0 || index >= static_cast<int>(m_Profiles.size()))
+    {
+        CDebugLog::Instance()->Print(2, "Warning: there is no profile %i to name (%i profiles).", index,
+                                     static_cast<int>(m_Profiles.size()));
+        return "";
+    }
+    return NameOrEmpty(m_Profiles[static_cast<std::size_t>(index)]);
+}
+
+std::string gaGameManager::GetPlayerName() const
+{
+    std::string name;
+    CBroker::Instance()->GetStringSubParameter(kPlayerNameKey, name);
+    return name;
+}
+
+bool gaGameManager::HasNoSavedGame(const std::string& name) const
+{
+    const int index = FindProfile(name);
+    if (index < 0)
+        return false;
+    const enXml* game = m_Profiles[static_cast<std::size_t>(index)]->FindChild("Game");
+    std::string lives;
+    return !game || !game->GetStringValue("iLives", lives);
+}

@@ -1,0 +1,535 @@
+// Player profiles and saved games: the list of five, newest first; saving the game in progress
+// and resuming it; selection and deletion; the file in the per-user folder with a refused one
+// kept aside and failed writes leaving the old file whole; the game manager's messages that
+// save and load.
+#include "app/xml_version.h"
+#include "core/xml_cache.h"
+#include "frontend/frontend_manager.h"
+#include "platform/local_time.h"
+#include "tests/game/game_test_fixture.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <functional>
+
+namespace
+{
+
+plat::LocalTime g_Now{2004, 1, 5, 12, 0, 0, 0};
+plat::LocalTime FixedNow()
+{
+    return g_Now;
+}
+
+class ProfileTest : public GameTest
+{
+  public:
+    ProfileTest()
+    {
+        g_Now = {2004, 1, 5, 12, 0, 0, 0};
+        plat::SetLocalTimeSource(FixedNow);
+    }
+    ~ProfileTest() override
+    {
+        plat::SetLocalTimeSource(nullptr);
+        CFrontendManager::DestroyInstance();
+    }
+
+    static CBroker* Broker() { return CBroker::Instance(); }
+    static std::vector<std::string> Names()
+    {
+        std::vector<std::string> names;
+        for (const enXml* p : Game()->m_Profiles)
+        {
+            std::string name = "<none>";
+            p->GetStringAttribute("Name", name);
+            names.push_back(name);
+        }
+        return names;
+    }
+    static const enXml* Profile(const std::string& name)
+    {
+        const int index = Game()->FindProfile(name);
+        return index < 0 ? nullptr : Game()->m_Profiles[static_cast<std::size_t>(index)];
+    }
+    static std::string Attribute(const enXml* node, const char* name)
+    {
+        std::string value = "<missing>";
+        if (node)
+            node->GetStringAttribute(name, value);
+        return value;
+    }
+    static int BrokerInt(const std::string& key, int missing = -99)
+    {
+        int value = missing;
+        Broker()->GetIntSubParameter(key, value);
+        return value;
+    }
+    // A game in progress at `level`: score, lives, one building and a bonus.
+    static void Playing(int level, int score = 100)
+    {
+        Game()->m_iLevel = level;
+        Broker()->SetIntSubParameter("Game\\Score\\iScore", score);
+        Broker()->SetIntSubParameter("Game\\iLives", 3);
+        Broker()->SetBoolSubParameter("Game\\Buildings\\bBuilding1", true);
+        Broker()->SetIntSubParameter("Bonuses\\Bonus1\\iAmount", 2);
+    }
+    // Forgets the list and reads the per-user file again as the start-up does.
+    void Reload()
+    {
+        CXmlCache::DestroyInstance();
+        Game()->m_sLastActiveProfile = "<unset>";
+        Game()->LoadProfiles();
+    }
+    static constexpr const char* kUserFile = "Z:\\User\\Profiles\\Profiles.xml";
+    static constexpr const char* kStored = "User/Profiles/Profiles.lbm";
+};
+
+} // namespace
+
+TEST_F(ProfileTest, SixNamesSavedInTurnKeepTheLastFiveNewestFirst)
+{
+    for (const char* name : {"A", "B", "C", "D", "E", "F"})
+        Game()->SaveProfile(name);
+    EXPECT_EQ(Names(), (std::vector<std::string>{"F", "E", "D", "C", "B"}));
+    EXPECT_EQ(log.Count("The oldest profile \"A\" is dropped to keep 5 profiles."), 1);
+
+    // A re-save replaces the profile and moves it to the front; the others keep their order.
+    Game()->SaveProfile("C");
+    EXPECT_EQ(Names(), (std::vector<std::string>{"C", "F", "E", "D", "B"}));
+
+    // Names are compared exactly: a case variant is another profile.
+    Game()->SaveProfile("c");
+    EXPECT_EQ(Names(), (std::vector<std::string>{"c", "C", "F", "E", "D"}));
+
+    ASSERT_TRUE(Game()->SaveProfiles());
+    Reload();
+    EXPECT_EQ(Names(), (std::vector<std::string>{"c", "C", "F", "E", "D"}));
+    EXPECT_EQ(Game()->m_sLastActiveProfile, "");
+}
+
+TEST_F(ProfileTest, ASaveStoresTheGameInProgressOnlyWhenOneRuns)
+{
+    // No game: level 1, the date, no saved-game children.
+    Game()->m_iLevel = -1;
+    Broker()->SetIntSubParameter("Game\\iLives", 3);
+    Game()->SaveProfile("Ann");
+    const enXml* ann = Profile("Ann");
+    ASSERT_NE(ann, nullptr);
+    EXPECT_EQ(Attribute(ann, "iLevel"), "1");
+    EXPECT_EQ(Attribute(ann, "sTime"), "05/01/04");
+    EXPECT_EQ(ann->m_pFirstChild, nullptr);
+
+    // A game at level 7: Game, Bonuses and the balloons, in this order, copied whole.
+    Playing(7);
+    CBaloonHelp::Instance()->MarkDone(3);
+    Game()->SaveProfile("Ann");
+    ann = Profile("Ann");
+    EXPECT_EQ(Attribute(ann, "iLevel"), "7");
+    std::vector<std::string> children;
+    for (const enXml* c = ann->m_pFirstChild; c; c = c->m_pNextSibling)
+        children.push_back(c->m_Name.GetText());
+    EXPECT_EQ(children, (std::vector<std::string>{"Game", "Bonuses", "BaloonHelp"}));
+    int lives = 0, amount = 0;
+    bool done = false;
+    ASSERT_TRUE(ann->FindChild("Game")->GetIntValue("iLives", lives));
+    ASSERT_TRUE(ann->FindChild("Bonuses")->FindChild("Bonus1")->GetIntValue("iAmount", amount));
+    ASSERT_TRUE(ann->FindChild("BaloonHelp")->GetBoolValue("bHelp3Done", done));
+    EXPECT_EQ(lives, 3);
+    EXPECT_EQ(amount, 2);
+    EXPECT_TRUE(done);
+    EXPECT_FALSE(Game()->HasNoSavedGame("Ann"));
+}
+
+TEST_F(ProfileTest, TheDateIsDayMonthAndYearOfTheCenturyInTwoDigits)
+{
+    struct Case
+    {
+        plat::LocalTime now;
+        const char* text;
+    };
+    const Case cases[] = {
+        {{2004, 1, 5, 0, 0, 0, 0}, "05/01/04"},
+        {{1999, 12, 31, 0, 0, 0, 0}, "31/12/99"},
+        {{2100, 2, 28, 0, 0, 0, 0}, "28/02/00"},
+        {{2123, 10, 9, 0, 0, 0, 0}, "09/10/23"},
+    };
+    for (const Case& c : cases)
+    {
+        g_Now = c.now;
+        Game()->CreateProfile("P");
+        EXPECT_EQ(Attribute(Profile("P"), "sTime"), c.text);
+        Game()->SaveProfile("P");
+        EXPECT_EQ(Attribute(Profile("P"), "sTime"), c.text);
+    }
+}
+
+TEST_F(ProfileTest, AutoSaveNamesTheGameAfterThePlayerOrAutosave)
+{
+    Playing(2);
+    Game()->AutoSave(); // no player named
+    EXPECT_EQ(Names(), (std::vector<std::string>{"autosave"}));
+    EXPECT_TRUE(exe.Exists(kStored));
+
+    Broker()->SetStringSubParameter("Profile\\sPlayerName", ""); // named, but empty
+    Game()->AutoSave();
+    EXPECT_EQ(Names(), (std::vector<std::string>{"", "autosave"}));
+
+    // With no play field there is no level-complete phase: closing saves nothing.
+    Game()->AutoSaveOnExit();
+    EXPECT_EQ(Names(), (std::vector<std::string>{"", "autosave"}));
+}
+
+TEST_F(ProfileTest, CreateRecreateAndTheSavedGameQuestion)
+{
+    Game()->CreateProfile("Ann");
+    EXPECT_EQ(Game()->m_sLastActiveProfile, "Ann"); // the first profile
+    EXPECT_EQ(Attribute(Profile("Ann"), "iLevel"), "1");
+    EXPECT_TRUE(Game()->HasNoSavedGame("Ann"));
+    EXPECT_FALSE(Game()->HasNoSavedGame("Nobody"));
+    EXPECT_EQ(Game()->GetPlayerName(), ""); // creating selects nothing
+
+    Playing(5);
+    Game()->SaveProfile("Bob");
+    Game()->CreateProfile("Cy");
+    EXPECT_EQ(Game()->m_sLastActiveProfile, "Ann");
+    EXPECT_EQ(Names(), (std::vector<std::string>{"Cy", "Bob", "Ann"}));
+    EXPECT_FALSE(Game()->HasNoSavedGame("Bob"));
+    EXPECT_TRUE(Game()->ProfileExists("Bob"));
+    EXPECT_FALSE(Game()->ProfileExists("bob"));
+
+    // A Game without lives is no saved game.
+    delete Broker()->FindNode("Game\\iLives");
+    Game()->SaveProfile("Dee");
+    EXPECT_TRUE(Game()->HasNoSavedGame("Dee"));
+
+    // Recreated: a fresh profile at the front that keeps only the buildings.
+    ASSERT_TRUE(Game()->RecreateProfile("Bob"));
+    EXPECT_EQ(Names().front(), "Bob");
+    const enXml* bob = Profile("Bob");
+    EXPECT_EQ(Attribute(bob, "iLevel"), "1");
+    ASSERT_NE(bob->FindChild("Game"), nullptr);
+    EXPECT_EQ(bob->FindChild("Bonuses"), nullptr);
+    const enXml* game = bob->FindChild("Game");
+    ASSERT_NE(game->m_pFirstChild, nullptr);
+    EXPECT_EQ(std::string(game->m_pFirstChild->m_Name.GetText()), "Buildings");
+    EXPECT_EQ(game->m_pFirstChild->m_pNextSibling, nullptr);
+    EXPECT_TRUE(Game()->HasNoSavedGame("Bob"));
+
+    // Without buildings: no Game at all. An unknown name: false, nothing changes.
+    ASSERT_TRUE(Game()->RecreateProfile("Cy"));
+    EXPECT_EQ(Profile("Cy")->m_pFirstChild, nullptr);
+    const std::vector<std::string> before = Names();
+    EXPECT_FALSE(Game()->RecreateProfile("Zed"));
+    EXPECT_EQ(Names(), before);
+}
+
+TEST_F(ProfileTest, SelectingReplacesTheBrokersGameAndLeavesTheBonuses)
+{
+    Playing(6, 900);
+    Game()->SaveProfile("Ann");
+    Game()->CreateProfile("Bob"); // no Game child
+    Broker()->SetIntSubParameter("Bonuses\\Bonus1\\iAmount", 5);
+    Broker()->SetIntSubParameter("Game\\iStray", 1);
+
+    Game()->SelectProfile(1); // Ann
+    EXPECT_EQ(Game()->GetPlayerName(), "Ann");
+    EXPECT_EQ(Game()->m_sLastActiveProfile, "Ann");
+    EXPECT_EQ(Game()->m_iLevel, 6);
+    EXPECT_EQ(BrokerInt("Game\\Score\\iScore"), 900);
+    EXPECT_EQ(BrokerInt("Game\\iStray"), -99);
+    EXPECT_EQ(BrokerInt("Bonuses\\Bonus1\\iAmount"), 5);
+    EXPECT_EQ(Names(), (std::vector<std::string>{"Bob", "Ann"})); // selecting does not reorder
+
+    Game()->SelectProfile(0); // Bob: level 1, an empty Game
+    EXPECT_EQ(Game()->GetPlayerName(), "Bob");
+    EXPECT_EQ(Game()->m_iLevel, 1);
+    ASSERT_NE(Broker()->FindNode("Game"), nullptr);
+    EXPECT_EQ(Broker()->FindNode("Game")->m_pFirstChild, nullptr);
+
+    // Indices out of range change nothing and name nobody.
+    for (int index : {-1, 2, 99})
+    {
+        Game()->SelectProfile(index);
+        EXPECT_EQ(Game()->GetPlayerName(), "Bob");
+        EXPECT_EQ(Game()->GetProfileName(index), "");
+    }
+    EXPECT_EQ(log.Count("there is no profile"), 6);
+    EXPECT_EQ(Game()->GetProfileName(1), "Ann");
+
+    // The last active one, else the newest.
+    Game()->m_sLastActiveProfile = "Ann";
+    Game()->SelectLastActiveProfile();
+    EXPECT_EQ(Game()->GetPlayerName(), "Ann");
+    Game()->m_sLastActiveProfile = "Gone";
+    Game()->SelectLastActiveProfile();
+    EXPECT_EQ(Game()->GetPlayerName(), "Bob");
+}
+
+TEST_F(ProfileTest, DeletingTheLastActiveProfileSelectsTheNewestLeft)
+{
+    for (const char* name : {"A", "B", "C"})
+        Game()->CreateProfile(name);
+    Game()->SelectProfile(1);   // B
+    Game()->DeleteProfile("C"); // another one: nothing else changes
+    EXPECT_EQ(Game()->GetPlayerName(), "B");
+    EXPECT_EQ(Names(), (std::vector<std::string>{"B", "A"}));
+
+    Game()->DeleteProfile("B");
+    EXPECT_EQ(Names(), std::vector<std::string>{"A"});
+    EXPECT_EQ(Game()->GetPlayerName(), "A");
+    EXPECT_EQ(Game()->m_sLastActiveProfile, "A");
+
+    Game()->DeleteProfile("Nobody");
+    Game()->DeleteProfile("A");
+    EXPECT_TRUE(Game()->m_Profiles.empty());
+    EXPECT_EQ(Game()->m_sLastActiveProfile, "");
+    std::string player = "<missing>";
+    ASSERT_TRUE(Broker()->GetStringSubParameter("Profile\\sPlayerName", player));
+    EXPECT_EQ(player, "");
+}
+
+TEST_F(ProfileTest, LoadGamePutsTheSavedGameBackInANewGameScene)
+{
+    Registry({});
+    EntityFile("old.xml", "Old", AIList(""));
+    EntityFile("field.xml", "Field", AIList(""));
+    Scene("Old.xml", "<Entity FileName=\"old.xml\"/>");
+    Scene("Game.xml", "<Entity FileName=\"field.xml\"/>");
+
+    Playing(8, 1234);
+    CBaloonHelp::Instance()->MarkDone(2);
+    Game()->SaveProfile("Ann");
+    Game()->m_Profiles.front()->SetIntAttribute("iDifficulty", 2);
+    Game()->SaveProfile("Bob"); // a second profile without a difficulty
+
+    // Everything changes before the load.
+    CBroker::DestroyInstance();
+    Broker()->SetIntSubParameter("Game\\iStray", 1);
+    Broker()->SetIntSubParameter("Bonuses\\iStray", 1);
+    CBaloonHelp::Instance()->ResetAll();
+    CBaloonHelp::Instance()->MarkDone(5);
+    Game()->m_iEpisode = 3;
+    Game()->m_iLevel = -1;
+    CFrontendManager::Instance()->m_bStarted = true;
+    CSceneManager::Instance()->LoadScene("Old.xml");
+    ASSERT_NE(Manager()->FindEntityByName("Old"), nullptr);
+
+    Game()->LoadGame(1); // Ann
+    EXPECT_EQ(Game()->m_iLevel, 8);
+    EXPECT_EQ(Game()->m_iDifficulty, 2);
+    EXPECT_EQ(Game()->m_iEpisode, 3); // a profile keeps no episode
+    EXPECT_EQ(Game()->GetPlayerName(), "Ann");
+    EXPECT_FALSE(CFrontendManager::Instance()->m_bStarted);
+    EXPECT_EQ(Manager()->FindEntityByName("Old"), nullptr);   // the scene was reset...
+    EXPECT_NE(Manager()->FindEntityByName("Field"), nullptr); // ...and the game scene loaded at once
+    EXPECT_EQ(BrokerInt("Game\\Score\\iScore"), 1234);
+    EXPECT_EQ(BrokerInt("Game\\iStray"), -99);
+    EXPECT_EQ(BrokerInt("Bonuses\\Bonus1\\iAmount"), 2);
+    EXPECT_EQ(BrokerInt("Bonuses\\iStray"), -99);
+    EXPECT_TRUE(CBaloonHelp::Instance()->IsDone(2));
+    EXPECT_FALSE(CBaloonHelp::Instance()->IsDone(5));
+
+    // A profile without a difficulty or saved children leaves those as they are.
+    Game()->CreateProfile("Cy");
+    Broker()->SetIntSubParameter("Bonuses\\iKept", 7);
+    Game()->LoadGame(0);
+    EXPECT_EQ(Game()->m_iLevel, 1);
+    EXPECT_EQ(Game()->m_iDifficulty, 2);
+    EXPECT_EQ(BrokerInt("Bonuses\\iKept"), 7);
+    EXPECT_EQ(BrokerInt("Game\\Score\\iScore"), 1234);
+}
+
+TEST_F(ProfileTest, LoadGameOfADeletedPlayerOnlyResetsTheBalloons)
+{
+    Registry({});
+    EntityFile("old.xml", "Old", AIList(""));
+    Scene("Old.xml", "<Entity FileName=\"old.xml\"/>");
+    Playing(4);
+    Game()->SaveProfile("Ann");
+    Game()->SelectProfile(0);
+    Game()->DeleteProfile("Ann");
+    Game()->SaveProfile("Bob");
+    Broker()->SetStringSubParameter("Profile\\sPlayerName", "Ann");
+    CSceneManager::Instance()->LoadScene("Old.xml");
+    CBaloonHelp::Instance()->MarkDone(1);
+    Game()->m_iLevel = 9;
+
+    for (int index : {-1, 1, 5})
+    {
+        Game()->LoadGame(index);
+        EXPECT_FALSE(CBaloonHelp::Instance()->IsDone(1));
+        EXPECT_EQ(Game()->m_iLevel, 9);
+        EXPECT_NE(Manager()->FindEntityByName("Old"), nullptr);
+        EXPECT_EQ(Game()->GetPlayerName(), "Ann");
+        CBaloonHelp::Instance()->MarkDone(1);
+    }
+}
+
+TEST_F(ProfileTest, TheMessagesThatSaveAndLoad)
+{
+    Registry({});
+    EntityFile("field.xml", "Field", AIList(""));
+    Scene("Game.xml", "<Entity FileName=\"field.xml\"/>");
+
+    // LoadLevel saves under the player, loaded or not, and writes the file.
+    Playing(3);
+    Broker()->SetStringSubParameter("Profile\\sPlayerName", "Ann");
+    Current("LoadLevel(1,3)");
+    Game()->HandleMessages();
+    EXPECT_EQ(Names(), std::vector<std::string>{"Ann"});
+    EXPECT_TRUE(exe.Exists(kStored));
+    // A wrong argument count saves nothing.
+    Broker()->SetStringSubParameter("Profile\\sPlayerName", "Bob");
+    Current("LoadLevel(1)");
+    Game()->HandleMessages();
+    EXPECT_EQ(Names(), std::vector<std::string>{"Ann"});
+
+    // LoadGame: by number (not a number reads 0), or the current player's.
+    Game()->m_iLevel = 5;
+    Game()->SaveProfile("Bob");
+    const std::pair<const char*, int> loads[] = {{"LoadGame(1)", 3}, {"LoadGame(x)", 5}, {"LoadGame", 5}};
+    for (const auto& [message, level] : loads)
+    {
+        Game()->m_iLevel = -1;
+        Current(message);
+        Game()->HandleMessages();
+        EXPECT_EQ(Game()->m_iLevel, level) << message;
+        EXPECT_NE(Manager()->FindEntityByName("Field"), nullptr) << message;
+    }
+    Broker()->SetStringSubParameter("Profile\\sPlayerName", "Nobody");
+    Game()->m_iLevel = -1;
+    Current("LoadGame");
+    Game()->HandleMessages();
+    EXPECT_EQ(Game()->m_iLevel, -1);
+
+    // ReplayLastEpisode away from episode 1 level 1 loads the first profile's game.
+    Game()->m_iEpisode = 2;
+    Game()->m_iLevel = 7;
+    Current("ReplayLastEpisode");
+    Game()->HandleMessages();
+    EXPECT_EQ(Game()->m_iLevel, 5);
+    EXPECT_EQ(Game()->GetPlayerName(), "Bob");
+
+    // ConfirmReplaceProfile: a fresh profile of the new name, at the front and selected.
+    Broker()->SetStringSubParameter("Profile\\sNewPlayerName", "Ann");
+    Current("ConfirmReplaceProfile");
+    Game()->HandleMessages();
+    EXPECT_EQ(Names(), (std::vector<std::string>{"Ann", "Bob"}));
+    EXPECT_TRUE(Game()->HasNoSavedGame("Ann"));
+    EXPECT_EQ(Game()->GetPlayerName(), "Ann");
+    EXPECT_EQ(Game()->m_iLevel, 1);
+
+    // ConfirmDeleteProfile: the chosen name goes; it was the last active one.
+    Broker()->SetStringSubParameter("Profile\\sProfileToDelete", "Ann");
+    Current("ConfirmDeleteProfile");
+    Game()->HandleMessages();
+    EXPECT_EQ(Names(), std::vector<std::string>{"Bob"});
+    EXPECT_EQ(Game()->GetPlayerName(), "Bob");
+}
+
+TEST_F(ProfileTest, TheFileRoundTripsWithTheExecutablesAsAFallback)
+{
+    Playing(4);
+    Game()->SaveProfile("Ann");
+    Game()->CreateProfile("Bob");
+    Game()->SelectProfile(1);
+    ASSERT_TRUE(Game()->SaveProfiles());
+    const auto doc = std::make_unique<enXml>();
+    ASSERT_TRUE(doc->LoadFromFile(kUserFile));
+    EXPECT_EQ(std::string(doc->m_Name.GetText()), "Profiles");
+    EXPECT_TRUE(CheckXmlVersion(*doc));
+    EXPECT_EQ(Attribute(doc.get(), "sLastActiveProfile"), "Ann");
+
+    Reload();
+    EXPECT_EQ(Names(), (std::vector<std::string>{"Bob", "Ann"}));
+    EXPECT_EQ(Game()->m_sLastActiveProfile, "Ann");
+    EXPECT_FALSE(Game()->HasNoSavedGame("Ann"));
+
+    // Only beside the executable: read from there, never written there.
+    std::filesystem::create_directories(exe.Path() / "Profiles");
+    std::filesystem::rename(exe.Path() / kStored, exe.Path() / "Profiles/Profiles.lbm");
+    Reload();
+    EXPECT_EQ(Names(), (std::vector<std::string>{"Bob", "Ann"}));
+    EXPECT_FALSE(exe.Exists("User/Profiles/Profiles.lbm.bad"));
+
+    // Neither: a warning and no profiles.
+    std::filesystem::remove(exe.Path() / "Profiles/Profiles.lbm");
+    Reload();
+    EXPECT_TRUE(Game()->m_Profiles.empty());
+    EXPECT_EQ(log.Count("Warning. Failed to load profiles."), 1);
+}
+
+TEST_F(ProfileTest, ARefusedUserFileIsKeptAsBadAndNeverOverwritten)
+{
+    const auto document = [](const char* root, int version)
+    {
+        return [=]
+        {
+            enXml doc(root);
+            doc.AddChild("Profile")->SetStringAttribute("Name", "Old");
+            doc.SetIntAttribute("Version", version);
+            CreateFolder("Z:\\User\\Profiles");
+            ASSERT_TRUE(doc.SaveToFile(kUserFile));
+        };
+    };
+    struct Case
+    {
+        const char* what;
+        std::function<void()> write;
+    };
+    const Case cases[] = {
+        {"damaged", [this] { exe.WriteFile(kStored, "not a compact binary document"); }},
+        {"version 2", document("Profiles", 2)},
+        {"root in another case", document("profiles", 1)},
+        {"foreign root", document("HighScores", 1)},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove(exe.Path() / "User/Profiles/Profiles.lbm.bad");
+        c.write();
+        const std::string original = exe.ReadFile(kStored);
+        Reload();
+        EXPECT_TRUE(Game()->m_Profiles.empty());
+        EXPECT_FALSE(exe.Exists(kStored));
+        ASSERT_TRUE(exe.Exists("User/Profiles/Profiles.lbm.bad"));
+        EXPECT_EQ(exe.ReadFile("User/Profiles/Profiles.lbm.bad"), original);
+
+        Game()->AutoSave(); // the next save writes a new file beside the kept one
+        EXPECT_EQ(exe.ReadFile("User/Profiles/Profiles.lbm.bad"), original);
+        EXPECT_TRUE(exe.Exists(kStored));
+        std::filesystem::remove(exe.Path() / kStored);
+    }
+    EXPECT_EQ(log.Count("the profiles file"), 4);
+    EXPECT_EQ(log.Count("it was kept as .bad"), 4);
+    EXPECT_EQ(log.Count("Profiles file has wrong format."), 2);
+}
+
+TEST_F(ProfileTest, AFailedSaveIsLoggedAndTheOldFileStaysWhole)
+{
+    Game()->SaveProfile("Ann");
+    ASSERT_TRUE(Game()->SaveProfiles());
+    const std::string before = exe.ReadFile(kStored);
+    Game()->SaveProfile("Bob");
+
+    const std::filesystem::path folder = exe.Path() / "User/Profiles";
+    ASSERT_EQ(chmod(folder.c_str(), 0555), 0);
+    const bool readOnlyHolds = access(folder.c_str(), W_OK) != 0; // not for the superuser
+    if (readOnlyHolds)
+    {
+        EXPECT_FALSE(Game()->SaveProfiles());
+        EXPECT_EQ(exe.ReadFile(kStored), before);
+    }
+    chmod(folder.c_str(), 0755);
+
+    // A user folder below a file: nothing can be written there, whoever runs.
+    exe.WriteFile("Blocked", "");
+    SetUserFolder("Z:\\Blocked");
+    EXPECT_FALSE(Game()->SaveProfiles());
+    SetUserFolder("Z:\\User");
+    EXPECT_EQ(exe.ReadFile(kStored), before);
+    EXPECT_EQ(log.Count("could not write the profiles file"), readOnlyHolds ? 2 : 1);
+}
