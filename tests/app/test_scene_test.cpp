@@ -43,7 +43,8 @@ struct Picture
     Rgb At(int x, int y) const
     {
         const std::uint32_t p = argb[static_cast<std::size_t>(y) * kWidth + x];
-        return {static_cast<int>(p >> 16 & 0xFF), static_cast<int>(p >> 8 & 0xFF), static_cast<int>(p & 0xFF)};
+        return {static_cast<int>(p >> 16 & 0xFF), static_cast<int>(p >> 8 & 0xFF),
+                static_cast<int>(p & 0xFF)};
     }
     // The pixel under a point of the 2D screen.
     Rgb At2D(float x, float y) const
@@ -68,10 +69,7 @@ class TestSceneTest : public testing::Test
             fs::copy_file(build / data, exe.Path() / data);
         config.WriteFile("Tarvik Games/Zephon Puzzle/settings.ini", "FullScreen=0\n");
     }
-    void SetUp() override
-    {
-        setenv("XDG_CONFIG_HOME", config.Path().c_str(), 1);
-    }
+    void SetUp() override { setenv("XDG_CONFIG_HOME", config.Path().c_str(), 1); }
     void TearDown() override
     {
         ResetAll();
@@ -139,7 +137,10 @@ class TestSceneTest : public testing::Test
         return pictures;
     }
 
-    static const CEntity* Find(const char* name) { return enEntityManager::Instance()->FindEntityByName(name); }
+    static const CEntity* Find(const char* name)
+    {
+        return enEntityManager::Instance()->FindEntityByName(name);
+    }
 
     // The back-buffer point of a world point seen through camera 0 (x mirrored, as everything
     // the engine draws).
@@ -206,12 +207,13 @@ TEST_F(TestSceneTest, EachElementIsDrawnWhereItsTransformPutsItAndTheRunRepeats)
         const CEntity* target = Find("TestTarget");
         mouseOnTarget = target && hits->GetMouseHitEntity() == target;
         gaHitManager::tHit hit;
-        starFoundAtItsCentre = hits->FindEntityAtPoint(150, 170, enHitManager::kMouseGroup, hit) && hit.first == target;
+        starFoundAtItsCentre =
+            hits->FindEntityAtPoint(150, 170, enHitManager::kMouseGroup, hit) && hit.first == target;
         // Inside the target's box, but on the transparent corner of its star.
         cornerFound = hits->FindEntityAtPoint(150 - 29, 170 - 29, enHitManager::kMouseGroup, hit);
     };
-    std::map<int, Picture> run = Run(kSteps, {30, 60, kSteps}, atStep);
-    ASSERT_EQ(run.size(), 3u);
+    std::map<int, Picture> run = Run(kSteps, {1, 30, 60, kSteps}, atStep);
+    ASSERT_EQ(run.size(), 4u);
     const Picture& last = run[kSteps];
 
     // The backdrop covers what no element covers.
@@ -220,7 +222,8 @@ TEST_F(TestSceneTest, EachElementIsDrawnWhereItsTransformPutsItAndTheRunRepeats)
 
     // The title: its text pixels inside the box of its extent, centred on x 320 from y 16.
     ASSERT_GT(title.fWidth, 100.0f);
-    const int tx0 = static_cast<int>((320 - title.fWidth / 2) * kScale2D), tx1 = static_cast<int>((320 + title.fWidth / 2) * kScale2D);
+    const int tx0 = static_cast<int>((320 - title.fWidth / 2) * kScale2D),
+              tx1 = static_cast<int>((320 + title.fWidth / 2) * kScale2D);
     const int ty0 = static_cast<int>(16 * kScale2D), ty1 = static_cast<int>((16 + title.fHeight) * kScale2D);
     EXPECT_GT(CountInk(last, tx0, ty0, tx1, ty1), 300);
     EXPECT_EQ(CountInk(last, tx0 - 40, ty0 - 10, tx0 - 3, ty1), 0);
@@ -230,8 +233,10 @@ TEST_F(TestSceneTest, EachElementIsDrawnWhereItsTransformPutsItAndTheRunRepeats)
     // The message posted on the first step is still shown, in its label's extent below the title.
     EXPECT_EQ(messageText, "A message for four seconds");
     ASSERT_GT(message.fWidth, 50.0f);
-    const int mx0 = static_cast<int>((320 - message.fWidth / 2) * kScale2D), mx1 = static_cast<int>((320 + message.fWidth / 2) * kScale2D);
-    const int my0 = static_cast<int>(60 * kScale2D), my1 = static_cast<int>((60 + message.fHeight) * kScale2D);
+    const int mx0 = static_cast<int>((320 - message.fWidth / 2) * kScale2D),
+              mx1 = static_cast<int>((320 + message.fWidth / 2) * kScale2D);
+    const int my0 = static_cast<int>(60 * kScale2D),
+              my1 = static_cast<int>((60 + message.fHeight) * kScale2D);
     EXPECT_GT(CountInk(last, mx0, my0, mx1, my1), 100);
     EXPECT_EQ(CountInk(last, mx0 - 40, my0, mx0 - 3, my1), 0);
     EXPECT_EQ(CountInk(last, mx1 + 3, my0, mx1 + 40, my1), 0);
@@ -258,7 +263,8 @@ TEST_F(TestSceneTest, EachElementIsDrawnWhereItsTransformPutsItAndTheRunRepeats)
     for (int y = static_cast<int>(cubeY) - 30; y < static_cast<int>(cubeY) + 30; ++y)
         for (int d = 4; d < 40; ++d)
         {
-            const Rgb right = last.At(static_cast<int>(cubeX) + d, y), left = last.At(static_cast<int>(cubeX) - d, y);
+            const Rgb right = last.At(static_cast<int>(cubeX) + d, y),
+                      left = last.At(static_cast<int>(cubeX) - d, y);
             if (!IsBackdrop(right))
                 lit += right.Sum(), ++litCount;
             if (!IsBackdrop(left))
@@ -267,6 +273,20 @@ TEST_F(TestSceneTest, EachElementIsDrawnWhereItsTransformPutsItAndTheRunRepeats)
     ASSERT_GT(litCount, 1000);
     ASSERT_GT(unlitCount, 1000);
     EXPECT_GT(lit / litCount, unlit / unlitCount + 40) << lit / litCount << " against " << unlit / unlitCount;
+    // The light fades in over 30 steps: at the first step it gave almost nothing, and the cube's
+    // top (below it, whatever the turn) was darker than now.
+    float topX = 0, topY = 0;
+    Project(2, -10, 2, topX, topY);
+    auto topMean = [&](const Picture& p)
+    {
+        long sum = 0;
+        int n = 0;
+        for (int y = static_cast<int>(topY) - 8; y < static_cast<int>(topY) + 8; ++y)
+            for (int x = static_cast<int>(topX) - 8; x < static_cast<int>(topX) + 8; ++x)
+                sum += p.At(x, y).Sum(), ++n;
+        return sum / n;
+    };
+    EXPECT_GT(topMean(last), topMean(run[1]) + 60) << topMean(last) << " against " << topMean(run[1]);
     // Well right of the cube there is only the backdrop (the light itself is not drawn).
     EXPECT_TRUE(IsBackdrop(last.At(static_cast<int>(cubeX) + 160, static_cast<int>(cubeY))));
 
@@ -309,13 +329,14 @@ TEST_F(TestSceneTest, EachElementIsDrawnWhereItsTransformPutsItAndTheRunRepeats)
     EXPECT_GT(last.At2D(150, 172).r, 200);
     EXPECT_TRUE(IsBackdrop(last.At2D(150 - 30, 170 - 30)));
 
-    // The same steps from the same seed draw the same picture.
-    std::map<int, Picture> again = Run(kSteps, {kSteps});
+    // The same steps from the same seed draw the same picture (particles chosen at random
+    // included).
+    std::map<int, Picture> again = Run(30, {30});
     ASSERT_EQ(again.size(), 1u);
     int differing = 0;
-    for (std::size_t i = 0; i < last.argb.size(); ++i)
+    for (std::size_t i = 0; i < run[30].argb.size(); ++i)
     {
-        const std::uint32_t a = last.argb[i], b = again[kSteps].argb[i];
+        const std::uint32_t a = run[30].argb[i], b = again[30].argb[i];
         for (int shift : {0, 8, 16})
             if (std::abs(static_cast<int>(a >> shift & 0xFF) - static_cast<int>(b >> shift & 0xFF)) > 2)
             {
