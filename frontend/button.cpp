@@ -160,7 +160,7 @@ void CAIButton::AutoRepeat()
     ++m_iTicksSinceHalving;
     if (!m_bRepeating)
     {
-        if (m_iTicksSinceRepeat == m_iFirstDelay)
+        if (m_iTicksSinceRepeat >= m_iFirstDelay)
         {
             m_bRepeating = true;
             m_iRepeatDelay = m_iDelay;

@@ -18,8 +18,9 @@ CAIMouseAbs::CAIMouseAbs(const enXml*)
 
 CAIMouseAbs::~CAIMouseAbs()
 {
-    CBroker* broker = CBroker::Instance();
-    if (broker->FindNode("Mouse"))
+    // No broker is made for this: at the end of the run it may be gone already.
+    CBroker* broker = CBroker::s_pInstance;
+    if (broker && broker->FindNode("Mouse"))
         broker->SetBoolSubParameter("Mouse\\bVisible", false);
     if (s_pInstance == this)
         s_pInstance = nullptr;

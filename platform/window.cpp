@@ -305,8 +305,7 @@ bool Window::IsCursorOverPicture() const
 
 void Window::ShowSystemCursor(bool show)
 {
-    if (show == m_SystemCursorShown)
-        return;
+    // Always passed on: the graphics device may have shown or hidden the pointer meanwhile.
     m_SystemCursorShown = show;
     if (m_Native)
         SDL_ShowCursor(show ? SDL_ENABLE : SDL_DISABLE);
