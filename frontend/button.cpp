@@ -10,7 +10,8 @@ namespace
 {
 
 // Mouse button 0 or joystick button 0, by the device's test.
-bool MouseOrJoystick(bool (*mouseTest)(const CInputDeviceMouse&), bool (*joystickTest)(const CInputDeviceJoystick&))
+bool MouseOrJoystick(bool (*mouseTest)(const CInputDeviceMouse&),
+                     bool (*joystickTest)(const CInputDeviceJoystick&))
 {
     CInputManager* input = CInputManager::Instance();
     return (input->GetMouse() && mouseTest(*input->GetMouse())) ||

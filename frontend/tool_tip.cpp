@@ -17,8 +17,8 @@ constexpr std::uint32_t kCenteredX = 1, kAlignRight = 2, kCenteredY = 4, kAlignT
 // Multiplies a matrix row (an axis) so that its length becomes `length`; a zero axis stays.
 void ScaleAxis(gfx::Matrix& m, int row, float length)
 {
-    const float current = std::sqrt(m.m[row][0] * m.m[row][0] + m.m[row][1] * m.m[row][1] +
-                                    m.m[row][2] * m.m[row][2]);
+    const float current =
+        std::sqrt(m.m[row][0] * m.m[row][0] + m.m[row][1] * m.m[row][1] + m.m[row][2] * m.m[row][2]);
     if (current == 0.0f)
         return;
     const float factor = length / current;

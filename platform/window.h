@@ -3,7 +3,8 @@
 // and SIGTERM, so a run ends cleanly on a signal), activation, minimise and restore, paint, keys,
 // characters as Windows-1252 bytes, Alt+Enter as the full-screen command, the mouse in
 // back-buffer pixels, and a set-cursor message before every pointer move over the window. The
-// pointer itself can be read in client coordinates, inside the window or not. A window procedure receives messages that are dispatched or sent.
+// pointer itself can be read in client coordinates, inside the window or not. A window
+// procedure receives messages that are dispatched or sent.
 //
 // Only the window thread uses a window, except PostMessage, which any thread may call.
 #pragma once
@@ -104,7 +105,7 @@ class Window
     void SimulateKey(TestKey key, bool down, bool alt = false);
     void SimulateText(const std::string& utf8);
     void SimulateMouseMove(int x, int y); // window pixels
-    void SimulateMouseWheel(int notches);  // positive away from the user
+    void SimulateMouseWheel(int notches); // positive away from the user
 
     // Platform-internal: an SDL event taken by someone else (a modal dialog's own loop) that
     // still belongs in this window's queue.

@@ -66,10 +66,12 @@ class ButtonPixelTest : public testing::Test
                           "xof 0302txt 0032 Mesh Quad { 4; -40;0;-20;, 40;0;-20;, 40;0;20;, -40;0;20;; "
                           "2; 3;0,1,2;, 3;0,2,3;; MeshTextureCoords { 4; 0;0;, 1;0;, 1;1;, 0;1;; } "
                           "MeshMaterialList { 1; 2; 0,0;; Material { 1;1;1;1;; 0; 0;0;0;; 0;0;0;; "
-                          "TextureFilename { \"" + std::string(colour) + ".tga\"; } } } }");
+                          "TextureFilename { \"" +
+                              std::string(colour) + ".tga\"; } } } }");
             Document(std::string("Models/") + colour + ".xml",
-                     "<Model Name=\"" + std::string(colour) + "\">" + Key("FileName", std::string(colour) + ".x") +
-                         Key("b2D", "true") + Key("bDeferrable", "true") + Key("sCullMode", "None") + "</Model>");
+                     "<Model Name=\"" + std::string(colour) + "\">" +
+                         Key("FileName", std::string(colour) + ".x") + Key("b2D", "true") +
+                         Key("bDeferrable", "true") + Key("sCullMode", "None") + "</Model>");
         }
         const std::string still = "<AIList><AIPhysics Name=\"CAINoPhysics\"/></AIList>";
         Document("Entities/Normal.xml", "<Entity Name=\"Normal\"><Model FileName=\"blue.xml\"/>" +
@@ -82,13 +84,15 @@ class ButtonPixelTest : public testing::Test
                                              "Name=\"CAIMouseAbs\"/></PrefixAIList><AIPhysics "
                                              "Name=\"CAINoPhysics\"/></AIList></Entity>")),
                   nullptr);
-        ASSERT_NE(manager->CreateEntityFromFile(Document(
-                      "Entities/Button.xml",
-                      "<Entity Name=\"Button\">" + Key("p3Position", "200,300,0") +
-                          "<SubEntityList><SubEntity FileName=\"Normal.xml\"/><SubEntity "
-                          "FileName=\"High.xml\"/></SubEntityList><AIList><PrefixAIList><AI Name=\"CAIButton\">" +
-                          Key("sID", "OK") + "</AI></PrefixAIList><AIPhysics Name=\"CAINoPhysics\"/></AIList></Entity>")),
-                  nullptr);
+        ASSERT_NE(
+            manager->CreateEntityFromFile(Document(
+                "Entities/Button.xml",
+                "<Entity Name=\"Button\">" + Key("p3Position", "200,300,0") +
+                    "<SubEntityList><SubEntity FileName=\"Normal.xml\"/><SubEntity "
+                    "FileName=\"High.xml\"/></SubEntityList><AIList><PrefixAIList><AI Name=\"CAIButton\">" +
+                    Key("sID", "OK") +
+                    "</AI></PrefixAIList><AIPhysics Name=\"CAINoPhysics\"/></AIList></Entity>")),
+            nullptr);
     }
     void TearDown() override
     {
@@ -159,7 +163,7 @@ TEST_F(ButtonPixelTest, TheButtonShowsItsHighLightedPictureWhileThePointerIsOver
     EXPECT_EQ(Pixel(50, 50), 0xFF000000u);
 
     pointer->SetDetachedCursorPosition(230, 310);
-    Steps(3); // the hit, the activation, then the picture
+    Steps(3);                                // the hit, the activation, then the picture
     EXPECT_EQ(Pixel(200, 300), 0xFFFF0000u); // HighLighted
     EXPECT_EQ(Pixel(236, 316), 0xFFFF0000u);
     EXPECT_EQ(Pixel(245, 300), 0xFF000000u); // beyond the picture

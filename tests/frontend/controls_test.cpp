@@ -67,8 +67,8 @@ class ControlsTest : public FrontendTest
         for (const std::string& child : children)
             sub += Child(child);
         sub += "</SubEntityList>";
-        const std::string file = EntityFile(name + ".xml", name,
-                                            Key("bTextLabel", "true") + sub + AIList(AI(behaviour, keys)));
+        const std::string file =
+            EntityFile(name + ".xml", name, Key("bTextLabel", "true") + sub + AIList(AI(behaviour, keys)));
         CEntity* entity = Manager()->CreateEntityFromFile(file);
         Step(); // now an active entity
         return entity;
@@ -119,8 +119,8 @@ class ControlsTest : public FrontendTest
     {
         auto& pending = CMessagesBroker::Instance()->m_PendingMessages;
         for (const auto& message : pending)
-            events.push_back(std::to_string(tick) + (message.m_Type == MT_ButtonPressed ? " post " : " msg ") +
-                             message.m_Argument);
+            events.push_back(std::to_string(tick) +
+                             (message.m_Type == MT_ButtonPressed ? " post " : " msg ") + message.m_Argument);
         pending.clear();
         for (auto& [handle, channel] : audio->channels)
             if (!seen.count(handle))
@@ -284,8 +284,14 @@ TEST_F(ControlsTest, TheCheckBoxPictureFallsBackToThePlainOneAndShowsNothingDisa
     } cases[] = {
         {{"Checked", "Unchecked"}, 0, true, "Checked"},
         {{"Checked", "Unchecked"}, 1, true, "Unchecked"},
-        {{"Checked", "CheckedHighlighted", "Unchecked", "UncheckedHighlighted"}, 0, true, "CheckedHighlighted"},
-        {{"Checked", "CheckedHighlighted", "Unchecked", "UncheckedHighlighted"}, 1, true, "UncheckedHighlighted"},
+        {{"Checked", "CheckedHighlighted", "Unchecked", "UncheckedHighlighted"},
+         0,
+         true,
+         "CheckedHighlighted"},
+        {{"Checked", "CheckedHighlighted", "Unchecked", "UncheckedHighlighted"},
+         1,
+         true,
+         "UncheckedHighlighted"},
         {{"Checked", "CheckedHighlighted", "Unchecked", "UncheckedHighlighted"}, 1, false, "Unchecked"},
         {{"Checked", "Unchecked"}, 2, false, ""},
         {{"Checked", "Unchecked", "Disabled"}, 2, false, "Disabled"},

@@ -30,8 +30,8 @@ class MouseAbsTest : public FrontendTest
     }
     CEntity* Cursor(const std::string& name = "Mouse Cursor")
     {
-        CEntity* cursor =
-            Manager()->CreateEntityFromFile(EntityFile(name + ".xml", name, AIList(AI("CAIMouseAbs"), "CAINoPhysics")));
+        CEntity* cursor = Manager()->CreateEntityFromFile(
+            EntityFile(name + ".xml", name, AIList(AI("CAIMouseAbs"), "CAINoPhysics")));
         return cursor;
     }
     static float Broker(const char* key)
@@ -54,14 +54,14 @@ TEST_F(MouseAbsTest, ThePointerIsMappedFromThePictureRectangleTo640By480Unclampe
         int pointerX, pointerY; // on the desktop
         float x, y;
     } cases[] = {
-        {{0, 0, 800, 600}, 800, 600, 400, 300, 320, 240},      // the centre of 800 by 600
-        {{100, 50, 900, 650}, 800, 600, 500, 350, 320, 240},   // the window moved
-        {{0, 0, 1000, 600}, 800, 600, 500, 300, 320, 240},     // letterboxed: bars of 100
-        {{0, 0, 1000, 600}, 800, 600, 100, 0, 0, 0},           // the picture's corner
-        {{0, 0, 1000, 600}, 800, 600, 50, 300, -40, 240},      // on the left bar
-        {{100, 50, 900, 650}, 800, 600, 1000, 700, 720, 520},  // right of and below the window
-        {{100, 50, 900, 650}, 800, 600, 0, 0, -80, -40},       // left of and above it
-        {{0, 0, 1600, 1200}, 800, 600, 1600, 1200, 640, 480},  // scaled up
+        {{0, 0, 800, 600}, 800, 600, 400, 300, 320, 240},     // the centre of 800 by 600
+        {{100, 50, 900, 650}, 800, 600, 500, 350, 320, 240},  // the window moved
+        {{0, 0, 1000, 600}, 800, 600, 500, 300, 320, 240},    // letterboxed: bars of 100
+        {{0, 0, 1000, 600}, 800, 600, 100, 0, 0, 0},          // the picture's corner
+        {{0, 0, 1000, 600}, 800, 600, 50, 300, -40, 240},     // on the left bar
+        {{100, 50, 900, 650}, 800, 600, 1000, 700, 720, 520}, // right of and below the window
+        {{100, 50, 900, 650}, 800, 600, 0, 0, -80, -40},      // left of and above it
+        {{0, 0, 1600, 1200}, 800, 600, 1600, 1200, 640, 480}, // scaled up
     };
     for (const auto& c : cases)
     {
@@ -169,17 +169,19 @@ class ToolTipTest : public FrontendTest
         EntityFile("Text.xml", "Text",
                    Key("bTextLabel", "true") + Key("sFontName", "Solid") + "<sDefaultText Value=\"" +
                        Text(repeats) + "\"/>" + Key("sTextFlags", flags) + AIList("", "CAINoPhysics"));
-        EntityFile("Deco.xml", "Deco", Key("bTextLabel", "true") + Key("p3Position", "30,-10,0") + AIList("", "CAINoPhysics"));
-        const std::string keys =
-            Key("sID", "Tip") + Key("p3TextCornerPosition", "10,-20,0") +
-            (margins.empty() ? Key("fMarginLeft", "8") + Key("fMarginRight", "8") + Key("fMarginTop", "8") +
-                                   Key("fMarginBottom", "8")
-                             : margins);
-        const std::string file = EntityFile(
-            "Tip.xml", "Tip",
-            "<Model FileName=\"Balloon.xml\"/>" + Key("p3Position", std::to_string(x) + "," + std::to_string(y) + ",0") +
-                "<SubEntityList><SubEntity FileName=\"Text.xml\"/><SubEntity FileName=\"Deco.xml\"/></SubEntityList>" +
-                AIList(AI("CAIToolTip", keys), "CAINoPhysics"));
+        EntityFile("Deco.xml", "Deco",
+                   Key("bTextLabel", "true") + Key("p3Position", "30,-10,0") + AIList("", "CAINoPhysics"));
+        const std::string keys = Key("sID", "Tip") + Key("p3TextCornerPosition", "10,-20,0") +
+                                 (margins.empty() ? Key("fMarginLeft", "8") + Key("fMarginRight", "8") +
+                                                        Key("fMarginTop", "8") + Key("fMarginBottom", "8")
+                                                  : margins);
+        const std::string file =
+            EntityFile("Tip.xml", "Tip",
+                       "<Model FileName=\"Balloon.xml\"/>" +
+                           Key("p3Position", std::to_string(x) + "," + std::to_string(y) + ",0") +
+                           "<SubEntityList><SubEntity FileName=\"Text.xml\"/><SubEntity "
+                           "FileName=\"Deco.xml\"/></SubEntityList>" +
+                           AIList(AI("CAIToolTip", keys), "CAINoPhysics"));
         tip = Manager()->CreateEntityFromFile(file);
         Step();
         return tip;
@@ -253,8 +255,9 @@ TEST_F(ToolTipTest, TheFramePiecesAreFittedAroundTheText)
         const char* name;
         float xLength, zLength, tx, tz;
     } cases[] = {
-        {"LT", 1, 1, 0, 24}, {"T", 166, 1, 0, 24},  {"RT", 1, 1, 166, 24}, {"L", 1, 24, 0, 0},    {"M", 166, 24, 0, 0},
-        {"R", 1, 24, 166, 0}, {"B", 166, 1, 0, 0}, {"RB", 1, 1, 166, 0},  {"Other", 1, 1, 0, 0},
+        {"LT", 1, 1, 0, 24}, {"T", 166, 1, 0, 24}, {"RT", 1, 1, 166, 24},
+        {"L", 1, 24, 0, 0},  {"M", 166, 24, 0, 0}, {"R", 1, 24, 166, 0},
+        {"B", 166, 1, 0, 0}, {"RB", 1, 1, 166, 0}, {"Other", 1, 1, 0, 0},
     };
     for (const auto& c : cases)
     {
