@@ -278,8 +278,21 @@ bool Window::GetCursorClientPosition(int& x, int& y) const
     }
     if (!m_Native)
         return false;
-    // The desktop position minus the client area's: right also while the pointer is outside
-    // the window, where the window's own mouse position stops at its edge.
+    // Inside the window its own mouse position, which follows the window's motion events. At
+    // the edge and outside, where that position stops, the desktop position minus the client
+    // area's (the system's idea of the desktop position may lag behind the window's events).
+    if (SDL_GetMouseFocus() == Sdl(m_Native))
+    {
+        int insideX = 0, insideY = 0, width = 0, height = 0;
+        SDL_GetMouseState(&insideX, &insideY);
+        SDL_GetWindowSize(Sdl(m_Native), &width, &height);
+        if (insideX > 0 && insideY > 0 && insideX < width - 1 && insideY < height - 1)
+        {
+            x = insideX;
+            y = insideY;
+            return true;
+        }
+    }
     int globalX = 0, globalY = 0, windowX = 0, windowY = 0;
     SDL_GetGlobalMouseState(&globalX, &globalY);
     SDL_GetWindowPosition(Sdl(m_Native), &windowX, &windowY);
