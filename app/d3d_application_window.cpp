@@ -297,6 +297,21 @@ std::intptr_t CD3DApplication::MsgProc(plat::Window* window, std::uint32_t messa
         }
         return 0;
 
+    case plat::wm::SetCursor:
+        if (m_bActive && !m_bWindowed)
+        {
+            // Full screen: no system pointer; the device's cursor only when the game asks for it.
+            if (window)
+                window->ShowSystemCursor(false);
+            if (m_pd3dDevice && m_bShowCursorWhenFullscreen)
+                m_pd3dDevice->ShowCursor(true);
+            return 1;
+        }
+        // Elsewhere the system's own arrow.
+        if (window)
+            window->ShowSystemCursor(true);
+        return 0;
+
     case plat::wm::MouseMove:
         if (m_bActive && m_pd3dDevice)
             m_pd3dDevice->SetCursorPosition(plat::LowWord(lParam), plat::HighWord(lParam), 0);

@@ -273,6 +273,15 @@ std::intptr_t CMyD3DApplication::MsgProc(plat::Window* window, std::uint32_t mes
         }
         break;
 
+    case plat::wm::SetCursor:
+        // Over the picture the game draws its own cursor: no system pointer there.
+        if (window && window->IsCursorOverPicture())
+        {
+            window->ShowSystemCursor(false);
+            return 0;
+        }
+        break;
+
     case plat::wm::Char:
     case plat::wm::SysKeyDown:
         CInputManager::Instance()->OnWindowMessage(message, wParam);

@@ -1,10 +1,13 @@
 #include "frontend/frontend_control.h"
 
 #include "app/input_manager.h"
+#include "core/broker.h"
 #include "core/localisation.h"
 #include "core/xml.h"
 #include "entities/entity.h"
+#include "entities/hit_manager.h"
 #include "frontend/frontend_manager.h"
+#include "platform/ascii.h"
 #include "render/d3d_font.h"
 
 CAIFrontendControl::CAIFrontendControl(const enXml* element) : CAIFrontendElement(element)
@@ -126,4 +129,39 @@ bool CAIFrontendControl::Register()
 bool CAIFrontendControl::Unregister()
 {
     return CFrontendManager::Instance()->UnregisterControl(this);
+}
+
+bool CAIFrontendControl::IsMouseOver() const
+{
+    enHitManager* hits = enHitManager::Instance();
+    CEntity* hit = hits ? hits->GetMouseHitEntity() : nullptr;
+    return hit && m_pOwner && (hit == m_pOwner || hit->GetParent() == m_pOwner);
+}
+
+void CAIFrontendControl::RequestCursor(const std::string& cursor)
+{
+    if (cursor.empty())
+        return;
+    CBroker* broker = CBroker::Instance();
+    std::string current;
+    broker->GetStringSubParameter("Mouse\\sCursor", current);
+    if (current.empty())
+        broker->SetStringSubParameter("Mouse\\sCursor", cursor);
+}
+
+bool CAIFrontendControl::IsOwnerDialogCurrent() const
+{
+    return m_sOwnerID.empty() ||
+           plat::EqualsNoCaseAscii(m_sOwnerID, CFrontendManager::Instance()->m_sCurrentDialogID);
+}
+
+void CAIFrontendControl::ShowStateChild(const std::string& name)
+{
+    if (!m_pOwner)
+        return;
+    for (CEntity* child = m_pOwner->GetFirstChild(); child; child = child->GetNextSibling())
+    {
+        child->m_bVisible = plat::EqualsNoCaseAscii(child->m_sName, name);
+        child->UpdateVisibility();
+    }
 }

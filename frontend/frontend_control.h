@@ -32,6 +32,18 @@ class CAIFrontendControl : public CAIFrontendElement
     bool Register();
     bool Unregister();
 
+    // --- shared by the controls that take clicks ---
+    // Whether the entity under the mouse is the owner entity or one of its direct children.
+    bool IsMouseOver() const;
+    // Asks for a cursor shape for this tick: "Mouse\sCursor" takes `cursor` unless a control
+    // asked first in this tick (it holds a non-empty text) or `cursor` is empty.
+    static void RequestCursor(const std::string& cursor);
+    // Whether the control may take input for its dialog: no owner dialog, or the current
+    // dialog's ID equals it ignoring case (during a fade no dialog is current).
+    bool IsOwnerDialogCurrent() const;
+    // Shows exactly the direct children of the owner whose name equals `name` ignoring case.
+    void ShowStateChild(const std::string& name);
+
     std::string m_sOwnerID;
     std::string m_sNextID;
     std::string m_sPreviousID;

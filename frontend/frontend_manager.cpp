@@ -8,8 +8,10 @@
 #include "core/xml.h"
 #include "entities/entity.h"
 #include "entities/entity_manager.h"
+#include "frontend/button.h"
 #include "frontend/dialog.h"
 #include "frontend/frontend_control.h"
+#include "frontend/tool_tip.h"
 #include "platform/host_paths.h"
 #include "platform/process.h"
 
@@ -382,10 +384,20 @@ void CFrontendManager::OpenHighScoreLink()
 
 // --- helpers ---
 
-bool SetControlText(const std::string& id, const std::string&)
+bool SetControlText(const std::string& id, const std::string& text)
 {
-    // The static, button and tooltip controls take texts; until they exist no control does.
-    CFrontendManager::Instance()->FindControl(id);
+    // The text-carrying controls: buttons and tooltips (the static text comes later).
+    CAIFrontendControl* control = CFrontendManager::Instance()->FindControl(id);
+    if (auto* button = dynamic_cast<CAIButton*>(control))
+    {
+        button->SetText(text);
+        return true;
+    }
+    if (auto* toolTip = dynamic_cast<CAIToolTip*>(control))
+    {
+        toolTip->SetText(text);
+        return true;
+    }
     return false;
 }
 

@@ -82,7 +82,7 @@ class CFrontendManager : public tmSingleton<CFrontendManager>
 void ShowDialog(CAIDialog* dialog, bool show);
 
 // --- helpers for dialogs, by control ID (a missing control logs the manager's warning) ---
-// Texts go to the text-carrying controls; no control built so far carries one.
+// Texts go to the text-carrying controls: buttons and tooltips so far.
 bool SetControlText(const std::string& id, const std::string& text);
 bool SetControlAlpha(const std::string& id, int alpha);
 bool SetControlVisible(const std::string& id, bool visible);

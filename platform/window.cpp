@@ -268,6 +268,68 @@ void Window::SetBackBufferSize(int width, int height)
     m_BackBufferHeight = height;
 }
 
+bool Window::GetCursorClientPosition(int& x, int& y) const
+{
+    if (m_Detached)
+    {
+        x = m_DetachedCursorX - m_DetachedBounds.left;
+        y = m_DetachedCursorY - m_DetachedBounds.top;
+        return true;
+    }
+    if (!m_Native)
+        return false;
+    // Inside the window its own mouse position, which follows the window's motion events. At
+    // the edge and outside, where that position stops, the desktop position minus the client
+    // area's (the system's idea of the desktop position may lag behind the window's events).
+    if (SDL_GetMouseFocus() == Sdl(m_Native))
+    {
+        int insideX = 0, insideY = 0, width = 0, height = 0;
+        SDL_GetMouseState(&insideX, &insideY);
+        SDL_GetWindowSize(Sdl(m_Native), &width, &height);
+        if (insideX > 0 && insideY > 0 && insideX < width - 1 && insideY < height - 1)
+        {
+            x = insideX;
+            y = insideY;
+            return true;
+        }
+    }
+    int globalX = 0, globalY = 0, windowX = 0, windowY = 0;
+    SDL_GetGlobalMouseState(&globalX, &globalY);
+    SDL_GetWindowPosition(Sdl(m_Native), &windowX, &windowY);
+    x = globalX - windowX;
+    y = globalY - windowY;
+    return true;
+}
+
+Rect Window::GetPictureRect() const
+{
+    Rect client = GetClientRect();
+    return LetterboxRect(client.Width(), client.Height(), m_BackBufferWidth, m_BackBufferHeight);
+}
+
+bool Window::IsCursorOverPicture() const
+{
+    int x = 0, y = 0;
+    if (!GetCursorClientPosition(x, y))
+        return false;
+    Rect picture = GetPictureRect();
+    return x >= picture.left && x < picture.right && y >= picture.top && y < picture.bottom;
+}
+
+void Window::ShowSystemCursor(bool show)
+{
+    // Always passed on: the graphics device may have shown or hidden the pointer meanwhile.
+    m_SystemCursorShown = show;
+    if (m_Native)
+        SDL_ShowCursor(show ? SDL_ENABLE : SDL_DISABLE);
+}
+
+void Window::SetDetachedCursorPosition(int screenX, int screenY)
+{
+    m_DetachedCursorX = screenX;
+    m_DetachedCursorY = screenY;
+}
+
 void Window::Push(std::uint32_t message, std::uintptr_t wParam, std::intptr_t lParam)
 {
     m_Pending.push_back(WindowMessage{message, wParam, lParam});
@@ -295,6 +357,9 @@ void Window::Translate(const Event& event)
             break;
         case SDL_WINDOWEVENT_EXPOSED:
             Push(wm::Paint);
+            break;
+        case SDL_WINDOWEVENT_ENTER:
+            Push(wm::SetCursor);
             break;
         case SDL_WINDOWEVENT_FOCUS_GAINED:
             Push(wm::Activate, wm::ActivateActive);
@@ -354,6 +419,8 @@ void Window::Translate(const Event& event)
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP:
     {
+        if (e.type == SDL_MOUSEMOTION)
+            Push(wm::SetCursor); // the frame decides the system pointer's shape here
         int x = e.type == SDL_MOUSEMOTION ? e.motion.x : e.button.x;
         int y = e.type == SDL_MOUSEMOTION ? e.motion.y : e.button.y;
         Rect client = GetClientRect();

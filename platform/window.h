@@ -1,8 +1,10 @@
 // The program's one top-level window and its message queue, over SDL2. SDL's events are
 // translated into the frame's own window messages (window_message.h): close (also for SIGINT
 // and SIGTERM, so a run ends cleanly on a signal), activation, minimise and restore, paint, keys,
-// characters as Windows-1252 bytes, Alt+Enter as the full-screen command, and the mouse in
-// back-buffer pixels. A window procedure receives messages that are dispatched or sent.
+// characters as Windows-1252 bytes, Alt+Enter as the full-screen command, the mouse in
+// back-buffer pixels, and a set-cursor message before every pointer move over the window. The
+// pointer itself can be read in client coordinates, inside the window or not. A window
+// procedure receives messages that are dispatched or sent.
 //
 // Only the window thread uses a window, except PostMessage, which any thread may call.
 #pragma once
@@ -63,6 +65,20 @@ class Window
     // The back buffer's size, so that mouse positions are reported in its pixels.
     void SetBackBufferSize(int width, int height);
 
+    // The system pointer relative to the client area's top-left corner, in window pixels. Also
+    // while the pointer is outside the window: its desktop position minus the client area's, so
+    // the values run below 0 and past the client size there. False without a window.
+    bool GetCursorClientPosition(int& x, int& y) const;
+    // The part of the client area the back buffer is shown in (scaled, aspect kept, centred).
+    Rect GetPictureRect() const;
+    // Whether the system pointer lies over that picture now.
+    bool IsCursorOverPicture() const;
+    // Hides or shows the system pointer while it is over this window (the game draws its own).
+    void ShowSystemCursor(bool show);
+    bool IsSystemCursorShown() const { return m_SystemCursorShown; }
+    // Test support for detached windows: the pointer's desktop position.
+    void SetDetachedCursorPosition(int screenX, int screenY);
+
     // Takes the next message when one waits; false at once when none does.
     bool PeekMessage(WindowMessage& message);
     // Waits for the next message and takes it.
@@ -89,7 +105,7 @@ class Window
     void SimulateKey(TestKey key, bool down, bool alt = false);
     void SimulateText(const std::string& utf8);
     void SimulateMouseMove(int x, int y); // window pixels
-    void SimulateMouseWheel(int notches);  // positive away from the user
+    void SimulateMouseWheel(int notches); // positive away from the user
 
     // Platform-internal: an SDL event taken by someone else (a modal dialog's own loop) that
     // still belongs in this window's queue.
@@ -114,6 +130,8 @@ class Window
     bool m_Fullscreen = false;
     bool m_Minimized = false;
     int m_BackBufferWidth = 0, m_BackBufferHeight = 0;
+    bool m_SystemCursorShown = true;
+    int m_DetachedCursorX = 0, m_DetachedCursorY = 0; // desktop position, detached windows
     std::deque<WindowMessage> m_Pending;
     Procedure m_Procedure;
 };

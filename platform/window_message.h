@@ -22,6 +22,7 @@ constexpr std::uint32_t Activate = 0x0006; // wParam: ActivateInactive/Active | 
 constexpr std::uint32_t Paint = 0x000F;
 constexpr std::uint32_t Close = 0x0010;
 constexpr std::uint32_t Quit = 0x0012;    // wParam: the exit code
+constexpr std::uint32_t SetCursor = 0x0020; // the pointer moved over the window: choose its shape
 constexpr std::uint32_t KeyDown = 0x0100; // wParam: virtual key; lParam: repeat count 1
 constexpr std::uint32_t KeyUp = 0x0101;
 constexpr std::uint32_t Char = 0x0102;       // wParam: one Windows-1252 byte

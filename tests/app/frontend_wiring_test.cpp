@@ -102,3 +102,30 @@ TEST_F(FrontendWiringTest, AKeyPressShortensTheIntro)
 }
 
 } // namespace
+
+// The system pointer: hidden over the picture, where the game draws its own cursor, and shown
+// elsewhere in a window; in full screen the frame hides it everywhere while active.
+TEST_F(GameFixture, TheSystemPointerIsHiddenOverThePictureAndShownElsewhere)
+{
+    Start();
+    plat::Window* window = game->m_pWindow.get();
+    window->SetWindowRect(plat::Rect{0, 0, 1000, 600});
+    window->SetBackBufferSize(800, 600); // bars of 100 at the sides
+    const struct
+    {
+        int x, y;
+        bool shown;
+    } cases[] = {{500, 300, false}, {50, 300, true}, {899, 10, false}, {1200, 300, true}, {500, 300, false}};
+    for (const auto& c : cases)
+    {
+        window->SetDetachedCursorPosition(c.x, c.y);
+        window->SendMessage(plat::wm::SetCursor);
+        EXPECT_EQ(window->IsSystemCursorShown(), c.shown) << c.x << "," << c.y;
+    }
+    game->m_bWindowed = false;
+    ASSERT_TRUE(game->m_bActive);
+    window->SetDetachedCursorPosition(50, 300);
+    EXPECT_EQ(window->SendMessage(plat::wm::SetCursor), 1);
+    EXPECT_FALSE(window->IsSystemCursorShown());
+    game->m_bWindowed = true;
+}

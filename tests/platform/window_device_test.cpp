@@ -249,12 +249,53 @@ TEST(WindowMessages, MousePositionsInBackBufferPixels)
     window->SimulateMouseMove(32, 32);
     window->SimulateMouseMove(0, 2);
     auto messages = Drain(*window);
-    ASSERT_EQ(messages.size(), 2u);
-    EXPECT_EQ(messages[0].message, plat::wm::MouseMove);
-    EXPECT_EQ(plat::LowWord(messages[0].lParam), 16);
-    EXPECT_EQ(plat::HighWord(messages[0].lParam), 8);
-    EXPECT_EQ(plat::LowWord(messages[1].lParam), 0);
-    EXPECT_EQ(plat::HighWord(messages[1].lParam), 0); // on the bar: the picture's edge
+    // Every move asks the frame for the pointer's shape first.
+    ASSERT_EQ(messages.size(), 4u);
+    EXPECT_EQ(messages[0].message, plat::wm::SetCursor);
+    EXPECT_EQ(messages[1].message, plat::wm::MouseMove);
+    EXPECT_EQ(plat::LowWord(messages[1].lParam), 16);
+    EXPECT_EQ(plat::HighWord(messages[1].lParam), 8);
+    EXPECT_EQ(messages[2].message, plat::wm::SetCursor);
+    EXPECT_EQ(plat::LowWord(messages[3].lParam), 0);
+    EXPECT_EQ(plat::HighWord(messages[3].lParam), 0); // on the bar: the picture's edge
+}
+
+// The pointer in client coordinates is its desktop position minus the window's, unclamped, and
+// the picture is the letterbox rectangle of the back buffer in the client area.
+TEST(WindowCursor, ClientPositionAndPictureRectangle)
+{
+    auto window = plat::Window::CreateDetached(1000, 600);
+    window->SetWindowRect(plat::Rect{100, 50, 1100, 650});
+    window->SetBackBufferSize(800, 600); // 800x600 shown in 1000x600: bars of 100 at the sides
+    const plat::Rect picture = window->GetPictureRect();
+    EXPECT_EQ(picture.left, 100);
+    EXPECT_EQ(picture.right, 900);
+    EXPECT_EQ(picture.top, 0);
+    EXPECT_EQ(picture.bottom, 600);
+
+    const struct
+    {
+        int screenX, screenY, x, y;
+        bool overPicture;
+    } cases[] = {
+        {600, 350, 500, 300, true},    // the middle
+        {150, 100, 50, 50, false},     // the left bar
+        {1150, 700, 1050, 650, false}, // right of and below the window
+        {40, 20, -60, -30, false},     // left of and above it
+        {200, 50, 100, 0, true},       // the picture's top-left pixel
+    };
+    for (const auto& c : cases)
+    {
+        window->SetDetachedCursorPosition(c.screenX, c.screenY);
+        int x = 0, y = 0;
+        ASSERT_TRUE(window->GetCursorClientPosition(x, y));
+        EXPECT_EQ(x, c.x) << c.screenX;
+        EXPECT_EQ(y, c.y) << c.screenY;
+        EXPECT_EQ(window->IsCursorOverPicture(), c.overPicture) << c.screenX << "," << c.screenY;
+    }
+    EXPECT_TRUE(window->IsSystemCursorShown());
+    window->ShowSystemCursor(false);
+    EXPECT_FALSE(window->IsSystemCursorShown());
 }
 
 } // namespace
