@@ -59,7 +59,8 @@ void ReadPercent(const enXml* element, const char* key, float& fraction)
 }
 
 // A list of up to three values for the bonus levels I, II, III; a shorter list leaves the rest.
-template <class T> void ReadLevels(const enXml* element, const char* key, T (&levels)[3], T (*convert)(double))
+template <class T>
+void ReadLevels(const enXml* element, const char* key, T (&levels)[3], T (*convert)(double))
 {
     std::string text;
     if (!element->GetStringValue(key, text))
@@ -87,10 +88,10 @@ gfx::Texture* LoadFieldTexture(const std::string& name, const enXml* element)
 {
     if (name.empty())
         return nullptr;
-    return CTextureCache::Instance()->LoadTexture(ResolveRelativePath(name, element->GetFileName()), gfx::kDefault,
-                                                  gfx::kDefault, 0, 0, gfx::Format::Unknown, gfx::Pool::Managed,
-                                                  CTextureCache::kFilterLinearDither, gfx::kDefault, 0, nullptr,
-                                                  nullptr);
+    return CTextureCache::Instance()->LoadTexture(ResolveRelativePath(name, element->GetFileName()),
+                                                  gfx::kDefault, gfx::kDefault, 0, 0, gfx::Format::Unknown,
+                                                  gfx::Pool::Managed, CTextureCache::kFilterLinearDither,
+                                                  gfx::kDefault, 0, nullptr, nullptr);
 }
 
 } // namespace
@@ -156,13 +157,20 @@ void CAIGameLogic::ReadParameters(const enXml* element)
     for (int i = 0; i < 3; ++i)
         element->GetStringValue(BonusParameter("sTilesBlownSoundType%i", i + 1), m_sTilesBlownSound[i]);
     const std::pair<const char*, std::string*> strings[] = {
-        {"sLevelCompleteSound", &m_sLevelCompleteSound},   {"sMouseOverBonusSound", &m_sMouseOverBonusSound},
-        {"sPanelBonusAddedSound", &m_sPanelBonusAddedSound}, {"sHammerSound", &m_sHammerSound},
-        {"sKeySound", &m_sKeySound},                       {"sClockSound", &m_sClockSound},
-        {"sRayAppearSound", &m_sRayAppearSound},           {"sRayDisappearSound", &m_sRayDisappearSound},
-        {"sTimerLowSound", &m_sTimerLowSound},             {"sLockAppearSound", &m_sLockAppearSound},
-        {"sLockUnlockSound", &m_sLockUnlockSound},         {"sPuzzleMusic", &m_sPuzzleMusic},
-        {"sLevelSpawnInSound", &m_sLevelSpawnInSound},     {"sLevelFillingSound", &m_sLevelFillingSound},
+        {"sLevelCompleteSound", &m_sLevelCompleteSound},
+        {"sMouseOverBonusSound", &m_sMouseOverBonusSound},
+        {"sPanelBonusAddedSound", &m_sPanelBonusAddedSound},
+        {"sHammerSound", &m_sHammerSound},
+        {"sKeySound", &m_sKeySound},
+        {"sClockSound", &m_sClockSound},
+        {"sRayAppearSound", &m_sRayAppearSound},
+        {"sRayDisappearSound", &m_sRayDisappearSound},
+        {"sTimerLowSound", &m_sTimerLowSound},
+        {"sLockAppearSound", &m_sLockAppearSound},
+        {"sLockUnlockSound", &m_sLockUnlockSound},
+        {"sPuzzleMusic", &m_sPuzzleMusic},
+        {"sLevelSpawnInSound", &m_sLevelSpawnInSound},
+        {"sLevelFillingSound", &m_sLevelFillingSound},
         {"sPlayerFailSound", &m_sPlayerFailSound},
     };
     for (const auto& [key, value] : strings)
@@ -279,8 +287,8 @@ bool CAIGameLogic::FirstTick()
     // A missing level is tried again every tick; its failure is logged on the first try only.
     const bool retry = episode == m_iFailedEpisode && level == m_iFailedLevel;
     CLevelManager* levels = CLevelManager::Instance();
-    const bool loaded =
-        game->m_bTestLevel ? levels->LoadLevelFile("TmpLevel.xml", retry) : levels->LoadLevel(episode, level, retry);
+    const bool loaded = game->m_bTestLevel ? levels->LoadLevelFile("TmpLevel.xml", retry)
+                                           : levels->LoadLevel(episode, level, retry);
     if (!loaded)
     {
         m_iFailedEpisode = episode;
@@ -318,7 +326,8 @@ void CAIGameLogic::RunRebuildMode()
         if (levels->LoadLevel(1, level))
             StartLevel(0, level - 1);
         else
-            CDebugLog::Instance()->Print(1, "Cache rebuild: level %i of episode 1 did not load; skipped.", level);
+            CDebugLog::Instance()->Print(1, "Cache rebuild: level %i of episode 1 did not load; skipped.",
+                                         level);
     }
     if (s_pExitProcess)
         s_pExitProcess(0);
@@ -376,7 +385,8 @@ void CAIGameLogic::WriteBonusProgress()
     CBroker* broker = CBroker::Instance();
     for (int i = 0; i < kHudBonuses; ++i)
     {
-        const float progress = m_BonusCapacity[i] != 0 ? m_BonusProgress[i] * 100.0f / m_BonusCapacity[i] : 0.0f;
+        const float progress =
+            m_BonusCapacity[i] != 0 ? m_BonusProgress[i] * 100.0f / m_BonusCapacity[i] : 0.0f;
         broker->SetFloatSubParameter(BonusKey(i + 1, "fProgress"), progress);
     }
 }

@@ -126,8 +126,8 @@ void CAIGameLogic::PlaceBallEntity(CFieldBall* ball, bool snap)
     const float axes[3][3] = {{co, s, 0.0f}, {-s, co, 0.0f}, {0.0f, 0.0f, 1.0f}};
     for (int row = 0; row < 3; ++row)
     {
-        const float length = std::min(
-            1.0f, std::sqrt(m.m[row][0] * m.m[row][0] + m.m[row][1] * m.m[row][1] + m.m[row][2] * m.m[row][2]));
+        const float length = std::min(1.0f, std::sqrt(m.m[row][0] * m.m[row][0] + m.m[row][1] * m.m[row][1] +
+                                                      m.m[row][2] * m.m[row][2]));
         for (int col = 0; col < 3; ++col)
             m.m[row][col] = axes[row][col] * length;
     }
@@ -135,7 +135,7 @@ void CAIGameLogic::PlaceBallEntity(CFieldBall* ball, bool snap)
 
 void CAIGameLogic::ClearLevel(bool final)
 {
-    (void)final; // the level flow's share (HUD, counters, statistics) comes with it
+    (void) final; // the level flow's share (HUD, counters, statistics) comes with it
     for (CFieldBall* ball : m_Balls)
     {
         DeleteFieldEntity(ball->m_pEntity, ball->m_iEntityID);
@@ -160,5 +160,9 @@ void CAIGameLogic::StartLevel(int episode, int level)
     m_fOriginY = grid.m_fOriginY;
     m_iLevelStartTick = m_bFirstTick ? 0 : m_iTick;
     SetUpCells();
+    // Each cell takes its tile code from the level; the entities drawing the tiles come with
+    // the field fill.
+    for (CFieldCell& cell : m_Cells)
+        cell.m_iTileKind = grid.Cell(cell.m_iRow, cell.m_iColumn).iColor;
     FillField();
 }

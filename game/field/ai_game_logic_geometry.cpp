@@ -10,7 +10,7 @@ namespace
 {
 
 constexpr float kPi = 3.14159265358979f;
-constexpr float kPitch = 25.6f;    // distance of two lattice neighbours
+constexpr float kPitch = 25.6f; // distance of two lattice neighbours
 constexpr float kHalfPitch = 12.8f;
 constexpr float kHalfSide = 409.6f; // half the side of the turned square
 constexpr float kPickRadius2 = 144.0f;

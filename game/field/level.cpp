@@ -8,7 +8,6 @@
 #include "core/name_atom.h"
 #include "core/xml.h"
 
-
 void CLevel::Reset()
 {
     for (CLevelCell& cell : m_Cells)
@@ -79,7 +78,8 @@ bool CLevel::Load(const enXml* root)
             if (!NamedExactly(cell, "Cell"))
             {
                 CDebugLog::Instance()->Print(
-                    1, "Wrong XML branch name met: \"%s\".\nMust be \"Cell\".\nSkipping.", cell->m_Name.c_str());
+                    1, "Wrong XML branch name met: \"%s\".\nMust be \"Cell\".\nSkipping.",
+                    cell->m_Name.c_str());
                 continue;
             }
             CLevelCell& target = read[rows][cells++];

@@ -88,7 +88,8 @@ void CLevelManager::LoadStats(const std::string& path)
         return;
     if (!plat::EqualsNoCaseAscii(document.m_Name.GetText(), "LevelsStats"))
     {
-        CDebugLog::Instance()->Print(1, "Error! Levels stats xml has wrong format (name must be \"LevelsStats\".");
+        CDebugLog::Instance()->Print(
+            1, "Error! Levels stats xml has wrong format (name must be \"LevelsStats\".");
         return;
     }
     int expected = 0;
@@ -97,18 +98,20 @@ void CLevelManager::LoadStats(const std::string& path)
         ++expected; // skipped children count too
         if (!NamedExactly(episode, "Episode"))
         {
-            CDebugLog::Instance()->Print(
-                1, "Error! Levels stats xml has wrong format (tag name must be \"Episode\" found \"%s\". Skipping.",
-                episode->m_Name.c_str());
+            CDebugLog::Instance()->Print(1,
+                                         "Error! Levels stats xml has wrong format (tag name must be "
+                                         "\"Episode\" found \"%s\". Skipping.",
+                                         episode->m_Name.c_str());
             continue;
         }
         int number = -1;
         episode->GetIntAttribute("Number", number);
         if (number != expected)
-            CDebugLog::Instance()->Print(1,
-                                         "Warning! Levels stats xml has wrong format Episode number must be %i "
-                                         "found %i. This may cause problems! ",
-                                         expected, number);
+            CDebugLog::Instance()->Print(
+                1,
+                "Warning! Levels stats xml has wrong format Episode number must be %i "
+                "found %i. This may cause problems! ",
+                expected, number);
         m_Stats.emplace_back();
         ReadEpisode(episode, expected);
     }
@@ -123,9 +126,10 @@ void CLevelManager::ReadEpisode(const enXml* episode, int episodeNumber)
         ++expected;
         if (!NamedExactly(level, "Level"))
         {
-            CDebugLog::Instance()->Print(
-                1, "Error! Levels stats xml has wrong format (tag name must be \"Level\" found \"%s\". Skipping.",
-                level->m_Name.c_str());
+            CDebugLog::Instance()->Print(1,
+                                         "Error! Levels stats xml has wrong format (tag name must be "
+                                         "\"Level\" found \"%s\". Skipping.",
+                                         level->m_Name.c_str());
             continue;
         }
         int number = -1;
@@ -164,10 +168,11 @@ void CLevelManager::ReadEpisode(const enXml* episode, int episodeNumber)
         level->GetStringValue("sPuzzleName", stats.sPuzzleName); // may be missing freely
         all &= level->GetStringValue("sLevelMusic", stats.sLevelMusic);
         if (!all)
-            CDebugLog::Instance()->Print(1,
-                                         "Warning! Not enough actual parameters for the level stats (Episode %i "
-                                         "Level %i). This may cause problems!",
-                                         episodeNumber, expected);
+            CDebugLog::Instance()->Print(
+                1,
+                "Warning! Not enough actual parameters for the level stats (Episode %i "
+                "Level %i). This may cause problems!",
+                episodeNumber, expected);
         // The colour tables of the field have seven entries and colour 8 marks the field-bonus
         // balls: a count outside 1..7 would run past them.
         if (stats.iNumColors < 1 || stats.iNumColors > kMaxColors)

@@ -35,13 +35,16 @@ class FieldTest : public GameTest
         s_iExitCode = -1;
         Document("Models/Plain.xml", "<Model Name=\"Plain\">" + Key("bUseCustomMesh", "true") + "</Model>");
         const std::string model = "<Model FileName=\"Plain.xml\"/>" + AIList("");
-        EntityFile("selection.xml", "Selection", model, " bVisible=\"false\"");
-        EntityFile("highlight.xml", "Highlight", model, " bVisible=\"false\"");
-        EntityFile("ball.xml", "Ball", model + "<SubEntityList><SubEntity FileName=\"selection.xml\"/></SubEntityList>");
-        EntityFile("tile.xml", "Tile", model + "<SubEntityList><SubEntity FileName=\"highlight.xml\"/></SubEntityList>");
+        EntityFile("selection.xml", "Selection", Key("bVisible", "false") + model);
+        EntityFile("highlight.xml", "Highlight", Key("bVisible", "false") + model);
+        EntityFile("ball.xml", "Ball",
+                   model + "<SubEntityList><SubEntity FileName=\"selection.xml\"/></SubEntityList>");
+        EntityFile("tile.xml", "Tile",
+                   model + "<SubEntityList><SubEntity FileName=\"highlight.xml\"/></SubEntityList>");
         EntityFile("lock.xml", "Lock", model);
         EntityFile("pointer.xml", "Ball Pointer", model);
-        EntityFile("fadeout.xml", "FadeOut Level", AIList(AI("CAITestPost", Key("sMessages", "FadingFinished"))));
+        EntityFile("fadeout.xml", "FadeOut Level",
+                   AIList(AI("CAITestPost", Key("sMessages", "FadingFinished"))));
         Registry({{"Ball", "ball.xml"},
                   {"Tile", "tile.xml"},
                   {"Lock", "lock.xml"},
@@ -74,7 +77,8 @@ class FieldTest : public GameTest
     // "Levels/e<e>l<l>.xml" from rows of text, one character per cell in file order:
     // '.' plain cell, 's' silver, 'g' gold, 'c' card, '3'..'6' colour tiles, '#' (or a short
     // row) hole; an upper-case 'L' is a locked plain cell.
-    void LevelFile(int episode, int level, const std::vector<std::string>& rows, const std::string& attributes = "")
+    void LevelFile(int episode, int level, const std::vector<std::string>& rows,
+                   const std::string& attributes = "")
     {
         std::string xml = "<Level " + attributes + ">";
         for (const std::string& row : rows)
@@ -85,7 +89,8 @@ class FieldTest : public GameTest
                        (ch == 'L' ? " bLocked=\"true\"" : "") + "/>";
             xml += "</Row>";
         }
-        Document("Levels/e" + std::to_string(episode) + "l" + std::to_string(level) + ".xml", xml + "</Level>");
+        Document("Levels/e" + std::to_string(episode) + "l" + std::to_string(level) + ".xml",
+                 xml + "</Level>");
     }
     // A level whose every cell is plain.
     void FullLevel(int episode, int level)
@@ -127,10 +132,21 @@ class FieldTest : public GameTest
     // The field entity with CAIGameLogic and `keys` (value keys of its behaviour element).
     CAIGameLogic* Field(const std::string& keys = "")
     {
-        fieldEntity = Manager()->CreateEntityFromFile(EntityFile("field.xml", "Field", AIList(AI("CAIGameLogic", keys))));
+        fieldEntity = Manager()->CreateEntityFromFile(
+            EntityFile("field.xml", "Field", AIList(AI("CAIGameLogic", keys))));
         return CAIGameLogic::s_pInstance;
     }
     static CAIGameLogic* Logic() { return CAIGameLogic::s_pInstance; }
+    // The field on level 1 of episode 1, all plain cells, after its first tick has started it.
+    CAIGameLogic* StartedField(const std::string& keys = "")
+    {
+        FullLevel(1, 1);
+        Game()->m_iEpisode = 1;
+        Game()->m_iLevel = 1;
+        CAIGameLogic* logic = Field(keys);
+        Step();
+        return logic;
+    }
 
     // A ball of `colour` put on the cell (r, c) and into the field's list.
     static CFieldBall* PutBall(int r, int c, int colour)
@@ -207,7 +223,9 @@ class FieldTest : public GameTest
                 if (cell.m_bHole)
                     ch = '#';
                 else if (const CFieldBall* ball = cell.m_pBall)
-                    ch = ball->m_bLocked ? '@' : ball->m_iColor == 8 ? '*' : static_cast<char>('0' + ball->m_iColor);
+                    ch = ball->m_bLocked       ? '@'
+                         : ball->m_iColor == 8 ? '*'
+                                               : static_cast<char>('0' + ball->m_iColor);
                 else if (cell.m_iTileKind != -1)
                     ch = 't';
                 text += ch;
@@ -224,7 +242,8 @@ class FieldTest : public GameTest
         int balls = 0, tiles = 0, locks = 0;
         for (const CFieldCell& cell : logic->m_Cells)
         {
-            const std::string at = " at " + std::to_string(cell.m_iRow) + "," + std::to_string(cell.m_iColumn) + "\n";
+            const std::string at =
+                " at " + std::to_string(cell.m_iRow) + "," + std::to_string(cell.m_iColumn) + "\n";
             if (cell.m_pBall)
             {
                 ++balls;

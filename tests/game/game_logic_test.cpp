@@ -46,13 +46,14 @@ TEST_F(GameLogicTest, ParameterDefaults)
 
 TEST_F(GameLogicTest, ParametersAreConverted)
 {
-    CAIGameLogic* logic = Field(
-        Key("fSwappingTime", "0.35") + Key("fScaleTime", "2") + Key("iBallsHighLightDistance", "37") +
-        Key("fTimerInertialSpeed", "6") + Key("fMusicCrossFadeInSpeed", "50") + Key("fMusicMixVolumeBase", "80") +
-        Key("sHammerRadii", "10;20") + Key("sKeyRadii", ",1,2,,3,4") + Key("sClockBonusTimes", "5.9, 6.2, 7.8") +
-        Key("sTransparencyBonusTimes", "0.35") + Key("sBallsExplosionSounds", "a,b;;c") + Key("iBonus3Capacity", "0") +
-        Key("p3ComboEnergyLineDestination", "1,2,3") +
-        "<SparksVertexColorsTable><C Value=\"FF00FF00\"/><C/></SparksVertexColorsTable>");
+    CAIGameLogic* logic =
+        Field(Key("fSwappingTime", "0.35") + Key("fScaleTime", "2") + Key("iBallsHighLightDistance", "37") +
+              Key("fTimerInertialSpeed", "6") + Key("fMusicCrossFadeInSpeed", "50") +
+              Key("fMusicMixVolumeBase", "80") + Key("sHammerRadii", "10;20") +
+              Key("sKeyRadii", ",1,2,,3,4") + Key("sClockBonusTimes", "5.9, 6.2, 7.8") +
+              Key("sTransparencyBonusTimes", "0.35") + Key("sBallsExplosionSounds", "a,b;;c") +
+              Key("iBonus3Capacity", "0") + Key("p3ComboEnergyLineDestination", "1,2,3") +
+              "<SparksVertexColorsTable><C Value=\"FF00FF00\"/><C/></SparksVertexColorsTable>");
     EXPECT_EQ(logic->m_iSwappingTime, 21); // single precision, truncated
     EXPECT_EQ(logic->m_iScaleTime, 120);
     EXPECT_EQ(logic->m_iBallsHighLightDistance2, 1369);
@@ -64,7 +65,8 @@ TEST_F(GameLogicTest, ParametersAreConverted)
               (std::vector<float>{10, 20, 0}));
     EXPECT_EQ((std::vector<float>{logic->m_KeyRadii[0], logic->m_KeyRadii[1], logic->m_KeyRadii[2]}),
               (std::vector<float>{1, 2, 3}));
-    EXPECT_EQ((std::vector<int>{logic->m_ClockBonusTimes[0], logic->m_ClockBonusTimes[1], logic->m_ClockBonusTimes[2]}),
+    EXPECT_EQ((std::vector<int>{logic->m_ClockBonusTimes[0], logic->m_ClockBonusTimes[1],
+                                logic->m_ClockBonusTimes[2]}),
               (std::vector<int>{5, 6, 7}));
     EXPECT_EQ((std::vector<int>{logic->m_TransparencyBonusTimes[0], logic->m_TransparencyBonusTimes[1]}),
               (std::vector<int>{21, 20}));
@@ -148,7 +150,8 @@ TEST_F(CellSetUpTest, CornersHaveTwoNeighboursAndTheLinksEndOnTheLastRowAndColum
     for (auto [r, c] : {std::pair{0, 0}, {0, 31}, {31, 0}, {31, 31}})
         EXPECT_EQ(logic->Cell(r, c).m_Neighbours.size(), 2u) << r << "," << c;
     EXPECT_EQ(logic->Cell(5, 7).m_Neighbours,
-              (std::vector<CFieldCell*>{&logic->Cell(6, 7), &logic->Cell(5, 8), &logic->Cell(4, 7), &logic->Cell(5, 6)}));
+              (std::vector<CFieldCell*>{&logic->Cell(6, 7), &logic->Cell(5, 8), &logic->Cell(4, 7),
+                                        &logic->Cell(5, 6)}));
     for (int i = 0; i < 32; ++i)
     {
         EXPECT_EQ(logic->Cell(31, i).m_pNextRow, nullptr);
@@ -319,7 +322,7 @@ TEST_F(GameLogicTest, AFailedLoadIsRetriedEveryTickAndLoggedOnce)
     EXPECT_EQ(log.Count("Load level: Episode 1, Level 4"), 1);
     EXPECT_EQ(log.Count("Load level: Failed!"), 1);
     EXPECT_EQ(log.Count("e1l4.lbm"), 1); // the failed read
-    FullLevel(1, 4); // the level appears: the next try loads it
+    FullLevel(1, 4);                     // the level appears: the next try loads it
     Step();
     EXPECT_FALSE(logic->m_bFirstTick);
     EXPECT_EQ(logic->m_iTick, 6);

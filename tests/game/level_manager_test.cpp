@@ -38,7 +38,8 @@ TEST_F(LevelTest, OneRowOfCellsFillsColumnZeroTurned)
 {
     std::string row = "<Row>";
     for (int k = 0; k < 32; ++k)
-        row += "<Cell iColor=\"" + std::to_string(k % 9) + "\" bLocked=\"" + (k == 3 ? "true" : "FALSE") + "\"/>";
+        row += "<Cell iColor=\"" + std::to_string(k % 9) + "\" bLocked=\"" + (k == 3 ? "true" : "FALSE") +
+               "\"/>";
     Level("e1l1.xml", "", row + "</Row>");
     ASSERT_TRUE(CLevelManager::Instance()->LoadLevel(1, 1));
     for (int k = 0; k < 32; ++k)
@@ -53,8 +54,9 @@ TEST_F(LevelTest, OneRowOfCellsFillsColumnZeroTurned)
 
 TEST_F(LevelTest, TileCodesAreStoredPlusOne)
 {
-    Level("e1l2.xml", "", "<Row><Cell iColor=\"0\"/><Cell iColor=\"1\"/><Cell/><Cell iColor=\"4\" bLocked=\"yes\"/>"
-                          "<Cell iColor=\"8\"/></Row>");
+    Level("e1l2.xml", "",
+          "<Row><Cell iColor=\"0\"/><Cell iColor=\"1\"/><Cell/><Cell iColor=\"4\" bLocked=\"yes\"/>"
+          "<Cell iColor=\"8\"/></Row>");
     ASSERT_TRUE(CLevelManager::Instance()->LoadLevel(1, 2));
     EXPECT_EQ(Grid().Cell(31, 0).iColor, -1); // plain cell
     EXPECT_EQ(Grid().Cell(30, 0).iColor, 0);  // silver tile
@@ -155,16 +157,18 @@ TEST(SecondsToTicks, TruncatesInSinglePrecision)
 std::string FullLevel(int number, const std::string& extra = "")
 {
     return "<Level Number=\"" + std::to_string(number) + "\">" + Key("iNumColors", "5") +
-           Key("iMaxCountersPerRing", "2") + Key("iMaxCountersPerLevel", "3") + Key("iNumStepsForNewCounter", "4") +
-           Key("iMaxBonusesPerLevel", "6") + Key("iNumStepsForNewBonus", "8") + Key("iTime", "90") +
-           Key("fFalloffSpeedB", "0.6") + Key("fFalloffSpeedK", "1.2") + Key("fFaloffComboDelay", "0.35") +
-           Key("fTimeOutTime", "2") + Key("sLevelMusic", "level.ogg") + extra + "</Level>";
+           Key("iMaxCountersPerRing", "2") + Key("iMaxCountersPerLevel", "3") +
+           Key("iNumStepsForNewCounter", "4") + Key("iMaxBonusesPerLevel", "6") +
+           Key("iNumStepsForNewBonus", "8") + Key("iTime", "90") + Key("fFalloffSpeedB", "0.6") +
+           Key("fFalloffSpeedK", "1.2") + Key("fFaloffComboDelay", "0.35") + Key("fTimeOutTime", "2") +
+           Key("sLevelMusic", "level.ogg") + extra + "</Level>";
 }
 
 TEST_F(LevelTest, StatisticsAreReadWithTheirConversions)
 {
-    Document("Levels/Stats.xml", "<levelsstats><Episode Number=\"1\">" + FullLevel(1, Key("sPuzzleName", "Puzzle 1")) +
-                                     FullLevel(2) + "</Episode></levelsstats>");
+    Document("Levels/Stats.xml", "<levelsstats><Episode Number=\"1\">" +
+                                     FullLevel(1, Key("sPuzzleName", "Puzzle 1")) + FullLevel(2) +
+                                     "</Episode></levelsstats>");
     CLevelManager* manager = CLevelManager::Instance();
     ASSERT_EQ(manager->m_Stats.size(), 1u);
     ASSERT_EQ(manager->m_Stats[0].size(), 2u);
@@ -189,10 +193,9 @@ TEST_F(LevelTest, StatisticsAreReadWithTheirConversions)
 
 TEST_F(LevelTest, StatisticsGoByPositionWithWarnings)
 {
-    Document("Levels/Stats.xml", "<LevelsStats><Episode Number=\"1\">" + FullLevel(1) +
-                                     "<Lvl/>" + FullLevel(7) +
-                                     "</Episode><Episodes/><Episode Number=\"5\">" + FullLevel(1) +
-                                     "</Episode></LevelsStats>");
+    Document("Levels/Stats.xml", "<LevelsStats><Episode Number=\"1\">" + FullLevel(1) + "<Lvl/>" +
+                                     FullLevel(7) + "</Episode><Episodes/><Episode Number=\"5\">" +
+                                     FullLevel(1) + "</Episode></LevelsStats>");
     CLevelManager* manager = CLevelManager::Instance();
     ASSERT_EQ(manager->m_Stats.size(), 2u);
     EXPECT_EQ(manager->m_Stats[0].size(), 2u);
@@ -220,12 +223,14 @@ TEST_F(LevelTest, MissingValuesTakeTheDefaultsWithOneWarning)
     EXPECT_EQ(log.Count("Level number must be 2 found -1."), 1);
     // Nine colours would run past the seven colour tables into the bonus colour: clamped.
     EXPECT_EQ(manager->GetLevelStats(0, 1)->iNumColors, 7);
-    EXPECT_EQ(log.Count("iNumColors 9 of the level stats (Episode 1 Level 2) is outside 1..7; 7 is used."), 1);
+    EXPECT_EQ(log.Count("iNumColors 9 of the level stats (Episode 1 Level 2) is outside 1..7; 7 is used."),
+              1);
 }
 
 TEST_F(LevelTest, StatisticsIndicesOutOfRangeGiveNull)
 {
-    Document("Levels/Stats.xml", "<LevelsStats><Episode Number=\"1\">" + FullLevel(1) + "</Episode></LevelsStats>");
+    Document("Levels/Stats.xml",
+             "<LevelsStats><Episode Number=\"1\">" + FullLevel(1) + "</Episode></LevelsStats>");
     CLevelManager* manager = CLevelManager::Instance();
     EXPECT_EQ(manager->GetLevelStats(0, -1), nullptr);
     EXPECT_EQ(manager->GetLevelStats(-1, 0), nullptr);
