@@ -195,13 +195,17 @@ class FieldTest : public GameTest
         broker->SetFloatSubParameter("Mouse\\fXPosition", x);
         broker->SetFloatSubParameter("Mouse\\fYPosition", y);
     }
-    // Moves the mouse to the centre of (r, c), presses the left button for one step and lets it
-    // go in the next.
-    void ClickCell(int r, int c)
+    // Moves the mouse to the centre of (r, c) and holds the left button down for the next step.
+    void PressCell(int r, int c)
     {
         const plat::Vec2 centre = Logic()->GetCellCentre(r, c);
         MoveMouse(centre.x, centre.y);
         input->mouse.rgbButtons[0] = 0x80;
+    }
+    // A click on (r, c): one step with the left button down, one with it up.
+    void ClickCell(int r, int c)
+    {
+        PressCell(r, c);
         Step();
         input->mouse.rgbButtons[0] = 0;
         Step();

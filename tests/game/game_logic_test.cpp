@@ -2,6 +2,7 @@
 // (neighbours, links, sweep chain, centres), the first tick's level choice and retry, the cache
 // rebuild run, and the instance pointer.
 #include "app/command_line.h"
+#include "app/input_device_mouse.h"
 #include "tests/game/field_fixture.h"
 
 #include <cmath>
@@ -410,6 +411,147 @@ TEST_F(GameLogicTest, TheGameManagerLoadsAndClearsLevels)
     Current("ClearLevel");
     Game()->HandleMessages();
     EXPECT_EQ(CLevelManager::Instance()->m_Level.Cell(0, 0).iColor, 7);
+}
+
+} // namespace
+
+namespace
+{
+
+// ----- the play phases -----
+
+TEST_F(GameLogicTest, WhileThePuzzleEntityLivesNothingElseRuns)
+{
+    CAIGameLogic* logic = StartedField();
+    CEntity* puzzle = Manager()->CreateEntityByName("Lock"); // any entity stands for the puzzle
+    ASSERT_NE(puzzle, nullptr);
+    logic->m_iPuzzleEntityID = puzzle->m_iID;
+    logic->m_iArmedBonus = 1;
+    Step();
+    std::string cursor;
+    EXPECT_FALSE(CBroker::Instance()->GetStringSubParameter("Mouse\\sCursor", cursor));
+    delete puzzle;
+    Step();
+    EXPECT_EQ(logic->m_iPuzzleEntityID, -1);
+    EXPECT_TRUE(CBroker::Instance()->GetStringSubParameter("Mouse\\sCursor", cursor));
+}
+
+TEST_F(GameLogicTest, AHoldEndsWhenItsTicksRunOut)
+{
+    CAIGameLogic* logic = StartedField();
+    logic->m_bOnHold = true;
+    logic->m_iHoldCount = 2;
+    logic->m_iHoldTicks = 2;
+    Step();
+    EXPECT_TRUE(logic->m_bOnHold);
+    Step();
+    EXPECT_FALSE(logic->m_bOnHold);
+    EXPECT_EQ(logic->m_iHoldCount, 0);
+    EXPECT_EQ(logic->m_iHoldTicks, 0);
+}
+
+TEST_F(GameLogicTest, AResumedPuzzleWithoutAPuzzlePlaysOnAFreshField)
+{
+    FullLevel(1, 1);
+    CAIGameLogic* logic = Field(Key("sCombosBrokerPath", "Game\\iCombos"));
+    logic->m_bResumePuzzle = true;
+    logic->m_bLevelComplete = true;
+    logic->m_fMusicVolumeFactor = 0.25f;
+    Step();
+    EXPECT_FALSE(logic->m_bLevelComplete);
+    EXPECT_FLOAT_EQ(logic->m_fMusicVolumeFactor, 1.0f);
+    int combos = 0;
+    CBroker::Instance()->GetIntSubParameter("Game\\iCombos", combos);
+    EXPECT_EQ(combos, -1);
+    EXPECT_GE(Game()->FindProfile("autosave"), 0); // saved
+}
+
+// ----- what the game manager reads of the field -----
+
+TEST_F(GameLogicTest, ASaveAfterAFinishedPuzzleResumesAtTheNextLevel)
+{
+    CAIGameLogic* logic = Field();
+    Game()->m_iLevel = 7;
+    struct Case
+    {
+        bool complete;
+        int puzzle;
+        bool puzzleComplete;
+        const char* level;
+    } cases[] = {
+        {true, 5, true, "8"},
+        {false, 5, true, "7"},
+        {true, -1, true, "7"},
+        {true, 5, false, "7"},
+    };
+    for (const Case& c : cases)
+    {
+        logic->m_bLevelComplete = c.complete;
+        logic->m_iPuzzleEntityID = c.puzzle;
+        CBroker::Instance()->SetBoolSubParameter("Puzzle\\bComplete", c.puzzleComplete);
+        Game()->SaveProfile("Ann");
+        std::string level;
+        Game()->m_Profiles[static_cast<std::size_t>(Game()->FindProfile("Ann"))]->GetStringAttribute("iLevel",
+                                                                                                     level);
+        EXPECT_EQ(level, c.level) << c.complete << " " << c.puzzle << " " << c.puzzleComplete;
+    }
+}
+
+TEST_F(GameLogicTest, ClosingSavesOnlyInTheLevelCompletePhase)
+{
+    Game()->m_iLevel = 3;
+    Game()->AutoSaveOnExit(); // no field
+    EXPECT_LT(Game()->FindProfile("autosave"), 0);
+    CAIGameLogic* logic = Field();
+    Game()->AutoSaveOnExit();
+    EXPECT_LT(Game()->FindProfile("autosave"), 0);
+    logic->m_bLevelComplete = true;
+    Game()->AutoSaveOnExit();
+    EXPECT_GE(Game()->FindProfile("autosave"), 0);
+}
+
+// ----- the harness itself -----
+
+TEST_F(GameLogicTest, TheHarnessPrintsTheLatticeAndFindsBrokenInvariants)
+{
+    LevelFile(1, 1, {"..", "s#"});
+    CAIGameLogic* logic = Field();
+    Step();
+    PutBall(31, 0, 2);
+    CFieldBall* locked = PutBall(30, 0, 1);
+    locked->m_bLocked = true;
+    const std::string lattice = Lattice();
+    EXPECT_EQ(lattice.substr(30 * 33, 33), "@#" + std::string(30, '#') + "\n");
+    EXPECT_EQ(lattice.substr(31 * 33, 33), "2t" + std::string(30, '#') + "\n");
+    logic->m_iLocksLeft = 1;
+    logic->m_iTilesLeft = 1;
+    EXPECT_EQ(CheckInvariants(3), "");
+    logic->m_iTilesLeft = -1;
+    locked->m_iRow = 5;
+    locked->m_iColor = 3;
+    const std::string faults = CheckInvariants(3);
+    EXPECT_NE(faults.find("does not point back at 30,0"), std::string::npos) << faults;
+    EXPECT_NE(faults.find("colour 3 at 30,0"), std::string::npos) << faults;
+    EXPECT_NE(faults.find("tiles 1 but 0 counted"), std::string::npos) << faults;
+}
+
+TEST_F(GameLogicTest, TheHarnessClicksAndFadesOut)
+{
+    CAIGameLogic* logic = StartedField();
+    PressCell(4, 5);
+    Step();
+    EXPECT_TRUE(CInputManager::Instance()->GetMouse()->IsButtonPressed(0));
+    const plat::Vec2 centre = logic->GetCellCentre(4, 5);
+    float x = 0;
+    CBroker::Instance()->GetFloatSubParameter("Mouse\\fXPosition", x);
+    EXPECT_FLOAT_EQ(x, centre.x);
+    ClickCell(4, 5);
+    EXPECT_FALSE(CInputManager::Instance()->GetMouse()->IsButtonDown(0));
+    logic->m_bLevelFailed = true;
+    ASSERT_NE(Manager()->CreateEntityByName("FadeOut Level"), nullptr);
+    EXPECT_TRUE(RunUntilQuiet());
+    Run(3);
+    EXPECT_TRUE(logic->m_bFadeOutDone);
 }
 
 } // namespace
