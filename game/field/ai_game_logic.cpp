@@ -77,7 +77,7 @@ float AsFloat(double value)
 }
 int AsTruncatedInt(double value)
 {
-    return static_cast<int>(value);
+    return TruncateToInt(value);
 }
 int AsTicks(double seconds)
 {

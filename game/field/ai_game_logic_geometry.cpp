@@ -4,6 +4,7 @@
 #include "entities/entity.h"
 #include "game/field/ai_game_logic.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace
@@ -52,11 +53,14 @@ bool CAIGameLogic::TileAtPoint(float x, float y, int out[2]) const
     const float sn = std::sin(-kPi / 4.0f);
     const float u = dx * cs - dy * sn;
     const float v = dx * sn + dy * cs;
-    // Truncated toward zero: up to one cell beyond the low edges still maps to 0.
-    const int column = static_cast<int>((u + kHalfSide) * 0.0390625f);
-    const int row = static_cast<int>((v + kHalfSide) * 0.0390625f);
-    if (row < 0 || row >= kSize || column < 0 || column >= kSize)
+    // Truncated toward zero: up to one cell beyond the low edges still maps to 0. A point far
+    // outside (or not a number) is refused before it is made an integer.
+    const float columnF = (u + kHalfSide) * 0.0390625f;
+    const float rowF = (v + kHalfSide) * 0.0390625f;
+    if (!(rowF > -1.0f && rowF < kSize && columnF > -1.0f && columnF < kSize))
         return false;
+    const int column = static_cast<int>(columnF);
+    const int row = static_cast<int>(rowF);
     const CFieldCell& cell = Cell(row, column);
     if (cell.m_bHole || cell.m_iTileKind == -1)
         return false;
@@ -139,7 +143,8 @@ void CAIGameLogic::PlaceBallPointers()
             dy /= length;
         }
         // The angle of the direction, so that the pointer's +X axis points along it.
-        const float angle = dy > 0.0f ? kPi - std::acos(-dx) : kPi + std::acos(-dx);
+        const float turn = std::acos(std::clamp(-dx, -1.0f, 1.0f)); // rounding may pass 1
+        const float angle = dy > 0.0f ? kPi - turn : kPi + turn;
         CEntity* pointer = m_BallPointers[next++];
         gfx::Matrix m = gfx::Matrix::Identity();
         m.m[0][0] = std::cos(angle);

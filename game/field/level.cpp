@@ -85,7 +85,15 @@ bool CLevel::Load(const enXml* root)
             CLevelCell& target = read[rows][cells++];
             int code = 0;
             if (cell->GetIntAttribute("iColor", code))
-                target.iColor = code - 1; // stored as the tile code plus one
+            {
+                // Stored as the tile code plus one. A code beyond the known ones would index
+                // past the tile tables: the cell stays a hole.
+                if (code >= 0 && code <= 8)
+                    target.iColor = code - 1;
+                else
+                    CDebugLog::Instance()->Print(
+                        1, "Warning! Level cell with unknown iColor %i is taken as a hole.", code);
+            }
             cell->GetBoolAttribute("bLocked", target.bLocked);
         }
         ++rows;

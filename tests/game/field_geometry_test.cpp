@@ -48,6 +48,9 @@ TEST_F(GeometryTest, TileAtPointRefusesHolesPlainCellsAndTheFarSides)
     logic->Cell(31, 5).m_iTileKind = 1;
     const plat::Vec2 beyond = logic->GetCellCentre(32, 5);
     EXPECT_FALSE(logic->TileAtPoint(beyond.x, beyond.y, out));
+    // A mouse position far away, or not a number, is no cell.
+    EXPECT_FALSE(logic->TileAtPoint(1e30f, -1e30f, out));
+    EXPECT_FALSE(logic->TileAtPoint(std::nanf(""), 240.0f, out));
 }
 
 TEST_F(GeometryTest, TileAtPointTruncatesTowardZeroBeyondTheLowEdges)

@@ -4,6 +4,8 @@
 #include "game/field/seconds_to_ticks.h"
 #include "tests/game/game_test_fixture.h"
 
+#include <cmath>
+
 namespace
 {
 
@@ -56,7 +58,7 @@ TEST_F(LevelTest, TileCodesAreStoredPlusOne)
 {
     Level("e1l2.xml", "",
           "<Row><Cell iColor=\"0\"/><Cell iColor=\"1\"/><Cell/><Cell iColor=\"4\" bLocked=\"yes\"/>"
-          "<Cell iColor=\"8\"/></Row>");
+          "<Cell iColor=\"8\"/><Cell iColor=\"9\"/><Cell iColor=\"-1\"/><Cell iColor=\"7\"/></Row>");
     ASSERT_TRUE(CLevelManager::Instance()->LoadLevel(1, 2));
     EXPECT_EQ(Grid().Cell(31, 0).iColor, -1); // plain cell
     EXPECT_EQ(Grid().Cell(30, 0).iColor, 0);  // silver tile
@@ -64,6 +66,11 @@ TEST_F(LevelTest, TileCodesAreStoredPlusOne)
     EXPECT_EQ(Grid().Cell(28, 0).iColor, 3);  // first colour tile
     EXPECT_TRUE(Grid().Cell(28, 0).bLocked);
     EXPECT_EQ(Grid().Cell(27, 0).iColor, 7); // hole code
+    // Unknown codes would index past the tile tables: holes, with a warning each.
+    EXPECT_EQ(Grid().Cell(26, 0).iColor, 7);
+    EXPECT_EQ(Grid().Cell(25, 0).iColor, 7);
+    EXPECT_EQ(log.Count("Warning! Level cell with unknown iColor"), 2);
+    EXPECT_EQ(Grid().Cell(24, 0).iColor, 6); // the last colour tile
 }
 
 TEST_F(LevelTest, SecondRowLandsInColumnOne)
@@ -150,6 +157,10 @@ TEST(SecondsToTicks, TruncatesInSinglePrecision)
     EXPECT_EQ(SecondsToTicks(0.5f), 30);
     EXPECT_EQ(SecondsToTicks(0.01f), 0);
     EXPECT_EQ(SecondsToTicks(-0.5f), -30);
+    // Beyond the range of int: held to its ends rather than cast out of range.
+    EXPECT_EQ(SecondsToTicks(1e30f), 2147483647);
+    EXPECT_EQ(SecondsToTicks(-1e30f), -2147483647 - 1);
+    EXPECT_EQ(SecondsToTicks(std::nanf("")), 0);
 }
 
 // ----- statistics -----
