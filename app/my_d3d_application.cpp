@@ -19,6 +19,8 @@
 #include "entities/scene_manager.h"
 #include "frontend/frontend_behaviours.h"
 #include "frontend/frontend_manager.h"
+#include "game/field/level_manager.h"
+#include "game/game_behaviours.h"
 #include "game/progress/game_game_manager.h"
 #include "media/media_behaviours.h"
 #include "media/music_manager.h"
@@ -45,6 +47,7 @@ CMyD3DApplication::CMyD3DApplication()
     gaHitManager::Register();
     RegisterMediaBehaviours(); // the sound behaviour joins the behaviour factory
     gaGameManager::Register();
+    RegisterGameBehaviours(); // the play field joins the behaviour factory
     RegisterFrontendBehaviours();
     CreateUserFolder();
     CDebugLog::Instance()->Init();
@@ -207,7 +210,7 @@ void CMyD3DApplication::Tick()
     // The entities: the message queue advances first, then behaviours, deletion, boxes, hits.
     enEntityManager::Instance()->Update();
     CSceneManager::Instance()->Update(); // ResetScene and LoadScene
-    //  - the level manager's messages
+    CLevelManager::Instance()->HandleMessages(); // ResetScene clears the level
     GetMusicManager()->Update(); // music fades, MusicStart and MusicStop
     CLightManager::Instance()->Update();
 
@@ -322,7 +325,7 @@ gfx::Result CMyD3DApplication::DeleteDeviceObjects()
     entities->DeleteDeviceObjects();
     entities->DeleteAllEntities();
     CTextureCache::Instance()->ReleaseAll();
-    //  - the level manager deleted
+    CLevelManager::DestroyInstance(); // a later tick makes a new one
     // The X-model cache saves its bounding-box cache as it goes; the next device builds a new one.
     CXModelManager::DestroyInstance();
     CFontCache::DestroyInstance(); // the next device builds a new cache from the font list

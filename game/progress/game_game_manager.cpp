@@ -7,6 +7,7 @@
 #include "core/messages_broker.h"
 #include "core/split_string.h"
 #include "core/xml.h"
+#include "game/field/level_manager.h"
 #include "platform/ascii.h"
 #include "platform/numconv.h"
 
@@ -63,7 +64,7 @@ void gaGameManager::HandleMessages()
             HandleLoadLevel(message.m_Argument);
             break;
         case MT_ClearLevel:
-            //  - the level manager's ClearLevel (made first when missing) joins with the play field
+            CLevelManager::Instance()->ClearLevel(); // made first when missing
             break;
         case MT_StopGame:
             StopGame();
@@ -112,10 +113,8 @@ void gaGameManager::HandleLoadLevel(const std::string& argument)
     }
     const int episode = plat::ParseInt(pieces[0]);
     const int level = plat::ParseInt(pieces[1]);
-    // The level manager joins with the play field; until then every level is missing, so the
-    // episode and level stay as they are.
-    const bool loaded = false;
-    if (loaded)
+    // Only a level that loaded becomes the current one.
+    if (CLevelManager::Instance()->LoadLevel(episode, level))
     {
         m_iEpisode = episode;
         m_iLevel = level;

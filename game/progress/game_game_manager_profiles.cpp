@@ -10,6 +10,7 @@
 #include "core/xml.h"
 #include "entities/scene_manager.h"
 #include "frontend/frontend_manager.h"
+#include "game/field/ai_game_logic.h"
 #include "game/progress/baloon_help.h"
 #include "game/progress/user_file.h"
 #include "platform/local_time.h"
@@ -190,8 +191,14 @@ void gaGameManager::SaveProfile(const std::string& name)
     auto profile = std::make_unique<enXml>("Profile");
     profile->SetStringAttribute("Name", name);
     int level = m_iLevel > 0 ? m_iLevel : 0;
-    //  - with the play field in its level-complete phase and its picture puzzle complete
-    //    (Puzzle\bComplete), the game resumes at the next level: level + 1
+    // Saved after a finished picture puzzle, the game resumes at the next level.
+    if (const CAIGameLogic* field = CAIGameLogic::s_pInstance)
+    {
+        bool puzzleComplete = false;
+        CBroker::Instance()->GetBoolSubParameter("Puzzle\\bComplete", puzzleComplete);
+        if (field->m_bLevelComplete && field->m_iPuzzleEntityID != -1 && puzzleComplete)
+            ++level;
+    }
     profile->SetIntAttribute("iLevel", std::max(level, 1));
     profile->SetStringAttribute("sTime", Today());
     if (level >= 1) // a game runs
@@ -215,10 +222,8 @@ void gaGameManager::AutoSave()
 
 void gaGameManager::AutoSaveOnExit()
 {
-    // Only while the play field is in its level-complete (picture puzzle) phase; until the play
-    // field exists there is none, and nothing is saved.
-    const bool levelComplete = false;
-    if (levelComplete)
+    // Only while the play field is in its level-complete (picture puzzle) phase.
+    if (CAIGameLogic::s_pInstance && CAIGameLogic::s_pInstance->m_bLevelComplete)
         AutoSave();
 }
 

@@ -1,0 +1,220 @@
+// The match-three game: the behaviour of the game scene's field entity. It owns the 32 by 32
+// diamond lattice, the ball records and the entities drawing them, reads its tuning values
+// from its XML node and advances the whole game once per tick in a fixed order. One instance
+// at a time, reached from outside through s_pInstance (null outside the game scene).
+#pragma once
+
+#include "entities/ai.h"
+#include "game/field/field_ball.h"
+#include "game/field/field_cell.h"
+#include "platform/vec.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+class CEntity;
+class enXml;
+namespace gfx
+{
+class Texture;
+}
+
+class CAIGameLogic : public C_AI
+{
+  public:
+    static constexpr int kSize = 32;
+    static constexpr int kMaxBallPointers = 10;
+    static constexpr int kHudBonuses = 5;
+    static constexpr float kBallDepth = 0.94f;
+    static constexpr float kTileDepth = 0.92f;
+
+    explicit CAIGameLogic(const enXml* element);
+    ~CAIGameLogic() override;
+
+    void Tick() override;
+
+    // --- the field model ---
+    CFieldCell& Cell(int row, int column) { return m_Cells[row * kSize + column]; }
+    const CFieldCell& Cell(int row, int column) const { return m_Cells[row * kSize + column]; }
+    // Every cell afresh from the current level: indices, holes, centres, links, sweep chain.
+    void SetUpCells();
+    // A new ball record of `colour` for the cell, with its "Ball" entity placed on the cell
+    // centre. The caller puts it on the cell and into m_Balls.
+    CFieldBall* CreateBall(const CFieldCell& cell, int colour);
+    // With `snap`, the entity onto its cell centre at ball depth; always turns its axes by the
+    // spin, each axis keeping its length up to 1.
+    void PlaceBallEntity(CFieldBall* ball, bool snap);
+    // Ends the level: every ball record and the entities of balls and tiles go.
+    void ClearLevel(bool final);
+
+    // --- level flow (its steps are built up by the level start and the level flow) ---
+    // ClearLevel, then the cells from the current level; `episode` and `level` 0-based.
+    void StartLevel(int episode, int level);
+
+    // --- geometry, selection marks and pointers ---
+    plat::Vec2 GetCellCentre(int row, int column) const;
+    bool TileAtPoint(float x, float y, int out[2]) const;
+    CFieldBall* PickBallAtMouse(bool tilesCover) const;
+    void MarkSwapPartners(CFieldBall* selected, bool refresh);
+    static void ShowSelectionMark(CFieldBall* ball, bool show);
+    void PlaceBallPointers();
+
+    static inline CAIGameLogic* s_pInstance = nullptr;
+    // Ends the process after the cache rebuild of every level; tests put a recorder here.
+    static inline void (*s_pExitProcess)(int code) = nullptr;
+
+    // The field.
+    CFieldCell m_Cells[kSize * kSize];
+    std::vector<CFieldBall*> m_Balls; // owned, in creation order
+    float m_fOriginX = 320.0f;
+    float m_fOriginY = 240.0f;
+
+    // State shared by the steps.
+    int m_iFieldState = 0; // 0 refill and settle, 1 falling
+    int m_iSwapState = 0;  // 0 idle, 1 swapping, 2 swapping back
+    bool m_bLevelComplete = false;
+    bool m_bLevelCompleteShown = false;
+    bool m_bLevelFailed = false;
+    bool m_bNoMoves = false;
+    bool m_bFadeOutDone = false;
+    bool m_bOnHold = false;
+    int m_iHoldCount = 0;
+    int m_iHoldTicks = 0;
+    int m_iTilesLeft = -1;
+    int m_iTilesTotal = -1;
+    int m_iLocksLeft = -1;
+    int m_iTimeLeft = 1000;
+    int m_iTimeTotal = 1000;
+    int m_iCombo = 0;
+    CFieldBall* m_pHoverBall = nullptr;
+    CFieldBall* m_pSelectedBall = nullptr;
+    CFieldBall* m_pSwapBall1 = nullptr;
+    CFieldBall* m_pSwapBall2 = nullptr;
+    int m_iSwapTick = 0;
+    int m_iArmedBonus = 0;
+    int m_iArmedBonusAmount = 1;
+    int m_iTransparencyLeft = 0;
+    int m_iPendingBonuses = 0;
+    int m_iPendingCounters = 0;
+    int m_iLevelScore = 0;
+    int m_iCrystalLevel = 0;
+    int m_iCrystalsThisLevel = 0;
+    int m_ComboStats[10] = {};
+    int m_BallsStats[7] = {};
+    int m_iTick = 0;
+    int m_iLevelStartTick = 0;
+    int m_iMoves = 0;
+    std::int32_t m_iPuzzleEntityID = -1;
+    std::int32_t m_iHintArrowID = -1;
+    bool m_bFirstTick = true;
+    bool m_bResumePuzzle = false;
+    std::vector<CEntity*> m_BallPointers;
+    float m_fMusicVolumeFactor = 1.0f;
+    float m_BonusProgress[kHudBonuses] = {};
+
+    // Parameters (times in ticks, speeds per tick).
+    int m_iNumberOfLives = 0;
+    int m_BonusCapacity[kHudBonuses] = {100, 100, 100, 100, 100};
+    std::vector<std::uint32_t> m_SparksVertexColors;
+    std::string m_sCombosBrokerPath;
+    std::vector<std::string> m_BallsExplosionSounds;
+    std::string m_sBallsBurnByRaySound;
+    std::string m_sTilesBlownSound[3];
+    std::string m_sLevelCompleteSound, m_sMouseOverBonusSound, m_sPanelBonusAddedSound;
+    std::string m_sHammerSound, m_sKeySound, m_sClockSound;
+    std::string m_sRayAppearSound, m_sRayDisappearSound, m_sTimerLowSound;
+    std::string m_sLockAppearSound, m_sLockUnlockSound, m_sPuzzleMusic;
+    std::string m_sLevelSpawnInSound, m_sLevelFillingSound, m_sPlayerFailSound;
+    std::string m_sTimeBonusTickSound, m_sTimeBonusFinishSound;
+    float m_fMusicMixVolumeBase = 0.0f;
+    float m_fMusicCrossFadeOutSpeed = 0.1f;
+    float m_fMusicCrossFadeInSpeed = 0.1f;
+    int m_iSwappingTime = 30;
+    int m_iDoubleClickTime = 15;
+    int m_iScaleTime = 20;
+    int m_iBallsHighLightDistance = 36;
+    int m_iBallsHighLightDistance2 = 36 * 36;
+    int m_iTilesBlowDistance = 34;
+    int m_iTilesBlowDistance2 = 34 * 34;
+    int m_iRayAppearTime = 60;
+    int m_iRayDisappearTime = 60;
+    int m_iRayPropagationTime = 15;
+    int m_iLockCounterBlinkDelay = 15;
+    int m_iLockCounterBlinkTime = 150;
+    float m_fGameTimerBlinkThreshold = 50.0f;
+    float m_fTimerInertialSpeed = 0.0f;
+    int m_iMoveHintsDelay = 100;
+    float m_fBombRadius = 100.0f;
+    float m_fLightningWidth = 100.0f;
+    float m_fLightningHorizHeight = 100.0f;
+    float m_HammerRadii[3] = {0, 0, 0};
+    float m_KeyRadii[3] = {0, 0, 0};
+    int m_ClockBonusTimes[3] = {20, 20, 20};
+    int m_TransparencyBonusTimes[3] = {20, 20, 20};
+    bool m_bMegaSelfTest = false;
+    bool m_bMegaSelfTestPrecise = false;
+    float m_fFieldBorderWidth = 6.0f;
+    float m_fFieldBorderWidthExtra = 0.0f;
+    float m_fFieldNetworkWidth = 10.0f;
+    float m_fFieldNetEdgeMargins = 1.6f;
+    std::string m_sFieldBorderTextureFile, m_sFieldNetworkTextureFile, m_sFieldBackgroundTextureFile;
+    gfx::Texture* m_pBorderTexture = nullptr; // the texture cache's
+    gfx::Texture* m_pNetworkTexture = nullptr;
+    gfx::Texture* m_pBackgroundTexture = nullptr;
+    float m_fBallsFallAcceleration = 0.1f;
+    int m_iTilesGlarePeriodMax = 600;
+    int m_iTilesGlarePeriodMin = 60;
+    int m_iTilesGlareFrontDelay = 1;
+    int m_iLevelCompletePause = 0;
+    plat::Vec3 m_p3ComboEnergyLineDestination{0, 0, 0};
+    int m_iScorePerDetonation = 0, m_iScorePerDetonationMore = 0;
+    int m_iScoreAddPerComboLevel = 0, m_iScoreAddPerCounterBall = 0;
+    int m_iScoreAddPerLockUnlock = 0, m_iScoreAddPerLockUnlock_ByKey = 0;
+    int m_iScorePerBall_ByRoulette = 0, m_iScorePerLock_ByRoulette = 0;
+    int m_iScorePerCardTile = 0, m_iScorePerGoldTile = 0, m_iScorePerSilverTile = 0;
+    int m_iScorePerBall_ByFieldBonus = 0, m_iScorePerFieldBonusActivation = 0;
+    int m_iScorePerTimerSecond = 0;
+
+  private:
+    void ReadParameters(const enXml* element);
+    void CreateBallPointers();
+    // The first tick: starts the level of the game manager; false while it cannot be loaded.
+    bool FirstTick();
+    void RunRebuildMode();
+    void Play();
+
+    // Steps of the tick that the later parts of the game fill in; named here so that the order
+    // of the tick stays in one place.
+    void RefillField() {}
+    void UpdateFalling() {}
+    void UpdateInput() {}
+    void UpdateSwap() {}
+    void UpdateSwapBack() {}
+    void UpdateScaleIn() {}
+    void UpdateRays() {}
+    void LoseLife() {}
+    void UpdateLevelEnd() {}
+    void CheckNoMoreMoves() {}
+    void UpdateMoveHint() {}
+    void UpdateTimer() {}
+    void UpdateHudBonusButtons() {}
+    void HandleMessages();
+    void UpdateHelpBalloons() {}
+    void UpdateGlare() {}
+    void UpdateCounterBlink() {}
+    void UpdateMusicMix() {}
+    void UpdateLivesBlink() {}
+    void UpdateReveal() {}
+    void UpdateSlideIn() {}
+    void FillField() {}
+    void NextLevel() {}
+    void ShowHUD(bool) {}
+    bool StartPuzzle() { return false; }
+    void WriteBonusProgress();
+    void UpdateArmedCursor();
+
+    // The (episode, level) whose failed load was logged, so that a retry every tick logs once.
+    int m_iFailedEpisode = 0;
+    int m_iFailedLevel = 0;
+};

@@ -1,0 +1,168 @@
+// The field model of the game logic: the cells set up from the current level, ball records
+// with their entities, and the end of a level.
+#include "entities/entity.h"
+#include "entities/entity_manager.h"
+#include "game/field/ai_game_logic.h"
+#include "game/field/level_manager.h"
+#include "platform/random.h"
+#include "render/model.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace
+{
+
+constexpr float kPi = 3.14159265358979f;
+
+// Deletes an entity of the field at once, unless the scene has deleted it already (the field
+// entity may go after the balls when a scene is reset).
+void DeleteFieldEntity(CEntity*& entity, std::int32_t& id)
+{
+    if (entity && enEntityManager::s_pInstance && enEntityManager::s_pInstance->GetEntityByID(id) == entity)
+        delete entity;
+    entity = nullptr;
+    id = -1;
+}
+
+// The atlas quarter of column `u`, row `v` (in quarters) on both texture stages of the model.
+void SetAtlasQuarter(CEntity* entity, int u, int v)
+{
+    CModel* model = entity->m_pModel.get();
+    if (!model)
+        return;
+    for (int stage = 0; stage < 2; ++stage)
+    {
+        model->m_matTexture[stage].m[2][0] = u * 0.25f;
+        model->m_matTexture[stage].m[2][1] = v * 0.25f;
+        model->bTextureTransform[stage] = true;
+    }
+    model->ResetStateBlocks(); // the changed texture transforms are recorded anew
+}
+
+} // namespace
+
+void CAIGameLogic::SetUpCells()
+{
+    const CLevel& level = CLevelManager::Instance()->m_Level;
+    for (int r = 0; r < kSize; ++r)
+        for (int c = 0; c < kSize; ++c)
+        {
+            CFieldCell& cell = Cell(r, c);
+            cell.Reset();
+            cell.m_iRow = r;
+            cell.m_iColumn = c;
+            cell.m_bHole = level.Cell(r, c).iColor == 7;
+            const plat::Vec2 centre = GetCellCentre(r, c);
+            cell.m_fX = centre.x;
+            cell.m_fY = centre.y;
+        }
+    for (int r = 0; r < kSize; ++r)
+        for (int c = 0; c < kSize; ++c)
+        {
+            CFieldCell& cell = Cell(r, c);
+            if (cell.m_bHole)
+                continue;
+            if (r < kSize - 1 && !Cell(r + 1, c).m_bHole)
+            {
+                cell.m_pNextRow = &Cell(r + 1, c);
+                cell.m_Neighbours.push_back(cell.m_pNextRow);
+            }
+            if (c < kSize - 1 && !Cell(r, c + 1).m_bHole)
+            {
+                cell.m_pNextColumn = &Cell(r, c + 1);
+                cell.m_Neighbours.push_back(cell.m_pNextColumn);
+            }
+            if (r > 0 && !Cell(r - 1, c).m_bHole)
+                cell.m_Neighbours.push_back(&Cell(r - 1, c));
+            if (c > 0 && !Cell(r, c - 1).m_bHole)
+                cell.m_Neighbours.push_back(&Cell(r, c - 1));
+        }
+    // The sweep chain: from (31, 31) by falling sums r + c, within a sum by falling r, to (0, 0).
+    CFieldCell* previous = nullptr;
+    for (int sum = 2 * (kSize - 1); sum >= 0; --sum)
+        for (int r = std::min(kSize - 1, sum); r >= std::max(0, sum - (kSize - 1)); --r)
+        {
+            CFieldCell* cell = &Cell(r, sum - r);
+            if (previous)
+                previous->m_pNextInSweep = cell;
+            previous = cell;
+        }
+}
+
+CFieldBall* CAIGameLogic::CreateBall(const CFieldCell& cell, int colour)
+{
+    auto* ball = new CFieldBall;
+    ball->m_iRow = cell.m_iRow;
+    ball->m_iColumn = cell.m_iColumn;
+    ball->m_iColor = colour;
+    ball->m_fSpin = static_cast<float>(plat::Random()) * 2.0f * kPi / 32768.0f;
+    ball->m_pEntity = enEntityManager::Instance()->CreateEntityByName("Ball");
+    if (ball->m_pEntity)
+    {
+        ball->m_iEntityID = ball->m_pEntity->m_iID;
+        SetAtlasQuarter(ball->m_pEntity, colour % 4, colour / 4);
+    }
+    PlaceBallEntity(ball, true);
+    return ball;
+}
+
+void CAIGameLogic::PlaceBallEntity(CFieldBall* ball, bool snap)
+{
+    CEntity* entity = ball->m_pEntity;
+    if (!entity)
+        return;
+    gfx::Matrix& m = entity->m_mLocal;
+    if (snap)
+    {
+        const CFieldCell& cell = Cell(ball->m_iRow, ball->m_iColumn);
+        m.m[3][0] = cell.m_fX;
+        m.m[3][1] = cell.m_fY;
+        m.m[3][2] = kBallDepth;
+    }
+    // The turn keeps each axis's length up to 1, so a ball scaling in stays as small as it is.
+    const float s = std::sin(ball->m_fSpin);
+    const float co = std::cos(ball->m_fSpin);
+    const float axes[3][3] = {{co, s, 0.0f}, {-s, co, 0.0f}, {0.0f, 0.0f, 1.0f}};
+    for (int row = 0; row < 3; ++row)
+    {
+        const float length = std::min(1.0f, std::sqrt(m.m[row][0] * m.m[row][0] + m.m[row][1] * m.m[row][1] +
+                                                      m.m[row][2] * m.m[row][2]));
+        for (int col = 0; col < 3; ++col)
+            m.m[row][col] = axes[row][col] * length;
+    }
+}
+
+void CAIGameLogic::ClearLevel(bool final)
+{
+    (void) final; // the level flow's share (HUD, counters, statistics) comes with it
+    for (CFieldBall* ball : m_Balls)
+    {
+        DeleteFieldEntity(ball->m_pEntity, ball->m_iEntityID);
+        delete ball;
+    }
+    m_Balls.clear();
+    for (CFieldCell& cell : m_Cells)
+    {
+        cell.m_pBall = nullptr;
+        DeleteFieldEntity(cell.m_pTileEntity, cell.m_iTileEntityID);
+    }
+    m_pHoverBall = m_pSelectedBall = m_pSwapBall1 = m_pSwapBall2 = nullptr;
+}
+
+void CAIGameLogic::StartLevel(int episode, int level)
+{
+    (void)episode;
+    (void)level;
+    ClearLevel(false);
+    const CLevel& grid = CLevelManager::Instance()->m_Level;
+    m_fOriginX = grid.m_fOriginX;
+    m_fOriginY = grid.m_fOriginY;
+    m_iLevelStartTick = m_bFirstTick ? 0 : m_iTick;
+    SetUpCells();
+    // Each cell takes its tile code from the level; the entities drawing the tiles come with
+    // the field fill.
+    for (CFieldCell& cell : m_Cells)
+        cell.m_iTileKind = grid.Cell(cell.m_iRow, cell.m_iColumn).iColor;
+    FillField();
+}

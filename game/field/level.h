@@ -1,0 +1,40 @@
+// The current level's grid: 32 by 32 cells in the play field's lattice order, each a tile code
+// and a lock, with the field's centre and the background number. Read from a level document,
+// whose rows and cells are turned by a quarter onto the lattice.
+#pragma once
+
+#include <string>
+
+class enXml;
+
+struct CLevelCell
+{
+    int iColor = 7;       // tile code: -1 plain, 0 silver, 1 gold, 2 card, 3..6 colour tiles, 7 hole
+    bool bLocked = false; // the cell's first ball is locked
+};
+
+class CLevel
+{
+  public:
+    static constexpr int kSize = 32;
+
+    CLevel() { Reset(); }
+
+    // Every cell a hole and not locked, origin (320, 240), background 1.
+    void Reset();
+    // Reads "<exe>\Levels\<name>"; false (the grid as it was) when it cannot be read or is no level.
+    bool LoadFile(const std::string& name);
+    // Whether "<exe>\Levels\<name>" is there to be read (loose or in the pack), asked without
+    // the log line of a failed load.
+    static bool FileExists(const std::string& name);
+    // Reads a "Level" document; false, with the grid as it was, for another root name.
+    bool Load(const enXml* root);
+
+    CLevelCell& Cell(int row, int column) { return m_Cells[row * kSize + column]; }
+    const CLevelCell& Cell(int row, int column) const { return m_Cells[row * kSize + column]; }
+
+    CLevelCell m_Cells[kSize * kSize];
+    float m_fOriginX = 320.0f;
+    float m_fOriginY = 240.0f;
+    int m_iBackGround = 1;
+};

@@ -1,0 +1,43 @@
+// The level manager: the statistics of every level, read once from "Levels\Stats.xml" beside the
+// executable, and the current level's grid. One instance, made on first use; the application
+// steps it each tick (ResetScene clears the grid) and deletes it with the device objects.
+#pragma once
+
+#include "core/singleton.h"
+#include "game/field/level.h"
+#include "game/field/level_stats.h"
+
+#include <string>
+#include <vector>
+
+class enXml;
+
+class CLevelManager : public tmSingleton<CLevelManager>
+{
+  public:
+    static constexpr int kMaxColors = 7;
+
+    CLevelManager();
+    virtual ~CLevelManager() = default;
+
+    // Loads "e<episode>l<level>.xml" (numbers 1-based); -1 for either fails at once. `quiet`
+    // leaves out the log lines (a retry of a load whose failure was logged already).
+    bool LoadLevel(int episode, int level, bool quiet = false);
+    // Loads a level document of the Levels folder by name ("TmpLevel.xml" when testing a level).
+    bool LoadLevelFile(const std::string& name, bool quiet = false);
+    void ClearLevel() { m_Level.Reset(); }
+    // Both indices 0-based; null for either out of range (negative ones included).
+    CLevelStats* GetLevelStats(int episode, int level);
+    // The tick's step: ResetScene clears the grid.
+    void HandleMessages();
+
+    // Reads a statistics document in place of the current statistics (the constructor's step).
+    void LoadStats(const std::string& path);
+
+    std::vector<std::vector<CLevelStats>> m_Stats; // [episode][level], by position in the document
+    CLevel m_Level;
+
+  private:
+    bool Load(const std::string& name, bool quiet);
+    void ReadEpisode(const enXml* episode, int episodeNumber);
+};

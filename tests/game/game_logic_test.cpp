@@ -1,0 +1,557 @@
+// The game logic: its parameters and the broker values it writes when made, the cell set-up
+// (neighbours, links, sweep chain, centres), the first tick's level choice and retry, the cache
+// rebuild run, and the instance pointer.
+#include "app/command_line.h"
+#include "app/input_device_mouse.h"
+#include "tests/game/field_fixture.h"
+
+#include <cmath>
+#include <set>
+
+namespace
+{
+
+using GameLogicTest = FieldTest;
+
+TEST_F(GameLogicTest, RegisteredUnderItsNameAndPublished)
+{
+    CAIGameLogic* logic = Field();
+    ASSERT_NE(logic, nullptr);
+    EXPECT_TRUE(logic->m_bFirstTick);
+    EXPECT_EQ(logic->m_BallPointers.size(), 10u);
+    EXPECT_EQ(logic->m_iPuzzleEntityID, -1);
+    EXPECT_EQ(logic->m_iHintArrowID, -1);
+    EXPECT_EQ(logic->m_iArmedBonusAmount, 1);
+    EXPECT_EQ(logic->m_iTimeLeft, 1000);
+}
+
+TEST_F(GameLogicTest, ParameterDefaults)
+{
+    CAIGameLogic* logic = Field();
+    EXPECT_EQ(logic->m_iSwappingTime, 30);
+    EXPECT_EQ(logic->m_iDoubleClickTime, 15);
+    EXPECT_EQ(logic->m_iScaleTime, 20);
+    EXPECT_EQ(logic->m_iBallsHighLightDistance2, 1296);
+    EXPECT_EQ(logic->m_iTilesBlowDistance2, 1156);
+    EXPECT_EQ(logic->m_iRayAppearTime, 60);
+    EXPECT_EQ(logic->m_iLockCounterBlinkTime, 150);
+    EXPECT_EQ(logic->m_iMoveHintsDelay, 100);
+    EXPECT_FLOAT_EQ(logic->m_fMusicCrossFadeOutSpeed, 0.1f);
+    EXPECT_FLOAT_EQ(logic->m_fBallsFallAcceleration, 0.1f);
+    EXPECT_EQ(logic->m_iTilesGlarePeriodMax, 600);
+    EXPECT_EQ(logic->m_ClockBonusTimes[2], 20);
+    EXPECT_EQ(logic->m_TransparencyBonusTimes[0], 20); // a default is already in ticks
+    EXPECT_EQ(logic->m_BonusCapacity[4], 100);
+    EXPECT_FLOAT_EQ(logic->m_fFieldNetEdgeMargins, 1.6f);
+}
+
+TEST_F(GameLogicTest, ParametersAreConverted)
+{
+    CAIGameLogic* logic =
+        Field(Key("fSwappingTime", "0.35") + Key("fScaleTime", "2") + Key("iBallsHighLightDistance", "37") +
+              Key("fTimerInertialSpeed", "6") + Key("fMusicCrossFadeInSpeed", "50") +
+              Key("fMusicMixVolumeBase", "80") + Key("sHammerRadii", "10;20") +
+              Key("sKeyRadii", ",1,2,,3,4") + Key("sClockBonusTimes", "5.9, 6.2, 7.8") +
+              Key("sTransparencyBonusTimes", "0.35") + Key("sBallsExplosionSounds", "a,b;;c") +
+              Key("iBonus3Capacity", "0") + Key("p3ComboEnergyLineDestination", "1,2,3") +
+              "<SparksVertexColorsTable><C Value=\"FF00FF00\"/><C/></SparksVertexColorsTable>");
+    EXPECT_EQ(logic->m_iSwappingTime, 21); // single precision, truncated
+    EXPECT_EQ(logic->m_iScaleTime, 120);
+    EXPECT_EQ(logic->m_iBallsHighLightDistance2, 1369);
+    EXPECT_FLOAT_EQ(logic->m_fTimerInertialSpeed, 0.1f);
+    EXPECT_FLOAT_EQ(logic->m_fMusicCrossFadeInSpeed, 0.5f);
+    EXPECT_FLOAT_EQ(logic->m_fMusicMixVolumeBase, 0.8f);
+    // A shorter list leaves the rest at their defaults; pieces past the third are ignored.
+    EXPECT_EQ((std::vector<float>{logic->m_HammerRadii[0], logic->m_HammerRadii[1], logic->m_HammerRadii[2]}),
+              (std::vector<float>{10, 20, 0}));
+    EXPECT_EQ((std::vector<float>{logic->m_KeyRadii[0], logic->m_KeyRadii[1], logic->m_KeyRadii[2]}),
+              (std::vector<float>{1, 2, 3}));
+    EXPECT_EQ((std::vector<int>{logic->m_ClockBonusTimes[0], logic->m_ClockBonusTimes[1],
+                                logic->m_ClockBonusTimes[2]}),
+              (std::vector<int>{5, 6, 7}));
+    EXPECT_EQ((std::vector<int>{logic->m_TransparencyBonusTimes[0], logic->m_TransparencyBonusTimes[1]}),
+              (std::vector<int>{21, 20}));
+    EXPECT_EQ(logic->m_BallsExplosionSounds, (std::vector<std::string>{"a", "b", "c"}));
+    EXPECT_EQ(logic->m_SparksVertexColors, (std::vector<std::uint32_t>{0xFF00FF00u, 0xFFFFFFFFu}));
+    EXPECT_FLOAT_EQ(logic->m_p3ComboEnergyLineDestination.z, 3.0f);
+    // A capacity of 0 shows no progress rather than dividing by it.
+    logic->m_BonusProgress[2] = 5;
+    logic->m_BonusProgress[0] = 25;
+    logic->m_bFirstTick = false;
+    Step();
+    float progress = -1;
+    CBroker::Instance()->GetFloatSubParameter("Bonuses\\Bonus3\\fProgress", progress);
+    EXPECT_EQ(progress, 0.0f);
+    CBroker::Instance()->GetFloatSubParameter("Bonuses\\Bonus1\\fProgress", progress);
+    EXPECT_FLOAT_EQ(progress, 25.0f);
+}
+
+TEST_F(GameLogicTest, BrokerValuesOfANewGame)
+{
+    CBroker::Instance()->SetIntSubParameter("Game\\Score\\iScore", 77);
+    Field(Key("iNumberOfLives", "3") + Key("iBonus2Amount", "4"));
+    CBroker* broker = CBroker::Instance();
+    int lives = -1, score = -1, amount = -1, absent = -1;
+    broker->GetIntSubParameter("Game\\iLives", lives);
+    broker->GetIntSubParameter("Game\\Score\\iScore", score);
+    broker->GetIntSubParameter("Bonuses\\Bonus2\\iAmount", amount);
+    EXPECT_EQ(lives, 3);
+    EXPECT_EQ(score, 0);
+    EXPECT_EQ(amount, 4);
+    EXPECT_FALSE(broker->GetIntSubParameter("Bonuses\\Bonus1\\iAmount", absent));
+    float progress = -1;
+    EXPECT_TRUE(broker->GetFloatSubParameter("Bonuses\\Bonus5\\fProgress", progress));
+    EXPECT_EQ(progress, 0.0f);
+}
+
+TEST_F(GameLogicTest, WithoutLivesTheGameStartsWithNone)
+{
+    Field();
+    int lives = -1;
+    CBroker::Instance()->GetIntSubParameter("Game\\iLives", lives);
+    EXPECT_EQ(lives, 0);
+}
+
+TEST_F(GameLogicTest, AResumedGameKeepsItsLivesScoreAndBonuses)
+{
+    CBroker* broker = CBroker::Instance();
+    broker->SetIntSubParameter("Game\\iLives", 2);
+    broker->SetIntSubParameter("Game\\Score\\iScore", 500);
+    broker->SetIntSubParameter("Bonuses\\Bonus2\\iAmount", 1);
+    Game()->m_bResumeGame = true;
+    Field(Key("iNumberOfLives", "3") + Key("iBonus2Amount", "4"));
+    int lives = -1, score = -1, amount = -1;
+    broker->GetIntSubParameter("Game\\iLives", lives);
+    broker->GetIntSubParameter("Game\\Score\\iScore", score);
+    broker->GetIntSubParameter("Bonuses\\Bonus2\\iAmount", amount);
+    EXPECT_EQ(lives, 2);
+    EXPECT_EQ(score, 500);
+    EXPECT_EQ(amount, 1);
+}
+
+// ----- the cell set-up -----
+
+class CellSetUpTest : public FieldTest
+{
+  public:
+    // The field set up on a level of the given rows (file order).
+    CAIGameLogic* SetUp(const std::vector<std::string>& rows)
+    {
+        LevelFile(1, 1, rows);
+        CAIGameLogic* logic = Field();
+        EXPECT_TRUE(CLevelManager::Instance()->LoadLevel(1, 1));
+        logic->StartLevel(0, 0);
+        return logic;
+    }
+};
+
+TEST_F(CellSetUpTest, CornersHaveTwoNeighboursAndTheLinksEndOnTheLastRowAndColumn)
+{
+    CAIGameLogic* logic = SetUp(std::vector<std::string>(32, std::string(32, '.')));
+    for (auto [r, c] : {std::pair{0, 0}, {0, 31}, {31, 0}, {31, 31}})
+        EXPECT_EQ(logic->Cell(r, c).m_Neighbours.size(), 2u) << r << "," << c;
+    EXPECT_EQ(logic->Cell(5, 7).m_Neighbours,
+              (std::vector<CFieldCell*>{&logic->Cell(6, 7), &logic->Cell(5, 8), &logic->Cell(4, 7),
+                                        &logic->Cell(5, 6)}));
+    for (int i = 0; i < 32; ++i)
+    {
+        EXPECT_EQ(logic->Cell(31, i).m_pNextRow, nullptr);
+        EXPECT_EQ(logic->Cell(i, 31).m_pNextColumn, nullptr);
+    }
+    EXPECT_EQ(logic->Cell(30, 4).m_pNextRow, &logic->Cell(31, 4));
+    EXPECT_EQ(logic->Cell(4, 30).m_pNextColumn, &logic->Cell(4, 31));
+    EXPECT_EQ(logic->Cell(9, 12).m_iRow, 9);
+    EXPECT_EQ(logic->Cell(9, 12).m_iColumn, 12);
+    EXPECT_EQ(logic->Cell(9, 12).m_iTileHitTick, -1);
+}
+
+TEST_F(CellSetUpTest, CellsBesideHolesListOnlyTheOthers)
+{
+    // File row i is lattice column i; file cell k is lattice row 31 - k. '#' at file (1, 1) is
+    // the hole (30, 1).
+    std::vector<std::string> rows(32, std::string(32, '.'));
+    rows[1][1] = '#';
+    CAIGameLogic* logic = SetUp(rows);
+    ASSERT_TRUE(logic->Cell(30, 1).m_bHole);
+    EXPECT_TRUE(logic->Cell(30, 1).m_Neighbours.empty());
+    EXPECT_EQ(logic->Cell(30, 1).m_pNextRow, nullptr);
+    EXPECT_EQ(logic->Cell(29, 1).m_pNextRow, nullptr); // its row link would lead into the hole
+    EXPECT_EQ(logic->Cell(30, 0).m_pNextColumn, nullptr);
+    EXPECT_EQ(logic->Cell(29, 1).m_Neighbours,
+              (std::vector<CFieldCell*>{&logic->Cell(29, 2), &logic->Cell(28, 1), &logic->Cell(29, 0)}));
+    EXPECT_EQ(logic->Cell(31, 1).m_Neighbours.size(), 2u);
+}
+
+TEST_F(CellSetUpTest, TheSweepChainVisitsEveryCellOnceFromTheFarCorner)
+{
+    CAIGameLogic* logic = SetUp({"..#", "#"}); // holes stay in the chain
+    std::set<const CFieldCell*> seen;
+    const CFieldCell* cell = &logic->Cell(31, 31);
+    const CFieldCell* last = nullptr;
+    int previousSum = 62;
+    for (; cell; cell = cell->m_pNextInSweep)
+    {
+        ASSERT_TRUE(seen.insert(cell).second) << "visited twice";
+        const int sum = cell->m_iRow + cell->m_iColumn;
+        ASSERT_LE(sum, previousSum);
+        if (last && sum == previousSum)
+        {
+            ASSERT_LT(cell->m_iRow, last->m_iRow); // within one sum by falling row
+        }
+        previousSum = sum;
+        last = cell;
+    }
+    EXPECT_EQ(seen.size(), 1024u);
+    EXPECT_EQ(last, &logic->Cell(0, 0));
+}
+
+TEST_F(CellSetUpTest, CentresFollowTheTurnedSquare)
+{
+    CAIGameLogic* logic = SetUp({"."});
+    const CFieldCell& cell = logic->Cell(15, 16);
+    EXPECT_NEAR(cell.m_fX, 320.0f + 25.6f * std::cos(3.14159265f / 4), 1e-3);
+    EXPECT_NEAR(cell.m_fY, 240.0f, 1e-3);
+    // (0, 0) has the smallest y, (31, 31) the largest; x grows with the column.
+    EXPECT_LT(logic->Cell(0, 0).m_fY, logic->Cell(0, 1).m_fY);
+    EXPECT_GT(logic->Cell(31, 31).m_fY, logic->Cell(31, 30).m_fY);
+    EXPECT_GT(logic->Cell(3, 4).m_fX, logic->Cell(3, 3).m_fX);
+    EXPECT_LT(logic->Cell(4, 3).m_fX, logic->Cell(3, 3).m_fX);
+}
+
+TEST_F(CellSetUpTest, TheOriginComesFromTheLevel)
+{
+    LevelFile(1, 2, {"."}, "p3Origin=\"500,400,0\"");
+    CAIGameLogic* logic = Field();
+    ASSERT_TRUE(CLevelManager::Instance()->LoadLevel(1, 2));
+    logic->StartLevel(0, 1);
+    const plat::Vec2 centre = logic->GetCellCentre(15, 16);
+    EXPECT_NEAR(centre.y, 320.0f, 1e-3);
+    EXPECT_NEAR(centre.x, 400.0f + 25.6f * std::cos(3.14159265f / 4), 1e-3);
+}
+
+TEST_F(CellSetUpTest, BallsTakeTheirAtlasQuarterAndStandOnTheirCell)
+{
+    CAIGameLogic* logic = SetUp(std::vector<std::string>(32, std::string(32, '.')));
+    for (auto [colour, u, v] : {std::tuple{5, 0.25f, 0.25f}, {8, 0.0f, 0.5f}, {3, 0.75f, 0.0f}})
+    {
+        CFieldBall* ball = PutBall(10, colour, colour);
+        ASSERT_NE(ball->m_pEntity, nullptr);
+        ASSERT_NE(ball->m_pEntity->m_pModel, nullptr);
+        for (int stage = 0; stage < 2; ++stage)
+        {
+            EXPECT_FLOAT_EQ(ball->m_pEntity->m_pModel->m_matTexture[stage].m[2][0], u) << colour;
+            EXPECT_FLOAT_EQ(ball->m_pEntity->m_pModel->m_matTexture[stage].m[2][1], v) << colour;
+        }
+        EXPECT_FLOAT_EQ(ball->m_pEntity->m_mLocal.m[3][0], logic->Cell(10, colour).m_fX);
+        EXPECT_FLOAT_EQ(ball->m_pEntity->m_mLocal.m[3][2], 0.94f);
+        EXPECT_GE(ball->m_fSpin, 0.0f);
+        EXPECT_LT(ball->m_fSpin, 2 * 3.1416f);
+    }
+    EXPECT_EQ(CheckInvariants(7), "");
+    // A ball scaled down keeps its size through the turn.
+    CFieldBall* ball = logic->m_Balls[0];
+    for (int row = 0; row < 3; ++row)
+        for (int col = 0; col < 3; ++col)
+            ball->m_pEntity->m_mLocal.m[row][col] *= 0.5f;
+    ball->m_fSpin = 0.0f;
+    logic->PlaceBallEntity(ball, false);
+    EXPECT_FLOAT_EQ(ball->m_pEntity->m_mLocal.m[0][0], 0.5f);
+    EXPECT_FLOAT_EQ(ball->m_pEntity->m_mLocal.m[2][2], 0.5f);
+}
+
+TEST_F(CellSetUpTest, ClearLevelDeletesTheBallsAndTheirEntities)
+{
+    CAIGameLogic* logic = SetUp(std::vector<std::string>(32, std::string(32, '.')));
+    const std::int32_t id = PutBall(3, 3, 1)->m_iEntityID;
+    PutBall(3, 4, 2);
+    ASSERT_TRUE(Manager()->ContainsEntityID(id));
+    logic->ClearLevel(false);
+    EXPECT_TRUE(logic->m_Balls.empty());
+    EXPECT_EQ(logic->Cell(3, 3).m_pBall, nullptr);
+    EXPECT_FALSE(Manager()->ContainsEntityID(id));
+}
+
+TEST_F(CellSetUpTest, AResetSceneDeletingTheBallsFirstIsSafe)
+{
+    SetUp(std::vector<std::string>(32, std::string(32, '.')));
+    // Balls made before the field entity is deleted: the reset deletes the entities in list
+    // order, so the balls' entities may go first; the logic must not delete them again.
+    PutBall(3, 3, 1);
+    Current("ResetScene");
+    CSceneManager::Instance()->ResetScene();
+    CSceneManager::Instance()->Update();
+    Manager()->DeleteAllEntities();
+    EXPECT_EQ(CAIGameLogic::s_pInstance, nullptr);
+}
+
+// ----- the first tick -----
+
+TEST_F(GameLogicTest, FirstTickStoresMinusOneBackAsOne)
+{
+    FullLevel(1, 1);
+    Game()->m_iEpisode = -1;
+    Game()->m_iLevel = -1;
+    CAIGameLogic* logic = Field();
+    Step();
+    EXPECT_FALSE(logic->m_bFirstTick);
+    EXPECT_EQ(Game()->m_iEpisode, 1);
+    EXPECT_EQ(Game()->m_iLevel, 1);
+    EXPECT_EQ(log.Count("Load level: Episode 1, Level 1"), 1);
+    EXPECT_EQ(logic->m_iLevelStartTick, 0);
+    EXPECT_FALSE(logic->Cell(0, 0).m_bHole);
+}
+
+TEST_F(GameLogicTest, LevelZeroIsPlayedAsOneAndKept)
+{
+    FullLevel(2, 1);
+    Game()->m_iEpisode = 2;
+    Game()->m_iLevel = 0;
+    CAIGameLogic* logic = Field();
+    Step();
+    EXPECT_FALSE(logic->m_bFirstTick);
+    EXPECT_EQ(Game()->m_iLevel, 0);
+    EXPECT_EQ(log.Count("Load level: Episode 2, Level 1"), 1);
+}
+
+TEST_F(GameLogicTest, AFailedLoadIsRetriedEveryTickAndLoggedOnce)
+{
+    Game()->m_iEpisode = 1;
+    Game()->m_iLevel = 4;
+    CAIGameLogic* logic = Field();
+    Run(5);
+    EXPECT_TRUE(logic->m_bFirstTick);
+    EXPECT_EQ(log.Count("Load level: Episode 1, Level 4"), 1);
+    EXPECT_EQ(log.Count("Load level: Failed!"), 1);
+    EXPECT_EQ(log.Count("e1l4.lbm"), 1); // the failed read
+    FullLevel(1, 4);                     // the level appears: the next try loads it
+    Step();
+    EXPECT_FALSE(logic->m_bFirstTick);
+    EXPECT_EQ(logic->m_iTick, 6);
+}
+
+TEST_F(GameLogicTest, TheTestLevelModePlaysTmpLevel)
+{
+    Document("Levels/TmpLevel.xml", "<Level><Row><Cell iColor=\"1\"/></Row></Level>");
+    Game()->m_bTestLevel = true;
+    CAIGameLogic* logic = Field();
+    Step();
+    EXPECT_FALSE(logic->m_bFirstTick);
+    EXPECT_EQ(log.Count("Load level: TmpLevel.xml"), 1);
+    EXPECT_FALSE(logic->Cell(31, 0).m_bHole);
+    EXPECT_TRUE(logic->Cell(30, 0).m_bHole);
+}
+
+TEST_F(GameLogicTest, RebuildModeStartsOnlyTheLevelsThatLoadAndEndsWithZero)
+{
+    FullLevel(1, 1);
+    LevelFile(1, 3, {"."});
+    g_bAutoRebuildCache = true;
+    CAIGameLogic* logic = Field();
+    Step();
+    g_bAutoRebuildCache = false;
+    EXPECT_EQ(s_iExitCode, 0);
+    EXPECT_EQ(log.Count("Load level: Success"), 2);
+    EXPECT_EQ(log.Count("Cache rebuild: level 2 of episode 1 did not load; skipped."), 1);
+    EXPECT_EQ(log.Count("did not load; skipped."), 98);
+    // The last level started is the third, not level 100 on the third's grid.
+    EXPECT_FALSE(logic->Cell(31, 0).m_bHole);
+    EXPECT_TRUE(logic->Cell(30, 0).m_bHole);
+}
+
+TEST_F(GameLogicTest, FadingFinishedEndsTheFadeOutOfAFailedLevel)
+{
+    FullLevel(1, 1);
+    CAIGameLogic* logic = Field();
+    Step();
+    Current("FadingFinished");
+    logic->Tick();
+    EXPECT_FALSE(logic->m_bFadeOutDone); // only for a failed level
+    logic->m_bLevelFailed = true;
+    logic->Tick();
+    EXPECT_TRUE(logic->m_bFadeOutDone);
+}
+
+TEST_F(GameLogicTest, AnArmedHammerOrKeyShowsItsCursor)
+{
+    FullLevel(1, 1);
+    CAIGameLogic* logic = Field();
+    Step();
+    std::string cursor;
+    for (auto [armed, expected] : {std::pair{1, "Hammer"}, {2, "Key"}, {3, "Key"}})
+    {
+        logic->m_iArmedBonus = armed;
+        logic->Tick();
+        CBroker::Instance()->GetStringSubParameter("Mouse\\sCursor", cursor);
+        EXPECT_EQ(cursor, expected) << armed; // 3 leaves the cursor alone
+    }
+}
+
+TEST_F(GameLogicTest, TheInstancePointerIsClearedOnlyByItsOwnInstance)
+{
+    auto* first = new CAIGameLogic(nullptr);
+    auto* second = new CAIGameLogic(nullptr);
+    EXPECT_EQ(CAIGameLogic::s_pInstance, second);
+    delete first; // the newer instance stays published
+    EXPECT_EQ(CAIGameLogic::s_pInstance, second);
+    delete second;
+    EXPECT_EQ(CAIGameLogic::s_pInstance, nullptr);
+}
+
+TEST_F(GameLogicTest, TheGameManagerLoadsAndClearsLevels)
+{
+    FullLevel(1, 3);
+    Current("LoadLevel(1;3)");
+    Game()->HandleMessages();
+    EXPECT_EQ(Game()->m_iEpisode, 1);
+    EXPECT_EQ(Game()->m_iLevel, 3);
+    EXPECT_FALSE(CLevelManager::Instance()->m_Level.Cell(0, 0).iColor == 7);
+    Current("LoadLevel(1,4)"); // missing: episode and level stay
+    Game()->HandleMessages();
+    EXPECT_EQ(Game()->m_iLevel, 3);
+    Current("ClearLevel");
+    Game()->HandleMessages();
+    EXPECT_EQ(CLevelManager::Instance()->m_Level.Cell(0, 0).iColor, 7);
+}
+
+} // namespace
+
+namespace
+{
+
+// ----- the play phases -----
+
+TEST_F(GameLogicTest, WhileThePuzzleEntityLivesNothingElseRuns)
+{
+    CAIGameLogic* logic = StartedField();
+    CEntity* puzzle = Manager()->CreateEntityByName("Lock"); // any entity stands for the puzzle
+    ASSERT_NE(puzzle, nullptr);
+    logic->m_iPuzzleEntityID = puzzle->m_iID;
+    logic->m_iArmedBonus = 1;
+    Step();
+    std::string cursor;
+    EXPECT_FALSE(CBroker::Instance()->GetStringSubParameter("Mouse\\sCursor", cursor));
+    delete puzzle;
+    Step();
+    EXPECT_EQ(logic->m_iPuzzleEntityID, -1);
+    EXPECT_TRUE(CBroker::Instance()->GetStringSubParameter("Mouse\\sCursor", cursor));
+}
+
+TEST_F(GameLogicTest, AHoldEndsWhenItsTicksRunOut)
+{
+    CAIGameLogic* logic = StartedField();
+    logic->m_bOnHold = true;
+    logic->m_iHoldCount = 2;
+    logic->m_iHoldTicks = 2;
+    Step();
+    EXPECT_TRUE(logic->m_bOnHold);
+    Step();
+    EXPECT_FALSE(logic->m_bOnHold);
+    EXPECT_EQ(logic->m_iHoldCount, 0);
+    EXPECT_EQ(logic->m_iHoldTicks, 0);
+}
+
+TEST_F(GameLogicTest, AResumedPuzzleWithoutAPuzzlePlaysOnAFreshField)
+{
+    FullLevel(1, 1);
+    CAIGameLogic* logic = Field(Key("sCombosBrokerPath", "Game\\iCombos"));
+    logic->m_bResumePuzzle = true;
+    logic->m_bLevelComplete = true;
+    logic->m_fMusicVolumeFactor = 0.25f;
+    Step();
+    EXPECT_FALSE(logic->m_bLevelComplete);
+    EXPECT_FLOAT_EQ(logic->m_fMusicVolumeFactor, 1.0f);
+    int combos = 0;
+    CBroker::Instance()->GetIntSubParameter("Game\\iCombos", combos);
+    EXPECT_EQ(combos, -1);
+    EXPECT_GE(Game()->FindProfile("autosave"), 0); // saved
+}
+
+// ----- what the game manager reads of the field -----
+
+TEST_F(GameLogicTest, ASaveAfterAFinishedPuzzleResumesAtTheNextLevel)
+{
+    CAIGameLogic* logic = Field();
+    Game()->m_iLevel = 7;
+    struct Case
+    {
+        bool complete;
+        int puzzle;
+        bool puzzleComplete;
+        const char* level;
+    } cases[] = {
+        {true, 5, true, "8"},
+        {false, 5, true, "7"},
+        {true, -1, true, "7"},
+        {true, 5, false, "7"},
+    };
+    for (const Case& c : cases)
+    {
+        logic->m_bLevelComplete = c.complete;
+        logic->m_iPuzzleEntityID = c.puzzle;
+        CBroker::Instance()->SetBoolSubParameter("Puzzle\\bComplete", c.puzzleComplete);
+        Game()->SaveProfile("Ann");
+        std::string level;
+        Game()->m_Profiles[static_cast<std::size_t>(Game()->FindProfile("Ann"))]->GetStringAttribute("iLevel",
+                                                                                                     level);
+        EXPECT_EQ(level, c.level) << c.complete << " " << c.puzzle << " " << c.puzzleComplete;
+    }
+}
+
+TEST_F(GameLogicTest, ClosingSavesOnlyInTheLevelCompletePhase)
+{
+    Game()->m_iLevel = 3;
+    Game()->AutoSaveOnExit(); // no field
+    EXPECT_LT(Game()->FindProfile("autosave"), 0);
+    CAIGameLogic* logic = Field();
+    Game()->AutoSaveOnExit();
+    EXPECT_LT(Game()->FindProfile("autosave"), 0);
+    logic->m_bLevelComplete = true;
+    Game()->AutoSaveOnExit();
+    EXPECT_GE(Game()->FindProfile("autosave"), 0);
+}
+
+// ----- the harness itself -----
+
+TEST_F(GameLogicTest, TheHarnessPrintsTheLatticeAndFindsBrokenInvariants)
+{
+    LevelFile(1, 1, {"..", "s#"});
+    CAIGameLogic* logic = Field();
+    Step();
+    PutBall(31, 0, 2);
+    CFieldBall* locked = PutBall(30, 0, 1);
+    locked->m_bLocked = true;
+    const std::string lattice = Lattice();
+    EXPECT_EQ(lattice.substr(30 * 33, 33), "@#" + std::string(30, '#') + "\n");
+    EXPECT_EQ(lattice.substr(31 * 33, 33), "2t" + std::string(30, '#') + "\n");
+    logic->m_iLocksLeft = 1;
+    logic->m_iTilesLeft = 1;
+    EXPECT_EQ(CheckInvariants(3), "");
+    logic->m_iTilesLeft = -1;
+    locked->m_iRow = 5;
+    locked->m_iColor = 3;
+    const std::string faults = CheckInvariants(3);
+    EXPECT_NE(faults.find("does not point back at 30,0"), std::string::npos) << faults;
+    EXPECT_NE(faults.find("colour 3 at 30,0"), std::string::npos) << faults;
+    EXPECT_NE(faults.find("tiles 1 but 0 counted"), std::string::npos) << faults;
+}
+
+TEST_F(GameLogicTest, TheHarnessClicksAndFadesOut)
+{
+    CAIGameLogic* logic = StartedField();
+    PressCell(4, 5);
+    Step();
+    EXPECT_TRUE(CInputManager::Instance()->GetMouse()->IsButtonPressed(0));
+    const plat::Vec2 centre = logic->GetCellCentre(4, 5);
+    float x = 0;
+    CBroker::Instance()->GetFloatSubParameter("Mouse\\fXPosition", x);
+    EXPECT_FLOAT_EQ(x, centre.x);
+    ClickCell(4, 5);
+    EXPECT_FALSE(CInputManager::Instance()->GetMouse()->IsButtonDown(0));
+    logic->m_bLevelFailed = true;
+    ASSERT_NE(Manager()->CreateEntityByName("FadeOut Level"), nullptr);
+    EXPECT_TRUE(RunUntilQuiet());
+    Run(3);
+    EXPECT_TRUE(logic->m_bFadeOutDone);
+}
+
+} // namespace

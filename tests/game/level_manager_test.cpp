@@ -1,0 +1,263 @@
+// The level documents and the statistics document: the turned grid, the tile codes, the origin,
+// malformed rows and cells, the statistics by position with their warnings and defaults.
+#include "game/field/level_manager.h"
+#include "game/field/seconds_to_ticks.h"
+#include "tests/game/game_test_fixture.h"
+
+#include <cmath>
+
+namespace
+{
+
+class LevelTest : public GameTest
+{
+  public:
+    LevelTest() { CLevelManager::DestroyInstance(); }
+    ~LevelTest() override { CLevelManager::DestroyInstance(); }
+
+    static std::string Cells(int n, const std::string& attributes)
+    {
+        std::string xml;
+        for (int k = 0; k < n; ++k)
+            xml += "<Cell " + attributes + "/>";
+        return xml;
+    }
+    void Level(const std::string& file, const std::string& rootAttributes, const std::string& body)
+    {
+        Document("Levels/" + file, "<Level " + rootAttributes + ">" + body + "</Level>");
+    }
+    static CLevel& Grid() { return CLevelManager::Instance()->m_Level; }
+    static int Holes()
+    {
+        int holes = 0;
+        for (const CLevelCell& cell : Grid().m_Cells)
+            holes += cell.iColor == 7;
+        return holes;
+    }
+};
+
+TEST_F(LevelTest, OneRowOfCellsFillsColumnZeroTurned)
+{
+    std::string row = "<Row>";
+    for (int k = 0; k < 32; ++k)
+        row += "<Cell iColor=\"" + std::to_string(k % 9) + "\" bLocked=\"" + (k == 3 ? "true" : "FALSE") +
+               "\"/>";
+    Level("e1l1.xml", "", row + "</Row>");
+    ASSERT_TRUE(CLevelManager::Instance()->LoadLevel(1, 1));
+    for (int k = 0; k < 32; ++k)
+    {
+        EXPECT_EQ(Grid().Cell(31 - k, 0).iColor, k % 9 - 1) << k;
+        EXPECT_EQ(Grid().Cell(31 - k, 0).bLocked, k == 3) << k;
+    }
+    EXPECT_EQ(Holes(), 1024 - 32 + 3); // the cells 8, 17 and 26 carry the hole code
+    EXPECT_EQ(log.Count("Load level: Episode 1, Level 1"), 1);
+    EXPECT_EQ(log.Count("Load level: Success"), 1);
+}
+
+TEST_F(LevelTest, TileCodesAreStoredPlusOne)
+{
+    Level("e1l2.xml", "",
+          "<Row><Cell iColor=\"0\"/><Cell iColor=\"1\"/><Cell/><Cell iColor=\"4\" bLocked=\"yes\"/>"
+          "<Cell iColor=\"8\"/><Cell iColor=\"9\"/><Cell iColor=\"-1\"/><Cell iColor=\"7\"/></Row>");
+    ASSERT_TRUE(CLevelManager::Instance()->LoadLevel(1, 2));
+    EXPECT_EQ(Grid().Cell(31, 0).iColor, -1); // plain cell
+    EXPECT_EQ(Grid().Cell(30, 0).iColor, 0);  // silver tile
+    EXPECT_EQ(Grid().Cell(29, 0).iColor, 7);  // no iColor: a hole
+    EXPECT_EQ(Grid().Cell(28, 0).iColor, 3);  // first colour tile
+    EXPECT_TRUE(Grid().Cell(28, 0).bLocked);
+    EXPECT_EQ(Grid().Cell(27, 0).iColor, 7); // hole code
+    // Unknown codes would index past the tile tables: holes, with a warning each.
+    EXPECT_EQ(Grid().Cell(26, 0).iColor, 7);
+    EXPECT_EQ(Grid().Cell(25, 0).iColor, 7);
+    EXPECT_EQ(log.Count("Warning! Level cell with unknown iColor"), 2);
+    EXPECT_EQ(Grid().Cell(24, 0).iColor, 6); // the last colour tile
+}
+
+TEST_F(LevelTest, SecondRowLandsInColumnOne)
+{
+    Level("e1l3.xml", "", "<Row/><Row><Cell iColor=\"2\"/></Row>");
+    ASSERT_TRUE(CLevelManager::Instance()->LoadLevel(1, 3));
+    EXPECT_EQ(Grid().Cell(31, 1).iColor, 1);
+    EXPECT_EQ(Holes(), 1023);
+}
+
+TEST_F(LevelTest, Origins)
+{
+    struct Case
+    {
+        const char* attributes;
+        float x, y;
+        int background;
+    } cases[] = {
+        {"p3Origin=\"400, 300, 5\"", 320.0f, 240.0f, 1},
+        {"", 320.0f, 240.0f, 1},
+        {"p3Origin=\"100,100,0\" iBackGround=\"4\"", 80.0f, 80.0f, 4},
+    };
+    for (const Case& c : cases)
+    {
+        Level("e2l1.xml", c.attributes, "");
+        CXmlCache::DestroyInstance(); // the document changed under the same name
+        ASSERT_TRUE(CLevelManager::Instance()->LoadLevel(2, 1)) << c.attributes;
+        EXPECT_FLOAT_EQ(Grid().m_fOriginX, c.x) << c.attributes;
+        EXPECT_FLOAT_EQ(Grid().m_fOriginY, c.y) << c.attributes;
+        EXPECT_EQ(Grid().m_iBackGround, c.background) << c.attributes;
+    }
+}
+
+TEST_F(LevelTest, WrongNamesAreSkippedWithTheirLogLines)
+{
+    Level("e1l4.xml", "", "<Rows/><Row><Celll iColor=\"1\"/><Cell iColor=\"1\"/></Row>");
+    ASSERT_TRUE(CLevelManager::Instance()->LoadLevel(1, 4));
+    EXPECT_EQ(Grid().Cell(31, 0).iColor, 0); // the skipped ones took no index
+    EXPECT_EQ(log.Count("Wrong XML branch name met: \"Rows\".\nMust be \"Row\".\nSkipping."), 1);
+    EXPECT_EQ(log.Count("Wrong XML branch name met: \"Celll\".\nMust be \"Cell\".\nSkipping."), 1);
+}
+
+TEST_F(LevelTest, AnotherRootOrAMissingFileKeepsTheGrid)
+{
+    Level("e1l1.xml", "", "<Row><Cell iColor=\"1\"/></Row>");
+    Document("Levels/e1l5.xml", "<Levels><Row><Cell iColor=\"2\"/></Row></Levels>");
+    CLevelManager* manager = CLevelManager::Instance();
+    ASSERT_TRUE(manager->LoadLevel(1, 1));
+    EXPECT_FALSE(manager->LoadLevel(1, 5));
+    EXPECT_EQ(log.Count("Error! CLevel::Load: This is not a level XML."), 1);
+    EXPECT_FALSE(manager->LoadLevel(1, 6));
+    EXPECT_EQ(log.Count("Load level: Failed!"), 2);
+    EXPECT_EQ(Grid().Cell(31, 0).iColor, 0);
+    EXPECT_TRUE(manager->LoadLevelFile("e1l1.xml"));
+    EXPECT_EQ(log.Count("Load level: e1l1.xml"), 1);
+}
+
+TEST_F(LevelTest, MinusOneFailsAtOnceWithoutReadingAFile)
+{
+    Level("e-1l3.xml", "", "<Row><Cell iColor=\"1\"/></Row>");
+    EXPECT_FALSE(CLevelManager::Instance()->LoadLevel(-1, 3));
+    EXPECT_EQ(log.Count("Load level: Episode -1, Level 3"), 1);
+    EXPECT_EQ(log.Count("Load level: Failed!"), 1);
+    EXPECT_EQ(Holes(), 1024);
+}
+
+TEST_F(LevelTest, ResetSceneAndClearLevelEmptyTheGrid)
+{
+    Level("e1l1.xml", "p3Origin=\"0,0,0\"", "<Row><Cell iColor=\"1\"/></Row>");
+    CLevelManager* manager = CLevelManager::Instance();
+    ASSERT_TRUE(manager->LoadLevel(1, 1));
+    Current("ResetScene");
+    manager->HandleMessages();
+    EXPECT_EQ(Holes(), 1024);
+    EXPECT_FLOAT_EQ(Grid().m_fOriginX, 320.0f);
+    ASSERT_TRUE(manager->LoadLevel(1, 1));
+    manager->ClearLevel();
+    EXPECT_EQ(Holes(), 1024);
+}
+
+TEST(SecondsToTicks, TruncatesInSinglePrecision)
+{
+    EXPECT_EQ(SecondsToTicks(0.35f), 21);
+    EXPECT_EQ(SecondsToTicks(0.5f), 30);
+    EXPECT_EQ(SecondsToTicks(0.01f), 0);
+    EXPECT_EQ(SecondsToTicks(-0.5f), -30);
+    // Beyond the range of int: held to its ends rather than cast out of range.
+    EXPECT_EQ(SecondsToTicks(1e30f), 2147483647);
+    EXPECT_EQ(SecondsToTicks(-1e30f), -2147483647 - 1);
+    EXPECT_EQ(SecondsToTicks(std::nanf("")), 0);
+}
+
+// ----- statistics -----
+
+std::string FullLevel(int number, const std::string& extra = "")
+{
+    return "<Level Number=\"" + std::to_string(number) + "\">" + Key("iNumColors", "5") +
+           Key("iMaxCountersPerRing", "2") + Key("iMaxCountersPerLevel", "3") +
+           Key("iNumStepsForNewCounter", "4") + Key("iMaxBonusesPerLevel", "6") +
+           Key("iNumStepsForNewBonus", "8") + Key("iTime", "90") + Key("fFalloffSpeedB", "0.6") +
+           Key("fFalloffSpeedK", "1.2") + Key("fFaloffComboDelay", "0.35") + Key("fTimeOutTime", "2") +
+           Key("sLevelMusic", "level.ogg") + extra + "</Level>";
+}
+
+TEST_F(LevelTest, StatisticsAreReadWithTheirConversions)
+{
+    Document("Levels/Stats.xml", "<levelsstats><Episode Number=\"1\">" +
+                                     FullLevel(1, Key("sPuzzleName", "Puzzle 1")) + FullLevel(2) +
+                                     "</Episode></levelsstats>");
+    CLevelManager* manager = CLevelManager::Instance();
+    ASSERT_EQ(manager->m_Stats.size(), 1u);
+    ASSERT_EQ(manager->m_Stats[0].size(), 2u);
+    const CLevelStats* stats = manager->GetLevelStats(0, 0);
+    ASSERT_NE(stats, nullptr);
+    EXPECT_EQ(stats->iNumColors, 5);
+    EXPECT_EQ(stats->iMaxCountersPerRing, 2);
+    EXPECT_EQ(stats->iMaxCountersPerLevel, 3);
+    EXPECT_EQ(stats->iNumStepsForNewCounter, 4);
+    EXPECT_EQ(stats->iMaxBonusesPerLevel, 6);
+    EXPECT_EQ(stats->iNumStepsForNewBonus, 8);
+    EXPECT_EQ(stats->iTime, 90);
+    EXPECT_FLOAT_EQ(stats->fFalloffSpeedB, 0.01f);
+    EXPECT_FLOAT_EQ(stats->fFalloffSpeedK, 0.02f);
+    EXPECT_EQ(stats->fFaloffComboDelay, 21);
+    EXPECT_EQ(stats->fTimeOutTime, 120);
+    EXPECT_EQ(stats->sPuzzleName, "Puzzle 1");
+    EXPECT_EQ(stats->sLevelMusic, "level.ogg");
+    EXPECT_EQ(manager->GetLevelStats(0, 1)->sPuzzleName, "");
+    EXPECT_EQ(log.Count("Warning!"), 0); // a missing sPuzzleName is no fault
+}
+
+TEST_F(LevelTest, StatisticsGoByPositionWithWarnings)
+{
+    Document("Levels/Stats.xml", "<LevelsStats><Episode Number=\"1\">" + FullLevel(1) + "<Lvl/>" +
+                                     FullLevel(7) + "</Episode><Episodes/><Episode Number=\"5\">" +
+                                     FullLevel(1) + "</Episode></LevelsStats>");
+    CLevelManager* manager = CLevelManager::Instance();
+    ASSERT_EQ(manager->m_Stats.size(), 2u);
+    EXPECT_EQ(manager->m_Stats[0].size(), 2u);
+    EXPECT_EQ(manager->m_Stats[1].size(), 1u);
+    EXPECT_EQ(log.Count("(tag name must be \"Level\" found \"Lvl\". Skipping."), 1);
+    EXPECT_EQ(log.Count("Level number must be 3 found 7. This may cause problems!"), 1);
+    EXPECT_EQ(log.Count("(tag name must be \"Episode\" found \"Episodes\". Skipping."), 1);
+    EXPECT_EQ(log.Count("Episode number must be 3 found 5. This may cause problems!"), 1);
+}
+
+TEST_F(LevelTest, MissingValuesTakeTheDefaultsWithOneWarning)
+{
+    Document("Levels/Stats.xml", "<LevelsStats><Episode Number=\"1\"><Level Number=\"1\"/><Level>" +
+                                     Key("iNumColors", "9") + "</Level></Episode></LevelsStats>");
+    CLevelManager* manager = CLevelManager::Instance();
+    const CLevelStats* stats = manager->GetLevelStats(0, 0);
+    ASSERT_NE(stats, nullptr);
+    EXPECT_EQ(stats->iNumColors, 1);
+    EXPECT_EQ(stats->iMaxCountersPerLevel, 7);
+    EXPECT_EQ(stats->iMaxBonusesPerLevel, 5);
+    EXPECT_EQ(stats->iTime, 1000);
+    EXPECT_FLOAT_EQ(stats->fFalloffSpeedB, 0.1f);
+    EXPECT_EQ(stats->fTimeOutTime, 300);
+    EXPECT_EQ(log.Count("Not enough actual parameters for the level stats (Episode 1 Level 1)"), 1);
+    EXPECT_EQ(log.Count("Level number must be 2 found -1."), 1);
+    // Nine colours would run past the seven colour tables into the bonus colour: clamped.
+    EXPECT_EQ(manager->GetLevelStats(0, 1)->iNumColors, 7);
+    EXPECT_EQ(log.Count("iNumColors 9 of the level stats (Episode 1 Level 2) is outside 1..7; 7 is used."),
+              1);
+}
+
+TEST_F(LevelTest, StatisticsIndicesOutOfRangeGiveNull)
+{
+    Document("Levels/Stats.xml",
+             "<LevelsStats><Episode Number=\"1\">" + FullLevel(1) + "</Episode></LevelsStats>");
+    CLevelManager* manager = CLevelManager::Instance();
+    EXPECT_EQ(manager->GetLevelStats(0, -1), nullptr);
+    EXPECT_EQ(manager->GetLevelStats(-1, 0), nullptr);
+    EXPECT_EQ(manager->GetLevelStats(0, 1), nullptr);
+    EXPECT_EQ(manager->GetLevelStats(1, 0), nullptr);
+    EXPECT_NE(manager->GetLevelStats(0, 0), nullptr);
+}
+
+TEST_F(LevelTest, MissingOrForeignStatisticsLeaveNone)
+{
+    EXPECT_TRUE(CLevelManager::Instance()->m_Stats.empty());
+    EXPECT_EQ(log.Count("Levels stats"), 0);
+    CLevelManager::DestroyInstance();
+    Document("Levels/Stats.xml", "<Stats><Episode Number=\"1\">" + FullLevel(1) + "</Episode></Stats>");
+    EXPECT_TRUE(CLevelManager::Instance()->m_Stats.empty());
+    EXPECT_EQ(log.Count("Error! Levels stats xml has wrong format (name must be \"LevelsStats\"."), 1);
+}
+
+} // namespace
