@@ -56,6 +56,9 @@ void CAISlider::PlaceThumb(float worldX)
         return;
     thumb->m_mWorld.m[3][0] = worldX;
     thumb->UpdateLocalFromWorld();
+    // The trajectory too: a physics behaviour copies it into the local matrix every tick.
+    for (int i = 0; i < 3; ++i)
+        thumb->m_mTrajectory.m[3][i] = thumb->m_mLocal.m[3][i];
 }
 
 void CAISlider::SetValue(float value)
@@ -117,9 +120,17 @@ void CAISlider::HandleInput()
         return;
     }
     const float left = Left(), right = Right();
-    const float x = std::clamp(GetMousePosition().x, std::min(left, right), std::max(left, right));
-    PlaceThumb(x);
-    m_fValue = HasTravel() ? m_fRangeMin + (m_fRangeMax - m_fRangeMin) * (x - left) / (right - left) : m_fRangeMin;
+    if (HasTravel())
+    {
+        const float x = std::clamp(GetMousePosition().x, std::min(left, right), std::max(left, right));
+        PlaceThumb(x);
+        m_fValue = m_fRangeMin + (m_fRangeMax - m_fRangeMin) * (x - left) / (right - left);
+    }
+    else
+    {
+        PlaceThumb(left);
+        m_fValue = m_fRangeMin;
+    }
     if (!m_sBrokerValue.empty())
         if (CBroker* broker = GetBroker())
             broker->SetFloatSubParameter(m_sBrokerValue, m_fValue);
