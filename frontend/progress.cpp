@@ -45,9 +45,10 @@ std::array<float, 4> CAIProgress::BarPlane(const plat::Box3& box, float value, b
 {
     if (!vertical)
         return {-1, 0, 0, box.vMin.x + std::fabs(box.vMax.x - box.vMin.x) * value * 0.01f};
-    // Flat models are authored in x-z with z up the screen: the bar grows from the bottom of
-    // the box's z extent and is cut along -z.
-    return {0, 0, -1, box.vMin.z + std::fabs(box.vMax.z - box.vMin.z) * value * 0.01f};
+    // A flat model's box is measured after its turn into the screen's plane (box y = -z of the
+    // mesh, growing down the screen), while the plane applies in the mesh's own frame: the cut
+    // runs along -z from the box's bottom edge (its largest y, the mesh's smallest z) upward.
+    return {0, 0, -1, std::fabs(box.vMax.y - box.vMin.y) * value * 0.01f - box.vMax.y};
 }
 
 void CAIProgress::Tick()

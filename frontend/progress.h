@@ -1,5 +1,5 @@
 // The progress bar: the owner's model cut by a clip plane at a percentage of its length, from
-// the left edge horizontally or from the bottom vertically. The percentage comes from
+// the left edge horizontally or from the bottom vertically (flat models). The percentage comes from
 // fInitialValue, from SetValue or, every tick, from the broker float sBrokerPath; it is not
 // clamped. An owner without a model at the first tick is never cut.
 #pragma once

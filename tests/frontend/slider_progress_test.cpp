@@ -163,13 +163,14 @@ void ExpectPlane(const std::array<float, 4>& actual, const std::array<float, 4>&
 
 TEST(ProgressPlaneTest, BarPlanesCutAtThePercentageOfTheBox)
 {
-    const plat::Box3 box{{-50, -1, -20}, {50, 1, 20}};
+    const plat::Box3 box{{-50, -20, 0}, {50, 20, 0}};
     ExpectPlane(CAIProgress::BarPlane(box, 25, false), {-1, 0, 0, -25});
     ExpectPlane(CAIProgress::BarPlane(box, 100, false), {-1, 0, 0, 50});
     ExpectPlane(CAIProgress::BarPlane(box, 150, false), {-1, 0, 0, 100}); // unclamped
-    // Vertically the bar grows from the bottom of the z extent.
+    // Vertically: measured on the box's y extent, cut along -z.
     ExpectPlane(CAIProgress::BarPlane(box, 25, true), {0, 0, -1, -10});
     ExpectPlane(CAIProgress::BarPlane(box, 0, true), {0, 0, -1, -20});
+    ExpectPlane(CAIProgress::BarPlane({{0, 10, 0}, {0, 50, 0}}, 50, true), {0, 0, -1, -30});
 }
 
 TEST(ProgressPlaneTest, SectorPlanesTurnAboutTheOrigin)
