@@ -34,9 +34,10 @@ CAIListBox::CAIListBox(const enXml* element) : CAIFrontendControl(element)
         m_sTextTemplateXml = ResolveRelativePath(path, element->GetFileName());
     const std::string name = element->GetRootName();
     if (m_sTextTemplateXml.empty())
-        CDebugLog::Instance()->Print(
-            2, "Warning. List box does not contain valid text template xml. Text will not be displayed. Xml: %s.",
-            name.c_str());
+        CDebugLog::Instance()->Print(2,
+                                     "Warning. List box does not contain valid text template xml. Text will "
+                                     "not be displayed. Xml: %s.",
+                                     name.c_str());
     if (m_Columns.empty())
         CDebugLog::Instance()->Print(2, "Warning. List box does not contain columns. Xml: %s.", name.c_str());
 }
@@ -58,7 +59,8 @@ int CAIListBox::AddRow()
             cell = enEntityManager::Instance()->CreateEntityFromFile(m_sTextTemplateXml);
         if (cell)
         {
-            const plat::Vec3 position{offset.x, offset.y + static_cast<float>(index) * m_fTextHeight, offset.z};
+            const plat::Vec3 position{offset.x, offset.y + static_cast<float>(index) * m_fTextHeight,
+                                      offset.z};
             auto* pin = new CAIPosition(cell);
             pin->m_vPosition = position;
             cell->AddSuffixAI(pin);
@@ -118,7 +120,8 @@ void CAIListBox::SelectRow(int row)
     if (CEntity* cursor = m_pOwner ? m_pOwner->FindChild("Cursor") : nullptr)
     {
         // Both the local matrix and the trajectory, which a physics behaviour copies into it.
-        const plat::Vec3 position{m_vLeftUpCorner.x, m_vLeftUpCorner.y + static_cast<float>(row) * m_fTextHeight,
+        const plat::Vec3 position{m_vLeftUpCorner.x,
+                                  m_vLeftUpCorner.y + static_cast<float>(row) * m_fTextHeight,
                                   m_vLeftUpCorner.z};
         motion::SetTranslation(cursor->m_mLocal, position);
         motion::SetTranslation(cursor->m_mTrajectory, position);
@@ -141,7 +144,8 @@ void CAIListBox::Tick()
     bool visible = false;
     float x = 0, y = 0;
     if (!broker || !broker->GetBoolSubParameter("Mouse\\bVisible", visible) || !visible ||
-        !broker->GetFloatSubParameter("Mouse\\fXPosition", x) || !broker->GetFloatSubParameter("Mouse\\fYPosition", y))
+        !broker->GetFloatSubParameter("Mouse\\fXPosition", x) ||
+        !broker->GetFloatSubParameter("Mouse\\fYPosition", y))
         return;
     const float ownerX = m_pOwner->m_mWorld.m[3][0], ownerY = m_pOwner->m_mWorld.m[3][1];
     const float left = ownerX + m_vLeftUpCorner.x, top = ownerY + m_vLeftUpCorner.y;

@@ -58,10 +58,11 @@ CAIScrollingTextStatic::CAIScrollingTextStatic(const enXml* element) : CAIFronte
                 m_Lines.push_back(value);
             }
         if (m_sTextTemplateXml.empty())
-            CDebugLog::Instance()->Print(2,
-                                         "Warning. Scroll text static does not contain valid text template xml. "
-                                         "Text will not be displayed. Xml: %s.",
-                                         element->GetRootName().c_str());
+            CDebugLog::Instance()->Print(
+                2,
+                "Warning. Scroll text static does not contain valid text template xml. "
+                "Text will not be displayed. Xml: %s.",
+                element->GetRootName().c_str());
     }
     if (std::fabs(m_fScrollSpeed) > FLT_EPSILON)
         m_iTicksPerLine = static_cast<int>(m_fRowsIndent / m_fScrollSpeed);
@@ -69,7 +70,8 @@ CAIScrollingTextStatic::CAIScrollingTextStatic(const enXml* element) : CAIFronte
     if (strcasecmp(justification.c_str(), "Center") == 0)
     {
         m_iJustification = J_Center;
-        m_vSpawnPoint = {(m_vLeftUpCorner.x + m_vRightDownCorner.x) / 2, m_vRightDownCorner.y, m_vRightDownCorner.z / 2};
+        m_vSpawnPoint = {(m_vLeftUpCorner.x + m_vRightDownCorner.x) / 2, m_vRightDownCorner.y,
+                         m_vRightDownCorner.z / 2};
     }
     else if (strcasecmp(justification.c_str(), "Right") == 0)
     {
@@ -79,8 +81,9 @@ CAIScrollingTextStatic::CAIScrollingTextStatic(const enXml* element) : CAIFronte
     else
     {
         if (strcasecmp(justification.c_str(), "Left") != 0)
-            CDebugLog::Instance()->Print(2, "Warning. Wrong justification constant met: %s. In file %s. Using default.",
-                                         justification.c_str(), element ? element->GetFileName().c_str() : "");
+            CDebugLog::Instance()->Print(
+                2, "Warning. Wrong justification constant met: %s. In file %s. Using default.",
+                justification.c_str(), element ? element->GetFileName().c_str() : "");
         m_vSpawnPoint = {m_vLeftUpCorner.x, m_vRightDownCorner.y, 0};
     }
     m_vSpawnPoint.y += m_fScaleFooterHeight; // a new line starts at the bottom of the footer band
@@ -176,6 +179,7 @@ void CAIScrollingTextStatic::Tick()
         }
         ++it;
     }
-    if (m_bKillOnFinish && m_iLinesSpawned >= static_cast<int>(m_Lines.size()) && m_LineEntities.empty() && m_pOwner)
+    if (m_bKillOnFinish && m_iLinesSpawned >= static_cast<int>(m_Lines.size()) && m_LineEntities.empty() &&
+        m_pOwner)
         m_pOwner->Kill();
 }

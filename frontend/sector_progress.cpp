@@ -22,8 +22,8 @@ std::array<float, 4> CAISectorProgress::SectorPlane(float value, float angleMin,
                                                     const plat::Vec3& origin)
 {
     const float p = std::isnan(value) ? 0.0f : std::clamp(value, 0.0f, 100.0f);
-    const float theta =
-        (p * (angleMax - angleMin) * (1.0f / 18000.0f) + angleMin * (1.0f / 180.0f)) * std::numbers::pi_v<float>;
+    const float theta = (p * (angleMax - angleMin) * (1.0f / 18000.0f) + angleMin * (1.0f / 180.0f)) *
+                        std::numbers::pi_v<float>;
     float s = std::sin(theta), k = std::cos(theta);
     if (angleMax < angleMin)
     {

@@ -14,7 +14,8 @@ class CAISectorProgress : public CAIProgress
     void Tick() override;
 
     // The plane at `value` percent (clamped; not a number counts as 0).
-    static std::array<float, 4> SectorPlane(float value, float angleMin, float angleMax, const plat::Vec3& origin);
+    static std::array<float, 4> SectorPlane(float value, float angleMin, float angleMax,
+                                            const plat::Vec3& origin);
 
     float m_fAngleMin = 0.0f;
     float m_fAngleMax = 360.0f;

@@ -10,7 +10,8 @@
 
 #include <algorithm>
 
-CAISlider::CAISlider(const enXml* element) : CAIFrontendControl(element), m_TrackBox(EmptyBox()), m_ThumbBox(EmptyBox())
+CAISlider::CAISlider(const enXml* element)
+    : CAIFrontendControl(element), m_TrackBox(EmptyBox()), m_ThumbBox(EmptyBox())
 {
     Register();
     if (!element)

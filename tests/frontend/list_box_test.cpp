@@ -18,12 +18,12 @@ class ListBoxTest : public FrontendTest
         EntityFile("Cell.xml", "Cell", Key("bTextLabel", "true") + "<AIList/>");
         EntityFile("Cursor.xml", "Cursor",
                    Key("bTextLabel", "true") + Key("bVisible", cursor ? "true" : "false") +
-                                         AIList("", "CAINoPhysics"));
-        const std::string file = EntityFile(
-            name + ".xml", "List",
-            Key("bTextLabel", "true") + Key("p3Position", "100,50,0") +
-                "<SubEntityList><SubEntity FileName=\"Cursor.xml\"/></SubEntityList>" +
-                AIList(AI("CAIListBox", Key("sID", "List") + keys), "CAINoPhysics"));
+                       AIList("", "CAINoPhysics"));
+        const std::string file =
+            EntityFile(name + ".xml", "List",
+                       Key("bTextLabel", "true") + Key("p3Position", "100,50,0") +
+                           "<SubEntityList><SubEntity FileName=\"Cursor.xml\"/></SubEntityList>" +
+                           AIList(AI("CAIListBox", Key("sID", "List") + keys), "CAINoPhysics"));
         owner = Manager()->CreateEntityFromFile(file);
         Step();
         return dynamic_cast<CAIListBox*>(Frontend()->FindControl("List"));
@@ -71,8 +71,9 @@ TEST_F(ListBoxTest, AClickSelectsTheRowUnderTheMouseAndBelowTheLastRowTheLastRow
     {
         float x, y;
         int row;
-    } const cases[] = {{200, 95, 0}, {200, 135, 2}, {200, 249, 3}, {110, 115, 1}, {400, 90, 0},
-                       {200, 251, 0} /* outside: unchanged */, {105, 130, 0} /* left of it */};
+    } const cases[] = {{200, 95, 0},  {200, 135, 2}, {200, 249, 3},
+                       {110, 115, 1}, {400, 90, 0},  {200, 251, 0} /* outside: unchanged */,
+                       {105, 130, 0} /* left of it */};
     for (const auto& c : cases)
     {
         list->SelectRow(0);
@@ -165,9 +166,10 @@ TEST_F(ListBoxTest, ARowHeightBelowEpsilonBecomesOne)
 TEST_F(ListBoxTest, NoTemplateOrNoColumnsWarnAndGiveNullCells)
 {
     CAIListBox* list = ListBox(Columns("0,0,0"));
-    EXPECT_EQ(log.Count("Warning. List box does not contain valid text template xml. Text will not be displayed. "
-                        "Xml: List."),
-              1);
+    EXPECT_EQ(
+        log.Count("Warning. List box does not contain valid text template xml. Text will not be displayed. "
+                  "Xml: List."),
+        1);
     list->AddRow();
     ASSERT_EQ(list->m_Rows[0].size(), 1u);
     EXPECT_EQ(list->m_Rows[0][0], nullptr);

@@ -61,12 +61,13 @@ class ProgressPixelTest : public testing::Test
     void Quad(const std::string& name, int halfX, int halfZ)
     {
         const std::string x = std::to_string(halfX), z = std::to_string(halfZ);
-        exe.WriteFile("Models/" + name + ".x", "xof 0302txt 0032 Mesh Quad { 4; -" + x + ";0;-" + z + ";, " + x +
-                                                   ";0;-" + z + ";, " + x + ";0;" + z + ";, -" + x + ";0;" + z +
-                                                   ";; 2; 3;0,1,2;, 3;0,2,3;; MeshTextureCoords { 4; 0;0;, "
-                                                   "1;0;, 1;1;, 0;1;; } MeshMaterialList { 1; 2; 0,0;; Material "
-                                                   "{ 1;1;1;1;; 0; 0;0;0;; 0;0;0;; TextureFilename { "
-                                                   "\"blue.tga\"; } } } }");
+        exe.WriteFile("Models/" + name + ".x",
+                      "xof 0302txt 0032 Mesh Quad { 4; -" + x + ";0;-" + z + ";, " + x + ";0;-" + z + ";, " +
+                          x + ";0;" + z + ";, -" + x + ";0;" + z +
+                          ";; 2; 3;0,1,2;, 3;0,2,3;; MeshTextureCoords { 4; 0;0;, "
+                          "1;0;, 1;1;, 0;1;; } MeshMaterialList { 1; 2; 0,0;; Material "
+                          "{ 1;1;1;1;; 0; 0;0;0;; 0;0;0;; TextureFilename { "
+                          "\"blue.tga\"; } } } }");
         Document("Models/" + name + ".xml", "<Model Name=\"" + name + "\">" + Key("FileName", name + ".x") +
                                                 Key("b2D", "true") + Key("sCullMode", "None") + "</Model>");
     }
@@ -100,8 +101,8 @@ class ProgressPixelTest : public testing::Test
         return path;
     }
     // An entity with the model at (x, y) on the screen carrying the behaviour.
-    void Control(const std::string& name, const std::string& model, int x, int y, const std::string& behaviour,
-                 const std::string& keys)
+    void Control(const std::string& name, const std::string& model, int x, int y,
+                 const std::string& behaviour, const std::string& keys)
     {
         ASSERT_NE(enEntityManager::Instance()->CreateEntityFromFile(Document(
                       "Entities/" + name + ".xml",

@@ -20,7 +20,8 @@ class SliderTest : public FrontendTest
   protected:
     // A slider whose track's world box runs over x [trackMin, trackMax] and whose thumb's own box
     // over [-thumbHalf, thumbHalf].
-    CAISlider* Slider(const std::string& keys, float trackMin = 100, float trackMax = 300, float thumbHalf = 10)
+    CAISlider* Slider(const std::string& keys, float trackMin = 100, float trackMax = 300,
+                      float thumbHalf = 10)
     {
         const std::string still = AIList("", "CAINoPhysics");
         EntityFile("Track.xml", "Track", Key("bTextLabel", "true") + still);
@@ -29,7 +30,8 @@ class SliderTest : public FrontendTest
         owner = Manager()->CreateEntityFromFile(EntityFile(
             name + ".xml", name,
             Key("bTextLabel", "true") +
-                "<SubEntityList><SubEntity FileName=\"Track.xml\"/><SubEntity FileName=\"Thumb.xml\"/></SubEntityList>" +
+                "<SubEntityList><SubEntity FileName=\"Track.xml\"/><SubEntity "
+                "FileName=\"Thumb.xml\"/></SubEntityList>" +
                 AIList(AI("CAISlider", Key("sID", name) + Key("sBrokerValue", "Options\\fVolume") + keys),
                        "CAINoPhysics")));
         track = owner->FindChild("Track");
@@ -78,13 +80,12 @@ TEST_F(SliderTest, DraggingMovesTheThumbsOriginBetweenLAndRAndWritesTheValue)
         bool down, over;
         float value, thumbX, broker;
     } const rows[] = {
-        {200, true, false, 0, 110, -1},  // pressed beside the track: no drag
-        {200, false, true, 0, 110, -1},  // over the track, no press
-        {200, true, true, 50, 200, 50},  // the press starts the drag
-        {50, true, false, 0, 110, 0},    // off the track the drag goes on, clamped to L
+        {200, true, false, 0, 110, -1},    // pressed beside the track: no drag
+        {200, false, true, 0, 110, -1},    // over the track, no press
+        {200, true, true, 50, 200, 50},    // the press starts the drag
+        {50, true, false, 0, 110, 0},      // off the track the drag goes on, clamped to L
         {400, true, false, 100, 290, 100}, // clamped to R
-        {245, true, true, 75, 245, 75},
-        {200, false, true, 75, 245, 75}, // released: the drag ends
+        {245, true, true, 75, 245, 75},    {200, false, true, 75, 245, 75}, // released: the drag ends
         {150, false, true, 75, 245, 75},
     };
     int step = 0;
@@ -180,8 +181,10 @@ TEST(ProgressPlaneTest, SectorPlanesTurnAboutTheOrigin)
     ExpectPlane(CAISectorProgress::SectorPlane(0, 0, 360, origin), {0, 0, -1, 7});
     ExpectPlane(CAISectorProgress::SectorPlane(25, 0, 360, origin), {1, 0, 0, -3});
     // Clamped, and not a number counts as 0.
-    ExpectPlane(CAISectorProgress::SectorPlane(250, 0, 360, origin), CAISectorProgress::SectorPlane(100, 0, 360, origin));
-    ExpectPlane(CAISectorProgress::SectorPlane(NAN, 0, 360, origin), CAISectorProgress::SectorPlane(0, 0, 360, origin));
+    ExpectPlane(CAISectorProgress::SectorPlane(250, 0, 360, origin),
+                CAISectorProgress::SectorPlane(100, 0, 360, origin));
+    ExpectPlane(CAISectorProgress::SectorPlane(NAN, 0, 360, origin),
+                CAISectorProgress::SectorPlane(0, 0, 360, origin));
     // A reversed range: 270 degrees at 25 %, the plane flipped.
     ExpectPlane(CAISectorProgress::SectorPlane(25, 360, 0, origin), {1, 0, 0, -3});
 }

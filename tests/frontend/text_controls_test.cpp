@@ -22,11 +22,11 @@ class TextControlsTest : public FrontendTest
     {
         EntityFile("Text.xml", "Text", Key("bTextLabel", "true") + "<AIList/>");
         const std::string name = "Edit" + std::to_string(++made);
-        owner = Manager()->CreateEntityFromFile(
-            EntityFile(name + ".xml", name,
-                       Key("bTextLabel", "true") +
-                           (withText ? "<SubEntityList><SubEntity FileName=\"Text.xml\"/></SubEntityList>" : "") +
-                           AIList(AI("CAIEditBox", Key("sID", name) + Key("sBrokerPath", "Profile\\sName") + keys))));
+        owner = Manager()->CreateEntityFromFile(EntityFile(
+            name + ".xml", name,
+            Key("bTextLabel", "true") +
+                (withText ? "<SubEntityList><SubEntity FileName=\"Text.xml\"/></SubEntityList>" : "") +
+                AIList(AI("CAIEditBox", Key("sID", name) + Key("sBrokerPath", "Profile\\sName") + keys))));
         return dynamic_cast<CAIEditBox*>(Frontend()->FindControl(name));
     }
     // One step with these bytes typed.
@@ -51,10 +51,11 @@ class TextControlsTest : public FrontendTest
         for (int i = 0; i < lines; ++i)
             text += "<Line Value=\"Line " + std::to_string(i) + "\"/>";
         const std::string name = "Roll" + std::to_string(++made);
-        owner = Manager()->CreateEntityFromFile(EntityFile(
-            name + ".xml", name,
-            Key("bTextLabel", "true") +
-                AIList(AI("CAIScrollingTextStatic", Key("sID", name) + keys + text + "</Text>"), "CAINoPhysics")));
+        owner = Manager()->CreateEntityFromFile(
+            EntityFile(name + ".xml", name,
+                       Key("bTextLabel", "true") +
+                           AIList(AI("CAIScrollingTextStatic", Key("sID", name) + keys + text + "</Text>"),
+                                  "CAINoPhysics")));
         return dynamic_cast<CAIScrollingTextStatic*>(Frontend()->FindControl(name));
     }
     std::vector<CEntity*> Lines() const
@@ -167,18 +168,21 @@ TEST_F(TextControlsTest, TheWindowsCharacterMessagesReachTheEditBoxAsOneByteEach
     auto window = plat::Window::Create("Typing", 64, 48, &error);
     ASSERT_NE(window, nullptr) << error;
     // As the application's window procedure does.
-    window->SetProcedure([](plat::Window*, std::uint32_t message, std::uintptr_t wParam, std::intptr_t) {
-        if (message == plat::wm::Char || message == plat::wm::KeyDown || message == plat::wm::SysKeyDown)
-            CInputManager::Instance()->OnWindowMessage(message, wParam);
-        return std::intptr_t{0};
-    });
-    auto pump = [&] {
+    window->SetProcedure(
+        [](plat::Window*, std::uint32_t message, std::uintptr_t wParam, std::intptr_t)
+        {
+            if (message == plat::wm::Char || message == plat::wm::KeyDown || message == plat::wm::SysKeyDown)
+                CInputManager::Instance()->OnWindowMessage(message, wParam);
+            return std::intptr_t{0};
+        });
+    auto pump = [&]
+    {
         plat::WindowMessage message;
         while (window->PeekMessage(message))
             window->DispatchMessage(message);
     };
     CAIEditBox* box = EditBox(Key("sText", "abcd"));
-    window->SimulateText("\xC3\xA9"); // "é" in UTF-8
+    window->SimulateText("\xC3\xA9");     // "é" in UTF-8
     window->SimulateText("\xE2\x98\x83"); // a snowman: outside the code page, dropped
     pump();
     Step();
@@ -233,8 +237,8 @@ TEST_F(TextControlsTest, LinesSpawnOncePerRowSpacingOverSpeed)
 TEST_F(TextControlsTest, LinesScaleAndSlowInTheBandsAndFadeNearTheEdges)
 {
     // Box y from -200 (top) to 200 (bottom), bands of 40, speed 2, size 2.
-    CAIScrollingTextStatic* roll =
-        Scroller(Key("sTextTemplateXml", "Line.xml") + Key("fScrollSpeed", "2") + Key("p3TextSize", "2,2,2"), 1);
+    CAIScrollingTextStatic* roll = Scroller(
+        Key("sTextTemplateXml", "Line.xml") + Key("fScrollSpeed", "2") + Key("p3TextSize", "2,2,2"), 1);
     Step();
     ASSERT_EQ(roll->m_LineEntities.size(), 1u);
     CEntity* line = roll->m_LineEntities.front();
@@ -244,12 +248,12 @@ TEST_F(TextControlsTest, LinesScaleAndSlowInTheBandsAndFadeNearTheEdges)
         float scale, newY;
         int alpha;
     } const rows[] = {
-        {-220, 1.0f, -221.0f, 0},     // half way into the header band: half size and speed
-        {-236, 0.2f, -236.6f, 0},     // 0.9 H into the header: 30 % of the speed
-        {0, 2.0f, -2.0f, 255},        // inside: full size and speed
-        {-150, 2.0f, -152.0f, 122},   // fading out below the top
-        {150, 2.0f, 148.0f, 132},     // fading in above the bottom
-        {220, 1.0f, 219.0f, 0},       // footer band, half way: half size and speed, invisible
+        {-220, 1.0f, -221.0f, 0},   // half way into the header band: half size and speed
+        {-236, 0.2f, -236.6f, 0},   // 0.9 H into the header: 30 % of the speed
+        {0, 2.0f, -2.0f, 255},      // inside: full size and speed
+        {-150, 2.0f, -152.0f, 122}, // fading out below the top
+        {150, 2.0f, 148.0f, 132},   // fading in above the bottom
+        {220, 1.0f, 219.0f, 0},     // footer band, half way: half size and speed, invisible
     };
     for (const auto& row : rows)
     {
@@ -285,13 +289,15 @@ TEST_F(TextControlsTest, TheJustificationPlacesTheSpawnPoint)
         EXPECT_EQ(roll->m_vSpawnPoint.x, c.spawn.x) << c.justification;
         EXPECT_EQ(roll->m_vSpawnPoint.y, c.spawn.y) << c.justification;
         EXPECT_EQ(roll->m_vSpawnPoint.z, c.spawn.z) << c.justification;
-        EXPECT_EQ(log.Count("Warning. Wrong justification constant met: Middle."), c.warnings) << c.justification;
+        EXPECT_EQ(log.Count("Warning. Wrong justification constant met: Middle."), c.warnings)
+            << c.justification;
     }
 }
 
 TEST_F(TextControlsTest, TheRollKillsItsOwnerWhenDoneAndWithoutATemplateRetriesForEver)
 {
-    Scroller(Key("sTextTemplateXml", "Line.xml") + Key("fScrollSpeed", "40") + Key("bKillOnFinish", "true"), 2);
+    Scroller(Key("sTextTemplateXml", "Line.xml") + Key("fScrollSpeed", "40") + Key("bKillOnFinish", "true"),
+             2);
     CEntity* roll = owner;
     int ticks = 0;
     while (Manager()->ContainsEntity(roll) && ticks < 100)
@@ -303,9 +309,10 @@ TEST_F(TextControlsTest, TheRollKillsItsOwnerWhenDoneAndWithoutATemplateRetriesF
     EXPECT_GT(ticks, 10);
 
     CAIScrollingTextStatic* empty = Scroller(Key("bKillOnFinish", "true"), 2);
-    EXPECT_EQ(log.Count("Warning. Scroll text static does not contain valid text template xml. Text will not be "
-                        "displayed. Xml: Roll2."),
-              1);
+    EXPECT_EQ(
+        log.Count("Warning. Scroll text static does not contain valid text template xml. Text will not be "
+                  "displayed. Xml: Roll2."),
+        1);
     for (int i = 0; i < 50; ++i)
         Step();
     EXPECT_FALSE(owner->m_bKilled);
