@@ -7,9 +7,8 @@
 
 #include <cmath>
 
-CAIProgress::CAIProgress(const enXml* element) : CAIProgress(element, true) {}
-
-CAIProgress::CAIProgress(const enXml* element, bool /*registerControl*/) : CAIFrontendControl(element)
+// The sector progress registers through this constructor.
+CAIProgress::CAIProgress(const enXml* element) : CAIFrontendControl(element)
 {
     Register();
     if (!element)

@@ -31,8 +31,6 @@ class CAIProgress : public CAIFrontendControl
     bool m_bPlanePending = true;
 
   protected:
-    // For the sector progress: registration stays with this class.
-    CAIProgress(const enXml* element, bool registerControl);
     // Adds the plane at the first tick, reads the broker; the model when the plane may be set.
     CModel* PrepareTick();
 };

@@ -32,7 +32,6 @@ gfx::Matrix ScaledAt(const plat::Vec3& scale, const plat::Vec3& position)
 
 CAIScrollingTextStatic::CAIScrollingTextStatic(const enXml* element) : CAIFrontendControl(element)
 {
-    Register();
     std::string justification = "Left";
     if (element)
     {
@@ -87,6 +86,7 @@ CAIScrollingTextStatic::CAIScrollingTextStatic(const enXml* element) : CAIFronte
         m_vSpawnPoint = {m_vLeftUpCorner.x, m_vRightDownCorner.y, 0};
     }
     m_vSpawnPoint.y += m_fScaleFooterHeight; // a new line starts at the bottom of the footer band
+    Register();
 }
 
 CAIScrollingTextStatic::~CAIScrollingTextStatic()

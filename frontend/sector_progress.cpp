@@ -7,7 +7,7 @@
 #include <cmath>
 #include <numbers>
 
-CAISectorProgress::CAISectorProgress(const enXml* element) : CAIProgress(element, false)
+CAISectorProgress::CAISectorProgress(const enXml* element) : CAIProgress(element)
 {
     if (!element)
         return;

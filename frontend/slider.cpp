@@ -64,7 +64,7 @@ void CAISlider::PlaceThumb(float worldX)
 
 void CAISlider::SetValue(float value)
 {
-    m_fValue = std::clamp(value, m_fRangeMin, std::max(m_fRangeMin, m_fRangeMax));
+    m_fValue = std::clamp(value, std::min(m_fRangeMin, m_fRangeMax), std::max(m_fRangeMin, m_fRangeMax));
     CacheTrackBounds();
     if (!m_pOwner || !m_bBoundsCached || !m_pOwner->FindChild("Track") || !m_pOwner->FindChild("Thumb"))
         return;

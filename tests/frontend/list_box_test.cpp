@@ -192,6 +192,11 @@ TEST_F(ListBoxTest, CellsDeletedByASceneResetAreNeverTouched)
     delete cell;
     list->RemoveRow(0); // must not touch the freed cell (ASan guards this)
     EXPECT_TRUE(list->m_Rows.empty());
+    // A scene reset with rows in place deletes cells and the list box in one sweep.
+    list->AddRow();
+    list->AddRow();
+    Manager()->DeleteAllEntities();
+    Step();
 }
 
 } // namespace
