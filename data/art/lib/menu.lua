@@ -79,8 +79,8 @@ end
 function menu.capsule(c, w, h, state)
   local looks = {
     normal = {top = "#5cb8ff", bottom = "#1f66d6", rim = "#0f3f8e", shine = 0.7, dy = 0},
-    hover = {top = "#ffd56a", bottom = "#ff8a1c", rim = "#b04d08", shine = 0.85, dy = 0},
-    pressed = {top = "#e0701a", bottom = "#ffb347", rim = "#8a3a06", shine = 0.3, dy = 2},
+    hover = {top = "#ffc445", bottom = "#f26a00", rim = "#a84300", shine = 0.8, dy = 0},
+    pressed = {top = "#b84a00", bottom = "#f08a20", rim = "#6e2c00", shine = 0.2, dy = 2},
     disabled = {top = "#c8ccd4", bottom = "#9aa0aa", rim = "#70757e", shine = 0.35, dy = 0},
   }
   local l = looks[state]
