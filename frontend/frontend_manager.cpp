@@ -11,6 +11,7 @@
 #include "frontend/button.h"
 #include "frontend/dialog.h"
 #include "frontend/frontend_control.h"
+#include "frontend/static.h"
 #include "frontend/tool_tip.h"
 #include "platform/host_paths.h"
 #include "platform/process.h"
@@ -386,8 +387,13 @@ void CFrontendManager::OpenHighScoreLink()
 
 bool SetControlText(const std::string& id, const std::string& text)
 {
-    // The text-carrying controls: buttons and tooltips (the static text comes later).
+    // The text-carrying controls: buttons, tooltips and static texts.
     CAIFrontendControl* control = CFrontendManager::Instance()->FindControl(id);
+    if (auto* caption = dynamic_cast<CAIStatic*>(control))
+    {
+        caption->SetText(text);
+        return true;
+    }
     if (auto* button = dynamic_cast<CAIButton*>(control))
     {
         button->SetText(text);
