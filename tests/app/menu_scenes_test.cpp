@@ -179,7 +179,7 @@ TEST_F(MenuScenesTest, KeysShortenTheIntroHelpOpensAndClosesAndQuitEndsTheProgra
             if (CurrentDialog() == "Main")
             {
                 mainTick = tick;
-                PointAt(320, 262); // the "Help" button
+                PointAt(320, 320); // the "Help" button
                 next(HoverHelp, tick);
             }
             break;
@@ -209,7 +209,7 @@ TEST_F(MenuScenesTest, KeysShortenTheIntroHelpOpensAndClosesAndQuitEndsTheProgra
         case WaitMainAgain:
             if (CurrentDialog() == "Main")
             {
-                PointAt(320, 324); // the "Quit" button
+                PointAt(320, 416); // the "Quit" button
                 next(HoverQuit, tick);
             }
             break;

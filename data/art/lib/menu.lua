@@ -117,4 +117,41 @@ function menu.panel(c, w, h)
   end)
 end
 
+-- A slider's groove: a sunken rounded channel across a w by h canvas.
+function menu.groove(c, w, h)
+  local m = 3
+  c:rounded_rect(m, m, w - 2 * m, h - 2 * m, (h - 2 * m) / 2)
+  c:fill(linear(0, m, 0, h - m, {"#7d9cc4", "#dce8f6"}))
+  c:rounded_rect(m, m, w - 2 * m, h - 2 * m, (h - 2 * m) / 2)
+  c:stroke("#3d5f8e", 1.5)
+  c:rounded_rect(m + 2, m + 2, w - 2 * m - 4, (h - 2 * m) * 0.4, (h - 2 * m) * 0.2)
+  c:fill({0.05, 0.1, 0.25, 0.25})
+end
+
+-- A slider's knob: a glossy orange ball with a soft shadow, filling an s by s canvas.
+function menu.knob(c, s)
+  c:layer({shadow = {dx = 1, dy = 2, blur = 2, colour = "#0a1a40", strength = 0.5}}, function()
+    ball.draw(c, s / 2 - 1, s / 2 - 1, s / 2 - 3, palette[6], palette.shade[6])
+  end)
+end
+
+-- A check box in an s by s canvas: a rounded white box, a blue rim (gold when highlighted) and,
+-- when checked, a green tick with a gloss.
+function menu.check(c, s, checked, highlighted, disabled)
+  local m = s * 0.1
+  c:layer({shadow = {dx = 1, dy = 2, blur = 2, colour = "#0a1a40", strength = 0.45}}, function()
+    c:rounded_rect(m, m, s - 2 * m, s - 2 * m, s * 0.18)
+    c:fill(disabled and "#d0d4da" or linear(0, m, 0, s - m, {"#ffffff", "#dfe9f6"}))
+    c:rounded_rect(m, m, s - 2 * m, s - 2 * m, s * 0.18)
+    c:stroke(disabled and "#8a9099" or (highlighted and "#ff8a1c" or "#2a6cf0"), highlighted and 3.5 or 2.5)
+    if checked then
+      c:new_path()
+      c:move_to(s * 0.24, s * 0.52)
+      c:line_to(s * 0.43, s * 0.72)
+      c:line_to(s * 0.8, s * 0.26)
+      c:stroke(disabled and "#8a9099" or "#22a032", s * 0.14)
+    end
+  end)
+end
+
 return menu
