@@ -18,6 +18,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -112,6 +113,15 @@ TEST_F(MenuScenesTest, KeysShortenTheIntroHelpOpensAndClosesAndQuitEndsTheProgra
     plat::SetMessageBoxHook([&](const std::string&, const std::string& text, plat::MessageBoxIcon)
                             { boxes.push_back(text); });
 
+    // Wall-clock times for the record (the loop's own clock is the test's): start to the intro's
+    // first drawn frame, and to the menu with the intro shortened.
+    const auto started = std::chrono::steady_clock::now();
+    auto msSinceStart = [&]
+    {
+        return static_cast<int>(
+            std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - started).count());
+    };
+    int firstIntroFrameMs = -1, menuMs = -1;
     auto game = std::make_unique<ProbeGame>();
     game->m_Platform.sleep = [](int ms) { g_Clock += ms * (kClockFrequency / 1000); };
     ASSERT_EQ(game->Create(), 0);
@@ -155,6 +165,8 @@ TEST_F(MenuScenesTest, KeysShortenTheIntroHelpOpensAndClosesAndQuitEndsTheProgra
             CMessagesBroker::Instance()->Post("ExitApplication");
             return;
         }
+        if (firstIntroFrameMs < 0 && Exists("IntroBlack"))
+            firstIntroFrameMs = msSinceStart(); // the intro's scene is in; its frame follows this step
         switch (phase)
         {
         case WaitPresents:
@@ -179,7 +191,8 @@ TEST_F(MenuScenesTest, KeysShortenTheIntroHelpOpensAndClosesAndQuitEndsTheProgra
             if (CurrentDialog() == "Main")
             {
                 mainTick = tick;
-                PointAt(320, 320); // the "Help" button
+                menuMs = msSinceStart();
+                PointAt(320, 322); // the "Help" button
                 next(HoverHelp, tick);
             }
             break;
@@ -209,7 +222,7 @@ TEST_F(MenuScenesTest, KeysShortenTheIntroHelpOpensAndClosesAndQuitEndsTheProgra
         case WaitMainAgain:
             if (CurrentDialog() == "Main")
             {
-                PointAt(320, 416); // the "Quit" button
+                PointAt(320, 426); // the "Quit" button
                 next(HoverQuit, tick);
             }
             break;
@@ -229,6 +242,8 @@ TEST_F(MenuScenesTest, KeysShortenTheIntroHelpOpensAndClosesAndQuitEndsTheProgra
     RecordProperty("PresentsTick", presentsTick);
     RecordProperty("TitleTick", titleTick);
     RecordProperty("MainTick", mainTick);
+    RecordProperty("FirstIntroFrameMs", firstIntroFrameMs);
+    RecordProperty("MenuMs", menuMs);
     EXPECT_TRUE(sawPresents);
     EXPECT_TRUE(sawTitle);
     // The whole intro takes about 400 steps; shortened, the menu comes within 150.
