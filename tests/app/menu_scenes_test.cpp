@@ -85,8 +85,10 @@ class MenuScenesTest : public testing::Test
 // The lines of a log that report something the data names but the program could not find.
 std::vector<std::string> MissingThings(const std::vector<std::string>& lines)
 {
-    // Start-up reads these optional files before any exist: a first run has none of them.
-    static const char* const kOptional[] = {"Options.xml", "Profiles.xml", "HighScores.xml", "XFilesMetrics.xml"};
+    // Start-up reads these optional files before any exist: a first run has none of them. The
+    // levels' statistics come with the play field's levels, which the data does not hold yet.
+    static const char* const kOptional[] = {"Options.xml", "Profiles.xml", "HighScores.xml", "XFilesMetrics.xml",
+                                            "Levels\\Stats.xml"};
     std::vector<std::string> out;
     for (const std::string& line : lines)
     {
