@@ -4,9 +4,11 @@
 // at a time, reached from outside through s_pInstance (null outside the game scene).
 #pragma once
 
+#include "core/random_bag.h"
 #include "entities/ai.h"
 #include "game/field/field_ball.h"
 #include "game/field/field_cell.h"
+#include "media/sound_channel.h"
 #include "platform/vec.h"
 
 #include <cstdint>
@@ -49,8 +51,46 @@ class CAIGameLogic : public C_AI
     void ClearLevel(bool final);
 
     // --- level flow (its steps are built up by the level start and the level flow) ---
-    // ClearLevel, then the cells from the current level; `episode` and `level` 0-based.
+    // A new field for the level manager's current grid: cleared, cells set up, coloured so that
+    // no line stands and a move exists, balls, locks and tiles placed; `episode` and `level`
+    // 0-based.
     void StartLevel(int episode, int level);
+
+    // --- field pieces ---
+    // Colours the connected region reached from `cell` depth first, avoiding groups of three.
+    void AssignStartColour(int numColours, CFieldCell* cell);
+    CEntity* CreateBallEntity(int colour);
+    static void SetBallColourTexture(CEntity* entity, int colour);
+    static void SetTileTexture(CEntity* entity, int kind);
+    void SetBallLock(CEntity* ball, bool locked);
+    void UpdateCounterLabel(CFieldBall* ball);
+    // Removes the listed balls with their scores, tile hits and burn effects; a locked ball is
+    // unlocked and stays unless `removeLocked`.
+    void RemoveBalls(std::vector<CFieldBall*>& balls, bool byRay, bool removeLocked, bool noTileHits);
+    void BurnBall(CFieldBall* ball);
+    bool HitTilesAroundBall(CFieldBall* ball);
+    // One hit by a ball of `colour` on the tile of `tile`; the new tile entity stands on the
+    // source cell (row, column).
+    bool HitTile(CFieldCell& tile, int colour, int sourceRow, int sourceColumn);
+    bool DestroyTile(CFieldCell& tile, int sourceRow, int sourceColumn);
+    void PlayBlowSound(int count, bool byRay);
+    void CancelBlowSound();
+    void PlayTileBlownSound(int type);
+    std::vector<plat::Vec3> GetBallPositions(const std::vector<CFieldBall*>& balls) const;
+    // Writes the combo counter under sCombosBrokerPath; an empty path writes nothing.
+    void SetComboKey(int value);
+    void AddComboKey(int delta);
+
+    // --- lines, moves, falling and refill ---
+    void SnapshotField();
+    bool IsBallUnderTile(const CFieldBall* ball) const;
+    bool CollectMatches(std::vector<CFieldBall*>& list, CFieldBall* ball);
+    void CollectColourGroup(std::vector<CFieldCell*>& group, CFieldCell* cell);
+    bool FindMove(CFieldBall** outA, CFieldBall** outB);
+    bool DetonateLines(bool test);
+    void RefillField();
+    void UpdateFalling();
+    void UpdateScaleIn();
 
     // --- geometry, selection marks and pointers ---
     plat::Vec2 GetCellCentre(int row, int column) const;
@@ -61,6 +101,8 @@ class CAIGameLogic : public C_AI
     void PlaceBallPointers();
 
     static inline CAIGameLogic* s_pInstance = nullptr;
+    // A level start reseeds the generator from the clock; tests clear this to keep their seed.
+    static inline bool s_bSeedFromClock = true;
     // Ends the process after the cache rebuild of every level; tests put a recorder here.
     static inline void (*s_pExitProcess)(int code) = nullptr;
 
@@ -87,6 +129,16 @@ class CAIGameLogic : public C_AI
     int m_iTimeLeft = 1000;
     int m_iTimeTotal = 1000;
     int m_iCombo = 0;
+    int m_iScaleLeft = 0;
+    CRandomBag m_BonusBag{2}; // the kinds of new field-bonus balls
+    bool m_bTimerStarted = false;
+    int m_iFadeOutID = -1;
+    std::string m_sLevelMusic; // the level music that plays
+    CSoundChannel m_BlowChannel;
+    int m_iBlowTick = -1;
+    CSoundChannel m_TileChannel;
+    int m_iTileSoundTick = -1;
+    int m_iTileSoundType = -1;
     CFieldBall* m_pHoverBall = nullptr;
     CFieldBall* m_pSelectedBall = nullptr;
     CFieldBall* m_pSwapBall1 = nullptr;
@@ -186,12 +238,18 @@ class CAIGameLogic : public C_AI
 
     // Steps of the tick that the later parts of the game fill in; named here so that the order
     // of the tick stays in one place.
-    void RefillField() {}
-    void UpdateFalling() {}
     void UpdateInput() {}
     void UpdateSwap() {}
     void UpdateSwapBack() {}
-    void UpdateScaleIn() {}
+    // Steps of other parts of the game that the field's rules call.
+    void BuildRays() {}
+    void MarkRayCells() {}
+    void ExpireCounters() {}
+    void UnlockRaysAt(CFieldBall*) {}
+    void AddBonusProgress(int) {}
+    void ReleaseFlyingCard(int, int) {}
+    void ComboStep(bool byPlayer, const std::vector<plat::Vec3>& positions);
+    void SetFieldPiecesVisible(bool) {}
     void UpdateRays() {}
     void LoseLife() {}
     void UpdateLevelEnd() {}
@@ -207,7 +265,6 @@ class CAIGameLogic : public C_AI
     void UpdateLivesBlink() {}
     void UpdateReveal() {}
     void UpdateSlideIn() {}
-    void FillField() {}
     void NextLevel() {}
     void ShowHUD(bool) {}
     bool StartPuzzle() { return false; }

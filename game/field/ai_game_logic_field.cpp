@@ -4,6 +4,9 @@
 #include "entities/entity_manager.h"
 #include "game/field/ai_game_logic.h"
 #include "game/field/level_manager.h"
+#include "core/broker.h"
+#include "media/music_manager.h"
+#include "platform/clock.h"
 #include "platform/random.h"
 #include "render/model.h"
 
@@ -53,6 +56,7 @@ void CAIGameLogic::SetUpCells()
             cell.m_iRow = r;
             cell.m_iColumn = c;
             cell.m_bHole = level.Cell(r, c).iColor == 7;
+            cell.m_iTileKind = cell.m_bHole ? 7 : -1; // the tiles come with the level start
             const plat::Vec2 centre = GetCellCentre(r, c);
             cell.m_fX = centre.x;
             cell.m_fY = centre.y;
@@ -152,17 +156,101 @@ void CAIGameLogic::ClearLevel(bool final)
 
 void CAIGameLogic::StartLevel(int episode, int level)
 {
-    (void)episode;
-    (void)level;
     ClearLevel(false);
-    const CLevel& grid = CLevelManager::Instance()->m_Level;
+    CLevelManager* levels = CLevelManager::Instance();
+    const CLevel& grid = levels->m_Level;
     m_fOriginX = grid.m_fOriginX;
     m_fOriginY = grid.m_fOriginY;
     m_iLevelStartTick = m_bFirstTick ? 0 : m_iTick;
     SetUpCells();
-    // Each cell takes its tile code from the level; the entities drawing the tiles come with
-    // the field fill.
+    m_bTimerStarted = false;
+    const CLevelStats* stats = levels->GetLevelStats(episode, level);
+    if (!stats)
+        return; // an empty field: cleared and set up, no ball and no tile
+    if (s_bSeedFromClock)
+        plat::SeedRandom(static_cast<std::uint32_t>(plat::QueryCounter() * 1000 / plat::CounterFrequency()));
+    const int numColors = std::clamp(stats->iNumColors, 1, 7);
+
+    m_iLocksLeft = 0;
     for (CFieldCell& cell : m_Cells)
+        cell.m_bLocked = grid.Cell(cell.m_iRow, cell.m_iColumn).bLocked;
+    // The field meshes (background, border, network) are built by their own step.
+    for (CFieldCell& cell : m_Cells)
+        if (!cell.m_bHole && cell.m_iColor == -1)
+            AssignStartColour(numColors, &cell);
+    BuildRays();
+    MarkRayCells();
+    for (CFieldCell& cell : m_Cells)
+    {
+        if (cell.m_bHole || cell.m_bRayBlocked)
+            continue;
+        CFieldBall* ball = CreateBall(cell, cell.m_iColor);
+        cell.m_pBall = ball;
+        m_Balls.push_back(ball);
+        if (cell.m_bLocked)
+        {
+            ball->m_bLocked = true;
+            SetBallLock(ball->m_pEntity, true);
+            ++m_iLocksLeft;
+        }
+    }
+    if (m_iLocksLeft == 0)
+        m_iLocksLeft = -1;
+
+    m_iTilesLeft = 0;
+    for (CFieldCell& cell : m_Cells)
+    {
         cell.m_iTileKind = grid.Cell(cell.m_iRow, cell.m_iColumn).iColor;
-    FillField();
+        if (cell.m_iTileKind == -1 || cell.m_iTileKind == 7)
+            continue;
+        ++m_iTilesLeft;
+        CEntity* tile = enEntityManager::Instance()->CreateEntityByName("Tile");
+        if (!tile)
+            continue;
+        SetTileTexture(tile, cell.m_iTileKind);
+        tile->m_mLocal.m[3][0] = cell.m_fX;
+        tile->m_mLocal.m[3][1] = cell.m_fY;
+        tile->m_mLocal.m[3][2] = kTileDepth;
+        cell.m_pTileEntity = tile;
+        cell.m_iTileEntityID = tile->m_iID;
+    }
+    if (m_iTilesLeft == 0)
+        m_iTilesLeft = -1;
+    m_iTilesTotal = m_iTilesLeft;
+
+    CBroker* broker = CBroker::Instance();
+    broker->SetFloatSubParameter("Combometer\\fFalloffSpeedB", stats->fFalloffSpeedB);
+    broker->SetFloatSubParameter("Combometer\\fFalloffSpeedK", stats->fFalloffSpeedK);
+    broker->SetIntSubParameter("Combometer\\iFaloffComboDelay", stats->fFaloffComboDelay);
+    broker->SetIntSubParameter("Combometer\\iTimeOutTime", stats->fTimeOutTime);
+    m_iTimeTotal = m_iTimeLeft = stats->iTime * 60;
+    // The level's background entity is made current by the field's scenery step.
+    broker->SetIntSubParameter("Game\\iEpisode", episode);
+    broker->SetIntSubParameter("Game\\iLevel", level);
+
+    // Re-roll single balls until a move exists and no line stands, giving up after 1000 tries.
+    for (int tries = 0; tries < 1000 && !m_Balls.empty(); ++tries)
+    {
+        if (FindMove(nullptr, nullptr) && !DetonateLines(true))
+            break;
+        CFieldBall* ball = m_Balls[plat::Random() * static_cast<int>(m_Balls.size()) / 32768];
+        ball->m_iColor = plat::Random() * numColors / 32768;
+        SetBallColourTexture(ball->m_pEntity, ball->m_iColor);
+    }
+
+    int crystals = 0;
+    if (broker->GetIntSubParameter("Game\\Crystal\\iLevel", crystals))
+        m_iCrystalLevel = crystals;
+    m_iCrystalsThisLevel = 0;
+    if (stats->sLevelMusic != m_sLevelMusic && g_pMusicManager)
+    {
+        g_pMusicManager->StartMusic(stats->sLevelMusic, CMusicManager::SM_CrossFade);
+        m_sLevelMusic = stats->sLevelMusic;
+    }
+    SetFieldPiecesVisible(false);
+    UpdateSlideIn();
+    CMusicManager::PlaySoundByName(m_sLevelSpawnInSound);
+    // The spawn-in starts the timer when it ends; until it is built it counts as ended here.
+    SetFieldPiecesVisible(true);
+    m_bTimerStarted = true;
 }

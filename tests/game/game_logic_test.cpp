@@ -515,10 +515,14 @@ TEST_F(GameLogicTest, ClosingSavesOnlyInTheLevelCompletePhase)
 TEST_F(GameLogicTest, TheHarnessPrintsTheLatticeAndFindsBrokenInvariants)
 {
     LevelFile(1, 1, {"..", "s#"});
+    Stats(1, Key("iNumColors", "3"));
     CAIGameLogic* logic = Field();
     Step();
-    PutBall(31, 0, 2);
-    CFieldBall* locked = PutBall(30, 0, 1);
+    std::vector<CFieldBall*> onTile{logic->Cell(31, 1).m_pBall};
+    logic->RemoveBalls(onTile, false, false, true);
+    logic->Cell(31, 0).m_pBall->m_iColor = 2;
+    CFieldBall* locked = logic->Cell(30, 0).m_pBall;
+    locked->m_iColor = 1;
     locked->m_bLocked = true;
     const std::string lattice = Lattice();
     EXPECT_EQ(lattice.substr(30 * 33, 33), "@#" + std::string(30, '#') + "\n");
