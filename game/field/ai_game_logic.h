@@ -47,8 +47,9 @@ class CAIGameLogic : public C_AI
     // With `snap`, the entity onto its cell centre at ball depth; always turns its axes by the
     // spin, each axis keeping its length up to 1.
     void PlaceBallEntity(CFieldBall* ball, bool snap);
-    // Ends the level: every ball record and the entities of balls and tiles go.
-    void ClearLevel(bool final);
+    // Ends the level: balls, tiles and the hint arrow go, an armed bonus is given back, the
+    // level's counters return to 0. Entities the scene has deleted already are left alone.
+    void ClearLevel(bool alsoBackground);
 
     // --- level flow (its steps are built up by the level start and the level flow) ---
     // A new field for the level manager's current grid: cleared, cells set up, coloured so that
@@ -88,6 +89,13 @@ class CAIGameLogic : public C_AI
     void CollectColourGroup(std::vector<CFieldCell*>& group, CFieldCell* cell);
     bool FindMove(CFieldBall** outA, CFieldBall** outB);
     bool DetonateLines(bool test);
+    // No failure, level end, hold, fall or scale-in under way.
+    bool IsFieldQuiet() const;
+    CEntity* ShowScalingText(const std::string& text, const plat::Vec3& position);
+    // The per-tick watch: the hint after idle time, the check for a stuck field, the timer.
+    void UpdateMoveHint();
+    void CheckNoMoreMoves();
+    void UpdateTimer();
     void RefillField();
     void UpdateFalling();
     void UpdateScaleIn();
@@ -139,6 +147,10 @@ class CAIGameLogic : public C_AI
     CSoundChannel m_TileChannel;
     int m_iTileSoundTick = -1;
     int m_iTileSoundType = -1;
+    int m_iHintIdle = 0;    // quiet ticks towards the next hint, kept across levels
+    int m_iNoMovesIdle = 0; // quiet ticks of the no-more-moves check, kept across levels
+    bool m_bHintTile = false; // the hinted move would hit a tile
+    CSoundChannel m_TimerLowChannel;
     CFieldBall* m_pHoverBall = nullptr;
     CFieldBall* m_pSelectedBall = nullptr;
     CFieldBall* m_pSwapBall1 = nullptr;
@@ -230,6 +242,8 @@ class CAIGameLogic : public C_AI
 
   private:
     void ReadParameters(const enXml* element);
+    // A failed level: the fade-out, the message, the fail sound and the crystals taken back.
+    void FailLevel(const char* text);
     void CreateBallPointers();
     // The first tick: starts the level of the game manager; false while it cannot be loaded.
     bool FirstTick();
@@ -253,9 +267,6 @@ class CAIGameLogic : public C_AI
     void UpdateRays() {}
     void LoseLife() {}
     void UpdateLevelEnd() {}
-    void CheckNoMoreMoves() {}
-    void UpdateMoveHint() {}
-    void UpdateTimer() {}
     void UpdateHudBonusButtons() {}
     void HandleMessages();
     void UpdateHelpBalloons() {}

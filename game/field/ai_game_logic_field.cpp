@@ -137,9 +137,11 @@ void CAIGameLogic::PlaceBallEntity(CFieldBall* ball, bool snap)
     }
 }
 
-void CAIGameLogic::ClearLevel(bool final)
+void CAIGameLogic::ClearLevel(bool alsoBackground)
 {
-    (void) final; // the level flow's share (HUD, counters, statistics) comes with it
+    (void)alsoBackground; // the background entity comes with the field's scenery
+    // Every entity is deleted only while the entity manager still holds it: at a scene reset it
+    // may have gone before the field.
     for (CFieldBall* ball : m_Balls)
     {
         DeleteFieldEntity(ball->m_pEntity, ball->m_iEntityID);
@@ -149,9 +151,33 @@ void CAIGameLogic::ClearLevel(bool final)
     for (CFieldCell& cell : m_Cells)
     {
         cell.m_pBall = nullptr;
+        cell.m_iGroup = -1;
+        cell.m_bLocked = cell.m_bHole = cell.m_bRayBlocked = cell.m_bCovered = false;
         DeleteFieldEntity(cell.m_pTileEntity, cell.m_iTileEntityID);
+        cell.m_iTileKind = 7;
+        cell.m_iTileHitTick = -1;
     }
     m_pHoverBall = m_pSelectedBall = m_pSwapBall1 = m_pSwapBall2 = nullptr;
+    m_iMoves = m_iPendingBonuses = m_iPendingCounters = 0;
+    m_iCrystalLevel = m_iCrystalsThisLevel = m_iLevelScore = m_iTransparencyLeft = 0;
+    // From the destructor at the end of the run the broker may be gone already: not made anew.
+    CBroker* broker = CBroker::s_pInstance;
+    if (!broker)
+        return;
+    if (m_iArmedBonus != 0)
+    {
+        broker->AddIntSubParameter("Bonuses\\Bonus" + std::to_string(m_iArmedBonus) + "\\iAmount",
+                                   m_iArmedBonusAmount);
+        m_iArmedBonus = 0;
+    }
+    broker->SetFloatSubParameter("Game\\fLevelProgress", 0.0f);
+    SetComboKey(-1);
+    if (m_iHintArrowID != -1 && enEntityManager::s_pInstance)
+    {
+        if (CEntity* arrow = enEntityManager::s_pInstance->GetEntityByID(m_iHintArrowID))
+            delete arrow;
+    }
+    m_iHintArrowID = -1;
 }
 
 void CAIGameLogic::StartLevel(int episode, int level)

@@ -19,6 +19,7 @@ class FieldRulesTest : public FieldTest
         Stats(1, Key("iNumColors", std::to_string(colours)));
         CAIGameLogic* logic = StartedField(keys);
         logic->ClearLevel(false);
+        logic->SetUpCells();
         logic->m_iLocksLeft = -1;
         logic->m_iTilesLeft = -1;
         return logic;
@@ -303,6 +304,7 @@ TEST_F(FieldRulesTest, ABallNeverFallsIntoAHole)
     ASSERT_TRUE(logic->Cell(31, 31).m_bHole);
     ASSERT_TRUE(logic->Cell(31, 30).m_bHole);
     logic->ClearLevel(false);
+    logic->SetUpCells();
     logic->m_iLocksLeft = logic->m_iTilesLeft = -1;
     CFieldBall* ball = PutBall(30, 30, 1);
     logic->m_iFieldState = 1;
@@ -520,12 +522,10 @@ TEST_F(FieldRulesTest, AWholeLevelStartsAndSettlesHeadless)
     logic->m_iFieldState = 1;
     EXPECT_TRUE(RunUntilQuiet()) << logic->m_iFieldState << " " << logic->m_iScaleLeft << "\n" << Lattice();
     EXPECT_EQ(CheckInvariants(5), "");
-    for (int r = 26; r < 32; ++r)
-        for (int c = 0; c < 4; ++c)
-        {
-            if (!logic->Cell(r, c).m_bHole)
-                EXPECT_NE(logic->Cell(r, c).m_pBall, nullptr) << r << "," << c;
-        }
+    int empty = 0;
+    for (const CFieldCell& cell : logic->m_Cells)
+        empty += !cell.m_bHole && !cell.m_pBall;
+    EXPECT_EQ(empty, 0);
 }
 
 } // namespace
