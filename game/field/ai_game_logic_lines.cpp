@@ -124,14 +124,39 @@ bool CAIGameLogic::FindMove(CFieldBall** outA, CFieldBall** outB)
             CFieldCell* cell = &Cell(ball->m_iRow, ball->m_iColumn);
             candidates.push_back({cell, cell});
         }
-    std::vector<int> indices(candidates.size());
-    for (std::size_t i = 0; i < indices.size(); ++i)
-        indices[i] = static_cast<int>(i);
-    std::vector<CFieldBall*> list;
-    while (!indices.empty())
+    // The candidates still untried, as a Fenwick tree of ones: the k-th one left is found in
+    // logarithmic time, in the order a list with removals would give.
+    const int count = static_cast<int>(candidates.size());
+    std::vector<int> tree(count + 1, 0);
+    for (int i = 1; i <= count; ++i)
     {
-        const int k = Draw(static_cast<int>(indices.size()));
-        const Candidate& candidate = candidates[indices[k]];
+        ++tree[i];
+        if (const int parent = i + (i & -i); parent <= count)
+            tree[parent] += tree[i];
+    }
+    int top = 1;
+    while (top * 2 <= count)
+        top *= 2;
+    auto takeKth = [&](int k) // 0-based among those left; removes it
+    {
+        int position = 0;
+        for (int step = top; step > 0; step /= 2)
+            if (position + step <= count && tree[position + step] <= k)
+            {
+                position += step;
+                k -= tree[position];
+            }
+        for (int i = position + 1; i <= count; i += i & -i)
+            --tree[i];
+        return position; // the candidate's index
+    };
+    for (CFieldBall* ball : m_Balls)
+        ball->m_bMatched = false;
+    std::vector<CFieldBall*> list;
+    CFieldBall* lastMarked = nullptr; // the only mark a trial leaves behind
+    for (int left = count; left > 0; --left)
+    {
+        const Candidate& candidate = candidates[takeKth(Draw(left))];
         CFieldBall* a = candidate.a->m_pBall;
         CFieldBall* b = candidate.b->m_pBall;
         if (candidate.a == candidate.b)
@@ -150,12 +175,12 @@ bool CAIGameLogic::FindMove(CFieldBall** outA, CFieldBall** outB)
         };
         exchange();
         list.clear();
-        for (CFieldBall* ball : m_Balls)
-            ball->m_bMatched = false;
+        if (lastMarked)
+            lastMarked->m_bMatched = false;
         CollectMatches(list, a);
-        for (CFieldBall* ball : m_Balls)
-            ball->m_bMatched = false;
+        a->m_bMatched = false;
         CollectMatches(list, b);
+        lastMarked = b;
         exchange();
         if (!list.empty())
         {
@@ -165,7 +190,6 @@ bool CAIGameLogic::FindMove(CFieldBall** outA, CFieldBall** outB)
                 *outB = b;
             return true;
         }
-        indices.erase(indices.begin() + k);
     }
     return false;
 }
