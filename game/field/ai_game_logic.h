@@ -56,6 +56,10 @@ class CAIGameLogic : public C_AI
     // no line stands and a move exists, balls, locks and tiles placed; `episode` and `level`
     // 0-based.
     void StartLevel(int episode, int level);
+    // The game manager's next level (the episode's first after its last), with fresh statistics.
+    void NextLevel();
+    // The current level again after a lost life; score, lives and bonuses carry over.
+    void RestartLevel();
 
     // --- field pieces ---
     // Colours the connected region reached from `cell` depth first, avoiding groups of three.
@@ -276,7 +280,7 @@ class CAIGameLogic : public C_AI
     void UpdateLivesBlink() {}
     void UpdateReveal() {}
     void UpdateSlideIn() {}
-    void NextLevel() {}
+    void SnapshotHUDState() {}
     void ShowHUD(bool) {}
     bool StartPuzzle() { return false; }
     void WriteBonusProgress();

@@ -1,10 +1,13 @@
 // The field model of the game logic: the cells set up from the current level, ball records
-// with their entities, and the end of a level.
+// with their entities, the end of a level, and the starts of a level, the next one and a
+// restart.
+#include "core/broker.h"
+#include "core/debug_log.h"
 #include "entities/entity.h"
 #include "entities/entity_manager.h"
 #include "game/field/ai_game_logic.h"
 #include "game/field/level_manager.h"
-#include "core/broker.h"
+#include "game/progress/game_game_manager.h"
 #include "media/music_manager.h"
 #include "platform/clock.h"
 #include "platform/random.h"
@@ -12,6 +15,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 
 namespace
 {
@@ -279,4 +283,47 @@ void CAIGameLogic::StartLevel(int episode, int level)
     // The spawn-in starts the timer when it ends; until it is built it counts as ended here.
     SetFieldPiecesVisible(true);
     m_bTimerStarted = true;
+}
+
+void CAIGameLogic::NextLevel()
+{
+    gaGameManager* game = GetGameManager();
+    game->AutoSave();
+    m_iLevelStartTick = m_iTick;
+    ClearLevel(false);
+    const int episode = game->m_iEpisode;
+    int level = game->m_iLevel;
+    CLevelManager* levels = CLevelManager::Instance();
+    if (!levels->LoadLevel(episode, level + 1))
+    {
+        // After the episode's last level its first one comes again.
+        if (!levels->LoadLevel(episode, 1))
+            return;
+        level = 0;
+    }
+    game->m_iEpisode = episode;
+    game->m_iLevel = level + 1;
+    StartLevel(episode - 1, level);
+    m_bLevelComplete = m_bLevelCompleteShown = m_bLevelFailed = m_bNoMoves = m_bOnHold = false;
+    std::fill(std::begin(m_ComboStats), std::end(m_ComboStats), 0);
+    std::fill(std::begin(m_BallsStats), std::end(m_BallsStats), 0);
+    m_iCombo = 0;
+    SetComboKey(-1);
+    game->AutoSave();
+}
+
+void CAIGameLogic::RestartLevel()
+{
+    CDebugLog::Instance()->Print(2, "Restarting level");
+    CBroker::Instance()->SetFloatSubParameter("Game\\fLevelProgress", 0.0f);
+    const gaGameManager* game = GetGameManager();
+    StartLevel(game->m_iEpisode - 1, game->m_iLevel - 1);
+    SnapshotHUDState();
+    m_bLevelComplete = m_bLevelCompleteShown = m_bLevelFailed = m_bNoMoves = m_bFadeOutDone = m_bOnHold = false;
+    if (m_iFadeOutID != -1)
+    {
+        if (CEntity* fade = enEntityManager::Instance()->GetEntityByID(m_iFadeOutID))
+            fade->Kill();
+        m_iFadeOutID = -1;
+    }
 }

@@ -529,3 +529,112 @@ TEST_F(FieldRulesTest, AWholeLevelStartsAndSettlesHeadless)
 }
 
 } // namespace
+
+namespace
+{
+
+using LevelFlowTest = FieldRulesTest;
+
+TEST_F(LevelFlowTest, NextLevelGoesOnAndWrapsToTheEpisodesFirstLevel)
+{
+    FullLevel(1, 2);
+    Stats(2, Key("iNumColors", "3"));
+    CAIGameLogic* logic = StartedField();
+    logic->m_bLevelComplete = true;
+    logic->m_BallsStats[2] = 7;
+    logic->NextLevel();
+    EXPECT_EQ(Game()->m_iLevel, 2);
+    EXPECT_FALSE(logic->m_bLevelComplete);
+    EXPECT_EQ(logic->m_BallsStats[2], 0);
+    EXPECT_EQ(logic->m_Balls.size(), 32u * 32u);
+    logic->NextLevel(); // there is no level 3
+    EXPECT_EQ(Game()->m_iLevel, 1);
+    EXPECT_EQ(CheckInvariants(3), "");
+}
+
+TEST_F(LevelFlowTest, ARestartStartsTheLevelAfreshAndEndsTheFadeOut)
+{
+    Stats(1, Key("iNumColors", "3"));
+    CAIGameLogic* logic = StartedField();
+    logic->m_iTimeTotal = 100;
+    logic->m_iTimeLeft = 1;
+    logic->UpdateTimer();
+    ASSERT_TRUE(logic->m_bLevelFailed);
+    const std::int32_t fade = logic->m_iFadeOutID;
+    ASSERT_NE(fade, -1);
+    logic->RestartLevel();
+    EXPECT_FALSE(logic->m_bLevelFailed);
+    EXPECT_EQ(logic->m_iFadeOutID, -1);
+    EXPECT_TRUE(Manager()->GetEntityByID(fade) == nullptr || Manager()->GetEntityByID(fade)->m_bKilled);
+    EXPECT_EQ(logic->m_iTimeLeft, logic->m_iTimeTotal);
+    EXPECT_EQ(CheckInvariants(3), "");
+}
+
+} // namespace
+
+namespace
+{
+
+// The move search written plainly (a list of candidate indices with removals), to hold the
+// field's faster search to the same draws.
+std::pair<CFieldBall*, CFieldBall*> PlainFindMove(CAIGameLogic* logic)
+{
+    logic->SnapshotField();
+    std::vector<std::pair<CFieldCell*, CFieldCell*>> candidates;
+    std::vector<bool> visited(32 * 32, false);
+    auto blocked = [](const CFieldCell* cell)
+    { return cell->m_bLocked || cell->m_bHole || cell->m_bRayBlocked || cell->m_bCovered; };
+    for (CFieldCell& cell : logic->m_Cells)
+    {
+        if (!cell.m_pBall || cell.m_pBall->m_iColor == 8)
+            continue;
+        visited[cell.m_iRow * 32 + cell.m_iColumn] = true;
+        if (blocked(&cell))
+            continue;
+        for (CFieldCell* n : cell.m_Neighbours)
+            if (n->m_pBall && n->m_pBall->m_iColor != 8 && !visited[n->m_iRow * 32 + n->m_iColumn] && !blocked(n) &&
+                n->m_iColor != cell.m_iColor)
+                candidates.push_back({&cell, n});
+    }
+    for (CFieldBall* ball : logic->m_Balls)
+        if (ball->m_iColor == 8 && !logic->Cell(ball->m_iRow, ball->m_iColumn).m_bCovered)
+            candidates.push_back({&logic->Cell(ball->m_iRow, ball->m_iColumn), &logic->Cell(ball->m_iRow, ball->m_iColumn)});
+    std::vector<int> indices;
+    for (int i = 0; i < static_cast<int>(candidates.size()); ++i)
+        indices.push_back(i);
+    while (!indices.empty())
+    {
+        const int k = plat::Random() * static_cast<int>(indices.size()) / 32768;
+        auto [ca, cb] = candidates[indices[k]];
+        CFieldBall* a = ca->m_pBall;
+        CFieldBall* b = cb->m_pBall;
+        if (ca == cb)
+            return {a, a};
+        std::swap(a->m_iColor, b->m_iColor);
+        const bool line = logic->DetonateLines(true);
+        std::swap(a->m_iColor, b->m_iColor);
+        if (line)
+            return {a, b};
+        indices.erase(indices.begin() + k);
+    }
+    return {nullptr, nullptr};
+}
+
+TEST_F(FieldRulesTest, TheMoveSearchDrawsItsCandidatesInThePlainOrder)
+{
+    Stats(1, Key("iNumColors", "5"));
+    CAIGameLogic* logic = StartedField();
+    for (std::uint32_t seed : {1u, 2u, 77u, 4096u, 99999u})
+    {
+        plat::SeedRandom(seed);
+        CFieldBall* a = nullptr;
+        CFieldBall* b = nullptr;
+        ASSERT_TRUE(logic->FindMove(&a, &b));
+        plat::SeedRandom(seed);
+        const auto plain = PlainFindMove(logic);
+        EXPECT_EQ(a, plain.first) << seed;
+        EXPECT_EQ(b, plain.second) << seed;
+    }
+}
+
+} // namespace

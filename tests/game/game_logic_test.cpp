@@ -433,7 +433,9 @@ TEST_F(GameLogicTest, WhileThePuzzleEntityLivesNothingElseRuns)
     delete puzzle;
     Step();
     EXPECT_EQ(logic->m_iPuzzleEntityID, -1);
-    EXPECT_TRUE(CBroker::Instance()->GetStringSubParameter("Mouse\\sCursor", cursor));
+    // The next level began: its clear gave the armed bonus back.
+    EXPECT_EQ(logic->m_iArmedBonus, 0);
+    EXPECT_EQ(logic->m_iLevelStartTick, logic->m_iTick);
 }
 
 TEST_F(GameLogicTest, AHoldEndsWhenItsTicksRunOut)
