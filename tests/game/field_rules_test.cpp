@@ -638,3 +638,22 @@ TEST_F(FieldRulesTest, TheMoveSearchDrawsItsCandidatesInThePlainOrder)
 }
 
 } // namespace
+
+namespace
+{
+
+TEST_F(FieldRulesTest, EachDetonationOfAChainIsLoggedAsOneComboWhenTheFieldRests)
+{
+    CAIGameLogic* logic = EmptyField();
+    Board({"111", "222"});
+    EXPECT_TRUE(logic->DetonateLines(false));
+    EXPECT_EQ(logic->m_iCombo, 1);
+    for (int i = 0; i < 100 && logic->m_iFieldState == 1; ++i)
+        logic->UpdateFalling();
+    EXPECT_EQ(log.Count("Combo: 1"), 1);
+    EXPECT_EQ(logic->m_ComboStats[0], 1);
+    logic->RefillField(); // the count restarts with every refill step
+    EXPECT_EQ(logic->m_iCombo, 0);
+}
+
+} // namespace
