@@ -4,9 +4,11 @@
 // at a time, reached from outside through s_pInstance (null outside the game scene).
 #pragma once
 
+#include "core/random_bag.h"
 #include "entities/ai.h"
 #include "game/field/field_ball.h"
 #include "game/field/field_cell.h"
+#include "media/sound_channel.h"
 #include "platform/vec.h"
 
 #include <cstdint>
@@ -45,12 +47,62 @@ class CAIGameLogic : public C_AI
     // With `snap`, the entity onto its cell centre at ball depth; always turns its axes by the
     // spin, each axis keeping its length up to 1.
     void PlaceBallEntity(CFieldBall* ball, bool snap);
-    // Ends the level: every ball record and the entities of balls and tiles go.
-    void ClearLevel(bool final);
+    // Ends the level: balls, tiles and the hint arrow go, an armed bonus is given back, the
+    // level's counters return to 0. Entities the scene has deleted already are left alone.
+    void ClearLevel(bool alsoBackground);
 
     // --- level flow (its steps are built up by the level start and the level flow) ---
-    // ClearLevel, then the cells from the current level; `episode` and `level` 0-based.
+    // A new field for the level manager's current grid: cleared, cells set up, coloured so that
+    // no line stands and a move exists, balls, locks and tiles placed; `episode` and `level`
+    // 0-based.
     void StartLevel(int episode, int level);
+    // The game manager's next level (the episode's first after its last), with fresh statistics.
+    void NextLevel();
+    // The current level again after a lost life; score, lives and bonuses carry over.
+    void RestartLevel();
+
+    // --- field pieces ---
+    // Colours the connected region reached from `cell` depth first, avoiding groups of three.
+    void AssignStartColour(int numColours, CFieldCell* cell);
+    CEntity* CreateBallEntity(int colour);
+    static void SetBallColourTexture(CEntity* entity, int colour);
+    static void SetTileTexture(CEntity* entity, int kind);
+    void SetBallLock(CEntity* ball, bool locked);
+    void UpdateCounterLabel(CFieldBall* ball);
+    // Removes the listed balls with their scores, tile hits and burn effects; a locked ball is
+    // unlocked and stays unless `removeLocked`.
+    void RemoveBalls(std::vector<CFieldBall*>& balls, bool byRay, bool removeLocked, bool noTileHits);
+    void BurnBall(CFieldBall* ball);
+    bool HitTilesAroundBall(CFieldBall* ball);
+    // One hit by a ball of `colour` on the tile of `tile`; the new tile entity stands on the
+    // source cell (row, column).
+    bool HitTile(CFieldCell& tile, int colour, int sourceRow, int sourceColumn);
+    bool DestroyTile(CFieldCell& tile, int sourceRow, int sourceColumn);
+    void PlayBlowSound(int count, bool byRay);
+    void CancelBlowSound();
+    void PlayTileBlownSound(int type);
+    std::vector<plat::Vec3> GetBallPositions(const std::vector<CFieldBall*>& balls) const;
+    // Writes the combo counter under sCombosBrokerPath; an empty path writes nothing.
+    void SetComboKey(int value);
+    void AddComboKey(int delta);
+
+    // --- lines, moves, falling and refill ---
+    void SnapshotField();
+    bool IsBallUnderTile(const CFieldBall* ball) const;
+    bool CollectMatches(std::vector<CFieldBall*>& list, CFieldBall* ball);
+    void CollectColourGroup(std::vector<CFieldCell*>& group, CFieldCell* cell);
+    bool FindMove(CFieldBall** outA, CFieldBall** outB);
+    bool DetonateLines(bool test);
+    // No failure, level end, hold, fall or scale-in under way.
+    bool IsFieldQuiet() const;
+    CEntity* ShowScalingText(const std::string& text, const plat::Vec3& position);
+    // The per-tick watch: the hint after idle time, the check for a stuck field, the timer.
+    void UpdateMoveHint();
+    void CheckNoMoreMoves();
+    void UpdateTimer();
+    void RefillField();
+    void UpdateFalling();
+    void UpdateScaleIn();
 
     // --- geometry, selection marks and pointers ---
     plat::Vec2 GetCellCentre(int row, int column) const;
@@ -61,6 +113,8 @@ class CAIGameLogic : public C_AI
     void PlaceBallPointers();
 
     static inline CAIGameLogic* s_pInstance = nullptr;
+    // A level start reseeds the generator from the clock; tests clear this to keep their seed.
+    static inline bool s_bSeedFromClock = true;
     // Ends the process after the cache rebuild of every level; tests put a recorder here.
     static inline void (*s_pExitProcess)(int code) = nullptr;
 
@@ -87,6 +141,20 @@ class CAIGameLogic : public C_AI
     int m_iTimeLeft = 1000;
     int m_iTimeTotal = 1000;
     int m_iCombo = 0;
+    int m_iScaleLeft = 0;
+    CRandomBag m_BonusBag{2}; // the kinds of new field-bonus balls
+    bool m_bTimerStarted = false;
+    int m_iFadeOutID = -1;
+    std::string m_sLevelMusic; // the level music that plays
+    CSoundChannel m_BlowChannel;
+    int m_iBlowTick = -1;
+    CSoundChannel m_TileChannel;
+    int m_iTileSoundTick = -1;
+    int m_iTileSoundType = -1;
+    int m_iHintIdle = 0;    // quiet ticks towards the next hint, kept across levels
+    int m_iNoMovesIdle = 0; // quiet ticks of the no-more-moves check, kept across levels
+    bool m_bHintTile = false; // the hinted move would hit a tile
+    CSoundChannel m_TimerLowChannel;
     CFieldBall* m_pHoverBall = nullptr;
     CFieldBall* m_pSelectedBall = nullptr;
     CFieldBall* m_pSwapBall1 = nullptr;
@@ -178,6 +246,8 @@ class CAIGameLogic : public C_AI
 
   private:
     void ReadParameters(const enXml* element);
+    // A failed level: the fade-out, the message, the fail sound and the crystals taken back.
+    void FailLevel(const char* text);
     void CreateBallPointers();
     // The first tick: starts the level of the game manager; false while it cannot be loaded.
     bool FirstTick();
@@ -186,18 +256,21 @@ class CAIGameLogic : public C_AI
 
     // Steps of the tick that the later parts of the game fill in; named here so that the order
     // of the tick stays in one place.
-    void RefillField() {}
-    void UpdateFalling() {}
     void UpdateInput() {}
     void UpdateSwap() {}
     void UpdateSwapBack() {}
-    void UpdateScaleIn() {}
+    // Steps of other parts of the game that the field's rules call.
+    void BuildRays() {}
+    void MarkRayCells() {}
+    void ExpireCounters() {}
+    void UnlockRaysAt(CFieldBall*) {}
+    void AddBonusProgress(int) {}
+    void ReleaseFlyingCard(int, int) {}
+    void ComboStep(bool byPlayer, const std::vector<plat::Vec3>& positions);
+    void SetFieldPiecesVisible(bool) {}
     void UpdateRays() {}
     void LoseLife() {}
     void UpdateLevelEnd() {}
-    void CheckNoMoreMoves() {}
-    void UpdateMoveHint() {}
-    void UpdateTimer() {}
     void UpdateHudBonusButtons() {}
     void HandleMessages();
     void UpdateHelpBalloons() {}
@@ -207,8 +280,7 @@ class CAIGameLogic : public C_AI
     void UpdateLivesBlink() {}
     void UpdateReveal() {}
     void UpdateSlideIn() {}
-    void FillField() {}
-    void NextLevel() {}
+    void SnapshotHUDState() {}
     void ShowHUD(bool) {}
     bool StartPuzzle() { return false; }
     void WriteBonusProgress();

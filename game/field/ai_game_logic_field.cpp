@@ -1,14 +1,21 @@
 // The field model of the game logic: the cells set up from the current level, ball records
-// with their entities, and the end of a level.
+// with their entities, the end of a level, and the starts of a level, the next one and a
+// restart.
+#include "core/broker.h"
+#include "core/debug_log.h"
 #include "entities/entity.h"
 #include "entities/entity_manager.h"
 #include "game/field/ai_game_logic.h"
 #include "game/field/level_manager.h"
+#include "game/progress/game_game_manager.h"
+#include "media/music_manager.h"
+#include "platform/clock.h"
 #include "platform/random.h"
 #include "render/model.h"
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 
 namespace
 {
@@ -53,6 +60,7 @@ void CAIGameLogic::SetUpCells()
             cell.m_iRow = r;
             cell.m_iColumn = c;
             cell.m_bHole = level.Cell(r, c).iColor == 7;
+            cell.m_iTileKind = cell.m_bHole ? 7 : -1; // the tiles come with the level start
             const plat::Vec2 centre = GetCellCentre(r, c);
             cell.m_fX = centre.x;
             cell.m_fY = centre.y;
@@ -133,9 +141,11 @@ void CAIGameLogic::PlaceBallEntity(CFieldBall* ball, bool snap)
     }
 }
 
-void CAIGameLogic::ClearLevel(bool final)
+void CAIGameLogic::ClearLevel(bool alsoBackground)
 {
-    (void) final; // the level flow's share (HUD, counters, statistics) comes with it
+    (void)alsoBackground; // the background entity comes with the field's scenery
+    // Every entity is deleted only while the entity manager still holds it: at a scene reset it
+    // may have gone before the field.
     for (CFieldBall* ball : m_Balls)
     {
         DeleteFieldEntity(ball->m_pEntity, ball->m_iEntityID);
@@ -145,24 +155,175 @@ void CAIGameLogic::ClearLevel(bool final)
     for (CFieldCell& cell : m_Cells)
     {
         cell.m_pBall = nullptr;
+        cell.m_iGroup = -1;
+        cell.m_bLocked = cell.m_bHole = cell.m_bRayBlocked = cell.m_bCovered = false;
         DeleteFieldEntity(cell.m_pTileEntity, cell.m_iTileEntityID);
+        cell.m_iTileKind = 7;
+        cell.m_iTileHitTick = -1;
     }
     m_pHoverBall = m_pSelectedBall = m_pSwapBall1 = m_pSwapBall2 = nullptr;
+    m_iMoves = m_iPendingBonuses = m_iPendingCounters = 0;
+    m_iCrystalLevel = m_iCrystalsThisLevel = m_iLevelScore = m_iTransparencyLeft = 0;
+    // From the destructor at the end of the run the broker may be gone already: not made anew.
+    CBroker* broker = CBroker::s_pInstance;
+    if (!broker)
+        return;
+    if (m_iArmedBonus != 0)
+    {
+        broker->AddIntSubParameter("Bonuses\\Bonus" + std::to_string(m_iArmedBonus) + "\\iAmount",
+                                   m_iArmedBonusAmount);
+        m_iArmedBonus = 0;
+    }
+    broker->SetFloatSubParameter("Game\\fLevelProgress", 0.0f);
+    SetComboKey(-1);
+    if (m_iHintArrowID != -1 && enEntityManager::s_pInstance)
+    {
+        if (CEntity* arrow = enEntityManager::s_pInstance->GetEntityByID(m_iHintArrowID))
+            delete arrow;
+    }
+    m_iHintArrowID = -1;
 }
 
 void CAIGameLogic::StartLevel(int episode, int level)
 {
-    (void)episode;
-    (void)level;
     ClearLevel(false);
-    const CLevel& grid = CLevelManager::Instance()->m_Level;
+    CLevelManager* levels = CLevelManager::Instance();
+    const CLevel& grid = levels->m_Level;
     m_fOriginX = grid.m_fOriginX;
     m_fOriginY = grid.m_fOriginY;
     m_iLevelStartTick = m_bFirstTick ? 0 : m_iTick;
     SetUpCells();
-    // Each cell takes its tile code from the level; the entities drawing the tiles come with
-    // the field fill.
+    m_bTimerStarted = false;
+    const CLevelStats* stats = levels->GetLevelStats(episode, level);
+    if (!stats)
+        return; // an empty field: cleared and set up, no ball and no tile
+    if (s_bSeedFromClock)
+        plat::SeedRandom(static_cast<std::uint32_t>(plat::QueryCounter() * 1000 / plat::CounterFrequency()));
+    const int numColors = std::clamp(stats->iNumColors, 1, 7);
+
+    m_iLocksLeft = 0;
     for (CFieldCell& cell : m_Cells)
+        cell.m_bLocked = grid.Cell(cell.m_iRow, cell.m_iColumn).bLocked;
+    // The field meshes (background, border, network) are built by their own step.
+    for (CFieldCell& cell : m_Cells)
+        if (!cell.m_bHole && cell.m_iColor == -1)
+            AssignStartColour(numColors, &cell);
+    BuildRays();
+    MarkRayCells();
+    for (CFieldCell& cell : m_Cells)
+    {
+        if (cell.m_bHole || cell.m_bRayBlocked)
+            continue;
+        CFieldBall* ball = CreateBall(cell, cell.m_iColor);
+        cell.m_pBall = ball;
+        m_Balls.push_back(ball);
+        if (cell.m_bLocked)
+        {
+            ball->m_bLocked = true;
+            SetBallLock(ball->m_pEntity, true);
+            ++m_iLocksLeft;
+        }
+    }
+    if (m_iLocksLeft == 0)
+        m_iLocksLeft = -1;
+
+    m_iTilesLeft = 0;
+    for (CFieldCell& cell : m_Cells)
+    {
         cell.m_iTileKind = grid.Cell(cell.m_iRow, cell.m_iColumn).iColor;
-    FillField();
+        if (cell.m_iTileKind == -1 || cell.m_iTileKind == 7)
+            continue;
+        ++m_iTilesLeft;
+        CEntity* tile = enEntityManager::Instance()->CreateEntityByName("Tile");
+        if (!tile)
+            continue;
+        SetTileTexture(tile, cell.m_iTileKind);
+        tile->m_mLocal.m[3][0] = cell.m_fX;
+        tile->m_mLocal.m[3][1] = cell.m_fY;
+        tile->m_mLocal.m[3][2] = kTileDepth;
+        cell.m_pTileEntity = tile;
+        cell.m_iTileEntityID = tile->m_iID;
+    }
+    if (m_iTilesLeft == 0)
+        m_iTilesLeft = -1;
+    m_iTilesTotal = m_iTilesLeft;
+
+    CBroker* broker = CBroker::Instance();
+    broker->SetFloatSubParameter("Combometer\\fFalloffSpeedB", stats->fFalloffSpeedB);
+    broker->SetFloatSubParameter("Combometer\\fFalloffSpeedK", stats->fFalloffSpeedK);
+    broker->SetIntSubParameter("Combometer\\iFaloffComboDelay", stats->fFaloffComboDelay);
+    broker->SetIntSubParameter("Combometer\\iTimeOutTime", stats->fTimeOutTime);
+    m_iTimeTotal = m_iTimeLeft = stats->iTime * 60;
+    // The level's background entity is made current by the field's scenery step.
+    broker->SetIntSubParameter("Game\\iEpisode", episode);
+    broker->SetIntSubParameter("Game\\iLevel", level);
+
+    // Re-roll single balls until a move exists and no line stands, giving up after 1000 tries.
+    for (int tries = 0; tries < 1000 && !m_Balls.empty(); ++tries)
+    {
+        if (FindMove(nullptr, nullptr) && !DetonateLines(true))
+            break;
+        CFieldBall* ball = m_Balls[plat::Random() * static_cast<int>(m_Balls.size()) / 32768];
+        ball->m_iColor = plat::Random() * numColors / 32768;
+        SetBallColourTexture(ball->m_pEntity, ball->m_iColor);
+    }
+
+    int crystals = 0;
+    if (broker->GetIntSubParameter("Game\\Crystal\\iLevel", crystals))
+        m_iCrystalLevel = crystals;
+    m_iCrystalsThisLevel = 0;
+    if (stats->sLevelMusic != m_sLevelMusic && g_pMusicManager)
+    {
+        g_pMusicManager->StartMusic(stats->sLevelMusic, CMusicManager::SM_CrossFade);
+        m_sLevelMusic = stats->sLevelMusic;
+    }
+    SetFieldPiecesVisible(false);
+    UpdateSlideIn();
+    CMusicManager::PlaySoundByName(m_sLevelSpawnInSound);
+    // The spawn-in starts the timer when it ends; until it is built it counts as ended here.
+    SetFieldPiecesVisible(true);
+    m_bTimerStarted = true;
+}
+
+void CAIGameLogic::NextLevel()
+{
+    gaGameManager* game = GetGameManager();
+    game->AutoSave();
+    m_iLevelStartTick = m_iTick;
+    ClearLevel(false);
+    const int episode = game->m_iEpisode;
+    int level = game->m_iLevel;
+    CLevelManager* levels = CLevelManager::Instance();
+    if (!levels->LoadLevel(episode, level + 1))
+    {
+        // After the episode's last level its first one comes again.
+        if (!levels->LoadLevel(episode, 1))
+            return;
+        level = 0;
+    }
+    game->m_iEpisode = episode;
+    game->m_iLevel = level + 1;
+    StartLevel(episode - 1, level);
+    m_bLevelComplete = m_bLevelCompleteShown = m_bLevelFailed = m_bNoMoves = m_bOnHold = false;
+    std::fill(std::begin(m_ComboStats), std::end(m_ComboStats), 0);
+    std::fill(std::begin(m_BallsStats), std::end(m_BallsStats), 0);
+    m_iCombo = 0;
+    SetComboKey(-1);
+    game->AutoSave();
+}
+
+void CAIGameLogic::RestartLevel()
+{
+    CDebugLog::Instance()->Print(2, "Restarting level");
+    CBroker::Instance()->SetFloatSubParameter("Game\\fLevelProgress", 0.0f);
+    const gaGameManager* game = GetGameManager();
+    StartLevel(game->m_iEpisode - 1, game->m_iLevel - 1);
+    SnapshotHUDState();
+    m_bLevelComplete = m_bLevelCompleteShown = m_bLevelFailed = m_bNoMoves = m_bFadeOutDone = m_bOnHold = false;
+    if (m_iFadeOutID != -1)
+    {
+        if (CEntity* fade = enEntityManager::Instance()->GetEntityByID(m_iFadeOutID))
+            fade->Kill();
+        m_iFadeOutID = -1;
+    }
 }

@@ -34,7 +34,9 @@ class FieldTest : public GameTest
         CAIGameLogic::s_pExitProcess = [](int code) { s_iExitCode = code; };
         s_iExitCode = -1;
         Document("Models/Plain.xml", "<Model Name=\"Plain\">" + Key("bUseCustomMesh", "true") + "</Model>");
-        const std::string model = "<Model FileName=\"Plain.xml\"/>" + AIList("");
+        // No physics: the field places its pieces by their local matrices, which a default physics
+        // behaviour would reset every tick.
+        const std::string model = "<Model FileName=\"Plain.xml\"/>" + AIList("", "CAINoPhysics");
         EntityFile("selection.xml", "Selection", Key("bVisible", "false") + model);
         EntityFile("highlight.xml", "Highlight", Key("bVisible", "false") + model);
         EntityFile("ball.xml", "Ball",
@@ -61,6 +63,7 @@ class FieldTest : public GameTest
         input = backend.get();
         CInputManager::Instance()->Init(std::move(backend));
         plat::SeedRandom(kSeed);
+        CAIGameLogic::s_bSeedFromClock = false; // level starts keep the fixed seed
     }
     ~FieldTest() override
     {
@@ -71,6 +74,7 @@ class FieldTest : public GameTest
         g_pMusicManager = nullptr;
         plat::SetAudio(nullptr);
         CAIGameLogic::s_pExitProcess = nullptr;
+        CAIGameLogic::s_bSeedFromClock = true;
     }
 
     // ----- documents -----
@@ -165,14 +169,22 @@ class FieldTest : public GameTest
         for (int i = 0; i < ticks; ++i)
             Step();
     }
-    // Ticks until the field stands still (settled, no swap), at most `limit`; whether it did.
+    // Ticks until the field stands still (settled, refilled and grown, no line left, no swap)
+    // for two steps in a row, at most `limit`; whether it did. The second step lets the refill
+    // see a field that has just come to rest.
     bool RunUntilQuiet(int limit = 600)
     {
+        int quiet = 0;
         for (int i = 0; i < limit; ++i)
         {
             Step();
-            const CAIGameLogic* logic = Logic();
-            if (logic && !logic->m_bFirstTick && logic->m_iFieldState == 0 && logic->m_iSwapState == 0)
+            CAIGameLogic* logic = Logic();
+            const bool still =
+                logic && !logic->m_bFirstTick && logic->m_iFieldState == 0 && logic->m_iSwapState == 0 &&
+                logic->m_iScaleLeft <= 0 &&
+                (logic->m_bLevelComplete || logic->m_bLevelFailed || logic->m_bOnHold || !logic->DetonateLines(true));
+            quiet = still ? quiet + 1 : 0;
+            if (quiet == 2)
                 return true;
         }
         return false;

@@ -433,7 +433,9 @@ TEST_F(GameLogicTest, WhileThePuzzleEntityLivesNothingElseRuns)
     delete puzzle;
     Step();
     EXPECT_EQ(logic->m_iPuzzleEntityID, -1);
-    EXPECT_TRUE(CBroker::Instance()->GetStringSubParameter("Mouse\\sCursor", cursor));
+    // The next level began: its clear gave the armed bonus back.
+    EXPECT_EQ(logic->m_iArmedBonus, 0);
+    EXPECT_EQ(logic->m_iLevelStartTick, logic->m_iTick);
 }
 
 TEST_F(GameLogicTest, AHoldEndsWhenItsTicksRunOut)
@@ -515,10 +517,14 @@ TEST_F(GameLogicTest, ClosingSavesOnlyInTheLevelCompletePhase)
 TEST_F(GameLogicTest, TheHarnessPrintsTheLatticeAndFindsBrokenInvariants)
 {
     LevelFile(1, 1, {"..", "s#"});
+    Stats(1, Key("iNumColors", "3"));
     CAIGameLogic* logic = Field();
     Step();
-    PutBall(31, 0, 2);
-    CFieldBall* locked = PutBall(30, 0, 1);
+    std::vector<CFieldBall*> onTile{logic->Cell(31, 1).m_pBall};
+    logic->RemoveBalls(onTile, false, false, true);
+    logic->Cell(31, 0).m_pBall->m_iColor = 2;
+    CFieldBall* locked = logic->Cell(30, 0).m_pBall;
+    locked->m_iColor = 1;
     locked->m_bLocked = true;
     const std::string lattice = Lattice();
     EXPECT_EQ(lattice.substr(30 * 33, 33), "@#" + std::string(30, '#') + "\n");
