@@ -6,7 +6,6 @@
 #include "frontend/frontend_behaviours.h"
 #include "frontend/frontend_manager.h"
 #include "frontend/mouse_abs.h"
-#include "platform/gfx/display_system.h"
 #include "platform/window.h"
 #include "render/deferral_buffer.h"
 #include "render/draw_queue.h"
@@ -27,23 +26,9 @@ class ButtonPixelTest : public testing::Test
     void SetUp() override
     {
         std::string error;
-        window = plat::Window::Create("Button pixels", 640, 480, &error);
-        ASSERT_NE(window, nullptr) << error;
-        display = CreateDisplaySystem();
-        ASSERT_NE(display, nullptr);
-        PresentParameters pp;
-        pp.Windowed = true;
-        pp.BackBufferWidth = 640;
-        pp.BackBufferHeight = 480;
-        pp.BackBufferFormat = Format::A8R8G8B8;
-        pp.EnableAutoDepthStencil = true;
-        pp.AutoDepthStencilFormat = Format::D24S8;
-        pp.hDeviceWindow = window.get();
-        ASSERT_EQ(display->CreateDevice(0, DevType::Hal, window.get(), create::HardwareVertexProcessing, &pp,
-                                        &device),
-                  result::Ok);
-        device->AddRef(); // the frame releases one reference, TearDown the other
-        frame = std::make_unique<RenderFrame>(device, 640, 480);
+        ASSERT_TRUE(gl.Create("Button pixels", 640, 480, true, error)) << error;
+        device = gl.device;
+        frame = std::make_unique<RenderFrame>(gl.Share(), 640, 480);
         ResetSingletons();
         gaModelManager::Register();
         gaDummyenShaderManager::Register();
@@ -99,10 +84,6 @@ class ButtonPixelTest : public testing::Test
         ResetSingletons();
         CAIMouseAbs::s_pWindow = nullptr;
         frame.reset();
-        if (device)
-            device->Release();
-        if (display)
-            display->Release();
     }
     static void ResetSingletons()
     {
@@ -147,8 +128,8 @@ class ButtonPixelTest : public testing::Test
         return p | 0xFF000000u;
     }
 
-    std::unique_ptr<plat::Window> window, pointer;
-    DisplaySystem* display = nullptr;
+    std::unique_ptr<plat::Window> pointer;
+    GlTestDevice gl; // outlives the frame, which holds a reference of its own
     Device* device = nullptr;
     TempExeFolder exe;
     LogCapture log{exe, 2};

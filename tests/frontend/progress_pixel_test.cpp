@@ -4,8 +4,6 @@
 #include "core/broker.h"
 #include "frontend/frontend_behaviours.h"
 #include "frontend/frontend_manager.h"
-#include "platform/gfx/display_system.h"
-#include "platform/window.h"
 #include "render/deferral_buffer.h"
 #include "render/draw_queue.h"
 #include "render/light_manager.h"
@@ -25,23 +23,9 @@ class ProgressPixelTest : public testing::Test
     void SetUp() override
     {
         std::string error;
-        window = plat::Window::Create("Progress pixels", 640, 480, &error);
-        ASSERT_NE(window, nullptr) << error;
-        display = CreateDisplaySystem();
-        ASSERT_NE(display, nullptr);
-        PresentParameters pp;
-        pp.Windowed = true;
-        pp.BackBufferWidth = 640;
-        pp.BackBufferHeight = 480;
-        pp.BackBufferFormat = Format::A8R8G8B8;
-        pp.EnableAutoDepthStencil = true;
-        pp.AutoDepthStencilFormat = Format::D24S8;
-        pp.hDeviceWindow = window.get();
-        ASSERT_EQ(display->CreateDevice(0, DevType::Hal, window.get(), create::HardwareVertexProcessing, &pp,
-                                        &device),
-                  result::Ok);
-        device->AddRef(); // the frame releases one reference, TearDown the other
-        frame = std::make_unique<RenderFrame>(device, 640, 480);
+        ASSERT_TRUE(gl.Create("Progress pixels", 640, 480, true, error)) << error;
+        device = gl.device;
+        frame = std::make_unique<RenderFrame>(gl.Share(), 640, 480);
         ResetSingletons();
         gaModelManager::Register();
         gaDummyenShaderManager::Register();
@@ -75,10 +59,6 @@ class ProgressPixelTest : public testing::Test
     {
         ResetSingletons();
         frame.reset();
-        if (device)
-            device->Release();
-        if (display)
-            display->Release();
     }
     static void ResetSingletons()
     {
@@ -134,8 +114,7 @@ class ProgressPixelTest : public testing::Test
         return (p | 0xFF000000u) == 0xFF0000FFu;
     }
 
-    std::unique_ptr<plat::Window> window;
-    DisplaySystem* display = nullptr;
+    GlTestDevice gl; // outlives the frame, which holds a reference of its own
     Device* device = nullptr;
     TempExeFolder exe;
     LogCapture log{exe, 2};
