@@ -78,6 +78,10 @@ class CAIGameLogic : public C_AI
     // source cell (row, column).
     bool HitTile(CFieldCell& tile, int colour, int sourceRow, int sourceColumn);
     bool DestroyTile(CFieldCell& tile, int sourceRow, int sourceColumn);
+    // Tiles at ball depth (on: they no longer cover) or back at tile depth; the balls turned anew.
+    void SetTilesTransparent(bool on);
+    // Makes the current level's background entity the one shown; kept while the number stays.
+    void UpdateBackground();
     void PlayBlowSound(int count, bool byRay);
     void CancelBlowSound();
     void PlayTileBlownSound(int type);
@@ -175,6 +179,9 @@ class CAIGameLogic : public C_AI
     int m_iMoves = 0;
     std::int32_t m_iPuzzleEntityID = -1;
     std::int32_t m_iHintArrowID = -1;
+    CEntity* m_pBackgroundEntity = nullptr; // the level's background, while it lives
+    std::int32_t m_iBackgroundEntityID = -1;
+    int m_iBackgroundShown = -1; // the background number it shows, -1 none
     bool m_bFirstTick = true;
     bool m_bResumePuzzle = false;
     std::vector<CEntity*> m_BallPointers;

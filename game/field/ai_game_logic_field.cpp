@@ -3,10 +3,12 @@
 // restart.
 #include "core/broker.h"
 #include "core/debug_log.h"
+#include "core/file_functions.h"
 #include "entities/entity.h"
 #include "entities/entity_manager.h"
 #include "game/field/ai_game_logic.h"
 #include "game/field/level_manager.h"
+#include "game/progress/baloon_help.h"
 #include "game/progress/game_game_manager.h"
 #include "media/music_manager.h"
 #include "platform/clock.h"
@@ -143,7 +145,6 @@ void CAIGameLogic::PlaceBallEntity(CFieldBall* ball, bool snap)
 
 void CAIGameLogic::ClearLevel(bool alsoBackground)
 {
-    (void)alsoBackground; // the background entity comes with the field's scenery
     // Every entity is deleted only while the entity manager still holds it: at a scene reset it
     // may have gone before the field.
     for (CFieldBall* ball : m_Balls)
@@ -162,6 +163,8 @@ void CAIGameLogic::ClearLevel(bool alsoBackground)
         cell.m_iTileHitTick = -1;
     }
     m_pHoverBall = m_pSelectedBall = m_pSwapBall1 = m_pSwapBall2 = nullptr;
+    if (alsoBackground)
+        DeleteFieldEntity(m_pBackgroundEntity, m_iBackgroundEntityID);
     m_iMoves = m_iPendingBonuses = m_iPendingCounters = 0;
     m_iCrystalLevel = m_iCrystalsThisLevel = m_iLevelScore = m_iTransparencyLeft = 0;
     // From the destructor at the end of the run the broker may be gone already: not made anew.
@@ -182,6 +185,27 @@ void CAIGameLogic::ClearLevel(bool alsoBackground)
             delete arrow;
     }
     m_iHintArrowID = -1;
+    // At the end of the run the balloons may be gone already: not made anew just to hide nothing.
+    if (CBaloonHelp::s_pInstance)
+        CBaloonHelp::s_pInstance->HideAll();
+}
+
+void CAIGameLogic::UpdateBackground()
+{
+    const int number = CLevelManager::Instance()->m_Level.m_iBackGround;
+    enEntityManager* manager = enEntityManager::Instance();
+    const bool alive = m_pBackgroundEntity && manager->GetEntityByID(m_iBackgroundEntityID) == m_pBackgroundEntity;
+    if (number == m_iBackgroundShown && alive)
+        return;
+    DeleteFieldEntity(m_pBackgroundEntity, m_iBackgroundEntityID);
+    m_iBackgroundShown = -1;
+    CEntity* background = manager->CreateEntityFromFile(
+        MakeFullPath("Entities\\Backgrounds\\" + std::to_string(number) + "\\Background.xml"));
+    if (!background)
+        return; // the next level start tries again
+    m_pBackgroundEntity = background;
+    m_iBackgroundEntityID = background->m_iID;
+    m_iBackgroundShown = number;
 }
 
 void CAIGameLogic::StartLevel(int episode, int level)
@@ -254,7 +278,7 @@ void CAIGameLogic::StartLevel(int episode, int level)
     broker->SetIntSubParameter("Combometer\\iFaloffComboDelay", stats->fFaloffComboDelay);
     broker->SetIntSubParameter("Combometer\\iTimeOutTime", stats->fTimeOutTime);
     m_iTimeTotal = m_iTimeLeft = stats->iTime * 60;
-    // The level's background entity is made current by the field's scenery step.
+    UpdateBackground();
     broker->SetIntSubParameter("Game\\iEpisode", episode);
     broker->SetIntSubParameter("Game\\iLevel", level);
 

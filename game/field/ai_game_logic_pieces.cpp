@@ -4,6 +4,7 @@
 #include "entities/entity.h"
 #include "entities/entity_manager.h"
 #include "game/field/ai_game_logic.h"
+#include "game/progress/baloon_help.h"
 #include "game/progress/game_game_manager.h"
 #include "media/music_manager.h"
 #include "platform/random.h"
@@ -247,7 +248,9 @@ bool CAIGameLogic::HitTilesAroundBall(CFieldBall* ball)
         if (dx * dx + dy * dy < static_cast<float>(m_iTilesBlowDistance2))
             changed |= HitTile(*n, ball->m_iColor, n->m_iRow, n->m_iColumn);
     }
-    // Help balloon 1 (the tiles) goes once a tile has changed; the balloons come with their issue.
+    // The tiles' help balloon has done its work once a tile changed.
+    if (changed && CBaloonHelp::Instance()->IsShown(1))
+        CBaloonHelp::Instance()->HideAll();
     return changed;
 }
 
@@ -285,7 +288,9 @@ bool CAIGameLogic::HitTile(CFieldCell& tile, int colour, int sourceRow, int sour
             tile.m_iTileEntityID = entity->m_iID;
         }
         tile.m_iTileHitTick = m_iTick;
-        // Tiles made transparent by the transparency bonus are set anew when that bonus is built.
+        // While the transparency bonus runs the new entity joins the other transparent tiles.
+        if (m_iTransparencyLeft > 0)
+            SetTilesTransparent(true);
     }
     else
     {
@@ -296,6 +301,16 @@ bool CAIGameLogic::HitTile(CFieldCell& tile, int colour, int sourceRow, int sour
     m_iLevelScore += score;
     PlayTileBlownSound(sound);
     return true;
+}
+
+void CAIGameLogic::SetTilesTransparent(bool on)
+{
+    enEntityManager* manager = enEntityManager::Instance();
+    for (CFieldCell& cell : m_Cells)
+        if (cell.m_pTileEntity && manager->GetEntityByID(cell.m_iTileEntityID) == cell.m_pTileEntity)
+            cell.m_pTileEntity->m_mLocal.m[3][2] = on ? kBallDepth : kTileDepth;
+    for (CFieldBall* ball : m_Balls)
+        PlaceBallEntity(ball, false);
 }
 
 bool CAIGameLogic::DestroyTile(CFieldCell& tile, int sourceRow, int sourceColumn)

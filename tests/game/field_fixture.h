@@ -1,7 +1,7 @@
 // The play field's headless harness, on the game harness: a temporary executable folder with
 // "Levels\Stats.xml" and level documents written as text XML; the fixture entities "Ball" (with
-// its child "Selection"), "Tile" (child "Highlight"), "Lock", "Ball Pointer" and "FadeOut Level"
-// (which posts FadingFinished); the field entity carrying CAIGameLogic made from inline keys;
+// its child "Selection"), "Tile" (child "Highlight"), "Lock", "Ball Pointer", "Exchange Hint
+// Arrow", "Scaling Text Message" and "FadeOut Level" (which posts FadingFinished); the field entity carrying CAIGameLogic made from inline keys;
 // the mouse through the broker's node "Mouse" and the scripted input backend; the recording
 // sound library; a fixed seed. Helpers run ticks, run until the field is quiet, click a cell,
 // print the lattice as text and check the field's invariants.
@@ -45,12 +45,16 @@ class FieldTest : public GameTest
                    model + "<SubEntityList><SubEntity FileName=\"highlight.xml\"/></SubEntityList>");
         EntityFile("lock.xml", "Lock", model);
         EntityFile("pointer.xml", "Ball Pointer", model);
+        EntityFile("arrow.xml", "Exchange Hint Arrow", model);
+        EntityFile("scaling.xml", "Scaling Text Message", model);
         EntityFile("fadeout.xml", "FadeOut Level",
                    AIList(AI("CAITestPost", Key("sMessages", "FadingFinished"))));
         Registry({{"Ball", "ball.xml"},
                   {"Tile", "tile.xml"},
                   {"Lock", "lock.xml"},
                   {"Ball Pointer", "pointer.xml"},
+                  {"Exchange Hint Arrow", "arrow.xml"},
+                  {"Scaling Text Message", "scaling.xml"},
                   {"FadeOut Level", "fadeout.xml"}});
         // The registry is read when the entity manager is made: a fresh one reads this one.
         if (enEntityManager::s_pInstance)

@@ -1,9 +1,12 @@
 // The watch over a level in play: the level timer with its display and time-out, the check
 // for a field without moves and its exemptions, the hint's idle counter, and the end of a level.
 #include "core/broker.h"
+#include "game/progress/baloon_help.h"
 #include "tests/game/field_fixture.h"
 
 #include <gtest/gtest.h>
+
+#include <cmath>
 
 namespace
 {
@@ -187,6 +190,54 @@ TEST_F(FieldWatchTest, TheChecksRestWhileTheFieldIsBusy)
     logic->UpdateMoveHint();
     EXPECT_EQ(logic->m_iHintIdle, 0) << "the search ran: without an arrow the count starts again";
     EXPECT_EQ(logic->m_iHintArrowID, -1);
+}
+
+TEST_F(FieldWatchTest, TheHintArrowLiesBetweenTheMovesBallsAlongTheSwap)
+{
+    for (const bool tileHelp : {false, true})
+    {
+        SCOPED_TRACE(tileHelp ? "with the tile help due" : "before the tile help");
+        CAIGameLogic* logic = BoardField({"0010"});
+        logic->Cell(1, 1).m_iTileKind = 0; // beside the line the move would make
+        if (tileHelp)
+            CBaloonHelp::Instance()->MarkDone(0);
+        logic->m_iHintIdle = logic->m_iMoveHintsDelay - 1;
+        logic->UpdateMoveHint();
+        CEntity* arrow = Manager()->GetEntityByID(logic->m_iHintArrowID);
+        ASSERT_NE(arrow, nullptr);
+        EXPECT_EQ(arrow->m_sName, "Exchange Hint Arrow");
+        EXPECT_EQ(logic->m_iHintIdle, -120);
+        EXPECT_EQ(logic->m_bHintTile, tileHelp) << "the tile flag is only worked out for the tile help";
+
+        const gfx::Matrix& a = logic->Cell(0, 2).m_pBall->m_pEntity->m_mLocal;
+        const gfx::Matrix& b = logic->Cell(0, 3).m_pBall->m_pEntity->m_mLocal;
+        const gfx::Matrix& m = arrow->m_mLocal;
+        EXPECT_NEAR(m.m[3][0], (a.m[3][0] + b.m[3][0]) / 2, 1e-4f);
+        EXPECT_NEAR(m.m[3][1], (a.m[3][1] + b.m[3][1]) / 2, 1e-4f);
+        EXPECT_NEAR(m.m[3][2], 0.2f, 1e-6f);
+        // Its x axis runs along the swap (either way), its y axis across it.
+        float dx = b.m[3][0] - a.m[3][0], dy = b.m[3][1] - a.m[3][1];
+        const float d = std::sqrt(dx * dx + dy * dy);
+        dx /= d;
+        dy /= d;
+        EXPECT_NEAR(std::fabs(m.m[0][0] * dx + m.m[0][1] * dy), 1.0f, 1e-4f);
+        EXPECT_NEAR(m.m[0][0] * m.m[1][0] + m.m[0][1] * m.m[1][1], 0.0f, 1e-4f);
+        EXPECT_NEAR(m.m[1][0] * m.m[1][0] + m.m[1][1] * m.m[1][1], 1.0f, 1e-4f);
+
+        // The next hint replaces the arrow; the end of the level takes it.
+        const std::int32_t first = logic->m_iHintArrowID;
+        logic->m_iHintIdle = logic->m_iMoveHintsDelay - 1;
+        logic->UpdateMoveHint();
+        EXPECT_EQ(Manager()->GetEntityByID(first), nullptr);
+        const std::int32_t second = logic->m_iHintArrowID;
+        EXPECT_NE(Manager()->GetEntityByID(second), nullptr);
+        logic->ClearLevel(false);
+        EXPECT_EQ(Manager()->GetEntityByID(second), nullptr);
+        EXPECT_EQ(logic->m_iHintArrowID, -1);
+        ResetServices();
+        CLevelManager::DestroyInstance();
+        CBaloonHelp::Instance()->ResetAll();
+    }
 }
 
 // ----- the end of a level -----
