@@ -112,6 +112,10 @@ class CAIGameLogic : public C_AI
     static void ShowSelectionMark(CFieldBall* ball, bool show);
     void PlaceBallPointers();
 
+    // --- input and swap ---
+    // A swap of `a` (moving first) with `b`: selection, hover and marks cleared, swap state 1.
+    void StartSwap(CFieldBall* a, CFieldBall* b);
+
     static inline CAIGameLogic* s_pInstance = nullptr;
     // A level start reseeds the generator from the clock; tests clear this to keep their seed.
     static inline bool s_bSeedFromClock = true;
@@ -160,6 +164,7 @@ class CAIGameLogic : public C_AI
     CFieldBall* m_pSwapBall1 = nullptr;
     CFieldBall* m_pSwapBall2 = nullptr;
     int m_iSwapTick = 0;
+    int m_iDoubleClickLeft = 0;
     int m_iArmedBonus = 0;
     int m_iArmedBonusAmount = 1;
     int m_iTransparencyLeft = 0;
@@ -256,9 +261,22 @@ class CAIGameLogic : public C_AI
 
     // Steps of the tick that the later parts of the game fill in; named here so that the order
     // of the tick stays in one place.
-    void UpdateInput() {}
-    void UpdateSwap() {}
-    void UpdateSwapBack() {}
+    // The swap state's three steps: idle (the player's mouse or the self-test player), swapping
+    // and swapping back.
+    void UpdateInput();
+    void UpdateSwap();
+    void UpdateSwapBack();
+    void UpdateSelfTest();
+    // The self-test player's use of HUD bonuses; true when it used one.
+    bool SelfTestUseBonus() { return false; }
+    void ClearMarks();
+    // Sets off a field-bonus ball and hides the field-bonus help balloons.
+    void ActivateFieldBonus(CFieldBall* ball);
+    void GiveArmedBonusBack();
+    void DisarmBonus();
+    void UseArmedBonus() {}
+    void DetonateFieldBonuses(std::vector<CFieldBall*>&) {}
+    void OnMoveMade(const std::vector<plat::Vec3>&) {}
     // Steps of other parts of the game that the field's rules call.
     void BuildRays() {}
     void MarkRayCells() {}
