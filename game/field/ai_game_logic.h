@@ -60,6 +60,12 @@ class CAIGameLogic : public C_AI
     void NextLevel();
     // The current level again after a lost life; score, lives and bonuses carry over.
     void RestartLevel();
+    // Tick steps of the level's end: a lost life after a failure, and the completion with its time bonus.
+    void LoseLife();
+    void UpdateLevelEnd();
+    void ShowLevelComplete();
+    void UpdateLevelCompleteTexts();
+    void UpdateTimeBonus();
 
     // --- field pieces ---
     // Colours the connected region reached from `cell` depth first, avoiding groups of three.
@@ -165,6 +171,10 @@ class CAIGameLogic : public C_AI
     CFieldBall* m_pSwapBall2 = nullptr;
     int m_iSwapTick = 0;
     int m_iDoubleClickLeft = 0;
+    int m_iLevelCompletePauseLeft = 0;
+    int m_iTimeBonusShown = 0; // time-bonus points since the digits last showed 100
+    CSoundChannel m_TimeBonusChannel;
+    CSoundChannel m_LevelCompleteChannel;
     int m_iArmedBonus = 0;
     int m_iArmedBonusAmount = 1;
     int m_iTransparencyLeft = 0;
@@ -287,8 +297,8 @@ class CAIGameLogic : public C_AI
     void ComboStep(bool byPlayer, const std::vector<plat::Vec3>& positions);
     void SetFieldPiecesVisible(bool) {}
     void UpdateRays() {}
-    void LoseLife() {}
-    void UpdateLevelEnd() {}
+    void FadeOutField() {}
+    void ShowTimeBonusDigits(int) {}
     void UpdateHudBonusButtons() {}
     void HandleMessages();
     void UpdateHelpBalloons() {}
