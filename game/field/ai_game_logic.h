@@ -12,6 +12,7 @@
 #include "platform/vec.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -118,6 +119,16 @@ class CAIGameLogic : public C_AI
     static void ShowSelectionMark(CFieldBall* ball, bool show);
     void PlaceBallPointers();
 
+    // --- saved state, the picture puzzle, the HUD snapshot ---
+    // Writes the "GameLogic" element of a saved game: the puzzle phase and the bonus progress.
+    void SaveState(enXml* element) const;
+    // Reads it back (missing children keep their values); the first tick acts on it.
+    bool LoadState(const enXml* element);
+    // Creates the puzzle entity of that name and starts the puzzle music; false without it.
+    bool StartPuzzle(const std::string& entityName);
+    void SnapshotHUDState();
+    void RestoreHUDState();
+
     // --- input and swap ---
     // A swap of `a` (moving first) with `b`: selection, hover and marks cleared, swap state 1.
     void StartSwap(CFieldBall* a, CFieldBall* b);
@@ -195,6 +206,7 @@ class CAIGameLogic : public C_AI
     std::vector<CEntity*> m_BallPointers;
     float m_fMusicVolumeFactor = 1.0f;
     float m_BonusProgress[kHudBonuses] = {};
+    std::unique_ptr<enXml> m_pHudState; // "HUDState": copies of Game\Score and Bonus
 
     // Parameters (times in ticks, speeds per tick).
     int m_iNumberOfLives = 0;
@@ -308,9 +320,7 @@ class CAIGameLogic : public C_AI
     void UpdateLivesBlink() {}
     void UpdateReveal() {}
     void UpdateSlideIn() {}
-    void SnapshotHUDState() {}
     void ShowHUD(bool) {}
-    bool StartPuzzle() { return false; }
     void WriteBonusProgress();
     void UpdateArmedCursor();
 

@@ -72,7 +72,7 @@ void CAIGameLogic::UpdateLevelEnd()
         SetComboKey(-1);
         const CLevelStats* stats =
             CLevelManager::Instance()->GetLevelStats(game->m_iEpisode - 1, game->m_iLevel - 1);
-        if (stats && !stats->sPuzzleName.empty() && StartPuzzle())
+        if (stats && !stats->sPuzzleName.empty() && StartPuzzle(stats->sPuzzleName))
             return;
     }
     NextLevel();
