@@ -96,9 +96,6 @@ void CAIGameLogic::UpdateInput()
         if (m_pHoverBall != previous && m_pHoverBall->m_iColor == 8 && !m_sMouseOverBonusSound.empty())
             CMusicManager::PlaySoundByName(m_sMouseOverBonusSound);
     }
-    // The selected ball keeps its mark shown even when the hover has moved off it.
-    if (m_pSelectedBall && m_pSelectedBall != m_pHoverBall)
-        ShowSelectionMark(m_pSelectedBall, true);
 
     const CInputDeviceMouse* mouse = CInputManager::Instance()->GetMouse();
     const bool pressed = mouse && mouse->IsButtonPressed(0);

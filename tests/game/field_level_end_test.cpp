@@ -2,6 +2,7 @@
 // level-complete dialog lives and paid at once when it closes, the next level; and the lost
 // life after a failure, down to the game over.
 #include "core/broker.h"
+#include "core/xml.h"
 #include "game/progress/level_complete_dialog.h"
 #include "tests/game/field_fixture.h"
 #include "tests/support/pack_fixture.h"
@@ -142,6 +143,12 @@ TEST_F(FieldLevelEndTest, AFailureCostsALifeAndWithNoneLeftEndsTheGame)
     logic->m_bLevelFailed = true;
     logic->m_bFadeOutDone = true;
     logic->LoseLife();
+    // The save holds the life below none; the broker goes back to none.
+    const int save = Game()->FindProfile("autosave");
+    ASSERT_GE(save, 0);
+    int saved = 99;
+    EXPECT_TRUE(Game()->m_Profiles[static_cast<std::size_t>(save)]->FindChild("Game")->GetIntValue("iLives", saved));
+    EXPECT_EQ(saved, -1);
     EXPECT_EQ(Int("Game\\iLives"), 0);
     EXPECT_TRUE(Game()->m_bPaused);
     EXPECT_FALSE(logic->m_bFadeOutDone);

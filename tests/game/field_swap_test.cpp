@@ -101,6 +101,7 @@ TEST_F(FieldSwapTest, SwapsAreKeptWithALineAndPlayedBackWithout)
         {"no line", three, 3, 0, 3, 1, false, false, 0},
         {"one colour", three, 0, 0, 0, 1, false, false, 0},
         {"a locked partner", {"11213", "23030", "30302", "02323", "23030"}, 0, 3, 0, 2, true, false, 0},
+        {"a covered partner", {"11213", "23030", "30302", "02323", "23030"}, 0, 3, 0, 2, true, false, 0},
     };
     for (const Case& test : cases)
     {
@@ -112,6 +113,11 @@ TEST_F(FieldSwapTest, SwapsAreKeptWithALineAndPlayedBackWithout)
         CAIGameLogic* logic = BoardField(board);
         ASSERT_EQ(logic->m_iSwappingTime, kSwapTicks);
         const std::string before = Box();
+        if (std::string(test.name) == "a covered partner")
+        {
+            logic->Cell(m_iRow0 + test.br, m_iColumn0 + test.bc).m_iTileKind = 0;
+            logic->m_iTilesLeft = 1;
+        }
         CFieldBall* a = At(test.ar, test.ac);
         CFieldBall* b = At(test.br, test.bc);
         if (test.direct)
