@@ -119,3 +119,25 @@ TEST_F(FieldStateTest, AProfileSaveCarriesTheFieldsState)
 }
 
 } // namespace
+
+namespace
+{
+
+TEST_F(FieldStateTest, AGameLoadedThroughTheGameManagerPutsTheFieldsStateBack)
+{
+    CAIGameLogic* logic = Field();
+    Game()->m_iLevel = 3;
+    logic->m_BonusProgress[1] = 21.0f;
+    logic->m_bLevelComplete = true;
+    Game()->SaveProfile("Ann");
+    Scene("Game.xml", "<Entity FileName=\"field.xml\"/>");
+    Game()->LoadGame(Game()->FindProfile("Ann"));
+    CAIGameLogic* loaded = Logic();
+    ASSERT_NE(loaded, nullptr);
+    EXPECT_TRUE(loaded->m_bFirstTick); // the new game scene's field
+    EXPECT_FLOAT_EQ(loaded->m_BonusProgress[1], 21.0f);
+    EXPECT_TRUE(loaded->m_bResumePuzzle);
+    EXPECT_TRUE(loaded->m_bLevelComplete);
+}
+
+} // namespace
