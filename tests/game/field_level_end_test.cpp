@@ -3,6 +3,9 @@
 // life after a failure, down to the game over.
 #include "core/broker.h"
 #include "core/xml.h"
+#include "entities/entity.h"
+#include "frontend/frontend_behaviours.h"
+#include "frontend/frontend_manager.h"
 #include "game/progress/level_complete_dialog.h"
 #include "tests/game/field_fixture.h"
 #include "tests/support/pack_fixture.h"
@@ -15,7 +18,12 @@ namespace
 class FieldLevelEndTest : public FieldTest
 {
   public:
-    ~FieldLevelEndTest() override { CAILevelCompleteDialog::s_pInstance = nullptr; }
+    ~FieldLevelEndTest() override
+    {
+        CAILevelCompleteDialog::s_pInstance = nullptr;
+        ResetServices();
+        CFrontendManager::DestroyInstance();
+    }
     CAIGameLogic* Started(const std::string& keys = "")
     {
         FullLevel(1, 2);
@@ -168,6 +176,23 @@ TEST_F(FieldLevelEndTest, TheSelfTestPlayerRestartsAFailedLevelWithoutCostingALi
     EXPECT_EQ(Int("Game\\iLives"), 0);
     EXPECT_FALSE(logic->m_bLevelFailed);
     EXPECT_FALSE(Game()->m_bPaused);
+}
+
+TEST_F(FieldLevelEndTest, TheDialogShowsTheCardsOfTheEpisodeOutOfTwenty)
+{
+    RegisterFrontendBehaviours();
+    CAIGameLogic* logic = Started();
+    CEntity* cards = Manager()->CreateEntityFromFile(EntityFile(
+        "cards.xml", "Cards",
+        Key("bTextLabel", "true") + AIList(AI("CAIButton", Key("sID", "LevelComplete\\Cards")), "CAINoPhysics")));
+    ASSERT_NE(cards, nullptr);
+    logic->m_iCrystalLevel = 4;
+    logic->m_iCrystalsThisLevel = 3;
+    logic->m_iTilesLeft = 0;
+    CAILevelCompleteDialog dialog;
+    CAILevelCompleteDialog::s_pInstance = &dialog;
+    logic->UpdateLevelEnd();
+    EXPECT_EQ(cards->m_sText, "7/20");
 }
 
 } // namespace
