@@ -251,3 +251,31 @@ TEST_F(FieldSwapTest, ABallRemovedDuringTheSwapPutsTheOtherBackAndEndsIt)
 }
 
 } // namespace
+
+namespace
+{
+
+TEST_F(FieldSwapTest, ASwapWhileBallsFallLeavesTheLatticeConsistent)
+{
+    CAIGameLogic* logic = BoardField({"11213", "23030", "30302", "02323", "23030"});
+    std::vector<CFieldBall*> gone{At(4, 4), At(4, 3)};
+    logic->RemoveBalls(gone, false, false, false);
+    logic->m_iFieldState = 1;
+    Step();
+    ASSERT_EQ(logic->m_iFieldState, 1) << "the field falls";
+    // Partners by the entities' places, some of them between cells.
+    Press(0, 0);
+    Step();
+    Release();
+    Step();
+    CFieldBall* partner = nullptr;
+    for (CFieldBall* ball : logic->m_Balls)
+        if (ball->m_bMarked)
+            partner = ball;
+    ASSERT_NE(partner, nullptr);
+    logic->StartSwap(At(0, 0), partner);
+    EXPECT_TRUE(RunUntilQuiet());
+    EXPECT_EQ(CheckInvariants(4), "");
+}
+
+} // namespace
