@@ -18,6 +18,7 @@
 #include "entities/game_hit_manager.h"
 #include "entities/scene_manager.h"
 #include "frontend/frontend_behaviours.h"
+#include "game/field/mouse.h"
 #include "frontend/frontend_manager.h"
 #include "game/field/level_manager.h"
 #include "game/game_behaviours.h"
@@ -48,6 +49,7 @@ CMyD3DApplication::CMyD3DApplication()
     RegisterMediaBehaviours(); // the sound behaviour joins the behaviour factory
     gaGameManager::Register();
     RegisterGameBehaviours(); // the play field joins the behaviour factory
+    CAIMouse::s_pActionStates = &m_ActionStates; // the game cursor moves by its axes
     RegisterFrontendBehaviours();
     CreateUserFolder();
     CDebugLog::Instance()->Init();
@@ -81,6 +83,7 @@ CMyD3DApplication::CMyD3DApplication()
 
 CMyD3DApplication::~CMyD3DApplication()
 {
+    CAIMouse::s_pActionStates = nullptr;
     CDebugLog::Instance()->PrintAlways("=========== Program Finished ===========");
     CExternalDebug::DestroyInstance();
 }

@@ -306,7 +306,7 @@ bool CAIGameLogic::FirstTick()
             if (!m_sCombosBrokerPath.empty())
                 CBroker::Instance()->SetIntSubParameter(m_sCombosBrokerPath, -1);
             const CLevelStats* stats = levels->GetLevelStats(episode - 1, level - 1);
-            puzzle = stats && !stats->sPuzzleName.empty() && StartPuzzle();
+            puzzle = stats && !stats->sPuzzleName.empty() && StartPuzzle(stats->sPuzzleName);
         }
         if (!puzzle)
             m_bLevelComplete = false;

@@ -12,6 +12,7 @@
 #include "platform/vec.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -60,6 +61,12 @@ class CAIGameLogic : public C_AI
     void NextLevel();
     // The current level again after a lost life; score, lives and bonuses carry over.
     void RestartLevel();
+    // Tick steps of the level's end: a lost life after a failure, and the completion with its time bonus.
+    void LoseLife();
+    void UpdateLevelEnd();
+    void ShowLevelComplete();
+    void UpdateLevelCompleteTexts();
+    void UpdateTimeBonus();
 
     // --- field pieces ---
     // Colours the connected region reached from `cell` depth first, avoiding groups of three.
@@ -116,6 +123,20 @@ class CAIGameLogic : public C_AI
     static void ShowSelectionMark(CFieldBall* ball, bool show);
     void PlaceBallPointers();
 
+    // --- saved state, the picture puzzle, the HUD snapshot ---
+    // Writes the "GameLogic" element of a saved game: the puzzle phase and the bonus progress.
+    void SaveState(enXml* element) const;
+    // Reads it back (missing children keep their values); the first tick acts on it.
+    bool LoadState(const enXml* element);
+    // Creates the puzzle entity of that name and starts the puzzle music; false without it.
+    bool StartPuzzle(const std::string& entityName);
+    void SnapshotHUDState();
+    void RestoreHUDState();
+
+    // --- input and swap ---
+    // A swap of `a` (moving first) with `b`: selection, hover and marks cleared, swap state 1.
+    void StartSwap(CFieldBall* a, CFieldBall* b);
+
     static inline CAIGameLogic* s_pInstance = nullptr;
     // A level start reseeds the generator from the clock; tests clear this to keep their seed.
     static inline bool s_bSeedFromClock = true;
@@ -164,6 +185,11 @@ class CAIGameLogic : public C_AI
     CFieldBall* m_pSwapBall1 = nullptr;
     CFieldBall* m_pSwapBall2 = nullptr;
     int m_iSwapTick = 0;
+    int m_iDoubleClickLeft = 0;
+    int m_iLevelCompletePauseLeft = 0;
+    int m_iTimeBonusShown = 0; // time-bonus points since the digits last showed 100
+    CSoundChannel m_TimeBonusChannel;
+    CSoundChannel m_LevelCompleteChannel;
     int m_iArmedBonus = 0;
     int m_iArmedBonusAmount = 1;
     int m_iTransparencyLeft = 0;
@@ -187,6 +213,7 @@ class CAIGameLogic : public C_AI
     std::vector<CEntity*> m_BallPointers;
     float m_fMusicVolumeFactor = 1.0f;
     float m_BonusProgress[kHudBonuses] = {};
+    std::unique_ptr<enXml> m_pHudState; // "HUDState": copies of Game\Score and Bonus
 
     // Parameters (times in ticks, speeds per tick).
     int m_iNumberOfLives = 0;
@@ -263,9 +290,22 @@ class CAIGameLogic : public C_AI
 
     // Steps of the tick that the later parts of the game fill in; named here so that the order
     // of the tick stays in one place.
-    void UpdateInput() {}
-    void UpdateSwap() {}
-    void UpdateSwapBack() {}
+    // The swap state's three steps: idle (the player's mouse or the self-test player), swapping
+    // and swapping back.
+    void UpdateInput();
+    void UpdateSwap();
+    void UpdateSwapBack();
+    void UpdateSelfTest();
+    // The self-test player's use of HUD bonuses; true when it used one.
+    bool SelfTestUseBonus() { return false; }
+    void ClearMarks();
+    // Sets off a field-bonus ball and hides the field-bonus help balloons.
+    void ActivateFieldBonus(CFieldBall* ball);
+    void GiveArmedBonusBack();
+    void DisarmBonus();
+    void UseArmedBonus() {}
+    void DetonateFieldBonuses(std::vector<CFieldBall*>&) {}
+    void OnMoveMade(const std::vector<plat::Vec3>&) {}
     // Steps of other parts of the game that the field's rules call.
     void BuildRays() {}
     void MarkRayCells() {}
@@ -276,8 +316,8 @@ class CAIGameLogic : public C_AI
     void ComboStep(bool byPlayer, const std::vector<plat::Vec3>& positions);
     void SetFieldPiecesVisible(bool) {}
     void UpdateRays() {}
-    void LoseLife() {}
-    void UpdateLevelEnd() {}
+    void FadeOutField() {}
+    void ShowTimeBonusDigits(int) {}
     void UpdateHudBonusButtons() {}
     void HandleMessages();
     void UpdateHelpBalloons() {}
@@ -287,9 +327,7 @@ class CAIGameLogic : public C_AI
     void UpdateLivesBlink() {}
     void UpdateReveal() {}
     void UpdateSlideIn() {}
-    void SnapshotHUDState() {}
     void ShowHUD(bool) {}
-    bool StartPuzzle() { return false; }
     void WriteBonusProgress();
     void UpdateArmedCursor();
 

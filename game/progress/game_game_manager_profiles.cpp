@@ -208,7 +208,8 @@ void gaGameManager::SaveProfile(const std::string& name)
             profile->AppendChild(game->Clone());
         if (const enXml* bonuses = broker->FindNode("Bonuses"))
             profile->AppendChild(bonuses->Clone());
-        //  - with a play field, its state into a new "GameLogic" element
+        if (const CAIGameLogic* field = CAIGameLogic::s_pInstance)
+            field->SaveState(profile->AddChild("GameLogic"));
         CBaloonHelp::Instance()->Save(profile->AddChild("BaloonHelp"));
     }
     InsertProfile(profile.release());
@@ -295,7 +296,9 @@ void gaGameManager::LoadGame(int index)
             CopyChildren(*saved, EmptyBrokerNode(subtree));
     if (const enXml* balloons = profile->FindChild("BaloonHelp"))
         CBaloonHelp::Instance()->Load(balloons);
-    //  - with a play field and a "GameLogic" element, the play field's state put back
+    if (CAIGameLogic* field = CAIGameLogic::s_pInstance)
+        if (const enXml* state = profile->FindChild("GameLogic"))
+            field->LoadState(state);
 }
 
 bool gaGameManager::ProfileExists(const std::string& name) const

@@ -557,7 +557,9 @@ TEST_F(GameLogicTest, TheHarnessClicksAndFadesOut)
     ASSERT_NE(Manager()->CreateEntityByName("FadeOut Level"), nullptr);
     EXPECT_TRUE(RunUntilQuiet());
     Run(3);
-    EXPECT_TRUE(logic->m_bFadeOutDone);
+    // FadingFinished reached the field: with no life left the game is over.
+    EXPECT_TRUE(Game()->m_bPaused);
+    EXPECT_FALSE(logic->m_bFadeOutDone);
 }
 
 } // namespace

@@ -1,0 +1,80 @@
+#include "game/field/mouse.h"
+
+#include "app/action_states.h"
+#include "app/global_options.h"
+#include "core/broker.h"
+#include "core/xml.h"
+#include "entities/entity.h"
+#include "platform/ascii.h"
+
+#include <string>
+
+CAIMouse::CAIMouse(const enXml* element)
+{
+    if (element)
+        element->GetVector3Value("p3Position", m_vStartPosition);
+    m_pActionStates = s_pActionStates;
+}
+
+CAIMouse::~CAIMouse()
+{
+    // No broker is made for this: at the end of the run it may be gone already.
+    CBroker* broker = CBroker::s_pInstance;
+    if (broker && broker->FindNode("Mouse"))
+        broker->SetBoolSubParameter("Mouse\\bVisible", false);
+}
+
+void CAIMouse::Tick()
+{
+    if (!m_pOwner)
+        return;
+    gfx::Matrix& m = m_pOwner->m_mLocal;
+    if (m_bFirstTick)
+    {
+        m.m[3][0] = m_vStartPosition.x;
+        m.m[3][1] = m_vStartPosition.y;
+        m.m[3][2] = m_vStartPosition.z;
+        m_bFirstTick = false;
+    }
+    CBroker* broker = CBroker::Instance();
+    broker->GetNode("Mouse", true);
+    const bool visible = m_pOwner->m_bEffectivelyVisible;
+    broker->SetBoolSubParameter("Mouse\\bVisible", visible);
+    if (!visible)
+        return; // a hidden cursor stays where it is
+
+    float mouseSensitivity = 0.6f, joystickSensitivity = 1.0f;
+    if (const enGlobalOptions* options = enGlobalOptions::s_pInstance)
+    {
+        mouseSensitivity = options->fMouseSensivity;
+        joystickSensitivity = options->fJoystickSensivity;
+    }
+    float x = m.m[3][0];
+    float y = m.m[3][1];
+    if (const tActionStates* actions = m_pActionStates)
+    {
+        x += mouseSensitivity * actions->fMouseX * 10.0f;
+        y += mouseSensitivity * actions->fMouseY * 10.0f;
+        x += joystickSensitivity * actions->fJoystickX * 10.0f;
+        y += joystickSensitivity * actions->fJoystickY * 10.0f;
+    }
+    // Inside the screen; anything not at least 0 (a NaN too) becomes 0.
+    x = !(x >= 0.0f) ? 0.0f : x > 640.0f ? 640.0f : x;
+    y = !(y >= 0.0f) ? 0.0f : y > 480.0f ? 480.0f : y;
+    m.m[3][0] = x;
+    m.m[3][1] = y;
+    broker->SetFloatSubParameter("Mouse\\fXPosition", x);
+    broker->SetFloatSubParameter("Mouse\\fYPosition", y);
+
+    std::string cursor;
+    broker->GetStringSubParameter("Mouse\\sCursor", cursor);
+    if (cursor.empty())
+        cursor = "Arrow";
+    for (CEntity* child = m_pOwner->GetFirstChild(); child; child = child->GetNextSibling())
+    {
+        child->m_bVisible = plat::EqualsNoCaseAscii(child->m_sName, cursor);
+        child->UpdateVisibility();
+    }
+    // A cursor request lasts one tick.
+    broker->SetStringSubParameter("Mouse\\sCursor", "");
+}
