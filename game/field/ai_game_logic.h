@@ -295,6 +295,12 @@ class CAIGameLogic : public C_AI
     void UpdateInput();
     void UpdateSwap();
     void UpdateSwapBack();
+    // A swap whose pair is broken (a ball removed meanwhile) ends at once: what is left goes back
+    // to its cell. True when it ended.
+    bool EndBrokenSwap();
+    // One step of the pair's slide towards each other's cell (`back`: towards their own); true once
+    // the slide is over.
+    bool SlideSwapPair(bool back);
     void UpdateSelfTest();
     // The self-test player's use of HUD bonuses; true when it used one.
     bool SelfTestUseBonus() { return false; }

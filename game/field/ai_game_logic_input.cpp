@@ -163,26 +163,36 @@ void CAIGameLogic::DisarmBonus()
     // The highlights of the armed bonus go with the HUD bonus use.
 }
 
-void CAIGameLogic::UpdateSwap()
+bool CAIGameLogic::EndBrokenSwap()
+{
+    if (m_pSwapBall1 && m_pSwapBall2)
+        return false;
+    for (CFieldBall* ball : {m_pSwapBall1, m_pSwapBall2})
+        if (ball)
+            PlaceBallEntity(ball, true);
+    m_pSwapBall1 = m_pSwapBall2 = nullptr;
+    m_iSwapTick = 0;
+    m_iSwapState = 0;
+    return true;
+}
+
+bool CAIGameLogic::SlideSwapPair(bool back)
 {
     CFieldBall* a = m_pSwapBall1;
     CFieldBall* b = m_pSwapBall2;
-    if (!a || !b)
-    {
-        for (CFieldBall* ball : {a, b})
-            if (ball)
-                PlaceBallEntity(ball, true);
-        m_pSwapBall1 = m_pSwapBall2 = nullptr;
-        m_iSwapTick = 0;
-        m_iSwapState = 0;
-        return;
-    }
     const plat::Vec2 ca = GetCellCentre(a->m_iRow, a->m_iColumn);
     const plat::Vec2 cb = GetCellCentre(b->m_iRow, b->m_iColumn);
-    PlaceBetween(a, ca, cb, m_iSwapTick, m_iSwappingTime);
-    PlaceBetween(b, cb, ca, m_iSwapTick, m_iSwappingTime);
-    if (++m_iSwapTick <= m_iSwappingTime)
+    PlaceBetween(a, back ? cb : ca, back ? ca : cb, m_iSwapTick, m_iSwappingTime);
+    PlaceBetween(b, back ? ca : cb, back ? cb : ca, m_iSwapTick, m_iSwappingTime);
+    return ++m_iSwapTick > m_iSwappingTime;
+}
+
+void CAIGameLogic::UpdateSwap()
+{
+    if (EndBrokenSwap() || !SlideSwapPair(false))
         return;
+    CFieldBall* a = m_pSwapBall1;
+    CFieldBall* b = m_pSwapBall2;
     m_iSwapTick = 0;
     if (a->m_iColor == b->m_iColor || IsBallUnderTile(a) || IsBallUnderTile(b) || a->m_bLocked || b->m_bLocked)
     {
@@ -251,23 +261,7 @@ void CAIGameLogic::UpdateSwap()
 
 void CAIGameLogic::UpdateSwapBack()
 {
-    CFieldBall* a = m_pSwapBall1;
-    CFieldBall* b = m_pSwapBall2;
-    if (!a || !b)
-    {
-        for (CFieldBall* ball : {a, b})
-            if (ball)
-                PlaceBallEntity(ball, true);
-        m_pSwapBall1 = m_pSwapBall2 = nullptr;
-        m_iSwapTick = 0;
-        m_iSwapState = 0;
-        return;
-    }
-    const plat::Vec2 ca = GetCellCentre(a->m_iRow, a->m_iColumn);
-    const plat::Vec2 cb = GetCellCentre(b->m_iRow, b->m_iColumn);
-    PlaceBetween(a, cb, ca, m_iSwapTick, m_iSwappingTime);
-    PlaceBetween(b, ca, cb, m_iSwapTick, m_iSwappingTime);
-    if (++m_iSwapTick <= m_iSwappingTime)
+    if (EndBrokenSwap() || !SlideSwapPair(true))
         return;
     m_pSwapBall1 = m_pSwapBall2 = nullptr;
     m_iSwapTick = 0;
