@@ -1,10 +1,7 @@
 // A small scene drawn by the entity pass on the GL device under the headless driver: a 3D model,
 // a 2D sprite and a text label, each found on the back buffer where its transform puts it.
 #include "platform/gfx/math.h"
-#include "render/deferral_buffer.h"
-#include "render/draw_queue.h"
-#include "render/light_manager.h"
-#include "tests/entities/entity_fixture.h"
+#include "tests/entities/gl_entity_fixture.h"
 #include "tests/render/font_fixture.h"
 
 #include <memory>
@@ -21,23 +18,14 @@ const std::vector<std::string> kSolidGlyphs = {
     "A####A######AA", "A####A######AA", "B####B######AA", "AAAAAAAAAAAAAB",
 };
 
-class EntityPixelTest : public testing::Test
+class EntityPixelTest : public GlEntityPixelTest
 {
   protected:
     void SetUp() override
     {
-        std::string error;
-        ASSERT_TRUE(gl.Create("Entity pixels", 640, 480, true, error)) << error;
-        device = gl.device;
-        frame = std::make_unique<RenderFrame>(gl.Share(), 640, 480);
-        ResetSingletons();
-        gaModelManager::Register();
-        gaDummyenShaderManager::Register();
-        gaEntityManager::Register();
-        gaHitManager::Register();
-        CCameraManager::Instance()->RestoreDeviceObjects();
-        device->SetRenderState(RenderState::ZEnable, 1);
-        device->SetRenderState(RenderState::Lighting, 0);
+        GlEntityPixelTest::SetUp();
+        if (HasFatalFailure())
+            return;
 
         // Both squares lie in the XZ plane, as a 2D sprite's quad does: the 3D one of side 8, the
         // sprite of 32 pixels (a 2D model turns its file's -z to the screen's y).
@@ -64,29 +52,6 @@ class EntityPixelTest : public testing::Test
         exe.WriteFile("Fonts/Solid.lbm",
                       LbmFromText("<F><Image FileName=\"Solid.tga\"/>" + LettersXml("ab") + "</F>"));
     }
-    void TearDown() override
-    {
-        ResetSingletons();
-        frame.reset();
-    }
-    static void ResetSingletons()
-    {
-        CDeferralBuffer::DestroyInstance();
-        CDrawQueue::DestroyInstance();
-        EntityTest::ResetServices();
-        CCameraManager::DestroyInstance();
-        CLightManager::DestroyInstance();
-    }
-
-    std::string Document(const std::string& relative, const std::string& xml)
-    {
-        exe.WriteFile(relative.substr(0, relative.size() - 3) + "lbm", LbmFromText(xml));
-        std::string path = "Z:\\" + relative;
-        for (char& c : path)
-            if (c == '/')
-                c = '\\';
-        return path;
-    }
     CEntity* Make(const std::string& name, const std::string& body, const std::string& attributes = "")
     {
         return enEntityManager::Instance()->CreateEntityFromFile(Document(
@@ -104,18 +69,6 @@ class EntityPixelTest : public testing::Test
         return Pixel(static_cast<int>((clip[0] / clip[3] * 0.5f + 0.5f) * 640.0f),
                      static_cast<int>((0.5f - clip[1] / clip[3] * 0.5f) * 480.0f));
     }
-    std::uint32_t Pixel(int x, int y)
-    {
-        std::uint32_t p = 0;
-        EXPECT_EQ(device->ReadBackBuffer(x, y, 1, 1, &p), result::Ok) << x << ", " << y;
-        return p | 0xFF000000u;
-    }
-
-    GlTestDevice gl; // outlives the frame, which holds a reference of its own
-    Device* device = nullptr;
-    TempExeFolder exe;
-    LogCapture log{exe, 2};
-    std::unique_ptr<RenderFrame> frame;
 };
 
 TEST_F(EntityPixelTest, AModelASpriteAndALabelEachWhereTheirTransformPutsThem)

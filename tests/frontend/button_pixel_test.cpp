@@ -1,17 +1,9 @@
 // A button drawn on the GL device under the headless driver: its Normal picture while the
 // scripted system pointer is elsewhere, its HighLighted picture while the pointer is over it
 // (the frontend cursor maps the pointer, the hit manager finds the picture under it).
-#include "app/input_manager.h"
-#include "core/broker.h"
-#include "frontend/frontend_behaviours.h"
-#include "frontend/frontend_manager.h"
 #include "frontend/mouse_abs.h"
 #include "platform/window.h"
-#include "render/deferral_buffer.h"
-#include "render/draw_queue.h"
-#include "render/light_manager.h"
-#include "tests/entities/entity_fixture.h"
-#include "tests/support/fake_input_backend.h"
+#include "tests/frontend/frontend_pixel_fixture.h"
 
 #include <memory>
 
@@ -20,25 +12,14 @@ namespace
 
 using namespace gfx;
 
-class ButtonPixelTest : public testing::Test
+class ButtonPixelTest : public FrontendPixelTest
 {
   protected:
     void SetUp() override
     {
-        std::string error;
-        ASSERT_TRUE(gl.Create("Button pixels", 640, 480, true, error)) << error;
-        device = gl.device;
-        frame = std::make_unique<RenderFrame>(gl.Share(), 640, 480);
-        ResetSingletons();
-        gaModelManager::Register();
-        gaDummyenShaderManager::Register();
-        gaEntityManager::Register();
-        gaHitManager::Register();
-        RegisterFrontendBehaviours();
-        CCameraManager::Instance()->RestoreDeviceObjects();
-        device->SetRenderState(RenderState::ZEnable, 1);
-        device->SetRenderState(RenderState::Lighting, 0);
-        CInputManager::Instance()->Init(std::make_unique<FakeInputBackend>());
+        FrontendPixelTest::SetUp();
+        if (HasFatalFailure())
+            return;
         // The pointer is read from a window of the picture's size at the desktop's origin.
         pointer = plat::Window::CreateDetached(640, 480);
         CAIMouseAbs::s_pWindow = pointer.get();
@@ -81,59 +62,11 @@ class ButtonPixelTest : public testing::Test
     }
     void TearDown() override
     {
-        ResetSingletons();
+        FrontendPixelTest::TearDown();
         CAIMouseAbs::s_pWindow = nullptr;
-        frame.reset();
-    }
-    static void ResetSingletons()
-    {
-        CDeferralBuffer::DestroyInstance();
-        CDrawQueue::DestroyInstance();
-        EntityTest::ResetServices();
-        CCameraManager::DestroyInstance();
-        CLightManager::DestroyInstance();
-        CFrontendManager::DestroyInstance();
-        CInputManager::DestroyInstance();
-        CBroker::DestroyInstance();
-    }
-    std::string Document(const std::string& relative, const std::string& xml)
-    {
-        exe.WriteFile(relative.substr(0, relative.size() - 3) + "lbm", LbmFromText(xml));
-        std::string path = "Z:\\" + relative;
-        for (char& c : path)
-            if (c == '/')
-                c = '\\';
-        return path;
-    }
-
-    // Game steps in the application's order, the last one drawn.
-    void Steps(int count)
-    {
-        for (int i = 0; i < count; ++i)
-        {
-            CInputManager::Instance()->Update();
-            CFrontendManager::Instance()->Update();
-            enEntityManager::Instance()->Update();
-            CInputManager::Instance()->EndTick();
-        }
-        ASSERT_EQ(device->Clear(0, nullptr, clear::Target | clear::ZBuffer, 0xFF000000, 1.0f, 0), result::Ok);
-        ASSERT_EQ(device->BeginScene(), result::Ok);
-        enEntityManager::Instance()->RenderAll();
-        device->EndScene();
-    }
-    std::uint32_t Pixel(int x, int y)
-    {
-        std::uint32_t p = 0;
-        EXPECT_EQ(device->ReadBackBuffer(x, y, 1, 1, &p), result::Ok) << x << ", " << y;
-        return p | 0xFF000000u;
     }
 
     std::unique_ptr<plat::Window> pointer;
-    GlTestDevice gl; // outlives the frame, which holds a reference of its own
-    Device* device = nullptr;
-    TempExeFolder exe;
-    LogCapture log{exe, 2};
-    std::unique_ptr<RenderFrame> frame;
 };
 
 TEST_F(ButtonPixelTest, TheButtonShowsItsHighLightedPictureWhileThePointerIsOverIt)

@@ -1,14 +1,6 @@
 // Progress bars drawn on the GL device under the headless driver: a horizontal and a vertical
 // bar at 25 % show that part of their model, a sector at 50 % half of its square.
-#include "app/input_manager.h"
-#include "core/broker.h"
-#include "frontend/frontend_behaviours.h"
-#include "frontend/frontend_manager.h"
-#include "render/deferral_buffer.h"
-#include "render/draw_queue.h"
-#include "render/light_manager.h"
-#include "tests/entities/entity_fixture.h"
-#include "tests/support/fake_input_backend.h"
+#include "tests/frontend/frontend_pixel_fixture.h"
 
 #include <memory>
 
@@ -17,25 +9,14 @@ namespace
 
 using namespace gfx;
 
-class ProgressPixelTest : public testing::Test
+class ProgressPixelTest : public FrontendPixelTest
 {
   protected:
     void SetUp() override
     {
-        std::string error;
-        ASSERT_TRUE(gl.Create("Progress pixels", 640, 480, true, error)) << error;
-        device = gl.device;
-        frame = std::make_unique<RenderFrame>(gl.Share(), 640, 480);
-        ResetSingletons();
-        gaModelManager::Register();
-        gaDummyenShaderManager::Register();
-        gaEntityManager::Register();
-        gaHitManager::Register();
-        RegisterFrontendBehaviours();
-        CCameraManager::Instance()->RestoreDeviceObjects();
-        device->SetRenderState(RenderState::ZEnable, 1);
-        device->SetRenderState(RenderState::Lighting, 0);
-        CInputManager::Instance()->Init(std::make_unique<FakeInputBackend>());
+        FrontendPixelTest::SetUp();
+        if (HasFatalFailure())
+            return;
 
         exe.WriteFile("Models/blue.tga", TgaImage(1, 1, {0xFF0000FF}, false));
         // A bar 80 wide and 40 high and a square of 80, authored flat in x-z.
@@ -55,31 +36,6 @@ class ProgressPixelTest : public testing::Test
         Document("Models/" + name + ".xml", "<Model Name=\"" + name + "\">" + Key("FileName", name + ".x") +
                                                 Key("b2D", "true") + Key("sCullMode", "None") + "</Model>");
     }
-    void TearDown() override
-    {
-        ResetSingletons();
-        frame.reset();
-    }
-    static void ResetSingletons()
-    {
-        CDeferralBuffer::DestroyInstance();
-        CDrawQueue::DestroyInstance();
-        EntityTest::ResetServices();
-        CCameraManager::DestroyInstance();
-        CLightManager::DestroyInstance();
-        CFrontendManager::DestroyInstance();
-        CInputManager::DestroyInstance();
-        CBroker::DestroyInstance();
-    }
-    std::string Document(const std::string& relative, const std::string& xml)
-    {
-        exe.WriteFile(relative.substr(0, relative.size() - 3) + "lbm", LbmFromText(xml));
-        std::string path = "Z:\\" + relative;
-        for (char& c : path)
-            if (c == '/')
-                c = '\\';
-        return path;
-    }
     // An entity with the model at (x, y) on the screen carrying the behaviour.
     void Control(const std::string& name, const std::string& model, int x, int y,
                  const std::string& behaviour, const std::string& keys)
@@ -93,32 +49,7 @@ class ProgressPixelTest : public testing::Test
                   nullptr);
     }
 
-    void Steps(int count)
-    {
-        for (int i = 0; i < count; ++i)
-        {
-            CInputManager::Instance()->Update();
-            CFrontendManager::Instance()->Update();
-            enEntityManager::Instance()->Update();
-            CInputManager::Instance()->EndTick();
-        }
-        ASSERT_EQ(device->Clear(0, nullptr, clear::Target | clear::ZBuffer, 0xFF000000, 1.0f, 0), result::Ok);
-        ASSERT_EQ(device->BeginScene(), result::Ok);
-        enEntityManager::Instance()->RenderAll();
-        device->EndScene();
-    }
-    bool Blue(int x, int y)
-    {
-        std::uint32_t p = 0;
-        EXPECT_EQ(device->ReadBackBuffer(x, y, 1, 1, &p), result::Ok) << x << ", " << y;
-        return (p | 0xFF000000u) == 0xFF0000FFu;
-    }
-
-    GlTestDevice gl; // outlives the frame, which holds a reference of its own
-    Device* device = nullptr;
-    TempExeFolder exe;
-    LogCapture log{exe, 2};
-    std::unique_ptr<RenderFrame> frame;
+    bool Blue(int x, int y) { return Pixel(x, y) == 0xFF0000FFu; }
 };
 
 TEST_F(ProgressPixelTest, BarsAtAQuarterShowAQuarterOfTheirModelFromTheLeftAndFromTheBottom)
