@@ -188,17 +188,63 @@ struct GlRenderer::Uniforms
         normalize, localViewer, specularEnable, materialSource, materialDiffuse, materialAmbient,
         materialSpecular, materialEmissive, materialPower, globalAmbient, lightCount, lightPosition,
         lightDirection, lightDiffuse, lightSpecular, lightAmbient, lightAttenuation, lightSpot,
-        clipPlaneCount, clipPlane, textureBound, colorOp, alphaOp, colorArg, alphaArg, textureFactor,
-        specularAdd, alphaTest, alphaFunc, alphaRef;
+        clipPlaneCount, clipPlane, textureFactor, alphaRef;
 };
+
+struct GlRenderer::Program
+{
+    GLuint name = 0;
+    Uniforms uniforms{};
+};
+
+namespace
+{
+
+// The part of the state that the fragment program compiles in.
+FixedFragmentState FragmentStateOf(const StateVector& s)
+{
+    FixedFragmentState f;
+    // Values beyond a byte are no operation the program knows: it treats 0 the same way.
+    auto byte = [](std::uint32_t value) { return static_cast<std::uint8_t>(value > 255 ? 0 : value); };
+    for (std::uint32_t i = 0; i < kShaderStages; ++i)
+    {
+        std::uint32_t colorOp = s.Stage(i, TextureStageState::ColorOp);
+        if (colorOp == 1) // DISABLE ends the cascade
+            break;
+        f.colorOp[i] = byte(colorOp);
+        f.alphaOp[i] = byte(s.Stage(i, TextureStageState::AlphaOp));
+        const TextureStageState colorArgs[3] = {TextureStageState::ColorArg0, TextureStageState::ColorArg1,
+                                                TextureStageState::ColorArg2};
+        const TextureStageState alphaArgs[3] = {TextureStageState::AlphaArg0, TextureStageState::AlphaArg1,
+                                                TextureStageState::AlphaArg2};
+        // The selector and its two modifiers (complement, alpha replicate).
+        for (int k = 0; k < 3; ++k)
+        {
+            f.colorArg[i][k] = static_cast<std::uint8_t>(s.Stage(i, colorArgs[k]) & 0x3F);
+            f.alphaArg[i][k] = static_cast<std::uint8_t>(s.Stage(i, alphaArgs[k]) & 0x3F);
+        }
+        f.textureBound[i] = s.textures[i] != nullptr;
+    }
+    f.specularAdd = s.Render(RenderState::SpecularEnable) != 0;
+    // NEVER to GREATEREQUAL test; ALWAYS and unknown functions pass every pixel, as no test does.
+    std::uint32_t func = s.Render(RenderState::AlphaFunc);
+    if (s.Render(RenderState::AlphaTestEnable) && func >= 1 && func <= 7)
+        f.alphaFunc = static_cast<std::uint8_t>(func);
+    return f;
+}
+
+} // namespace
 
 GlRenderer::GlRenderer() = default;
 
 GlRenderer::~GlRenderer()
 {
     DeletePending();
-    if (m_Program)
-        glDeleteProgram(m_Program);
+    for (auto& [state, program] : m_Programs)
+        if (program)
+            glDeleteProgram(program->name);
+    if (m_VertexShader)
+        glDeleteShader(m_VertexShader);
     if (m_VertexArray)
         glDeleteVertexArrays(1, &m_VertexArray);
     if (m_VertexBuffer)
@@ -207,61 +253,73 @@ GlRenderer::~GlRenderer()
         glDeleteBuffers(1, &m_IndexBuffer);
 }
 
-bool GlRenderer::Init()
+GlRenderer::Program* GlRenderer::ProgramFor(const FixedFragmentState& state)
 {
-    m_Program = BuildGlProgram(kFixedFunctionVertexShader, kFixedFunctionFragmentShader, "fixed-function");
-    if (!m_Program)
-        return false;
-    glUseProgram(m_Program);
-    auto at = [this](const char* name) { return glGetUniformLocation(m_Program, name); };
-    m_Uniforms = std::make_unique<Uniforms>(Uniforms{at("uWorld"),
-                                                     at("uWorldView"),
-                                                     at("uWorldViewProjection"),
-                                                     at("uNormalMatrix"),
-                                                     at("uTextureMatrix"),
-                                                     at("uTextureFlags"),
-                                                     at("uPreTransformed"),
-                                                     at("uViewport"),
-                                                     at("uDepthRange"),
-                                                     at("uHasNormal"),
-                                                     at("uHasDiffuse"),
-                                                     at("uHasSpecular"),
-                                                     at("uHasPointSize"),
-                                                     at("uPointSize"),
-                                                     at("uLighting"),
-                                                     at("uNormalize"),
-                                                     at("uLocalViewer"),
-                                                     at("uSpecularEnable"),
-                                                     at("uMaterialSource"),
-                                                     at("uMaterialDiffuse"),
-                                                     at("uMaterialAmbient"),
-                                                     at("uMaterialSpecular"),
-                                                     at("uMaterialEmissive"),
-                                                     at("uMaterialPower"),
-                                                     at("uGlobalAmbient"),
-                                                     at("uLightCount"),
-                                                     at("uLightPosition"),
-                                                     at("uLightDirection"),
-                                                     at("uLightDiffuse"),
-                                                     at("uLightSpecular"),
-                                                     at("uLightAmbient"),
-                                                     at("uLightAttenuation"),
-                                                     at("uLightSpot"),
-                                                     at("uClipPlaneCount"),
-                                                     at("uClipPlane"),
-                                                     at("uTextureBound"),
-                                                     at("uColorOp"),
-                                                     at("uAlphaOp"),
-                                                     at("uColorArg"),
-                                                     at("uAlphaArg"),
-                                                     at("uTextureFactor"),
-                                                     at("uSpecularAdd"),
-                                                     at("uAlphaTest"),
-                                                     at("uAlphaFunc"),
-                                                     at("uAlphaRef")});
+    auto found = m_Programs.find(state);
+    if (found != m_Programs.end())
+        return found->second.get();
+    // A refused program is remembered as null, so that it is not compiled again every draw.
+    std::unique_ptr<Program>& slot = m_Programs[state];
+    std::string source = FixedFunctionFragmentShader(state);
+    GLuint fs = CompileGlShader(GL_FRAGMENT_SHADER, source.c_str(), "fixed-function");
+    GLuint name = fs ? LinkGlProgram(m_VertexShader, fs, "fixed-function") : 0;
+    if (fs)
+        glDeleteShader(fs);
+    if (!name)
+        return nullptr;
+    slot = std::make_unique<Program>();
+    slot->name = name;
+    glUseProgram(name);
+    auto at = [name](const char* uniform) { return glGetUniformLocation(name, uniform); };
+    slot->uniforms = Uniforms{at("uWorld"),
+                              at("uWorldView"),
+                              at("uWorldViewProjection"),
+                              at("uNormalMatrix"),
+                              at("uTextureMatrix"),
+                              at("uTextureFlags"),
+                              at("uPreTransformed"),
+                              at("uViewport"),
+                              at("uDepthRange"),
+                              at("uHasNormal"),
+                              at("uHasDiffuse"),
+                              at("uHasSpecular"),
+                              at("uHasPointSize"),
+                              at("uPointSize"),
+                              at("uLighting"),
+                              at("uNormalize"),
+                              at("uLocalViewer"),
+                              at("uSpecularEnable"),
+                              at("uMaterialSource"),
+                              at("uMaterialDiffuse"),
+                              at("uMaterialAmbient"),
+                              at("uMaterialSpecular"),
+                              at("uMaterialEmissive"),
+                              at("uMaterialPower"),
+                              at("uGlobalAmbient"),
+                              at("uLightCount"),
+                              at("uLightPosition"),
+                              at("uLightDirection"),
+                              at("uLightDiffuse"),
+                              at("uLightSpecular"),
+                              at("uLightAmbient"),
+                              at("uLightAttenuation"),
+                              at("uLightSpot"),
+                              at("uClipPlaneCount"),
+                              at("uClipPlane"),
+                              at("uTextureFactor"),
+                              at("uAlphaRef")};
     glUniform1i(at("uTexture0"), 0);
     glUniform1i(at("uTexture1"), 1);
     glUniform1i(at("uTexture2"), 2);
+    return slot.get();
+}
+
+bool GlRenderer::Init()
+{
+    m_VertexShader = CompileGlShader(GL_VERTEX_SHADER, kFixedFunctionVertexShader, "fixed-function");
+    // The program of the default state proves that the pair compiles and links here.
+    if (!m_VertexShader || !ProgramFor(FixedFragmentState{}))
+        return false;
 
     glGenVertexArrays(1, &m_VertexArray);
     glBindVertexArray(m_VertexArray);
@@ -333,7 +391,6 @@ void GlRenderer::ApplyRenderStates(const StateVector& s)
     glUniform1i(u.normalize, s.Render(RenderState::NormalizeNormals) ? 1 : 0);
     glUniform1i(u.localViewer, s.Render(RenderState::LocalViewer) ? 1 : 0);
     glUniform1i(u.specularEnable, s.Render(RenderState::SpecularEnable) ? 1 : 0);
-    glUniform1i(u.specularAdd, s.Render(RenderState::SpecularEnable) ? 1 : 0);
     bool colorVertex = s.Render(RenderState::ColorVertex) != 0;
     auto source = [&](RenderState state) { return colorVertex ? static_cast<GLint>(s.Render(state)) : 0; };
     glUniform4i(u.materialSource, source(RenderState::DiffuseMaterialSource),
@@ -344,8 +401,6 @@ void GlRenderer::ApplyRenderStates(const StateVector& s)
     glUniform4fv(u.globalAmbient, 1, color);
     ColorToFloats(s.Render(RenderState::TextureFactor), color);
     glUniform4fv(u.textureFactor, 1, color);
-    glUniform1i(u.alphaTest, s.Render(RenderState::AlphaTestEnable) ? 1 : 0);
-    glUniform1i(u.alphaFunc, static_cast<GLint>(s.Render(RenderState::AlphaFunc)));
     glUniform1i(u.alphaRef, static_cast<GLint>(s.Render(RenderState::AlphaRef) & 0xFF));
     glUniform1f(u.pointSize, BitsFloat(s.Render(RenderState::PointSize)));
 }
@@ -437,30 +492,16 @@ void GlRenderer::ApplyMaterial(const StateVector& s)
 
 void GlRenderer::ApplyStages(const StateVector& s)
 {
-    const Uniforms& u = *m_Uniforms;
-    GLint colorOp[3], alphaOp[3], colorArg[3][3], alphaArg[3][3], flags[3];
+    // The stages' operations are compiled into the program; only the texture-coordinate
+    // transforms are the vertex program's uniforms.
+    GLint flags[3];
     for (std::uint32_t i = 0; i < kShaderStages; ++i)
-    {
-        colorOp[i] = static_cast<GLint>(s.Stage(i, TextureStageState::ColorOp));
-        alphaOp[i] = static_cast<GLint>(s.Stage(i, TextureStageState::AlphaOp));
-        colorArg[i][0] = static_cast<GLint>(s.Stage(i, TextureStageState::ColorArg0));
-        colorArg[i][1] = static_cast<GLint>(s.Stage(i, TextureStageState::ColorArg1));
-        colorArg[i][2] = static_cast<GLint>(s.Stage(i, TextureStageState::ColorArg2));
-        alphaArg[i][0] = static_cast<GLint>(s.Stage(i, TextureStageState::AlphaArg0));
-        alphaArg[i][1] = static_cast<GLint>(s.Stage(i, TextureStageState::AlphaArg1));
-        alphaArg[i][2] = static_cast<GLint>(s.Stage(i, TextureStageState::AlphaArg2));
         flags[i] = static_cast<GLint>(s.Stage(i, TextureStageState::TextureTransformFlags));
-    }
-    glUniform1iv(u.colorOp, 3, colorOp);
-    glUniform1iv(u.alphaOp, 3, alphaOp);
-    glUniform3iv(u.colorArg, 3, &colorArg[0][0]);
-    glUniform3iv(u.alphaArg, 3, &alphaArg[0][0]);
-    glUniform1iv(u.textureFlags, 3, flags);
+    glUniform1iv(m_Uniforms->textureFlags, 3, flags);
 }
 
 void GlRenderer::ApplyTextures(const StateVector& s)
 {
-    GLint bound[3] = {};
     for (std::uint32_t i = 0; i < kShaderStages; ++i)
     {
         Texture* texture = s.textures[i];
@@ -473,7 +514,6 @@ void GlRenderer::ApplyTextures(const StateVector& s)
             }
             continue;
         }
-        bound[i] = 1;
         auto* object = static_cast<GlTextureObject*>(texture->m_DeviceObject);
         if (!object)
         {
@@ -522,11 +562,6 @@ void GlRenderer::ApplyTextures(const StateVector& s)
             ColorToFloats(object->border = border, color);
             glTexParameterfv(GL_TEXTURE_2D, GL_TEXTURE_BORDER_COLOR, color);
         }
-    }
-    if (std::memcmp(bound, m_BoundFlags, sizeof bound) != 0)
-    {
-        std::memcpy(m_BoundFlags, bound, sizeof bound);
-        glUniform1iv(m_Uniforms->textureBound, 3, bound);
     }
 }
 
@@ -617,16 +652,29 @@ void GlRenderer::Draw(const StateVector& s, std::uint32_t changed, const DrawCal
                       std::uint32_t backBufferHeight)
 {
     DeletePending();
-    glUseProgram(m_Program);
+    FixedFragmentState fragment = FragmentStateOf(s);
+    if (!m_Program || !(fragment == m_ProgramState))
+    {
+        Program* program = ProgramFor(fragment);
+        if (!program)
+            return; // logged when it was refused
+        if (program != m_Program)
+        {
+            // Uniforms belong to their program: the new one gets the whole state.
+            m_Program = program;
+            m_Uniforms = &program->uniforms;
+            changed = dirty::All;
+            m_LastFvf = 0xFFFFFFFF;
+        }
+        m_ProgramState = fragment;
+    }
+    glUseProgram(m_Program->name);
     glBindVertexArray(m_VertexArray);
     if (!m_Valid)
     {
         changed = dirty::All;
         for (int i = 0; i < 3; ++i)
-        {
             m_BoundNames[i] = 0xFFFFFFFF;
-            m_BoundFlags[i] = -1;
-        }
         m_LastFvf = 0xFFFFFFFF;
         m_Valid = true;
     }

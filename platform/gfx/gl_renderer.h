@@ -1,11 +1,14 @@
-// Draws checked draw calls with OpenGL: the fixed-function program, the stream buffers the
+// Draws checked draw calls with OpenGL: the fixed-function programs (one for each combination of
+// texture stages, specular sum and alpha test in use, made on first use), the stream buffers the
 // vertices and indices are copied into, textures uploaded from their memory copies, and the
 // GL state that render states map to. Lives inside the OpenGL device, with its context current.
 #pragma once
 
+#include "platform/gfx/gl_shaders.h"
 #include "platform/gfx/state_device.h"
 
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -20,7 +23,7 @@ class GlRenderer
     GlRenderer(const GlRenderer&) = delete;
     GlRenderer& operator=(const GlRenderer&) = delete;
 
-    // Compiles the program and makes the buffers; false (with a log line) when GL refuses.
+    // Compiles the shaders and makes the buffers; false (with a log line) when GL refuses.
     bool Init();
     // Draws into the bound back buffer of the given height. `changed` holds the dirty bits of
     // the state since the last draw.
@@ -31,6 +34,9 @@ class GlRenderer
 
   private:
     struct Uniforms;
+    struct Program;
+    // The program of the state's fragment work, made on first use; null when GL refuses it.
+    Program* ProgramFor(const FixedFragmentState& state);
     void ApplyRenderStates(const StateVector& state);
     void ApplyTransforms(const StateVector& state, std::uint32_t backBufferHeight);
     void ApplyLights(const StateVector& state);
@@ -44,12 +50,15 @@ class GlRenderer
                          std::uint32_t& used, const void* data, std::uint32_t size);
     void DeletePending();
 
-    std::unique_ptr<Uniforms> m_Uniforms;
-    std::uint32_t m_Program = 0, m_VertexArray = 0, m_VertexBuffer = 0, m_IndexBuffer = 0;
+    std::map<FixedFragmentState, std::unique_ptr<Program>> m_Programs;
+    Program* m_Program = nullptr; // the one in use
+    const Uniforms* m_Uniforms = nullptr; // its uniforms
+    FixedFragmentState m_ProgramState;
+    std::uint32_t m_VertexShader = 0;
+    std::uint32_t m_VertexArray = 0, m_VertexBuffer = 0, m_IndexBuffer = 0;
     std::uint32_t m_VertexCapacity = 0, m_VertexUsed = 0, m_IndexCapacity = 0, m_IndexUsed = 0;
     std::uint32_t m_LastFvf = 0xFFFFFFFF;
     std::uint32_t m_BoundNames[3] = {}; // the texture bound on each unit
-    std::int32_t m_BoundFlags[3] = {};  // the last `uTextureBound`
     bool m_Valid = false;
     // Texture names whose textures were released, deleted at the next draw (a texture may be
     // released while another context, or none, is current).

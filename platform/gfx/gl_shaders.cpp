@@ -7,10 +7,7 @@
 namespace gfx
 {
 
-namespace
-{
-
-GLuint CompileShader(GLenum kind, const char* source, const char* what)
+std::uint32_t CompileGlShader(std::uint32_t kind, const char* source, const char* what)
 {
     GLuint shader = glCreateShader(kind);
     glShaderSource(shader, 1, &source, nullptr);
@@ -28,26 +25,14 @@ GLuint CompileShader(GLenum kind, const char* source, const char* what)
     return shader;
 }
 
-} // namespace
-
-std::uint32_t BuildGlProgram(const char* vertexSource, const char* fragmentSource, const char* what)
+std::uint32_t LinkGlProgram(std::uint32_t vertexShader, std::uint32_t fragmentShader, const char* what)
 {
-    GLuint vs = CompileShader(GL_VERTEX_SHADER, vertexSource, what);
-    GLuint fs = CompileShader(GL_FRAGMENT_SHADER, fragmentSource, what);
-    if (!vs || !fs)
-    {
-        if (vs)
-            glDeleteShader(vs);
-        if (fs)
-            glDeleteShader(fs);
-        return 0;
-    }
     GLuint program = glCreateProgram();
-    glAttachShader(program, vs);
-    glAttachShader(program, fs);
+    glAttachShader(program, vertexShader);
+    glAttachShader(program, fragmentShader);
     glLinkProgram(program);
-    glDeleteShader(vs);
-    glDeleteShader(fs);
+    glDetachShader(program, vertexShader);
+    glDetachShader(program, fragmentShader);
     GLint ok = 0;
     glGetProgramiv(program, GL_LINK_STATUS, &ok);
     if (!ok)
@@ -58,6 +43,18 @@ std::uint32_t BuildGlProgram(const char* vertexSource, const char* fragmentSourc
         glDeleteProgram(program);
         return 0;
     }
+    return program;
+}
+
+std::uint32_t BuildGlProgram(const char* vertexSource, const char* fragmentSource, const char* what)
+{
+    GLuint vs = CompileGlShader(GL_VERTEX_SHADER, vertexSource, what);
+    GLuint fs = CompileGlShader(GL_FRAGMENT_SHADER, fragmentSource, what);
+    GLuint program = vs && fs ? LinkGlProgram(vs, fs, what) : 0;
+    if (vs)
+        glDeleteShader(vs);
+    if (fs)
+        glDeleteShader(fs);
     return program;
 }
 
@@ -250,8 +247,10 @@ void main()
 )";
 
 // The texture stages as Direct3D combines them: each stage's colour and alpha operation on up
-// to three arguments, stopping at the first stage whose colour operation is DISABLE.
-const char* const kFixedFunctionFragmentShader = R"(#version 330 core
+// to three arguments, stopping at the first stage whose colour operation is DISABLE. The
+// functions take the operations as arguments; `main`, written for one state, passes constants,
+// so the compiler keeps only the arithmetic of that state.
+const char* const kFragmentShaderFunctions = R"(
 in vec4 vDiffuse;
 in vec4 vSpecular;
 in vec2 vTexCoord[3];
@@ -260,15 +259,7 @@ out vec4 fragColor;
 uniform sampler2D uTexture0;
 uniform sampler2D uTexture1;
 uniform sampler2D uTexture2;
-uniform bool uTextureBound[3];
-uniform int uColorOp[3];
-uniform int uAlphaOp[3];
-uniform ivec3 uColorArg[3]; // arguments 0, 1, 2
-uniform ivec3 uAlphaArg[3];
 uniform vec4 uTextureFactor;
-uniform bool uSpecularAdd;
-uniform bool uAlphaTest;
-uniform int uAlphaFunc;
 uniform int uAlphaRef;
 
 vec4 Argument(int arg, vec4 texel, vec4 current)
@@ -313,18 +304,16 @@ vec4 Operation(int op, vec4 a0, vec4 a1, vec4 a2, vec4 texel, vec4 current)
     return a1;
 }
 
-bool Stage(int i, vec4 texel, inout vec4 current)
+// One enabled stage; an alpha operation of DISABLE keeps the current alpha.
+vec4 Stage(int colorOp, int alphaOp, ivec3 colorArg, ivec3 alphaArg, vec4 texel, vec4 current)
 {
-    if (uColorOp[i] == 1)
-        return false;
-    vec4 c = Operation(uColorOp[i], Argument(uColorArg[i].x, texel, current), Argument(uColorArg[i].y, texel, current),
-                       Argument(uColorArg[i].z, texel, current), texel, current);
+    vec4 c = Operation(colorOp, Argument(colorArg.x, texel, current), Argument(colorArg.y, texel, current),
+                       Argument(colorArg.z, texel, current), texel, current);
     float a = current.a;
-    if (uAlphaOp[i] != 1)
-        a = Operation(uAlphaOp[i], Argument(uAlphaArg[i].x, texel, current), Argument(uAlphaArg[i].y, texel, current),
-                      Argument(uAlphaArg[i].z, texel, current), texel, current).a;
-    current = clamp(vec4(c.rgb, a), 0.0, 1.0);
-    return true;
+    if (alphaOp != 1)
+        a = Operation(alphaOp, Argument(alphaArg.x, texel, current), Argument(alphaArg.y, texel, current),
+                      Argument(alphaArg.z, texel, current), texel, current).a;
+    return clamp(vec4(c.rgb, a), 0.0, 1.0);
 }
 
 bool Compare(int func, int value, int reference)
@@ -338,27 +327,32 @@ bool Compare(int func, int value, int reference)
     if (func == 7) return value >= reference;
     return true;
 }
-
-void main()
-{
-    vec4 current = vDiffuse;
-    // An unbound stage samples white.
-    vec4 t0 = uTextureBound[0] ? texture(uTexture0, vTexCoord[0]) : vec4(1.0);
-    if (Stage(0, t0, current))
-    {
-        vec4 t1 = uTextureBound[1] ? texture(uTexture1, vTexCoord[1]) : vec4(1.0);
-        if (Stage(1, t1, current))
-        {
-            vec4 t2 = uTextureBound[2] ? texture(uTexture2, vTexCoord[2]) : vec4(1.0);
-            Stage(2, t2, current);
-        }
-    }
-    if (uSpecularAdd)
-        current.rgb = min(current.rgb + vSpecular.rgb, vec3(1.0));
-    if (uAlphaTest && !Compare(uAlphaFunc, int(floor(current.a * 255.0 + 0.5)), uAlphaRef))
-        discard;
-    fragColor = current;
-}
 )";
+
+std::string FixedFunctionFragmentShader(const FixedFragmentState& state)
+{
+    std::string source = "#version 330 core\n";
+    source += kFragmentShaderFunctions;
+    source += "\nvoid main()\n{\n    vec4 current = vDiffuse;\n";
+    auto number = [](int value) { return std::to_string(value); };
+    auto args = [&](const std::uint8_t (&a)[3])
+    { return "ivec3(" + number(a[0]) + ", " + number(a[1]) + ", " + number(a[2]) + ")"; };
+    for (int i = 0; i < 3 && state.colorOp[i] != 1; ++i)
+    {
+        // An unbound stage samples white.
+        std::string texel = state.textureBound[i]
+                                ? "texture(uTexture" + number(i) + ", vTexCoord[" + number(i) + "])"
+                                : std::string("vec4(1.0)");
+        source += "    current = Stage(" + number(state.colorOp[i]) + ", " + number(state.alphaOp[i]) + ", " +
+                  args(state.colorArg[i]) + ", " + args(state.alphaArg[i]) + ", " + texel + ", current);\n";
+    }
+    if (state.specularAdd)
+        source += "    current.rgb = min(current.rgb + vSpecular.rgb, vec3(1.0));\n";
+    if (state.alphaFunc != 0)
+        source += "    if (!Compare(" + number(state.alphaFunc) +
+                  ", int(floor(current.a * 255.0 + 0.5)), uAlphaRef))\n        discard;\n";
+    source += "    fragColor = current;\n}\n";
+    return source;
+}
 
 } // namespace gfx
