@@ -146,10 +146,6 @@ class CAIGameLogic : public C_AI
     void OnHudButton(const std::string& controlID);
     // Takes the whole stock of bonus n as the armed level (up to 3); false with an empty stock.
     bool ArmHudBonus(int n);
-    // Gives an armed bonus back to its stock and hides its highlights and the spot.
-    void DisarmBonus();
-    // Applies the armed bonus at the mouse; a hammer or key without a target stays armed.
-    void UseArmedBonus();
     // The tile cell under the point first, then every other tile cell within the radius.
     bool HammerTargets(plat::Vec2 point, float radius, std::vector<tCellIndex>& out) const;
     // The locked ball under the mouse first, then every other locked ball within the radius.
@@ -355,6 +351,8 @@ class CAIGameLogic : public C_AI
     // Sets off a field-bonus ball and hides the field-bonus help balloons.
     void ActivateFieldBonus(CFieldBall* ball);
     void GiveArmedBonusBack();
+    void DisarmBonus();
+    void UseArmedBonus();
     void DetonateFieldBonuses(std::vector<CFieldBall*>&) {}
     void OnMoveMade(const std::vector<plat::Vec3>&) {}
     // Steps of other parts of the game that the field's rules call.

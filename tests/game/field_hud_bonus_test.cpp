@@ -433,6 +433,15 @@ TEST_F(HudBonusTest, TheAimRaisesTheTargetsHighlightsAndScalesTheSpotToTheRadius
     EXPECT_EQ(LockHighlight(locked[0])->GetAlpha(), 192);
     EXPECT_EQ(LockHighlight(locked[1])->GetAlpha(), 255);
     EXPECT_EQ(Stock(1), 2); // the hammer went back
+
+    // A level cleared under an armed hammer takes its spot away with the bonus.
+    logic->OnHudButton("HUD\\Bonus1\\Button");
+    Step();
+    EXPECT_TRUE(spot->m_bVisible);
+    logic->ClearLevel(false);
+    EXPECT_FALSE(spot->m_bVisible);
+    EXPECT_EQ(Stock(1), 2);
+    EXPECT_EQ(Stock(2), 1);
 }
 
 // ----- the busy field -----
