@@ -147,8 +147,8 @@ void CAIGameLogic::HitTilesInRadius(plat::Vec2 at, float radius, bool destroy)
         CFieldCell& cell = Cell(index.iRow, index.iColumn);
         if (cell.m_iTileKind == -1 || cell.m_iTileKind == 7)
             continue;
-        const bool changed =
-            destroy ? DestroyTile(cell, index.iRow, index.iColumn) : HitTile(cell, 4, index.iRow, index.iColumn);
+        const bool changed = destroy ? DestroyTile(cell, index.iRow, index.iColumn)
+                                     : HitTile(cell, 4, index.iRow, index.iColumn);
         if (!changed)
             continue;
         // A passing field-bonus ball on the cell, burnt at once: only its burn effect stays.

@@ -258,7 +258,8 @@ void CAIGameLogic::UseArmedBonus()
     }
     case 3:
     {
-        const std::int64_t added = static_cast<std::int64_t>(m_iTimeTotal) * m_ClockBonusTimes[level - 1] / 100;
+        const std::int64_t added =
+            static_cast<std::int64_t>(m_iTimeTotal) * m_ClockBonusTimes[level - 1] / 100;
         m_iTimeLeft = static_cast<int>(std::min<std::int64_t>(m_iTimeLeft + added, m_iTimeTotal));
         done();
         CMusicManager::PlaySoundByName(m_sClockSound);
@@ -304,7 +305,8 @@ bool CAIGameLogic::HammerTargets(plat::Vec2 point, float radius, std::vector<tCe
 bool CAIGameLogic::KeyTargets(plat::Vec2 point, float radius, std::vector<CFieldBall*>& out) const
 {
     out.clear();
-    auto target = [](const CFieldBall* ball) { return ball->m_bLocked && ball->m_pEntity && ball->m_iColor != -1; };
+    auto target = [](const CFieldBall* ball)
+    { return ball->m_bLocked && ball->m_pEntity && ball->m_iColor != -1; };
     CFieldBall* under = PickBallAtMouse(true);
     if (under && target(under))
         out.push_back(under);
@@ -397,7 +399,8 @@ void CAIGameLogic::UpdateHighlightSpot(bool show, plat::Vec2 point, float radius
     spot->UpdateVisibility();
     // A uniform scale that makes the model's largest extent the circle's diameter.
     const plat::Box3& box = spot->m_ModelBox;
-    const float extent = std::max({box.vMax.x - box.vMin.x, box.vMax.y - box.vMin.y, box.vMax.z - box.vMin.z});
+    const float extent =
+        std::max({box.vMax.x - box.vMin.x, box.vMax.y - box.vMin.y, box.vMax.z - box.vMin.z});
     const float scale = extent > 0.0f ? 2.0f * radius / extent : 1.0f; // no box: left unscaled
     gfx::Matrix& m = spot->m_mLocal;
     const float z = m.m[3][2];

@@ -29,7 +29,8 @@ class FieldBonusTest : public FieldTest
     {
         g_AIBoot.Register("CAIStubControl", &CreateAIOf<CAIStubControl>);
         CFrontendManager::DestroyInstance();
-        const std::string highlight = "<SubEntityList><SubEntity FileName=\"highlight.xml\"/></SubEntityList>";
+        const std::string highlight =
+            "<SubEntityList><SubEntity FileName=\"highlight.xml\"/></SubEntityList>";
         EntityFile("lock.xml", "Lock", Model() + highlight);
         EntityFile("message.xml", "BaloonMessage Entity",
                    "<Model FileName=\"Plain.xml\"/>" +
@@ -43,9 +44,9 @@ class FieldBonusTest : public FieldTest
             {"Scaling Text Message", "scaling.xml"},
             {"FadeOut Level", "fadeout.xml"},
         };
-        for (const char* name : {"HighLight Spot", "Wave Red", "RouletteX16", "RouletteX12", "RouletteX8",
-                                 "Bonus1Useless Message", "Bonus2Useless Message", "Bonus4Useless Message",
-                                 "BallBurn"})
+        for (const char* name :
+             {"HighLight Spot", "Wave Red", "RouletteX16", "RouletteX12", "RouletteX8",
+              "Bonus1Useless Message", "Bonus2Useless Message", "Bonus4Useless Message", "BallBurn"})
         {
             const std::string file = std::string(name) + ".xml";
             EntityFile(file, name, Model());
@@ -105,12 +106,14 @@ class FieldBonusTest : public FieldTest
     // ----- the HUD -----
     static void SetStock(int bonus, int amount)
     {
-        CBroker::Instance()->SetIntSubParameter("Bonuses\\Bonus" + std::to_string(bonus) + "\\iAmount", amount);
+        CBroker::Instance()->SetIntSubParameter("Bonuses\\Bonus" + std::to_string(bonus) + "\\iAmount",
+                                                amount);
     }
     static int Stock(int bonus)
     {
         int amount = -99;
-        CBroker::Instance()->GetIntSubParameter("Bonuses\\Bonus" + std::to_string(bonus) + "\\iAmount", amount);
+        CBroker::Instance()->GetIntSubParameter("Bonuses\\Bonus" + std::to_string(bonus) + "\\iAmount",
+                                                amount);
         return amount;
     }
     static std::string ButtonID(int bonus) { return "HUD\\Bonus" + std::to_string(bonus) + "\\Button"; }

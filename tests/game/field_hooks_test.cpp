@@ -31,8 +31,8 @@ TEST_F(FieldHooksTest, TheSweepTouchesTheNearestCandidateWithinItsReach)
     struct Case
     {
         const char* name;
-        char ball;  // 'L' a locked ball on P, 'U' an unlocked one, '-' none
-        char tile;  // 'P' a tile on P's cell, 'N' on (15, 16) beside it, '-' none
+        char ball; // 'L' a locked ball on P, 'U' an unlocked one, '-' none
+        char tile; // 'P' a tile on P's cell, 'N' on (15, 16) beside it, '-' none
         float from, to;
         int flags;
         bool hit;

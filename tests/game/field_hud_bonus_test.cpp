@@ -25,8 +25,8 @@ class HudBonusTest : public FieldBonusTest
         Game()->m_iEpisode = 1;
         Game()->m_iLevel = 1;
         // A file of its own for each field: the cache keeps a document once read.
-        fieldEntity = Manager()->CreateEntityFromFile(
-            EntityFile("field" + std::to_string(++fields) + ".xml", "Field", AIList(AI("CAIGameLogic", keys))));
+        fieldEntity = Manager()->CreateEntityFromFile(EntityFile("field" + std::to_string(++fields) + ".xml",
+                                                                 "Field", AIList(AI("CAIGameLogic", keys))));
         CAIGameLogic* logic = Logic();
         Step();
         EXPECT_TRUE(RunUntilQuiet());
@@ -184,7 +184,8 @@ TEST_F(HudBonusTest, TheHammerDestroysTheTilesAroundTheClickOrStaysArmed)
     for (const Case& test : cases)
     {
         SCOPED_TRACE(test.name);
-        CAIGameLogic* logic = Board(kScores + Key("sHammerRadii", test.radii) + Key("sHammerSound", "hammer"));
+        CAIGameLogic* logic =
+            Board(kScores + Key("sHammerRadii", test.radii) + Key("sHammerSound", "hammer"));
         Sounds({"hammer"});
         SetStock(1, test.stock);
         logic->m_BonusProgress[0] = 40.0f;
@@ -481,7 +482,8 @@ TEST_F(HudBonusTest, TheButtonsAreShutWhileTheFieldIsBusy)
 
 TEST_F(HudBonusTest, TheSelfTestPlayerUsesOneBonusATickInItsOrder)
 {
-    CAIGameLogic* logic = Board(kScores + Key("iScorePerLock_ByRoulette", "7") + Key("sTransparencyBonusTimes", "5"));
+    CAIGameLogic* logic =
+        Board(kScores + Key("iScorePerLock_ByRoulette", "7") + Key("sTransparencyBonusTimes", "5"));
     logic->m_bMegaSelfTest = true;
     for (int i = 1; i <= 5; ++i)
         SetStock(i, 1);
