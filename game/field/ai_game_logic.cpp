@@ -337,11 +337,11 @@ void CAIGameLogic::RunRebuildMode()
 
 void CAIGameLogic::Play()
 {
-    if (m_bOnHold && --m_iHoldTicks <= 0)
+    if (m_bOnHold && --m_iHoldTicksLeft <= 0)
     {
         m_bOnHold = false;
         m_iHoldCount = 0;
-        m_iHoldTicks = 0;
+        m_iHoldTicksLeft = 0;
     }
     if (m_iFieldState == 0)
         RefillField();
@@ -368,7 +368,7 @@ void CAIGameLogic::Play()
     UpdateMoveHint();
     UpdateTimer();
     WriteBonusProgress();
-    UpdateHudBonusButtons();
+    DisableHudButtonsWhileBusy();
     UpdateArmedCursor();
     HandleMessages();
     UpdateHelpBalloons();
@@ -397,12 +397,4 @@ void CAIGameLogic::UpdateArmedCursor()
         CBroker::Instance()->SetStringSubParameter("Mouse\\sCursor", "Hammer");
     else if (m_iArmedBonus == 2)
         CBroker::Instance()->SetStringSubParameter("Mouse\\sCursor", "Key");
-}
-
-void CAIGameLogic::HandleMessages()
-{
-    for (const CMessagesBroker::tMessage& message : CMessagesBroker::Instance()->m_CurrentMessages)
-        if (message.m_Type == MT_FadingFinished && m_bLevelFailed)
-            m_bFadeOutDone = true;
-    // ButtonPressed reaches the HUD bonus buttons once they are built.
 }

@@ -137,6 +137,43 @@ class CAIGameLogic : public C_AI
     // A swap of `a` (moving first) with `b`: selection, hover and marks cleared, swap state 1.
     void StartSwap(CFieldBall* a, CFieldBall* b);
 
+    // --- HUD bonus use (1 hammer, 2 key, 3 clock, 4 wizard, 5 roulette) ---
+    struct tCellIndex
+    {
+        int iRow, iColumn;
+    };
+    // A pressed HUD bonus button (its ID compared ignoring case); other IDs are ignored.
+    void OnHudButton(const std::string& controlID);
+    // Takes the whole stock of bonus n as the armed level (up to 3); false with an empty stock.
+    bool ArmHudBonus(int n);
+    // The tile cell under the point first, then every other tile cell within the radius.
+    bool HammerTargets(plat::Vec2 point, float radius, std::vector<tCellIndex>& out) const;
+    // The locked ball under the mouse first, then every other locked ball within the radius.
+    bool KeyTargets(plat::Vec2 point, float radius, std::vector<CFieldBall*>& out) const;
+    void ShowTileHighlights(bool on);
+    void ShowLockHighlights(bool on);
+    void UpdateHammerAim();
+    void UpdateKeyAim();
+    // The "HighLight Spot" over the circle of `radius` around the point.
+    void UpdateHighlightSpot(bool show, plat::Vec2 point, float radius);
+    void UpdateTransparency();
+    // Replaces the balloon message on screen by the registered entity `entityName`.
+    CEntity* ShowBaloonMessage(const std::string& entityName);
+    void DisableHudButtonsWhileBusy();
+
+    // --- hooks for the rain and the roulette ---
+    // A circle of `radius` moving from `from` to `to` (x and y): true on a contact, which is
+    // then written to `to`. Flags: 1 any ball, 2 locked balls, 4 tiles.
+    bool SweepHitTest(const plat::Vec3& from, plat::Vec3& to, float radius, int flags);
+    // Unlocks the key's targets around the point; how many.
+    int UnlockBallsInRadius(plat::Vec2 at, float radius);
+    // Hits (or destroys) the hammer's targets around the point.
+    void HitTilesInRadius(plat::Vec2 at, float radius, bool destroy);
+    // Removes every plain ball of the colour that no tile covers.
+    void BlowBallsOfColor(int colour);
+    // Holds the game (input, matching, scans) until every hold is released or `ticks` pass.
+    void HoldGame(bool hold, int ticks);
+
     static inline CAIGameLogic* s_pInstance = nullptr;
     // A level start reseeds the generator from the clock; tests clear this to keep their seed.
     static inline bool s_bSeedFromClock = true;
@@ -159,7 +196,7 @@ class CAIGameLogic : public C_AI
     bool m_bFadeOutDone = false;
     bool m_bOnHold = false;
     int m_iHoldCount = 0;
-    int m_iHoldTicks = 0;
+    int m_iHoldTicksLeft = 0; // the hold's safety time-out
     int m_iTilesLeft = -1;
     int m_iTilesTotal = -1;
     int m_iLocksLeft = -1;
@@ -213,6 +250,12 @@ class CAIGameLogic : public C_AI
     std::vector<CEntity*> m_BallPointers;
     float m_fMusicVolumeFactor = 1.0f;
     float m_BonusProgress[kHudBonuses] = {};
+    // The HUD bonuses' aim: the mouse points of the last target searches and the spot entity.
+    plat::Vec2 m_HammerAimPoint{-1e9f, -1e9f};
+    plat::Vec2 m_KeyAimPoint{-1e9f, -1e9f};
+    CEntity* m_pHighlightSpot = nullptr;
+    std::int32_t m_iHighlightSpotID = -1;
+    bool m_bHighlightSpotFailed = false; // never tried again
     std::unique_ptr<enXml> m_pHudState; // "HUDState": copies of Game\Score and Bonus
 
     // Parameters (times in ticks, speeds per tick).
@@ -303,20 +346,20 @@ class CAIGameLogic : public C_AI
     bool SlideSwapPair(bool back);
     void UpdateSelfTest();
     // The self-test player's use of HUD bonuses; true when it used one.
-    bool SelfTestUseBonus() { return false; }
+    bool SelfTestUseBonus();
     void ClearMarks();
     // Sets off a field-bonus ball and hides the field-bonus help balloons.
     void ActivateFieldBonus(CFieldBall* ball);
     void GiveArmedBonusBack();
     void DisarmBonus();
-    void UseArmedBonus() {}
+    void UseArmedBonus();
     void DetonateFieldBonuses(std::vector<CFieldBall*>&) {}
     void OnMoveMade(const std::vector<plat::Vec3>&) {}
     // Steps of other parts of the game that the field's rules call.
     void BuildRays() {}
     void MarkRayCells() {}
     void ExpireCounters() {}
-    void UnlockRaysAt(CFieldBall*) {}
+    void OnBallUnlocked(CFieldBall*) {}
     void AddBonusProgress(int) {}
     void ReleaseFlyingCard(int, int) {}
     void ComboStep(bool byPlayer, const std::vector<plat::Vec3>& positions);
@@ -324,7 +367,6 @@ class CAIGameLogic : public C_AI
     void UpdateRays() {}
     void FadeOutField() {}
     void ShowTimeBonusDigits(int) {}
-    void UpdateHudBonusButtons() {}
     void HandleMessages();
     void UpdateHelpBalloons() {}
     void UpdateGlare() {}

@@ -167,6 +167,7 @@ void CAIGameLogic::ClearLevel(bool alsoBackground)
         DeleteFieldEntity(m_pBackgroundEntity, m_iBackgroundEntityID);
     m_iMoves = m_iPendingBonuses = m_iPendingCounters = 0;
     m_iCrystalLevel = m_iCrystalsThisLevel = m_iLevelScore = m_iTransparencyLeft = 0;
+    UpdateHighlightSpot(false, {0.0f, 0.0f}, 0.0f); // an armed bonus's spot goes with it
     // From the destructor at the end of the run the broker may be gone already: not made anew.
     CBroker* broker = CBroker::s_pInstance;
     if (!broker)

@@ -87,7 +87,7 @@ void CAIGameLogic::UpdateInput()
     CFieldBall* previous = m_pHoverBall;
     if (previous)
         ShowSelectionMark(previous, previous->m_bMarked);
-    m_pHoverBall = m_iArmedBonus > 0 ? nullptr : PickBallAtMouse(true);
+    m_pHoverBall = m_iArmedBonus > 0 ? nullptr : PickBallAtMouse(m_iTransparencyLeft <= 0);
     if (m_pHoverBall && m_pHoverBall->m_bLocked)
         m_pHoverBall = nullptr;
     if (m_pHoverBall)
@@ -155,12 +155,6 @@ void CAIGameLogic::UpdateInput()
             m_pSelectedBall = nullptr;
         }
     }
-}
-
-void CAIGameLogic::DisarmBonus()
-{
-    GiveArmedBonusBack();
-    // The highlights of the armed bonus go with the HUD bonus use.
 }
 
 bool CAIGameLogic::EndBrokenSwap()

@@ -175,7 +175,7 @@ void CAIGameLogic::RemoveBalls(std::vector<CFieldBall*>& balls, bool byRay, bool
             ball->m_bLocked = false;
             SetBallLock(ball->m_pEntity, false);
             --m_iLocksLeft;
-            UnlockRaysAt(ball);
+            OnBallUnlocked(ball);
             GetGameManager()->AddScore(m_iScoreAddPerLockUnlock);
             m_iLevelScore += m_iScoreAddPerLockUnlock;
             if (removeLocked)

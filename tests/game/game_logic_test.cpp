@@ -443,13 +443,13 @@ TEST_F(GameLogicTest, AHoldEndsWhenItsTicksRunOut)
     CAIGameLogic* logic = StartedField();
     logic->m_bOnHold = true;
     logic->m_iHoldCount = 2;
-    logic->m_iHoldTicks = 2;
+    logic->m_iHoldTicksLeft = 2;
     Step();
     EXPECT_TRUE(logic->m_bOnHold);
     Step();
     EXPECT_FALSE(logic->m_bOnHold);
     EXPECT_EQ(logic->m_iHoldCount, 0);
-    EXPECT_EQ(logic->m_iHoldTicks, 0);
+    EXPECT_EQ(logic->m_iHoldTicksLeft, 0);
 }
 
 TEST_F(GameLogicTest, AResumedPuzzleWithoutAPuzzlePlaysOnAFreshField)
