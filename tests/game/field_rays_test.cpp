@@ -145,6 +145,25 @@ TEST_F(FieldRaysTest, RemovingTheMiddleLockFadesBothRaysThenTheOuterLocksJoinAnd
     EXPECT_EQ(logic->m_iLocksLeft, 2);
 }
 
+TEST_F(FieldRaysTest, RayTimesOfZeroStillLetARayGrowAndFade)
+{
+    CAIGameLogic* logic = EmptyField(Key("fRayAppearTime", "0") + Key("fRayDisappearTime", "0") +
+                                     Key("fRayPropagationTime", "0"));
+    Board({"a1.1a"});
+    logic->BuildRays(false);
+    ASSERT_EQ(Rays(), "0,0-0,4");
+    logic->UpdateRays(); // the whole appear animation
+    EXPECT_TRUE(logic->m_Rays[0].Segments[0]->m_bVisible);
+    logic->UpdateRays(); // a step every tick
+    EXPECT_EQ(logic->Cell(0, 1).m_pBall, nullptr);
+    logic->UpdateRays();
+    EXPECT_TRUE(logic->m_Rays[0].bComplete);
+    std::vector<CFieldBall*> end{logic->Cell(0, 4).m_pBall};
+    logic->RemoveBalls(end, false, true, false);
+    logic->UpdateRays(); // fades in one tick
+    EXPECT_EQ(Rays(), "");
+}
+
 TEST_F(FieldRaysTest, AFieldBonusBallInARaysWayIsSetOffBeforeTheBurn)
 {
     CAIGameLogic* logic = EmptyField(kRayTimes + Key("fBombRadius", "5"));
