@@ -100,12 +100,14 @@ void CAIGameLogic::SpawnEnergyLine(CFieldBall* ball)
              (target->m_WorldBox.vMin.z + target->m_WorldBox.vMax.z) * 0.5f};
     const gfx::Matrix& m = ball->m_pEntity->m_mLocal;
     const plat::Vec3 p{m.m[3][0], m.m[3][1], m.m[3][2]};
-    enEntityManager::Instance()->CreateEntityByNameWithMatrix(kEnergyLineNames[k], EnergyLineMatrix(p, t), false);
+    enEntityManager::Instance()->CreateEntityByNameWithMatrix(kEnergyLineNames[k], EnergyLineMatrix(p, t),
+                                                              false);
 }
 
 void CAIGameLogic::SpawnWhiteEnergyLine(const plat::Vec3& from, const plat::Vec3& to)
 {
-    enEntityManager::Instance()->CreateEntityByNameWithMatrix("Energy Line White", EnergyLineMatrix(from, to), false);
+    enEntityManager::Instance()->CreateEntityByNameWithMatrix("Energy Line White", EnergyLineMatrix(from, to),
+                                                              false);
 }
 
 void CAIGameLogic::ReleaseFlyingCard(int row, int column)

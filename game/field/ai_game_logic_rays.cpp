@@ -38,7 +38,8 @@ plat::Vec3 BallPosition(const CAIGameLogic& logic, const CFieldBall* ball)
 
 bool IsEntityAlive(const CEntity* entity, std::int32_t id)
 {
-    return entity && enEntityManager::s_pInstance && enEntityManager::s_pInstance->GetEntityByID(id) == entity;
+    return entity && enEntityManager::s_pInstance &&
+           enEntityManager::s_pInstance->GetEntityByID(id) == entity;
 }
 
 // Along a row (true) or a column; the ends' fixed and varying coordinates.
@@ -185,10 +186,12 @@ void CAIGameLogic::BuildRays(bool fromScratch)
                 continue;
             bool clear = true;
             if (sameRow)
-                for (int c = std::min(p->m_iColumn, q->m_iColumn) + 1; clear && c < std::max(p->m_iColumn, q->m_iColumn); ++c)
+                for (int c = std::min(p->m_iColumn, q->m_iColumn) + 1;
+                     clear && c < std::max(p->m_iColumn, q->m_iColumn); ++c)
                     clear = !locked(Cell(p->m_iRow, c)) && !Cell(p->m_iRow, c).m_bHole;
             else
-                for (int r = std::min(p->m_iRow, q->m_iRow) + 1; clear && r < std::max(p->m_iRow, q->m_iRow); ++r)
+                for (int r = std::min(p->m_iRow, q->m_iRow) + 1; clear && r < std::max(p->m_iRow, q->m_iRow);
+                     ++r)
                     clear = !locked(Cell(r, p->m_iColumn)) && !Cell(r, p->m_iColumn).m_bHole;
             if (!clear)
                 continue;
@@ -454,7 +457,8 @@ static void DetonateArea(CAIGameLogic& logic, CFieldBall* bonus, std::vector<CFi
 void CAIGameLogic::DetonateBomb(CFieldBall* bonus, std::vector<CFieldBall*>& caught)
 {
     const float radius = m_fBombRadius;
-    const int reach = static_cast<int>((static_cast<float>(m_iTilesBlowDistance) + radius) * 0.0390625f + 2.0f);
+    const int reach =
+        static_cast<int>((static_cast<float>(m_iTilesBlowDistance) + radius) * 0.0390625f + 2.0f);
     auto inArea = [radius](const plat::Vec3& p, const plat::Vec3& q)
     {
         const float dx = q.x - p.x, dy = q.y - p.y, dz = q.z - p.z;
@@ -466,7 +470,8 @@ void CAIGameLogic::DetonateBomb(CFieldBall* bonus, std::vector<CFieldBall*>& cau
         return std::sqrt(dx * dx + dy * dy) <= radius;
     };
     DetonateArea(*this, bonus, caught, 0, inArea, tileInArea, std::clamp(bonus->m_iRow - reach, 0, kSize - 1),
-                 std::clamp(bonus->m_iRow + reach, 0, kSize - 1), std::clamp(bonus->m_iColumn - reach, 0, kSize - 1),
+                 std::clamp(bonus->m_iRow + reach, 0, kSize - 1),
+                 std::clamp(bonus->m_iColumn - reach, 0, kSize - 1),
                  std::clamp(bonus->m_iColumn + reach, 0, kSize - 1));
 }
 
@@ -485,6 +490,7 @@ void CAIGameLogic::DetonateLightningHoriz(CFieldBall* bonus, std::vector<CFieldB
 {
     const float half = m_fLightningHorizHeight / 2.0f + 12.0f;
     auto inArea = [half](const plat::Vec3& p, const plat::Vec3& q) { return std::fabs(q.y - p.y) <= half; };
-    auto tileInArea = [half](const plat::Vec3& p, const CFieldCell& cell) { return std::fabs(cell.m_fY - p.y) <= half; };
+    auto tileInArea = [half](const plat::Vec3& p, const CFieldCell& cell)
+    { return std::fabs(cell.m_fY - p.y) <= half; };
     DetonateArea(*this, bonus, caught, 2, inArea, tileInArea, 0, kSize - 1, 0, kSize - 1);
 }

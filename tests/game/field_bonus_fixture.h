@@ -18,8 +18,8 @@ class FieldBonusTest : public FieldTest
     {
         RegisterPlainEntities({"Ray Segment", "Digit Message", "Bomb Effect", "Lightning Effect",
                                "LightningHoriz Effect", "Bomb Icon", "Lightning Icon", "LightningHoriz Icon",
-                               "Energy Line Yellow", "Energy Line Cyan", "Energy Line Blue", "Energy Line Red",
-                               "Energy Line Green", "Energy Line White"});
+                               "Energy Line Yellow", "Energy Line Cyan", "Energy Line Blue",
+                               "Energy Line Red", "Energy Line Green", "Energy Line White"});
     }
 
     // A started all-plain field of four colours, then emptied of its balls and pieces.

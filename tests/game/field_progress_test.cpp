@@ -84,9 +84,9 @@ TEST_F(FieldProgressTest, RemovedBallsFillTheirColoursBonusUpToAStockOfThree)
         bool line, sound;
     };
     const Case cases[] = {
-        {0, 98, 0, 99, true, false},   // on the way
-        {0, 99, 1, 0, true, true},     // the hundredth ball
-        {2, 99, 3, 100, true, true},   // the third stock: the bar stays full
+        {0, 98, 0, 99, true, false},    // on the way
+        {0, 99, 1, 0, true, true},      // the hundredth ball
+        {2, 99, 3, 100, true, true},    // the third stock: the bar stays full
         {3, 100, 3, 100, false, false}, // stocked up: nothing more, no line
     };
     for (const Case& c : cases)
@@ -171,8 +171,9 @@ TEST_F(FieldProgressTest, TheComboStepCountsPlaysTheSoundOfItsLevelAndScoresItUn
     for (int i = 1; i <= 20; ++i)
         sounds.push_back("Combo" + std::to_string(i));
     Sounds(sounds);
-    CAIGameLogic* logic = EmptyField(Key("sCombosBrokerPath", "Combometer\\iCombos") +
-                                     Key("iScoreAddPerComboLevel", "3") + Key("p3ComboEnergyLineDestination", "600,40,0.5"));
+    CAIGameLogic* logic =
+        EmptyField(Key("sCombosBrokerPath", "Combometer\\iCombos") + Key("iScoreAddPerComboLevel", "3") +
+                   Key("p3ComboEnergyLineDestination", "600,40,0.5"));
     struct Case
     {
         int combos;
@@ -218,7 +219,8 @@ TEST_F(FieldProgressTest, TheComboStepCountsPlaysTheSoundOfItsLevelAndScoresItUn
 TEST_F(FieldProgressTest, TheComboSoundCutsTheExplosionOfItsTickAndTheComboBeforeIt)
 {
     Sounds({"Blow", "Combo1", "Combo2"});
-    CAIGameLogic* logic = EmptyField(Key("sBallsExplosionSounds", "Blow") + Key("sCombosBrokerPath", "Combometer\\iCombos"));
+    CAIGameLogic* logic =
+        EmptyField(Key("sBallsExplosionSounds", "Blow") + Key("sCombosBrokerPath", "Combometer\\iCombos"));
     CBroker::Instance()->SetIntSubParameter("Combometer\\iCombos", 0);
     logic->PlayBlowSound(3, false);
     const CSoundChannel blow = logic->m_BlowChannel;

@@ -19,8 +19,9 @@ class FieldRaysTest : public FieldBonusTest
     {
         std::string text;
         for (const CAIGameLogic::tRay& ray : Logic()->m_Rays)
-            text += (text.empty() ? "" : " ") + std::to_string(ray.iRowA) + "," + std::to_string(ray.iColumnA) + "-" +
-                    std::to_string(ray.iRowB) + "," + std::to_string(ray.iColumnB);
+            text += (text.empty() ? "" : " ") + std::to_string(ray.iRowA) + "," +
+                    std::to_string(ray.iColumnA) + "-" + std::to_string(ray.iRowB) + "," +
+                    std::to_string(ray.iColumnB);
         return text;
     }
     static bool Visible(const CEntity* entity) { return entity->m_bVisible; }
@@ -90,8 +91,9 @@ TEST_F(FieldRaysTest, LockedCellsPairIntoRaysOnlyAcrossFreeCellsOfOneRowOrColumn
 TEST_F(FieldRaysTest, RemovingTheMiddleLockFadesBothRaysThenTheOuterLocksJoinAndBurnTheBallsBetween)
 {
     Sounds({"RayIn", "RayOut", "Unlock", "Burn"});
-    CAIGameLogic* logic = EmptyField(kRayTimes + Key("sRayAppearSound", "RayIn") + Key("sRayDisappearSound", "RayOut") +
-                                     Key("sLockUnlockSound", "Unlock") + Key("sBallsBurnByRaySound", "Burn"));
+    CAIGameLogic* logic =
+        EmptyField(kRayTimes + Key("sRayAppearSound", "RayIn") + Key("sRayDisappearSound", "RayOut") +
+                   Key("sLockUnlockSound", "Unlock") + Key("sBallsBurnByRaySound", "Burn"));
     Board({"a.a.a"});
     logic->BuildRays(true);
     logic->MarkRayCells();
@@ -322,7 +324,7 @@ TEST_F(FieldRaysTest, AHorizontalLightningTakesItsHeightAcrossTheWholeFieldLocks
 TEST_F(FieldRaysTest, ALightningTakesBallsUpwardsButTilesReachHalfItsWidthBelow)
 {
     CAIGameLogic* logic = EmptyField(Key("fLightningWidth", "30")); // reach 27 to each side
-    Board({"1...", "...", "..V2", "..3..", "....0"}, 8, 8); // V on (10, 10)
+    Board({"1...", "...", "..V2", "..3..", "....0"}, 8, 8);         // V on (10, 10)
     for (auto [r, c] : {std::pair{9, 10}, {11, 10}, {12, 12}})
         logic->Cell(r, c).m_iTileKind = 0;
     Board({"2"}, 9, 10);
@@ -357,7 +359,9 @@ TEST_F(FieldRaysTest, ASeededSelfTestRunWithCountersRaysAndFieldBonusesKeepsTheF
 {
     // Locks in a row and a column for rays, gold tiles, a counter ball every move and a field
     // bonus every fifth; the self-test player makes moves and sets off field-bonus balls.
-    LevelFile(1, 1, {"gggggggg", ".L..L..L", "........", ".L......", "........", ".L..s...", "........", "gggggggg"});
+    LevelFile(
+        1, 1,
+        {"gggggggg", ".L..L..L", "........", ".L......", "........", ".L..s...", "........", "gggggggg"});
     Stats(1, Key("iNumColors", "4") + Key("iTime", "100") + Key("iNumStepsForNewCounter", "1") +
                  Key("iNumStepsForNewBonus", "5") + Key("iMaxCountersPerRing", "2"));
     Game()->m_iEpisode = 1;
