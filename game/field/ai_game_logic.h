@@ -146,11 +146,12 @@ class CAIGameLogic : public C_AI
         int iRowA = 0, iColumnA = 0;
         int iRowB = 0, iColumnB = 0;
         bool bComplete = false;
-        int iAppearLeft = -1;    // ticks of the appear animation left; below 0 once growing
-        int iStep = 0;           // propagation steps done
-        int iStepLeft = 0;       // ticks to the next propagation step
-        int iDisappearLeft = 0;  // ticks of the fade left, 0 when not fading
-        std::vector<CEntity*> Segments; // "Ray Segment" per cell between the ends, lower first
+        int iAppearLeft = -1;   // ticks of the appear animation left; below 0 once growing
+        int iStep = 0;          // propagation steps done
+        int iStepLeft = 0;      // ticks to the next propagation step
+        int iDisappearLeft = 0; // ticks of the fade left, 0 when not fading
+        // A "Ray Segment" per cell between the ends, the lower coordinate first, with its ID.
+        std::vector<CEntity*> Segments;
         std::vector<std::int32_t> SegmentIDs;
     };
     // A move of the player: the move counter, the counters' count-down, new counter and
