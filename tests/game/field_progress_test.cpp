@@ -37,14 +37,6 @@ class FieldProgressTest : public FieldBonusTest
         bar->UpdateWorldBoundingBox();
         return bar;
     }
-    // The centre of the entity's world box, or its place when the box is empty.
-    static plat::Vec3 Centre(const CEntity* entity)
-    {
-        if (IsEmptyBox(entity->m_WorldBox))
-            return {entity->m_mWorld.m[3][0], entity->m_mWorld.m[3][1], entity->m_mWorld.m[3][2]};
-        const plat::Box3& box = entity->m_WorldBox;
-        return {(box.vMin.x + box.vMax.x) / 2, (box.vMin.y + box.vMax.y) / 2, (box.vMin.z + box.vMax.z) / 2};
-    }
     // The line's matrix spans `from` to `to`: x axis = the way, the other axes unit and at right
     // angles, standing at (from.x, from.y, 0.3).
     static void ExpectSpan(const gfx::Matrix& m, const plat::Vec3& from, const plat::Vec3& to)
@@ -118,12 +110,20 @@ TEST_F(FieldProgressTest, AColouredLineRunsFromTheBallToItsBarAndWaitsForTheBar)
     logic->AddBonusProgress(ball);
     EXPECT_FLOAT_EQ(logic->m_BonusProgress[0], 1.0f); // progress counts all the same
 
-    const CEntity* bar = ProgressBar(1, 500.0f, 450.0f);
+    CEntity* bar = ProgressBar(1, 500.0f, 450.0f);
+    bar->m_WorldBox = {{490.0f, 440.0f, 0.4f}, {540.0f, 470.0f, 0.6f}}; // the line aims at its centre
     logic->SpawnEnergyLine(ball);
-    const std::vector<CEntity*> lines = Named("Energy Line Yellow");
+    std::vector<CEntity*> lines = Named("Energy Line Yellow");
     ASSERT_EQ(lines.size(), 1u);
     const gfx::Matrix& m = ball->m_pEntity->m_mLocal;
-    ExpectSpan(lines[0]->m_mLocal, {m.m[3][0], m.m[3][1], m.m[3][2]}, Centre(bar));
+    ExpectSpan(lines[0]->m_mLocal, {m.m[3][0], m.m[3][1], m.m[3][2]}, {515.0f, 455.0f, 0.5f});
+
+    // A bar without a box to aim at: the line goes to its place.
+    bar->m_WorldBox = EmptyBox();
+    logic->SpawnEnergyLine(ball);
+    lines = Named("Energy Line Yellow");
+    ASSERT_EQ(lines.size(), 2u);
+    ExpectSpan(lines[1]->m_mLocal, {m.m[3][0], m.m[3][1], m.m[3][2]}, {500.0f, 450.0f, 0.5f});
 }
 
 TEST_F(FieldProgressTest, WithoutAFlyingCardTheCrystalCountsAtOnceAndWrapsAboveTwenty)
