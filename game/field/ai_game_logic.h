@@ -18,6 +18,7 @@
 
 class CEntity;
 class enXml;
+struct CLevelStats;
 namespace gfx
 {
 class Texture;
@@ -173,6 +174,61 @@ class CAIGameLogic : public C_AI
     void BlowBallsOfColor(int colour);
     // Holds the game (input, matching, scans) until every hold is released or `ticks` pass.
     void HoldGame(bool hold, int ticks);
+
+    // --- counters, rays and field-bonus detonation ---
+    // A ray: a beam between two locked balls of one row or column that grows from the ends,
+    // burns the balls in its way and fades once an end loses its lock.
+    struct tRay
+    {
+        int iRowA = 0, iColumnA = 0;
+        int iRowB = 0, iColumnB = 0;
+        bool bComplete = false;
+        int iAppearLeft = -1;   // ticks of the appear animation left; below 0 once growing
+        int iStep = 0;          // propagation steps done
+        int iStepLeft = 0;      // ticks to the next propagation step
+        int iDisappearLeft = 0; // ticks of the fade left, 0 when not fading
+        // A "Ray Segment" per cell between the ends, the lower coordinate first, with its ID.
+        std::vector<CEntity*> Segments;
+        std::vector<std::int32_t> SegmentIDs;
+    };
+    // A move of the player: the move counter, the counters' count-down, new counter and
+    // field-bonus balls due, and the combo step while the combo meter shows a level.
+    void OnMoveMade(const std::vector<plat::Vec3>& positions);
+    void CountDownCounters();
+    // Counter balls at 0 become locked balls (a swap they take part in ends at once).
+    void ExpireCounters();
+    // The statistics of the game manager's episode and level (level 0 taken as 1), or null.
+    CLevelStats* GetCurrentLevelStats() const;
+    // Pairs locked cells into rays: anew and at full length at once (`fromScratch`), or only
+    // the pairs that are no ray yet, which then appear and grow.
+    void BuildRays(bool fromScratch);
+    void MarkRayCells();
+    void CreateRaySegments(tRay& ray, bool visible);
+    void ClearRaySegments(tRay& ray);
+    void UpdateRays();
+    void RayPropagationStep(tRay& ray);
+    // The rays ending at the ball's cell fade; the unlock sound plays.
+    void OnBallUnlocked(CFieldBall* ball);
+    // Sets off the field-bonus balls and everything caught in their areas, chained depth first.
+    void DetonateFieldBonuses(std::vector<CFieldBall*>& bonusBalls);
+    void DetonateBomb(CFieldBall* bonus, std::vector<CFieldBall*>& caught);
+    void DetonateLightning(CFieldBall* bonus, std::vector<CFieldBall*>& caught);
+    void DetonateLightningHoriz(CFieldBall* bonus, std::vector<CFieldBall*>& caught);
+    CEntity* SpawnFieldBonusEffect(const plat::Vec3& position, int id);
+
+    // --- bonus progress, energy lines, flying cards and the combo step ---
+    void AddBonusProgress(CFieldBall* ball);
+    void SpawnEnergyLine(CFieldBall* ball);
+    void SpawnWhiteEnergyLine(const plat::Vec3& from, const plat::Vec3& to);
+    // A card tile's card flies off from the cell (row, column) and counts as a crystal.
+    void ReleaseFlyingCard(int row, int column);
+    // One detonation of a chain (or a move while the combo meter runs): the combo counter, its
+    // sound and score, and white energy lines towards the meter.
+    void ComboStep(bool fromMove, const std::vector<plat::Vec3>& positions);
+
+    std::vector<tRay> m_Rays; // in creation order
+    CSoundChannel m_RayAppearChannel, m_RayDisappearChannel, m_LockUnlockChannel, m_ComboChannel;
+    int m_iCounterBlinkTick = 0; // set to 0 by a count-down: the counter labels blink anew
 
     static inline CAIGameLogic* s_pInstance = nullptr;
     // A level start reseeds the generator from the clock; tests clear this to keep their seed.
@@ -353,18 +409,8 @@ class CAIGameLogic : public C_AI
     void GiveArmedBonusBack();
     void DisarmBonus();
     void UseArmedBonus();
-    void DetonateFieldBonuses(std::vector<CFieldBall*>&) {}
-    void OnMoveMade(const std::vector<plat::Vec3>&) {}
     // Steps of other parts of the game that the field's rules call.
-    void BuildRays() {}
-    void MarkRayCells() {}
-    void ExpireCounters() {}
-    void OnBallUnlocked(CFieldBall*) {}
-    void AddBonusProgress(int) {}
-    void ReleaseFlyingCard(int, int) {}
-    void ComboStep(bool byPlayer, const std::vector<plat::Vec3>& positions);
     void SetFieldPiecesVisible(bool) {}
-    void UpdateRays() {}
     void FadeOutField() {}
     void ShowTimeBonusDigits(int) {}
     void HandleMessages();

@@ -153,6 +153,9 @@ void CAIGameLogic::ClearLevel(bool alsoBackground)
         delete ball;
     }
     m_Balls.clear();
+    for (tRay& ray : m_Rays)
+        ClearRaySegments(ray);
+    m_Rays.clear();
     for (CFieldCell& cell : m_Cells)
     {
         cell.m_pBall = nullptr;
@@ -233,7 +236,7 @@ void CAIGameLogic::StartLevel(int episode, int level)
     for (CFieldCell& cell : m_Cells)
         if (!cell.m_bHole && cell.m_iColor == -1)
             AssignStartColour(numColors, &cell);
-    BuildRays();
+    BuildRays(true);
     MarkRayCells();
     for (CFieldCell& cell : m_Cells)
     {

@@ -189,7 +189,7 @@ void CAIGameLogic::RemoveBalls(std::vector<CFieldBall*>& balls, bool byRay, bool
         CFieldBall* ball = m_Balls[i];
         if (!ball->m_bMatched)
             continue;
-        AddBonusProgress(ball->m_iColor);
+        AddBonusProgress(ball);
         if (ball->m_iCounter >= 0)
         {
             GetGameManager()->AddScore(m_iScoreAddPerCounterBall);
@@ -399,12 +399,4 @@ void CAIGameLogic::AddComboKey(int delta)
 {
     if (!m_sCombosBrokerPath.empty())
         CBroker::Instance()->AddIntSubParameter(m_sCombosBrokerPath, delta);
-}
-
-void CAIGameLogic::ComboStep(bool byPlayer, const std::vector<plat::Vec3>& positions)
-{
-    (void)byPlayer;
-    (void)positions; // the combo sound, score and energy lines come with the bonus progress
-    ++m_iCombo;
-    AddComboKey(1);
 }

@@ -1,152 +1,74 @@
-// The harness of the HUD bonus and field hook tests, on the field harness: a "Lock" that carries
-// a "Highlight" child, plain stand-ins for what the bonuses and hooks create ("HighLight Spot",
-// "Wave Red", the three wheels, the useless-bonus messages, "BallBurn", a "BaloonMessage"
-// control), HUD bonus buttons as registered frontend controls (each with a picture child), the
-// stocks in the broker, a sound registry, and helpers to build a small board.
+// The play field's harness for rays, counters, field bonuses, bonus progress and the combo step:
+// an emptied started field to put balls on from rows of text, the effect entities those rules
+// create registered as plain fixture entities, a sound registry read by a fresh music manager
+// and the names of the sounds played.
 #pragma once
 
-#include "entities/ai_boot.h"
-#include "frontend/frontend_control.h"
-#include "frontend/frontend_manager.h"
+#include "entities/entity.h"
+#include "entities/entity_manager.h"
 #include "tests/game/field_fixture.h"
 
 #include <string>
-#include <utility>
 #include <vector>
-
-// A control that only registers under its ID: the HUD buttons and the balloon message.
-class CAIStubControl : public CAIFrontendControl
-{
-  public:
-    explicit CAIStubControl(const enXml* element) : CAIFrontendControl(element) { Register(); }
-    ~CAIStubControl() override { Unregister(); }
-};
 
 class FieldBonusTest : public FieldTest
 {
   public:
     FieldBonusTest()
     {
-        g_AIBoot.Register("CAIStubControl", &CreateAIOf<CAIStubControl>);
-        CFrontendManager::DestroyInstance();
-        const std::string highlight =
-            "<SubEntityList><SubEntity FileName=\"highlight.xml\"/></SubEntityList>";
-        EntityFile("lock.xml", "Lock", Model() + highlight);
-        EntityFile("message.xml", "BaloonMessage Entity",
-                   "<Model FileName=\"Plain.xml\"/>" +
-                       AIList(AI("CAIStubControl", Key("sID", "BaloonMessage")), "CAINoPhysics"));
-        std::vector<std::pair<std::string, std::string>> registry = {
-            {"Ball", "ball.xml"},
-            {"Tile", "tile.xml"},
-            {"Lock", "lock.xml"},
-            {"Ball Pointer", "pointer.xml"},
-            {"Exchange Hint Arrow", "arrow.xml"},
-            {"Scaling Text Message", "scaling.xml"},
-            {"FadeOut Level", "fadeout.xml"},
-        };
-        for (const char* name :
-             {"HighLight Spot", "Wave Red", "RouletteX16", "RouletteX12", "RouletteX8",
-              "Bonus1Useless Message", "Bonus2Useless Message", "Bonus4Useless Message", "BallBurn"})
-        {
-            const std::string file = std::string(name) + ".xml";
-            EntityFile(file, name, Model());
-            registry.push_back({name, file});
-        }
-        registry.push_back({"BaloonMessage Entity", "message.xml"});
-        Registry(registry);
-    }
-    ~FieldBonusTest() override
-    {
-        ResetServices(); // the controls go with their entities before the manager does
-        CFrontendManager::DestroyInstance();
+        RegisterPlainEntities({"Ray Segment", "Digit Message", "Bomb Effect", "Lightning Effect",
+                               "LightningHoriz Effect", "Bomb Icon", "Lightning Icon", "LightningHoriz Icon",
+                               "Energy Line Yellow", "Energy Line Cyan", "Energy Line Blue",
+                               "Energy Line Red", "Energy Line Green", "Energy Line White"});
     }
 
-    static std::string Model() { return "<Model FileName=\"Plain.xml\"/>" + AIList("", "CAINoPhysics"); }
-
-    // A started all-plain field of four colours, emptied: no balls, no tiles, no locks.
-    CAIGameLogic* EmptyField(const std::string& keys = "")
+    // A started all-plain field of four colours, then emptied of its balls and pieces.
+    CAIGameLogic* EmptyField(const std::string& keys = "", const std::string& stats = "")
     {
-        Stats(1, Key("iNumColors", "4") + Key("iTime", "100"));
+        Stats(1, Key("iNumColors", "4") + stats);
         CAIGameLogic* logic = StartedField(keys);
         logic->ClearLevel(false);
         logic->SetUpCells();
         logic->m_iLocksLeft = logic->m_iTilesLeft = -1;
         return logic;
     }
-    // A tile of `kind` with its entity on (r, c), counted.
-    static void PutTile(int r, int c, int kind = 0)
+    // Balls from rows of text, text row r on lattice row `top` + r from column `left`: '0'..'6'
+    // a ball, 'a'..'g' a locked ball of colour 0..6, 'B', 'V', 'H' a bomb, lightning or
+    // horizontal lightning ball, '#' a hole, '.' nothing.
+    static void Board(const std::vector<std::string>& rows, int top = 0, int left = 0)
     {
         CAIGameLogic* logic = Logic();
-        CFieldCell& cell = logic->Cell(r, c);
-        cell.m_iTileKind = kind;
-        CEntity* tile = Manager()->CreateEntityByName("Tile");
-        tile->m_mLocal.m[3][0] = cell.m_fX;
-        tile->m_mLocal.m[3][1] = cell.m_fY;
-        tile->m_mLocal.m[3][2] = CAIGameLogic::kTileDepth;
-        cell.m_pTileEntity = tile;
-        cell.m_iTileEntityID = tile->m_iID;
-        logic->m_iTilesLeft = std::max(logic->m_iTilesLeft, 0) + 1;
+        for (int r = 0; r < static_cast<int>(rows.size()); ++r)
+            for (int c = 0; c < static_cast<int>(rows[r].size()); ++c)
+            {
+                const char ch = rows[r][c];
+                const int row = top + r, column = left + c;
+                if (ch >= '0' && ch <= '6')
+                    PutBall(row, column, ch - '0');
+                else if (ch >= 'a' && ch <= 'g')
+                {
+                    CFieldBall* ball = PutBall(row, column, ch - 'a');
+                    ball->m_bLocked = true;
+                    logic->Cell(row, column).m_bLocked = true;
+                    logic->SetBallLock(ball->m_pEntity, true);
+                    logic->m_iLocksLeft = logic->m_iLocksLeft < 0 ? 1 : logic->m_iLocksLeft + 1;
+                }
+                else if (ch == 'B' || ch == 'V' || ch == 'H')
+                    PutBall(row, column, 8)->m_iFieldBonus = ch == 'B' ? 0 : ch == 'V' ? 1 : 2;
+                else if (ch == '#')
+                    logic->Cell(row, column).m_bHole = true;
+            }
     }
-    // A locked ball of `colour` on (r, c), with its lock shown, counted.
-    static CFieldBall* PutLocked(int r, int c, int colour = 0)
+    // Every root entity of that name alive now, the newest last.
+    static std::vector<CEntity*> Named(const std::string& name)
     {
-        CAIGameLogic* logic = Logic();
-        CFieldBall* ball = PutBall(r, c, colour);
-        ball->m_bLocked = true;
-        logic->SetBallLock(ball->m_pEntity, true);
-        logic->m_iLocksLeft = std::max(logic->m_iLocksLeft, 0) + 1;
-        return ball;
-    }
-    static void MoveMouseToCell(int r, int c)
-    {
-        const plat::Vec2 centre = Logic()->GetCellCentre(r, c);
-        MoveMouse(centre.x, centre.y);
-    }
-
-    // ----- the HUD -----
-    static void SetStock(int bonus, int amount)
-    {
-        CBroker::Instance()->SetIntSubParameter("Bonuses\\Bonus" + std::to_string(bonus) + "\\iAmount",
-                                                amount);
-    }
-    static int Stock(int bonus)
-    {
-        int amount = -99;
-        CBroker::Instance()->GetIntSubParameter("Bonuses\\Bonus" + std::to_string(bonus) + "\\iAmount",
-                                                amount);
-        return amount;
-    }
-    static std::string ButtonID(int bonus) { return "HUD\\Bonus" + std::to_string(bonus) + "\\Button"; }
-    // The button of HUD bonus `bonus`: a registered control whose entity has a "Picture" child.
-    CEntity* Button(int bonus)
-    {
-        const std::string picture = "<SubEntityList><SubEntity FileName=\"picture.xml\"/></SubEntityList>";
-        EntityFile("picture.xml", "Picture", Model());
-        const std::string file = "button" + std::to_string(bonus) + ".xml";
-        return Manager()->CreateEntityFromFile(
-            EntityFile(file, "Button", AIList(AI("CAIStubControl", Key("sID", ButtonID(bonus)))) + picture));
-    }
-
-    // ----- what was made -----
-    // The live root entities of that name.
-    static int Count(const std::string& name)
-    {
-        int count = 0;
+        std::vector<CEntity*> found;
         for (const auto* list : {&Manager()->GetActiveEntities(), &Manager()->GetNewEntities()})
-            for (const CEntity* entity : *list)
-                count += entity->m_sName == name && !entity->m_bKilled;
-        return count;
+            for (CEntity* entity : *list)
+                if (entity->m_sName == name && !entity->m_bKilled)
+                    found.push_back(entity);
+        return found;
     }
-    static CEntity* Highlight(const CEntity* parent)
-    {
-        return parent ? parent->FindChild("Highlight") : nullptr;
-    }
-    static CEntity* LockHighlight(const CFieldBall* ball)
-    {
-        return Highlight(ball->m_pEntity->FindChild("Lock"));
-    }
-
-    // ----- sounds -----
     // The sound registry `names` (each played from "<name>.wav"), read by a fresh music manager.
     void Sounds(const std::vector<std::string>& names)
     {
@@ -161,16 +83,24 @@ class FieldBonusTest : public FieldTest
         g_pMusicManager = nullptr;
         GetMusicManager()->Init(nullptr);
     }
-    // The file names of every sample channel started, in order of their handles.
-    std::vector<std::string> Played()
+    // The names of the sounds started so far, in order.
+    std::vector<std::string> Played() const
     {
         std::vector<std::string> names;
         for (const auto& [handle, channel] : audio->channels)
             if (!channel.stream)
             {
                 const std::string& source = audio->samples[channel.sample].source;
-                names.push_back(source.substr(source.find_last_of("/\\") + 1));
+                const std::size_t slash = source.find_last_of("/\\");
+                std::string name = source.substr(slash == std::string::npos ? 0 : slash + 1);
+                names.push_back(name.substr(0, name.size() - 4));
             }
         return names;
+    }
+    static int Int(const std::string& key, int fallback = -99)
+    {
+        int value = fallback;
+        CBroker::Instance()->GetIntSubParameter(key, value);
+        return value;
     }
 };

@@ -49,13 +49,7 @@ class FieldTest : public GameTest
         EntityFile("scaling.xml", "Scaling Text Message", model);
         EntityFile("fadeout.xml", "FadeOut Level",
                    AIList(AI("CAITestPost", Key("sMessages", "FadingFinished"))));
-        Registry({{"Ball", "ball.xml"},
-                  {"Tile", "tile.xml"},
-                  {"Lock", "lock.xml"},
-                  {"Ball Pointer", "pointer.xml"},
-                  {"Exchange Hint Arrow", "arrow.xml"},
-                  {"Scaling Text Message", "scaling.xml"},
-                  {"FadeOut Level", "fadeout.xml"}});
+        Registry(registry);
         // The registry is read when the entity manager is made: a fresh one reads this one.
         if (enEntityManager::s_pInstance)
             enEntityManager::s_pInstance->DestroyInstance();
@@ -293,7 +287,30 @@ class FieldTest : public GameTest
         return faults;
     }
 
+    // More fixture entities, each a plain model without physics, put into the registry that a
+    // fresh entity manager reads.
+    void RegisterPlainEntities(const std::vector<std::string>& names)
+    {
+        const std::string model = "<Model FileName=\"Plain.xml\"/>" + AIList("", "CAINoPhysics");
+        for (const std::string& name : names)
+        {
+            const std::string file = "extra" + std::to_string(registry.size()) + ".xml";
+            EntityFile(file, name, model);
+            registry.emplace_back(name, file);
+        }
+        Registry(registry);
+        if (enEntityManager::s_pInstance)
+            enEntityManager::s_pInstance->DestroyInstance();
+    }
+
     static inline int s_iExitCode = -1;
+    std::vector<std::pair<std::string, std::string>> registry = {{"Ball", "ball.xml"},
+                                                                 {"Tile", "tile.xml"},
+                                                                 {"Lock", "lock.xml"},
+                                                                 {"Ball Pointer", "pointer.xml"},
+                                                                 {"Exchange Hint Arrow", "arrow.xml"},
+                                                                 {"Scaling Text Message", "scaling.xml"},
+                                                                 {"FadeOut Level", "fadeout.xml"}};
     CEntity* fieldEntity = nullptr;
     RecordingAudio* audio = nullptr;
     FakeInputBackend* input = nullptr;

@@ -1,13 +1,13 @@
 // What the rain and the roulette do to the field: the sweep hit test against balls and tiles,
 // unlocking and tile hits around a point, a colour blown away, and the holds of the game.
-#include "tests/game/field_bonus_fixture.h"
+#include "tests/game/field_hud_bonus_fixture.h"
 
 #include <gtest/gtest.h>
 
 namespace
 {
 
-class FieldHooksTest : public FieldBonusTest
+class FieldHooksTest : public FieldHudBonusTest
 {
   public:
     // Clears the empty field's pieces again, for the next case.

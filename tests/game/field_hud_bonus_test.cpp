@@ -3,7 +3,7 @@
 // transparency; the buttons shut while the field is busy; the self-test player's bonuses.
 #include "app/mouse_cursor.h"
 #include "render/draw_queue.h"
-#include "tests/game/field_bonus_fixture.h"
+#include "tests/game/field_hud_bonus_fixture.h"
 
 #include <gtest/gtest.h>
 
@@ -12,7 +12,7 @@
 namespace
 {
 
-class HudBonusTest : public FieldBonusTest
+class HudBonusTest : public FieldHudBonusTest
 {
   public:
     // A six by six board with a silver and a gold tile and two locked balls, started and quiet.
@@ -314,7 +314,7 @@ TEST_F(HudBonusTest, TheWizardMakesTheTilesTransparentAndCountsTheSecondsDown)
     ASSERT_NE(wave, nullptr);
     EXPECT_EQ(wave->m_mLocal.m[3][0], 120.0f);
     EXPECT_EQ(wave->m_mLocal.m[3][1], 410.0f);
-    EXPECT_EQ(Played(), std::vector<std::string>{"Bonus Wave.wav"});
+    EXPECT_EQ(Played(), std::vector<std::string>{"Bonus Wave"});
 
     CDrawQueue* queue = CDrawQueue::Instance();
     queue->Clear();
