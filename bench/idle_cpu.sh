@@ -5,10 +5,13 @@
 # one core each took and their ratio: the game in a window and in full screen (its first run's
 # default), each against the bare window. Run by hand; timings of a loaded machine are noisy.
 #
-#   bench/idle_cpu.sh [--display] [--seconds N] [--mode window|fullscreen|both] [--rounds N]
+#   bench/idle_cpu.sh [--display] [--seconds N] [--settle N] [--mode window|fullscreen|both] [--rounds N]
 #
 #   --display   use the current display ($DISPLAY or Wayland) instead of SDL's offscreen driver
-#   --seconds   how long each program is measured (10), after 2 s to settle
+#   --seconds   how long each program is measured (10)
+#   --settle    seconds each program runs before it is measured (15): the game's intro (its
+#               logo, fades and the loading of the menu) takes about 11 s, and only the still menu
+#               after it is idle
 #   --mode      which game runs to measure (both)
 #   --rounds    measure everything this many times in turn and print the medians (1); on a
 #               machine shared with other work, 3 or 5 give steadier figures
@@ -18,6 +21,7 @@ set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
 
 seconds=10
+settle=15
 mode=both
 display=0
 rounds=1
@@ -25,14 +29,16 @@ while [ $# -gt 0 ]; do
     case "$1" in
     --display) display=1 ;;
     --seconds) seconds="$2"; shift ;;
+    --settle) settle="$2"; shift ;;
     --mode) mode="$2"; shift ;;
     --rounds) rounds="$2"; shift ;;
-    *) echo "usage: $0 [--display] [--seconds N] [--mode window|fullscreen|both] [--rounds N]" >&2; exit 2 ;;
+    *) echo "usage: $0 [--display] [--seconds N] [--settle N] [--mode window|fullscreen|both] [--rounds N]" >&2; exit 2 ;;
     esac
     shift
 done
 case "$mode" in window | fullscreen | both) ;; *) echo "unknown mode: $mode" >&2; exit 2 ;; esac
 case "$rounds" in '' | *[!0-9]* | 0) echo "rounds must be a count: $rounds" >&2; exit 2 ;; esac
+case "$settle" in '' | *[!0-9]*) echo "settle must be whole seconds: $settle" >&2; exit 2 ;; esac
 
 build="${BUILD_DIR:-build-idle}"
 game="${GAME:-}"
@@ -85,7 +91,7 @@ measure() {
     (cd "$(dirname "$1")" && HOME="$home" XDG_CONFIG_HOME="$home/config" XDG_DATA_HOME="$home/data" \
         exec "$@" >"$home/output.log" 2>&1) &
     pid=$!
-    sleep 2
+    sleep "$settle"
     if ! kill -0 "$pid" 2>/dev/null; then
         echo "$1 ended early:" >&2; cat "$home/output.log" >&2; pid=; return 1
     fi
@@ -115,7 +121,7 @@ runs=(bare)
 [ "$mode" != fullscreen ] && runs+=(window)
 [ "$mode" != window ] && runs+=(fullscreen)
 declare -A figures
-echo "Idle CPU under $driver, ${seconds} s each (share of one core, all threads)"
+echo "Idle CPU under $driver, ${seconds} s each after ${settle} s (share of one core, all threads)"
 for ((round = 1; round <= rounds; ++round)); do
     line=""
     for run in "${runs[@]}"; do

@@ -350,6 +350,7 @@ void Window::Translate(const Event& event)
         Push(wm::Close);
         break;
     case SDL_WINDOWEVENT:
+        ++m_WindowEvents;
         switch (e.window.event)
         {
         case SDL_WINDOWEVENT_CLOSE:

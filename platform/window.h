@@ -113,6 +113,9 @@ class Window
 
     // The SDL window behind this one, for the graphics device (platform/gfx only).
     void* NativeHandle() const { return m_Native; }
+    // Counts the window system's events about the window (shown, exposed, resized, moved,
+    // focus...): while it stays, a picture shown in the window is still there (platform/gfx).
+    std::uint64_t WindowEventCount() const { return m_WindowEvents; }
 
     struct Event;
 
@@ -129,6 +132,7 @@ class Window
     Rect m_DetachedBounds;       // the detached window's bounds (it has no borders)
     bool m_Fullscreen = false;
     bool m_Minimized = false;
+    std::uint64_t m_WindowEvents = 0;
     int m_BackBufferWidth = 0, m_BackBufferHeight = 0;
     bool m_SystemCursorShown = true;
     int m_DetachedCursorX = 0, m_DetachedCursorY = 0; // desktop position, detached windows

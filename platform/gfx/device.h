@@ -19,6 +19,8 @@ namespace gfx
 struct ClearRect
 {
     std::int32_t x1 = 0, y1 = 0, x2 = 0, y2 = 0; // back-buffer pixels, x2 and y2 exclusive
+
+    bool operator==(const ClearRect&) const = default;
 };
 
 class Device : public RefCounted

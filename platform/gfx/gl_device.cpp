@@ -90,6 +90,16 @@ GlDevice* GlDevice::Create(const DeviceCaps& caps, PresentParameters* params, Re
         device->Release();
         return nullptr;
     }
+    // A texture written while held draws still read it: those are drawn first, with the
+    // contents they were given.
+    device->m_Renderer->SetBeforeTextureWrite(
+        [device]
+        {
+            plat::ThirdPartyAllocations driver;
+            device->MakeCurrent();
+            glBindFramebuffer(GL_FRAMEBUFFER, device->m_Framebuffer);
+            device->DrawHeld();
+        });
     device->ResetState(device->m_Params.EnableAutoDepthStencil, device->m_Width, device->m_Height);
     *params = device->m_Params; // a zero size in a window became the client size
     *result = result::Ok;
@@ -102,6 +112,7 @@ GlDevice::~GlDevice()
     {
         plat::ThirdPartyAllocations driver;
         MakeCurrent();
+        m_Frame.Forget();
         m_Renderer.reset();
         m_Presenter.reset();
         FreeBackBuffer();
@@ -261,6 +272,8 @@ Result GlDevice::Reset(PresentParameters* params)
     if (params->hDeviceWindow != m_Params.hDeviceWindow)
         return result::InvalidCall; // the context belongs to the window it was made on
     MakeCurrent();
+    m_Frame.Forget(); // the back buffer is made anew
+    m_ShownValid = false;
     PresentParameters previous = m_Params;
     m_Params = *params;
     ApplyWindowMode(m_Params);
@@ -280,12 +293,35 @@ Result GlDevice::Reset(PresentParameters* params)
 
 Result GlDevice::SubmitDraw(const DrawCall& draw)
 {
+    if (m_Frame.OfferDraw(State(), m_Dirty, draw))
+    {
+        m_Dirty = 0; // the held draw carries its state along
+        return result::Ok;
+    }
     plat::ThirdPartyAllocations driver;
     MakeCurrent();
     glBindFramebuffer(GL_FRAMEBUFFER, m_Framebuffer);
+    DrawHeld();
     m_Renderer->Draw(State(), m_Dirty, draw, m_Height);
     m_Dirty = 0;
     return result::Ok;
+}
+
+void GlDevice::DrawHeld()
+{
+    bool first = true;
+    for (const FrameCommand& command : m_Frame.TakeHeld())
+    {
+        if (command.isClear)
+        {
+            ExecuteClear(command.clear);
+            continue;
+        }
+        // The renderer last applied some other state: the first held draw sets all of it.
+        m_Renderer->Draw(command.state, first ? dirty::All : command.changed, command.Draw(), m_Height);
+        first = false;
+    }
+    m_Frame.DoneWithHeld();
 }
 
 Result GlDevice::BeginScene()
@@ -309,37 +345,38 @@ Result GlDevice::Clear(std::uint32_t rectCount, const ClearRect* rects, std::uin
 {
     if ((flags & (clear::ZBuffer | clear::Stencil)) && !m_DepthBuffer)
         return result::InvalidCall;
+    ClearCommand command = ResolveClear(rectCount, rects, flags, color, z, stencil);
+    if (!command.mask || m_Frame.OfferClear(command))
+        return result::Ok;
     plat::ThirdPartyAllocations driver;
     MakeCurrent();
     glBindFramebuffer(GL_FRAMEBUFFER, m_Framebuffer);
+    DrawHeld();
+    ExecuteClear(command);
+    return result::Ok;
+}
 
-    GLbitfield mask = 0;
+ClearCommand GlDevice::ResolveClear(std::uint32_t rectCount, const ClearRect* rects, std::uint32_t flags,
+                                    Color color, float z, std::uint32_t stencil) const
+{
+    ClearCommand command;
     if (flags & clear::Target)
     {
-        mask |= GL_COLOR_BUFFER_BIT;
-        glClearColor(((color >> 16) & 0xFF) / 255.0f, ((color >> 8) & 0xFF) / 255.0f, (color & 0xFF) / 255.0f,
-                     ((color >> 24) & 0xFF) / 255.0f);
+        command.mask |= GL_COLOR_BUFFER_BIT;
+        command.color = color;
     }
     if (flags & clear::ZBuffer)
     {
-        mask |= GL_DEPTH_BUFFER_BIT;
-        glClearDepth(std::clamp(z, 0.0f, 1.0f));
+        command.mask |= GL_DEPTH_BUFFER_BIT;
+        command.z = std::clamp(z, 0.0f, 1.0f);
     }
     if (flags & clear::Stencil)
     {
-        mask |= GL_STENCIL_BUFFER_BIT;
-        glClearStencil(static_cast<GLint>(stencil));
+        command.mask |= GL_STENCIL_BUFFER_BIT;
+        command.stencil = stencil;
     }
-    if (!mask)
-        return result::Ok;
-
-    // A clear writes every channel and the depth whatever the write masks say; they are put back.
-    GLboolean colorMask[4], depthMask;
-    glGetBooleanv(GL_COLOR_WRITEMASK, colorMask);
-    glGetBooleanv(GL_DEPTH_WRITEMASK, &depthMask);
-    GLboolean scissor = glIsEnabled(GL_SCISSOR_TEST);
-    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-    glDepthMask(GL_TRUE);
+    if (!command.mask)
+        return command;
 
     // Direct3D clears within the viewport: the whole of it without rectangles, else each
     // rectangle clipped to it.
@@ -353,7 +390,6 @@ Result GlDevice::Clear(std::uint32_t rectCount, const ClearRect* rects, std::uin
         rectCount = 1;
         rects = &whole;
     }
-    glEnable(GL_SCISSOR_TEST);
     for (std::uint32_t i = 0; i < rectCount; ++i)
     {
         int x1 = std::clamp<int>(rects[i].x1, vx1, vx2);
@@ -363,8 +399,33 @@ Result GlDevice::Clear(std::uint32_t rectCount, const ClearRect* rects, std::uin
         if (x2 <= x1 || y2 <= y1)
             continue;
         // The back buffer's rows run from the top; GL's from the bottom.
-        glScissor(x1, static_cast<int>(m_Height) - y2, x2 - x1, y2 - y1);
-        glClear(mask);
+        command.boxes.push_back({x1, static_cast<int>(m_Height) - y2, x2 - x1, y2 - y1});
+    }
+    if (command.boxes.empty())
+        command.mask = 0;
+    return command;
+}
+
+void GlDevice::ExecuteClear(const ClearCommand& command)
+{
+    const Color color = command.color;
+    glClearColor(((color >> 16) & 0xFF) / 255.0f, ((color >> 8) & 0xFF) / 255.0f, (color & 0xFF) / 255.0f,
+                 ((color >> 24) & 0xFF) / 255.0f);
+    glClearDepth(command.z);
+    glClearStencil(static_cast<GLint>(command.stencil));
+
+    // A clear writes every channel and the depth whatever the write masks say; they are put back.
+    GLboolean colorMask[4], depthMask;
+    glGetBooleanv(GL_COLOR_WRITEMASK, colorMask);
+    glGetBooleanv(GL_DEPTH_WRITEMASK, &depthMask);
+    GLboolean scissor = glIsEnabled(GL_SCISSOR_TEST);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    glDepthMask(GL_TRUE);
+    glEnable(GL_SCISSOR_TEST);
+    for (const ClearRect& box : command.boxes)
+    {
+        glScissor(box.x1, box.y1, box.x2, box.y2);
+        glClear(command.mask);
     }
     if (scissor)
         glEnable(GL_SCISSOR_TEST);
@@ -372,7 +433,6 @@ Result GlDevice::Clear(std::uint32_t rectCount, const ClearRect* rects, std::uin
         glDisable(GL_SCISSOR_TEST);
     glColorMask(colorMask[0], colorMask[1], colorMask[2], colorMask[3]);
     glDepthMask(depthMask);
-    return result::Ok;
 }
 
 Result GlDevice::Present()
@@ -380,8 +440,25 @@ Result GlDevice::Present()
     // The driver makes the window surface's buffers on first use and keeps them.
     plat::ThirdPartyAllocations driver;
     MakeCurrent();
+    const bool repeated = m_Frame.RepeatsLastFrame();
+    if (!repeated)
+    {
+        glBindFramebuffer(GL_FRAMEBUFFER, m_Framebuffer);
+        DrawHeld(); // a frame that stopped short of the last one
+    }
+    m_Frame.EndFrame();
     int width = 0, height = 0;
     DrawableSize(m_Window, width, height);
+    // The same picture, shown last time in a window of the same size that nothing has touched
+    // since: the window still shows it.
+    const std::uint64_t windowEvents = m_Params.hDeviceWindow->WindowEventCount();
+    if (repeated && m_ShownValid && width == m_ShownWidth && height == m_ShownHeight &&
+        windowEvents == m_ShownWindowEvents)
+        return result::Ok;
+    m_ShownValid = true;
+    m_ShownWidth = width;
+    m_ShownHeight = height;
+    m_ShownWindowEvents = windowEvents;
     plat::Rect r = plat::LetterboxRect(width, height, static_cast<int>(m_Width), static_cast<int>(m_Height));
 
     GLboolean scissor = glIsEnabled(GL_SCISSOR_TEST);
@@ -405,6 +482,8 @@ Result GlDevice::ReadBackBuffer(std::int32_t x, std::int32_t y, std::int32_t wid
         return result::InvalidCall;
     plat::ThirdPartyAllocations driver;
     MakeCurrent();
+    glBindFramebuffer(GL_FRAMEBUFFER, m_Framebuffer);
+    DrawHeld(); // what is read must have been drawn
     glBindFramebuffer(GL_READ_FRAMEBUFFER, m_Framebuffer);
     glPixelStorei(GL_PACK_ALIGNMENT, 4);
     std::vector<std::uint32_t> rows(static_cast<std::size_t>(width) * height);

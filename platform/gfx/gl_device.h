@@ -2,9 +2,12 @@
 // framebuffer of the presentation parameters' size; Present shows it scaled and letterboxed in
 // the window, so what was drawn stays readable and undisturbed by the window's own size. It has
 // no device loss: TestCooperativeLevel always succeeds. Draws go through GlRenderer, the present
-// pass through GlPresenter.
+// pass through GlPresenter. A frame that repeats the last one exactly is not drawn again (the
+// back buffer still holds it): its commands are held back while they repeat (FrameRecord); nor
+// is it shown again while the window, untouched since, still shows it.
 #pragma once
 
+#include "platform/gfx/frame_record.h"
 #include "platform/gfx/state_device.h"
 
 #include <memory>
@@ -51,9 +54,21 @@ class GlDevice : public StateDevice
     // Puts the window in full screen or a window as the parameters say.
     void ApplyWindowMode(const PresentParameters& params);
     void MakeCurrent();
+    // The clear of the parameters against the viewport of the moment; its mask is 0 when it
+    // clears nothing.
+    ClearCommand ResolveClear(std::uint32_t rectCount, const ClearRect* rects, std::uint32_t flags, Color color,
+                              float z, std::uint32_t stencil) const;
+    void ExecuteClear(const ClearCommand& clear);
+    // Draws the commands the frame record held back, if any (context current, back buffer bound).
+    void DrawHeld();
 
     std::unique_ptr<GlRenderer> m_Renderer;
     std::unique_ptr<GlPresenter> m_Presenter;
+    FrameRecord m_Frame;
+    // What the window was last given: valid, its drawable size and its window event count then.
+    bool m_ShownValid = false;
+    int m_ShownWidth = 0, m_ShownHeight = 0;
+    std::uint64_t m_ShownWindowEvents = 0;
     DeviceCaps m_Caps;
     PresentParameters m_Params;
     void* m_Context = nullptr; // SDL_GLContext

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <functional>
 
 namespace gfx
 {
@@ -20,12 +21,18 @@ constexpr std::uint32_t kInitialStreamBytes = 4u << 20;
 class GlTextureObject : public DeviceObject
 {
   public:
-    explicit GlTextureObject(std::shared_ptr<std::vector<std::uint32_t>> pending)
-        : m_Pending(std::move(pending))
+    GlTextureObject(std::shared_ptr<std::vector<std::uint32_t>> pending,
+                    std::shared_ptr<std::function<void()>> beforeWrite)
+        : m_Pending(std::move(pending)), m_BeforeWrite(std::move(beforeWrite))
     {
         glGenTextures(1, &name);
     }
     ~GlTextureObject() override { m_Pending->push_back(name); }
+    void BeforeWrite() override
+    {
+        if (*m_BeforeWrite)
+            (*m_BeforeWrite)();
+    }
 
     GLuint name = 0;
     std::uint32_t revision = 0;
@@ -34,6 +41,7 @@ class GlTextureObject : public DeviceObject
 
   private:
     std::shared_ptr<std::vector<std::uint32_t>> m_Pending;
+    std::shared_ptr<std::function<void()>> m_BeforeWrite;
 };
 
 struct GlFormat
@@ -239,6 +247,7 @@ GlRenderer::GlRenderer() = default;
 
 GlRenderer::~GlRenderer()
 {
+    *m_BeforeTextureWrite = nullptr; // textures may outlive the renderer
     DeletePending();
     for (auto& [state, program] : m_Programs)
         if (program)
@@ -517,7 +526,7 @@ void GlRenderer::ApplyTextures(const StateVector& s)
         auto* object = static_cast<GlTextureObject*>(texture->m_DeviceObject);
         if (!object)
         {
-            object = new GlTextureObject(m_PendingDeletes);
+            object = new GlTextureObject(m_PendingDeletes, m_BeforeTextureWrite);
             texture->m_DeviceObject = object;
         }
         glActiveTexture(GL_TEXTURE0 + i);

@@ -8,6 +8,7 @@
 #include "platform/gfx/state_device.h"
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <vector>
@@ -31,6 +32,8 @@ class GlRenderer
               std::uint32_t backBufferHeight);
     // Forgets what was last applied, so that the next draw sets everything.
     void Invalidate() { m_Valid = false; }
+    // Called when a texture this renderer has drawn is about to be written.
+    void SetBeforeTextureWrite(std::function<void()> hook) { *m_BeforeTextureWrite = std::move(hook); }
 
   private:
     struct Uniforms;
@@ -64,6 +67,7 @@ class GlRenderer
     // released while another context, or none, is current).
     std::shared_ptr<std::vector<std::uint32_t>> m_PendingDeletes =
         std::make_shared<std::vector<std::uint32_t>>();
+    std::shared_ptr<std::function<void()>> m_BeforeTextureWrite = std::make_shared<std::function<void()>>();
 };
 
 } // namespace gfx

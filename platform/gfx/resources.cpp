@@ -1,9 +1,23 @@
 #include "platform/gfx/resources.h"
 
 #include <algorithm>
+#include <atomic>
 
 namespace gfx
 {
+namespace
+{
+
+// Texture content stamps, shared by every texture; 0 is never handed out (a GL object that has
+// uploaded nothing holds 0).
+std::uint32_t NextTextureStamp()
+{
+    static std::atomic<std::uint32_t> next{1};
+    std::uint32_t stamp = next.fetch_add(1, std::memory_order_relaxed);
+    return stamp ? stamp : next.fetch_add(1, std::memory_order_relaxed);
+}
+
+} // namespace
 
 std::uint32_t TexelBytes(Format format)
 {
@@ -29,7 +43,8 @@ std::uint32_t TexelBytes(Format format)
 
 Texture::Texture(std::uint32_t width, std::uint32_t height, std::uint32_t levels, std::uint32_t usage,
                  Format format, Pool pool)
-    : m_Width(width), m_Height(height), m_Levels(levels), m_Usage(usage), m_Format(format), m_Pool(pool)
+    : m_Width(width), m_Height(height), m_Levels(levels), m_Usage(usage), m_Format(format), m_Pool(pool),
+      m_Revision(NextTextureStamp())
 {
     std::uint32_t full = 1;
     for (std::uint32_t size = std::max(width, height); size > 1; size /= 2)
@@ -75,6 +90,8 @@ Result Texture::LockRect(std::uint32_t level, LockedRect* locked, const Rect* re
     }
     m_Locked = true;
     m_WriteLock = !(flags & lock::ReadOnly);
+    if (m_WriteLock && m_DeviceObject)
+        m_DeviceObject->BeforeWrite();
     locked->Pitch = static_cast<std::int32_t>(Pitch());
     locked->pBits = m_Bits.data() + offset;
     return result::Ok;
@@ -86,7 +103,7 @@ Result Texture::UnlockRect(std::uint32_t level)
         return result::InvalidCall;
     m_Locked = false;
     if (m_WriteLock)
-        ++m_Revision;
+        m_Revision = NextTextureStamp();
     return result::Ok;
 }
 

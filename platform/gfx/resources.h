@@ -21,6 +21,9 @@ class DeviceObject
 {
   public:
     virtual ~DeviceObject() = default;
+    // The resource is about to be written (a write lock): draws the device still holds back
+    // that read it must be made first.
+    virtual void BeforeWrite() {}
 };
 
 class Texture : public RefCounted
@@ -42,6 +45,8 @@ class Texture : public RefCounted
     std::uint32_t Height() const { return m_Height; }
     std::uint32_t Pitch() const { return m_Width * TexelBytes(m_Format); }
     const std::uint8_t* Bits() const { return m_Bits.data(); }
+    // A stamp of the contents, never the same for two textures or two contents of one texture
+    // in a run (a device may compare stamps of textures it no longer knows to be alive).
     std::uint32_t Revision() const { return m_Revision; }
 
     DeviceObject* m_DeviceObject = nullptr; // owned
@@ -54,7 +59,7 @@ class Texture : public RefCounted
     Format m_Format;
     Pool m_Pool;
     std::vector<std::uint8_t> m_Bits; // level 0, rows from the top, no padding
-    std::uint32_t m_Revision = 1;
+    std::uint32_t m_Revision;
     bool m_Locked = false, m_WriteLock = false;
 };
 
