@@ -93,9 +93,12 @@ struct Scene
         CCameraManager::DestroyInstance();
     }
 
+    // The clear's colour changes from frame to frame: the device would not draw a frame that
+    // repeats the last one again, and this measures drawing.
+    std::uint32_t frames = 0;
     void Frame(Device* d)
     {
-        d->Clear(0, nullptr, clear::Target, MakeArgb(255, 20, 20, 40), 1.0f, 0);
+        d->Clear(0, nullptr, clear::Target, MakeArgb(255, 20, 20, 40 + (++frames & 1)), 1.0f, 0);
         d->BeginScene();
         for (int i = 0; i < kModels; ++i)
             models[i]->Render(places[i]);

@@ -2,8 +2,11 @@
 // puts on the device: texture, texture factor, world transform every quad, blend and alpha-test
 // changes every few quads, half the quads from a dynamic buffer appended with no-overwrite
 // locks), through the OpenGL device on the headless driver and through the recording device.
-// Reported as frames per second ("fps").
+// Reported as frames per second ("fps"). Also what the OpenGL device's frame record costs a
+// frame of 2,000 draws: recorded (a frame that differs from the last) and compared (one that
+// repeats it).
 #include "platform/gfx/display_system.h"
+#include "platform/gfx/frame_record.h"
 #include "platform/gfx/math.h"
 #include "platform/gfx/recording_device.h"
 #include "platform/window.h"
@@ -77,9 +80,12 @@ struct Scene
         ib->Release();
     }
 
+    // The clear's colour changes from frame to frame: the device would not draw a frame that
+    // repeats the last one again, and this measures drawing.
+    std::uint32_t frames = 0;
     void Frame(Device* d)
     {
-        d->Clear(0, nullptr, clear::Target | clear::ZBuffer, MakeArgb(255, 20, 20, 40), 1.0f, 0);
+        d->Clear(0, nullptr, clear::Target | clear::ZBuffer, MakeArgb(255, 20, 20, 40 + (++frames & 1)), 1.0f, 0);
         d->BeginScene();
         std::uint32_t base = 0;
         for (int q = 0; q < kQuads; ++q)
@@ -189,5 +195,56 @@ void BM_RecordingDeviceFrame(benchmark::State& state)
     device->Release();
 }
 BENCHMARK(BM_RecordingDeviceFrame)->Unit(benchmark::kMillisecond);
+
+// Arg 0: every frame differs from the last at its first draw, so every draw is recorded.
+// Arg 1: every frame repeats the last, so every draw is compared and held.
+void BM_FrameRecord(benchmark::State& state)
+{
+    const bool repeat = state.range(0) == 1;
+    StateVector s;
+    s.SetDefaults(true, 640, 480);
+    Texture* texture = new Texture(4, 4, 1, 0, Format::A8R8G8B8, Pool::Managed);
+    s.textures[0] = texture;
+    std::vector<Vertex> vertices(4 * kQuads);
+    std::vector<std::uint16_t> indices(6 * kQuads);
+    for (int q = 0; q < kQuads; ++q)
+        for (int k = 0; k < 6; ++k)
+            indices[q * 6 + k] = static_cast<std::uint16_t>((q % 16) * 4 + (k < 3 ? k : k - 2));
+    FrameRecord record;
+    int frame = 0;
+    for (auto _ : state)
+    {
+        ++frame;
+        for (int q = 0; q < kQuads; ++q)
+        {
+            s.transforms[0].m[3][0] = float(q);
+            s.renderStates[60] = repeat ? 0 : std::uint32_t(frame & 1) * (q == 0);
+            DrawCall draw;
+            draw.type = PrimitiveType::TriangleList;
+            draw.primitiveCount = 2;
+            draw.fvf = kFvf;
+            draw.stride = sizeof(Vertex);
+            draw.vertices = reinterpret_cast<const std::uint8_t*>(vertices.data());
+            draw.firstVertex = (q % 16) * 4;
+            draw.vertexCount = 4;
+            draw.indices = indices.data() + q * 6;
+            draw.indexCount = 6;
+            if (!record.OfferDraw(s, dirty::Transforms, draw))
+            {
+                record.TakeHeld();
+                record.DoneWithHeld();
+            }
+        }
+        if (!record.RepeatsLastFrame())
+        {
+            record.TakeHeld();
+            record.DoneWithHeld();
+        }
+        record.EndFrame();
+    }
+    state.SetItemsProcessed(state.iterations() * kQuads); // draws per second
+    texture->Release();
+}
+BENCHMARK(BM_FrameRecord)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -70,7 +70,7 @@ bool FrameRecord::OfferDraw(const StateVector& state, std::uint32_t changed, con
 {
     if (m_Holding)
     {
-        if (m_Matched < m_Last.size() && SameDraw(m_Last[m_Matched], state, draw))
+        if (m_Matched < m_Last.size() && SameDraw(*m_Last[m_Matched], state, draw))
         {
             HoldTextures(state);
             ++m_Matched;
@@ -78,27 +78,26 @@ bool FrameRecord::OfferDraw(const StateVector& state, std::uint32_t changed, con
         }
         KeepMatchedPrefix();
     }
-    if (!m_Recording)
+    FrameCommand* command = NextRecorded();
+    if (!command)
         return false;
-    FrameCommand command;
-    command.state = state;
+    command->isClear = false;
+    command->state = state;
     for (std::uint32_t i = 0; i < kMaxTextureStages; ++i)
-        command.stamps[i] = state.textures[i] ? state.textures[i]->Revision() : 0;
-    command.changed = changed;
+        command->stamps[i] = state.textures[i] ? state.textures[i]->Revision() : 0;
+    command->changed = changed;
     const std::uint8_t* first = FirstVertex(draw);
-    command.vertices.assign(first, first + VertexBytes(draw));
-    if (draw.indices)
-    {
-        command.indices.resize(draw.indexCount);
-        // Every index lies in [firstVertex, firstVertex + vertexCount): the device checked.
-        for (std::uint32_t k = 0; k < draw.indexCount; ++k)
-            command.indices[k] = static_cast<std::uint16_t>(draw.indices[k] - draw.firstVertex);
-    }
-    command.draw = draw;
-    command.draw.vertices = nullptr;
-    command.draw.indices = nullptr;
-    command.indexed = draw.indices != nullptr;
-    Record(std::move(command));
+    command->vertices.assign(first, first + VertexBytes(draw));
+    command->indexed = draw.indices != nullptr;
+    command->indices.resize(command->indexed ? draw.indexCount : 0);
+    // Every index lies in [firstVertex, firstVertex + vertexCount): the device checked.
+    for (std::uint32_t k = 0; k < command->indices.size(); ++k)
+        command->indices[k] = static_cast<std::uint16_t>(draw.indices[k] - draw.firstVertex);
+    command->draw = draw;
+    command->draw.vertices = nullptr;
+    command->draw.indices = nullptr;
+    m_Bytes += command->vertices.size() + command->indices.size() * sizeof(std::uint16_t);
+    CheckSize();
     return false;
 }
 
@@ -106,53 +105,72 @@ bool FrameRecord::OfferClear(const ClearCommand& clear)
 {
     if (m_Holding)
     {
-        if (m_Matched < m_Last.size() && m_Last[m_Matched].isClear && m_Last[m_Matched].clear == clear)
+        if (m_Matched < m_Last.size() && m_Last[m_Matched]->isClear && m_Last[m_Matched]->clear == clear)
         {
             ++m_Matched;
             return true;
         }
         KeepMatchedPrefix();
     }
-    if (m_Recording)
+    if (FrameCommand* command = NextRecorded())
     {
-        FrameCommand command;
-        command.isClear = true;
-        command.clear = clear;
-        Record(std::move(command));
+        command->isClear = true;
+        command->clear = clear;
+        CheckSize();
     }
     return false;
 }
 
-void FrameRecord::Record(FrameCommand command)
+FrameCommand* FrameRecord::NextRecorded()
 {
-    m_Bytes += command.vertices.size() + command.indices.size() * sizeof(std::uint16_t);
-    m_Current.push_back(std::move(command));
-    if (m_Current.size() > kMaxCommands || m_Bytes > kMaxBytes)
+    if (!m_Recording)
+        return nullptr;
+    if (m_Spare.empty())
+        m_Current.push_back(std::make_unique<FrameCommand>());
+    else
     {
-        m_Recording = false;
-        m_SkipFrames = kFramesNotRecordedAfterOverflow;
-        if (m_HeldCount == 0) // held commands are still to be drawn from the record
-        {
-            m_Current.clear();
-            m_Bytes = 0;
-        }
+        m_Current.push_back(std::move(m_Spare.back()));
+        m_Spare.pop_back();
     }
+    return m_Current.back().get();
+}
+
+void FrameRecord::CheckSize()
+{
+    if (m_Current.size() <= kMaxCommands && m_Bytes <= kMaxBytes)
+        return;
+    m_Recording = false;
+    m_SkipFrames = kFramesNotRecordedAfterOverflow;
+    if (m_HeldCount == 0) // held commands are still to be drawn from the record
+    {
+        Recycle(m_Current, 0);
+        m_Bytes = 0;
+    }
+}
+
+void FrameRecord::Recycle(std::vector<std::unique_ptr<FrameCommand>>& commands, std::size_t from)
+{
+    for (std::size_t i = from; i < commands.size(); ++i)
+        if (commands[i])
+            m_Spare.push_back(std::move(commands[i]));
+    commands.resize(from);
 }
 
 void FrameRecord::KeepMatchedPrefix()
 {
-    m_Current.clear();
+    Recycle(m_Current, 0);
     m_Bytes = 0;
     for (std::size_t i = 0; i < m_Matched; ++i)
     {
-        m_Bytes += m_Last[i].vertices.size() + m_Last[i].indices.size() * sizeof(std::uint16_t);
+        m_Bytes += m_Last[i]->vertices.size() + m_Last[i]->indices.size() * sizeof(std::uint16_t);
         m_Current.push_back(std::move(m_Last[i]));
     }
+    Recycle(m_Last, 0);
     m_HeldCount = m_Matched;
     m_Holding = false;
 }
 
-std::span<const FrameCommand> FrameRecord::TakeHeld()
+std::span<const std::unique_ptr<FrameCommand>> FrameRecord::TakeHeld()
 {
     if (m_Holding)
         KeepMatchedPrefix();
@@ -165,7 +183,7 @@ void FrameRecord::DoneWithHeld()
     ReleaseHeldTextures();
     if (!m_Recording)
     {
-        m_Current.clear();
+        Recycle(m_Current, 0);
         m_Bytes = 0;
     }
 }
@@ -189,9 +207,11 @@ void FrameRecord::EndFrame()
         m_HeldCount = 0;
         ReleaseHeldTextures();
         m_LastValid = m_Recording;
-        m_Last = m_LastValid ? std::move(m_Current) : std::vector<FrameCommand>();
+        Recycle(m_Last, 0);
+        if (m_LastValid)
+            m_Last.swap(m_Current);
+        Recycle(m_Current, 0);
     }
-    m_Current.clear();
     m_Matched = 0;
     m_Bytes = 0;
     if (m_SkipFrames > 0)
@@ -203,8 +223,8 @@ void FrameRecord::EndFrame()
 void FrameRecord::Forget()
 {
     ReleaseHeldTextures();
-    m_Last.clear();
-    m_Current.clear();
+    Recycle(m_Last, 0);
+    Recycle(m_Current, 0);
     m_LastValid = m_Holding = false;
     m_Matched = m_HeldCount = m_Bytes = 0;
 }

@@ -11,6 +11,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <vector>
 
@@ -74,7 +75,7 @@ class FrameRecord
     // The commands held back so far, to be drawn now, in order; holding stops for the rest of
     // the frame. The caller draws them at once, before offering anything else, and then calls
     // `DoneWithHeld`.
-    std::span<const FrameCommand> TakeHeld();
+    std::span<const std::unique_ptr<FrameCommand>> TakeHeld();
     void DoneWithHeld();
 
     // Whether the frame so far repeats the whole last frame, so that the back buffer already
@@ -98,15 +99,21 @@ class FrameRecord
 
   private:
     static bool SameDraw(const FrameCommand& last, const StateVector& state, const DrawCall& draw);
-    void Record(FrameCommand command);
+    // A command to fill in at the end of this frame's record (one of an earlier frame, reused so
+    // that its storage is), or null when the frame is not recorded.
+    FrameCommand* NextRecorded();
+    // After a command was filled in: stops recording a frame grown too large.
+    void CheckSize();
+    void Recycle(std::vector<std::unique_ptr<FrameCommand>>& commands, std::size_t from);
     // Keeps the textures of a held draw alive until it is drawn or dropped.
     void HoldTextures(const StateVector& state);
     void ReleaseHeldTextures();
     // The last frame's first `m_Matched` commands become this frame's record.
     void KeepMatchedPrefix();
 
-    std::vector<FrameCommand> m_Last;    // the last frame, complete
-    std::vector<FrameCommand> m_Current; // this frame's record, once it differs from the last
+    std::vector<std::unique_ptr<FrameCommand>> m_Last;    // the last frame, complete
+    std::vector<std::unique_ptr<FrameCommand>> m_Current; // this frame's, once it differs from the last
+    std::vector<std::unique_ptr<FrameCommand>> m_Spare;   // commands to reuse
     std::vector<Texture*> m_HeldTextures;
     std::size_t m_Matched = 0;   // commands of this frame that repeated the last's so far
     std::size_t m_HeldCount = 0; // commands at the start of m_Current still to be drawn

@@ -310,15 +310,15 @@ Result GlDevice::SubmitDraw(const DrawCall& draw)
 void GlDevice::DrawHeld()
 {
     bool first = true;
-    for (const FrameCommand& command : m_Frame.TakeHeld())
+    for (const auto& command : m_Frame.TakeHeld())
     {
-        if (command.isClear)
+        if (command->isClear)
         {
-            ExecuteClear(command.clear);
+            ExecuteClear(command->clear);
             continue;
         }
         // The renderer last applied some other state: the first held draw sets all of it.
-        m_Renderer->Draw(command.state, first ? dirty::All : command.changed, command.Draw(), m_Height);
+        m_Renderer->Draw(command->state, first ? dirty::All : command->changed, command->Draw(), m_Height);
         first = false;
     }
     m_Frame.DoneWithHeld();

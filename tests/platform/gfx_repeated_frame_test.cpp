@@ -113,7 +113,7 @@ TEST(FrameRecord, AnyDifferenceHandsTheHeldCommandsBack)
         EXPECT_FALSE(record.OfferDraw(changed, 0, second.draw));
         const auto held = record.TakeHeld();
         ASSERT_EQ(held.size(), 1u);
-        EXPECT_EQ(held[0].Draw().vertexCount, 3u);
+        EXPECT_EQ(held[0]->Draw().vertexCount, 3u);
         record.DoneWithHeld();
         record.EndFrame();
 
