@@ -215,6 +215,7 @@ int RunModalForm(Window* window, gfx::Device* device, Form& form, FormHandler& h
                 SDL_Delay(10); // a dialog needs no more than a few dozen pictures a second
         }
         result = form.EndCode();
+        window->NotePictureReplaced(); // the window shows the dialog until the frame is shown
         ImGui_ImplOpenGL3_Shutdown();
         ImGui_ImplSDL2_Shutdown();
     }

@@ -116,6 +116,9 @@ class Window
     // Counts the window system's events about the window (shown, exposed, resized, moved,
     // focus...): while it stays, a picture shown in the window is still there (platform/gfx).
     std::uint64_t WindowEventCount() const { return m_WindowEvents; }
+    // Something other than the device drew into the window (a modal dialog): counted as such an
+    // event, so that the device shows its picture again.
+    void NotePictureReplaced() { ++m_WindowEvents; }
 
     struct Event;
 

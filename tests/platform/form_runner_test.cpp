@@ -1,5 +1,6 @@
 // The modal dialog runner on a real window and device under SDL's headless driver: it draws the
-// dialog over the frame, takes Enter as OK, and leaves the device's picture as it was.
+// dialog over the frame, takes Enter as OK, leaves the device's picture as it was and has the
+// window show it again.
 #include "platform/form_runner.h"
 #include "platform/gfx/display_system.h"
 #include "platform/window.h"
@@ -56,8 +57,11 @@ TEST(FormRunner, DrawsOverTheFrameAndEndsWithEnterAsOk)
     // Enter, pressed while the dialog shows.
     window->SimulateKey(plat::Window::TestKey::Return, true); // held down: seen in the next picture
 
+    const std::uint64_t windowEvents = window->WindowEventCount();
     const int code = plat::RunModalForm(window.get(), device, form, handler);
     EXPECT_EQ(code, 1);
+    // The window showed the dialog: the next frame is shown again even if it repeats the last.
+    EXPECT_GT(window->WindowEventCount(), windowEvents);
     std::uint32_t pixel = 0;
     ASSERT_EQ(device->ReadBackBuffer(0, 0, 1, 1, &pixel), 0);
     EXPECT_EQ(pixel & 0xFFFFFF, 0x0A141Eu); // the frame's picture is untouched
