@@ -406,6 +406,11 @@ class CAIGameLogic : public C_AI
     void ClearMarks();
     // Sets off a field-bonus ball and hides the field-bonus help balloons.
     void ActivateFieldBonus(CFieldBall* ball);
+    // After balls were taken off the field by a move or a bonus: the hint arrow goes, the field
+    // falls and refills, the swap is idle and the swap's help balloon is done.
+    void StartRefill();
+    // The hint arrow, when one is shown, goes at once.
+    void DeleteHintArrow();
     void GiveArmedBonusBack();
     void DisarmBonus();
     void UseArmedBonus();

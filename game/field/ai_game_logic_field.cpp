@@ -183,12 +183,7 @@ void CAIGameLogic::ClearLevel(bool alsoBackground)
     }
     broker->SetFloatSubParameter("Game\\fLevelProgress", 0.0f);
     SetComboKey(-1);
-    if (m_iHintArrowID != -1 && enEntityManager::s_pInstance)
-    {
-        if (CEntity* arrow = enEntityManager::s_pInstance->GetEntityByID(m_iHintArrowID))
-            delete arrow;
-    }
-    m_iHintArrowID = -1;
+    DeleteHintArrow();
     // At the end of the run the balloons may be gone already: not made anew just to hide nothing.
     if (CBaloonHelp::s_pInstance)
         CBaloonHelp::s_pInstance->HideAll();

@@ -176,20 +176,8 @@ void CAIGameLogic::BlowBallsOfColor(int colour)
     const int score = count * m_iScorePerBall_ByRoulette;
     GetGameManager()->AddScore(score);
     m_iLevelScore += score;
-    if (m_iHintArrowID != -1)
-    {
-        if (CEntity* arrow = enEntityManager::Instance()->GetEntityByID(m_iHintArrowID))
-            delete arrow;
-        m_iHintArrowID = -1;
-    }
     m_bHintTile = false;
-    m_iFieldState = 1;
-    m_iSwapState = 0;
-    CBaloonHelp* help = CBaloonHelp::Instance();
-    if (help->IsShown(0))
-        help->HideAll();
-    else
-        help->MarkDone(0);
+    StartRefill();
 }
 
 void CAIGameLogic::HoldGame(bool hold, int ticks)

@@ -238,12 +238,12 @@ void CAIGameLogic::UpdateSwap()
         }
     m_iCombo = 0;
     OnMoveMade(positions);
-    if (m_iHintArrowID != -1)
-    {
-        if (CEntity* arrow = enEntityManager::Instance()->GetEntityByID(m_iHintArrowID))
-            delete arrow;
-        m_iHintArrowID = -1;
-    }
+    StartRefill();
+}
+
+void CAIGameLogic::StartRefill()
+{
+    DeleteHintArrow();
     m_iFieldState = 1;
     m_iSwapState = 0;
     CBaloonHelp* help = CBaloonHelp::Instance();

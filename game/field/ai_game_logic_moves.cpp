@@ -77,9 +77,7 @@ void CAIGameLogic::UpdateMoveHint()
         return; // a field-bonus ball: nothing to show
     if (m_iHintArrowID != -1)
     {
-        if (CEntity* old = enEntityManager::Instance()->GetEntityByID(m_iHintArrowID))
-            delete old;
-        m_iHintArrowID = -1;
+        DeleteHintArrow();
         m_bHintTile = false;
     }
     const plat::Vec2 from = BallPosition(a);
@@ -218,4 +216,12 @@ void CAIGameLogic::UpdateTimer()
     broker->SetBoolSubParameter("Game\\bBlinkTimer", blink);
     if (blink && !m_TimerLowChannel.IsPlaying())
         m_TimerLowChannel = CMusicManager::PlaySoundByName(m_sTimerLowSound);
+}
+
+void CAIGameLogic::DeleteHintArrow()
+{
+    if (m_iHintArrowID != -1 && enEntityManager::s_pInstance)
+        if (CEntity* arrow = enEntityManager::s_pInstance->GetEntityByID(m_iHintArrowID))
+            delete arrow;
+    m_iHintArrowID = -1;
 }

@@ -1,7 +1,6 @@
 // The play field's harness for rays, counters, field bonuses, bonus progress and the combo step:
 // an emptied started field to put balls on from rows of text, the effect entities those rules
-// create registered as plain fixture entities, a sound registry read by a fresh music manager
-// and the names of the sounds played.
+// create registered as plain fixture entities, and the names of the sounds played.
 #pragma once
 
 #include "entities/entity.h"
@@ -68,20 +67,6 @@ class FieldBonusTest : public FieldTest
                 if (entity->m_sName == name && !entity->m_bKilled)
                     found.push_back(entity);
         return found;
-    }
-    // The sound registry `names` (each played from "<name>.wav"), read by a fresh music manager.
-    void Sounds(const std::vector<std::string>& names)
-    {
-        std::string xml = "<AllSounds>";
-        for (const std::string& name : names)
-        {
-            exe.WriteFile("Sound/" + name + ".wav", name);
-            xml += "<Sound Name=\"" + name + "\" FileName=\"" + name + ".wav\"/>";
-        }
-        Document("Sound/AllSounds.xml", xml + "</AllSounds>");
-        delete g_pMusicManager;
-        g_pMusicManager = nullptr;
-        GetMusicManager()->Init(nullptr);
     }
     // The names of the sounds started so far, in order.
     std::vector<std::string> Played() const

@@ -287,6 +287,21 @@ class FieldTest : public GameTest
         return faults;
     }
 
+    // The sound registry `names` (each played from "<name>.wav"), read by a fresh music manager.
+    void Sounds(const std::vector<std::string>& names)
+    {
+        std::string xml = "<AllSounds>";
+        for (const std::string& name : names)
+        {
+            exe.WriteFile("Sound/" + name + ".wav", name);
+            xml += "<Sound Name=\"" + name + "\" FileName=\"" + name + ".wav\"/>";
+        }
+        Document("Sound/AllSounds.xml", xml + "</AllSounds>");
+        delete g_pMusicManager;
+        g_pMusicManager = nullptr;
+        GetMusicManager()->Init(nullptr);
+    }
+
     // More fixture entities, each a plain model without physics, put into the registry that a
     // fresh entity manager reads.
     void RegisterPlainEntities(const std::vector<std::string>& names)

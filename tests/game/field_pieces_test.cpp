@@ -31,20 +31,6 @@ class FieldPiecesTest : public FieldTest
         entry.m_iEntityID = balloon->m_iID;
         return balloon;
     }
-    // The sound registry `names` (each played from "<name>.wav"), read by a fresh music manager.
-    void Sounds(const std::vector<std::string>& names)
-    {
-        std::string xml = "<AllSounds>";
-        for (const std::string& name : names)
-        {
-            exe.WriteFile("Sound/" + name + ".wav", name);
-            xml += "<Sound Name=\"" + name + "\" FileName=\"" + name + ".wav\"/>";
-        }
-        Document("Sound/AllSounds.xml", xml + "</AllSounds>");
-        delete g_pMusicManager;
-        g_pMusicManager = nullptr;
-        GetMusicManager()->Init(nullptr);
-    }
     // The sound a channel plays ("" for no channel).
     std::string SoundOf(const CSoundChannel& channel)
     {

@@ -175,6 +175,18 @@ class GfxRepeatedFrame : public GfxPixel
         Stage(0, top::SelectArg1, ta::Texture, ta::Diffuse, top::SelectArg1, ta::Texture, ta::Diffuse);
         ScreenQuad(x0, 0, x1, kSize, 0.5f, 0xFFFFFFFF);
     }
+    // The same frame twice, so that the next one's commands are held while they repeat it: the
+    // left half drawn from one texture, the right from the other.
+    void RepeatedFrames(Texture* left, Texture* right)
+    {
+        for (int i = 0; i < 2; ++i)
+        {
+            d->Clear(0, nullptr, clear::Target, kBlack, 1.0f, 0);
+            Textured(left, 0, 16);
+            Textured(right, 16, 32);
+            EndFrame();
+        }
+    }
     static constexpr Color kBlack = MakeArgb(255, 0, 0, 0);
     static constexpr Color kRed = MakeArgb(255, 255, 0, 0);
     static constexpr Color kGreen = MakeArgb(255, 0, 255, 0);
@@ -226,13 +238,7 @@ TEST_F(GfxRepeatedFrame, AHeldDrawKeepsTheTextureItWasGiven)
 {
     Texture* red = MakeTexture(1, 1, {kRed});
     Texture* other = MakeTexture(1, 1, {kGreen});
-    for (int i = 0; i < 2; ++i)
-    {
-        d->Clear(0, nullptr, clear::Target, kBlack, 1.0f, 0);
-        Textured(red, 0, 16);
-        Textured(other, 16, 32);
-        EndFrame();
-    }
+    RepeatedFrames(red, other);
     // The left draw repeats and is held; then its texture is written before the frame differs.
     d->Clear(0, nullptr, clear::Target, kBlack, 1.0f, 0);
     Textured(red, 0, 16);
@@ -251,13 +257,7 @@ TEST_F(GfxRepeatedFrame, AHeldDrawKeepsItsTextureAliveUntilItIsDrawn)
     Texture* first = MakeTexture(1, 1, {kGreen});
     Texture* second = MakeTexture(1, 1, {kBlue});
     m_Textures.clear(); // released here, not by the fixture
-    for (int i = 0; i < 2; ++i)
-    {
-        d->Clear(0, nullptr, clear::Target, kBlack, 1.0f, 0);
-        Textured(first, 0, 16);
-        Textured(second, 16, 32);
-        EndFrame();
-    }
+    RepeatedFrames(first, second);
     d->Clear(0, nullptr, clear::Target, kBlack, 1.0f, 0);
     Textured(first, 0, 16); // held
     d->SetTexture(0, nullptr);
