@@ -15,4 +15,16 @@ if [ "${FUZZ_SECONDS:-0}" != 0 ]; then
     scripts/fuzz.sh
 fi
 cd build-test
-ctest --output-on-failure -j "$(nproc)" "$@"
+log="$(mktemp)"
+trap 'rm -f "$log"' EXIT
+status=0
+ctest --output-on-failure -j "$(nproc)" "$@" 2>&1 | tee "$log" || status=$?
+# LeakSanitizer's own stop-the-world tracer now and then crashes at a process's exit under a
+# loaded machine ("Tracer caught signal 11"), after the test itself passed: a known fault of the
+# sanitizer, not a leak. Only then are the failed tests run once more, and their result stands.
+if [ "$status" != 0 ] && grep -q "LeakSanitizer has encountered a fatal error" "$log"; then
+    echo "LeakSanitizer's tracer crashed (a fault of the sanitizer, not a leak): the failed tests run again."
+    status=0
+    ctest --output-on-failure --rerun-failed || status=$?
+fi
+exit "$status"

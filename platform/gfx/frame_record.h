@@ -77,6 +77,8 @@ class FrameRecord
     // `DoneWithHeld`.
     std::span<const std::unique_ptr<FrameCommand>> TakeHeld();
     void DoneWithHeld();
+    // Whether commands are held back, waiting to be drawn.
+    bool HasHeld() const { return (m_Holding && m_Matched > 0) || m_HeldCount > 0; }
 
     // Whether the frame so far repeats the whole last frame, so that the back buffer already
     // shows it (when it ends now).

@@ -95,6 +95,8 @@ GlDevice* GlDevice::Create(const DeviceCaps& caps, PresentParameters* params, Re
     device->m_Renderer->SetBeforeTextureWrite(
         [device]
         {
+            if (!device->m_Frame.HasHeld())
+                return;
             plat::ThirdPartyAllocations driver;
             device->MakeCurrent();
             glBindFramebuffer(GL_FRAMEBUFFER, device->m_Framebuffer);
@@ -309,6 +311,9 @@ Result GlDevice::SubmitDraw(const DrawCall& draw)
 
 void GlDevice::DrawHeld()
 {
+    // Nothing held: a frame that so far repeats the last one may go on doing so.
+    if (!m_Frame.HasHeld())
+        return;
     bool first = true;
     for (const auto& command : m_Frame.TakeHeld())
     {

@@ -59,7 +59,9 @@ TEST(FrameRecord, ARepeatedFrameIsHeldBackAndKnownAsRepeated)
     EXPECT_FALSE(record.RepeatsLastFrame());
     record.EndFrame();
 
+    EXPECT_FALSE(record.HasHeld());
     EXPECT_TRUE(record.OfferClear(WholeClear(0)));
+    EXPECT_TRUE(record.HasHeld());
     EXPECT_TRUE(record.OfferDraw(state, 0, a.draw));
     EXPECT_FALSE(record.RepeatsLastFrame()); // one command still to come
     EXPECT_TRUE(record.OfferDraw(state, 0, b.draw));
