@@ -3,6 +3,7 @@
 #include "platform/clock.h"
 #include "platform/window.h"
 
+#include <algorithm>
 #include <bit>
 
 float g_fFixedTimeStep = 1.0f / 60.0f;
@@ -10,13 +11,30 @@ static_assert(std::bit_cast<std::uint32_t>(1.0f / 60.0f) == 0x3C888889u, "one st
 
 CD3DApplication* g_pD3DApp = nullptr;
 
-CD3DApplication::CD3DApplication()
+CD3DApplication::tPlatform CD3DApplication::DefaultPlatform()
+{
+    tPlatform platform;
+    platform.createDisplaySystem = [] { return gfx::CreateDisplaySystem(); };
+    platform.createWindow = [](const std::string& title, int width, int height, std::string* error)
+    { return plat::Window::Create(title, width, height, error); };
+    // The loop sleeps 90 % of the time left to the next step, in whole milliseconds, and asks
+    // again when it wakes: from 15 ms the sleeps would go 14, 1 or 2, then 0 ms, each a wake-up
+    // that only sleeps again. Once at most 2 ms are asked for (less than 1/300 s is left), the
+    // sleep waits until the step is due instead, which is where those sleeps end; so the loop
+    // wakes twice a step, never spins, and the step comes when it is due.
+    platform.sleep = [](int milliseconds, float secondsLeft)
+    {
+        if (milliseconds > kWaitOutMilliseconds)
+            plat::SleepMilliseconds(milliseconds);
+        else
+            plat::SleepSeconds(std::max(secondsLeft, milliseconds / 1000.0f));
+    };
+    return platform;
+}
+
+CD3DApplication::CD3DApplication() : m_Platform(DefaultPlatform())
 {
     g_pD3DApp = this;
-    m_Platform.createDisplaySystem = [] { return gfx::CreateDisplaySystem(); };
-    m_Platform.createWindow = [](const std::string& title, int width, int height, std::string* error)
-    { return plat::Window::Create(title, width, height, error); };
-    m_Platform.sleep = [](int milliseconds) { plat::SleepMilliseconds(milliseconds); };
 
     // Constructed paused, exactly as a first pause: nothing runs until Create unpauses.
     CD3DApplication::Pause(true);

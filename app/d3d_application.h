@@ -66,9 +66,14 @@ class CD3DApplication : public tmSingletonGI<CD3DApplication>
         std::function<std::unique_ptr<plat::Window>(const std::string& title, int width, int height,
                                                     std::string* error)>
             createWindow;
-        // Suspends the loop for the given milliseconds.
-        std::function<void(int milliseconds)> sleep;
+        // Suspends the loop for at least the given milliseconds; `secondsLeft` is the time left
+        // to the next step, which the real sleep waits out once kWaitOutMilliseconds or fewer
+        // are asked for.
+        std::function<void(int milliseconds, float secondsLeft)> sleep;
     };
+    static constexpr int kWaitOutMilliseconds = 2;
+    // The real machine's display system, window and sleep.
+    static tPlatform DefaultPlatform();
 
     // Window style of windowed or full-screen operation. The device itself puts the window in
     // full screen on creation and reset, so nothing is left to change here.

@@ -34,7 +34,7 @@ int CD3DApplication::Run(int)
         }
 
         if (m_bDeviceLost)
-            m_Platform.sleep(100);
+            m_Platform.sleep(100, 0.1f);
         if (m_bActive && Render3DEnvironment() < 0 && m_hWnd)
             m_hWnd->PostMessage(plat::wm::Close); // a failing frame ends the program
     }
@@ -74,14 +74,16 @@ gfx::Result CD3DApplication::Render3DEnvironment()
 
     // 3-4: the time since the last pass joins the accumulator; less than a step sleeps 90 %
     // of the time left to the next one, in whole milliseconds. The last of those sleeps asks
-    // for 0 ms, which the platform's sleep turns into a short one: the loop never spins.
+    // for 0 ms; the platform's sleep then waits out the time left, so the loop neither spins
+    // nor wakes again before the step is due.
     float elapsed = static_cast<float>(AppTimer(TimerElapsedTime));
     if (elapsed == 0.0f && m_bFrameMoving)
         return 0;
     m_fTimeAccumulator += elapsed;
     if (m_fTimeAccumulator < g_fFixedTimeStep)
     {
-        m_Platform.sleep(static_cast<int>((g_fFixedTimeStep - m_fTimeAccumulator) * 900.0f));
+        const float left = g_fFixedTimeStep - m_fTimeAccumulator;
+        m_Platform.sleep(static_cast<int>(left * 900.0f), left);
         return 0;
     }
 

@@ -139,6 +139,7 @@ std::string enEntityManager::GetFileNameByEntityName(const std::string& name)
 void enEntityManager::RegisterEntity(CEntity* entity)
 {
     m_NewEntities.push_back(entity);
+    m_Registered.insert(entity);
     entity->m_eList = CEntity::eList::New;
     entity->m_pManager = this;
     entity->m_ListPos = std::prev(m_NewEntities.end());
@@ -157,6 +158,7 @@ void enEntityManager::UnregisterEntity(CEntity* entity)
         m_ActiveEntities.erase(entity->m_ListPos);
     else if (entity->m_eList == CEntity::eList::New)
         m_NewEntities.erase(entity->m_ListPos);
+    m_Registered.erase(entity);
     entity->m_eList = CEntity::eList::None;
     entity->m_pManager = nullptr;
     if (enHitManager* hits = enHitManager::s_pInstance)
@@ -211,11 +213,7 @@ CEntity* enEntityManager::GetEntityByID(std::int32_t id) const
 
 bool enEntityManager::ContainsEntity(const CEntity* entity) const
 {
-    for (const auto* list : {&m_ActiveEntities, &m_NewEntities})
-        for (const CEntity* e : *list)
-            if (e == entity)
-                return true;
-    return false;
+    return m_Registered.count(entity) != 0;
 }
 
 namespace

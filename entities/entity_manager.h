@@ -12,6 +12,7 @@
 
 #include <cstdint>
 #include <list>
+#include <unordered_set>
 #include <string>
 
 class CEntity;
@@ -92,6 +93,9 @@ class enEntityManager : public tmSingletonGI<enEntityManager>
     std::list<CEntity*> m_ActiveEntities;
     std::list<CEntity*> m_NewEntities;
     std::list<CEntity*> m_HitGroupEntities;
+    // Every entity of the two lists: ContainsEntity asks it about pointers that may be stale,
+    // every tick for each line of a scrolling text.
+    std::unordered_set<const CEntity*> m_Registered;
     bool m_bUpdatingEntities = false;
     bool m_bDeleteAllPending = false;
 };

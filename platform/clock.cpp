@@ -22,8 +22,12 @@ void SleepMilliseconds(int milliseconds)
 {
     if (milliseconds > 0)
         std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
-    else if (milliseconds == 0)
-        std::this_thread::sleep_for(std::chrono::microseconds(kZeroSleepMicroseconds));
+}
+
+void SleepSeconds(double seconds)
+{
+    if (seconds > 0.0)
+        std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
 }
 
 } // namespace plat

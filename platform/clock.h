@@ -11,11 +11,10 @@ namespace plat
 std::int64_t QueryCounter();
 // Counts per second of QueryCounter (constant for the run).
 std::int64_t CounterFrequency();
-// Suspends the calling thread for the given milliseconds. 0 gives the processor up for a fraction
-// of a millisecond (kZeroSleepMicroseconds) rather than returning at once: a loop that waits for
-// a moment less than a millisecond away (the frame's, sleeping 90 % of what is left in whole
-// milliseconds) would otherwise spin through its last millisecond. Less than 0 returns at once.
+// Suspends the calling thread for the given milliseconds; 0 or less returns at once.
 void SleepMilliseconds(int milliseconds);
-inline constexpr int kZeroSleepMicroseconds = 500;
+// Suspends the calling thread for the given seconds, to the precision of the system's timers (a
+// wait shorter than a millisecond sleeps rather than spins); 0 or less returns at once.
+void SleepSeconds(double seconds);
 
 } // namespace plat

@@ -342,16 +342,29 @@ Result StateDevice::SetIndices(IndexBuffer* buffer, std::uint32_t baseVertexInde
     return result::Ok;
 }
 
+namespace
+{
+// Copies the entries of `from` whose bits are set in `mask` to `to`. A block names either a few
+// states (a font's, a model's) or all of them (a saved state), so both are made cheap: a full
+// mask is one copy, a sparse one visits only its set bits.
+template <std::size_t N, typename T>
+void CopySetEntries(const std::bitset<N>& mask, const T* from, T* to)
+{
+    if (mask.all())
+        std::copy_n(from, N, to);
+    else
+        for (std::size_t i = mask._Find_first(); i < N; i = mask._Find_next(i))
+            to[i] = from[i];
+}
+} // namespace
+
 void StateDevice::CopyMasked(const StateVector& from, StateVector& to, const StateMask& mask)
 {
-    for (std::uint32_t i = 0; i < kRenderStateCount; ++i)
-        if (mask.render.test(i))
-            to.renderStates[i] = from.renderStates[i];
+    CopySetEntries(mask.render, from.renderStates, to.renderStates);
     for (std::uint32_t stage = 0; stage < kMaxTextureStages; ++stage)
     {
-        for (std::uint32_t i = 0; i < kStageStateCount; ++i)
-            if (mask.stages[stage].test(i))
-                to.stageStates[stage][i] = from.stageStates[stage][i];
+        if (mask.stages[stage].any())
+            CopySetEntries(mask.stages[stage], from.stageStates[stage], to.stageStates[stage]);
         if (mask.textures.test(stage))
             Hold(to.textures[stage], from.textures[stage]);
     }

@@ -188,9 +188,10 @@ class GameFixture : public testing::Test
         };
         game->m_Platform.createWindow = [](const std::string&, int w, int h, std::string*)
         { return plat::Window::CreateDetached(w, h); };
-        game->m_Platform.sleep = [this](int ms)
+        game->m_Platform.sleep = [this](int ms, float secondsLeft)
         {
             sleeps.push_back(ms);
+            sleepsLeft.push_back(secondsLeft);
             g_Clock += ms * (kClockFrequency / 1000);
         };
     }
@@ -244,5 +245,6 @@ class GameFixture : public testing::Test
     std::unique_ptr<ProbeGame> game;
     std::vector<std::string> boxes;
     std::vector<int> sleeps;
+    std::vector<float> sleepsLeft; // the time left to the step that each sleep was given
     bool offerDisplay = true;
 };

@@ -97,6 +97,40 @@ TEST_F(GameFixture, SleepsNinetyPercentOfTheTimeLeftToTheNextStep)
     EXPECT_EQ(sleeps, (std::vector<int>{7, 15}));
     EXPECT_EQ(game->ticks, 0);
     EXPECT_EQ(device->presents, 0);
+
+    // Less than 1/900 s left asks for 0 ms and hands over the time left, which the platform's
+    // sleep waits out: the next pass makes the step instead of waking early to sleep again.
+    game->m_bFrameMoving = true;
+    AppTimer(TimerElapsedTime);
+    game->m_fTimeAccumulator = g_fFixedTimeStep - 0.0015f;
+    Advance(0.05); // 0.42 ms
+    EXPECT_EQ(game->Render3DEnvironment(), 0);
+    EXPECT_EQ(sleeps.back(), 0);
+    EXPECT_FLOAT_EQ(sleepsLeft.back(), g_fFixedTimeStep - game->m_fTimeAccumulator);
+    EXPECT_GT(sleepsLeft.back(), 0.0f);
+    EXPECT_LT(sleepsLeft.back(), 1.0f / 900.0f);
+    EXPECT_EQ(game->ticks, 0);
+}
+
+TEST(PlatformSleep, WaitsAtLeastTheTimeAskedFor)
+{
+    // The application's own hook: whole milliseconds, or the time left to the step once at most
+    // 2 ms are asked for.
+    CD3DApplication::tPlatform platform = CD3DApplication::DefaultPlatform();
+    struct Case
+    {
+        int milliseconds;
+        float secondsLeft;
+        double atLeast;
+    } cases[] = {{3, 0.0035f, 0.003}, {2, 0.003f, 0.003}, {1, 0.0015f, 0.0015}, {0, 0.001f, 0.001},
+                 {0, 0.0f, 0.0}, {-1, 0.0f, 0.0}};
+    for (const Case& c : cases)
+    {
+        const auto start = std::chrono::steady_clock::now();
+        platform.sleep(c.milliseconds, c.secondsLeft);
+        const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+        EXPECT_GE(took.count(), c.atLeast) << c.milliseconds << " ms, " << c.secondsLeft << " s";
+    }
 }
 
 TEST_F(GameFixture, OneStepPerPassAndABacklogIsFolded)

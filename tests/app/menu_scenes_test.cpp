@@ -125,7 +125,7 @@ TEST_F(MenuScenesTest, KeysShortenTheIntroHelpOpensAndClosesAndQuitEndsTheProgra
     };
     int firstIntroFrameMs = -1, menuMs = -1;
     auto game = std::make_unique<ProbeGame>();
-    game->m_Platform.sleep = [](int ms) { g_Clock += ms * (kClockFrequency / 1000); };
+    game->m_Platform.sleep = [](int ms, float) { g_Clock += ms * (kClockFrequency / 1000); };
     ASSERT_EQ(game->Create(), 0);
     ASSERT_NE(game->m_pd3dDevice, nullptr);
     // Scripted input: a keyboard and mouse the test holds, and a pointer over a detached window.

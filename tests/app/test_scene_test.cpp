@@ -112,7 +112,7 @@ class TestSceneTest : public testing::Test
         std::map<int, Picture> pictures;
         {
             auto game = std::make_unique<ProbeGame>();
-            game->m_Platform.sleep = [](int ms) { g_Clock += ms * (kClockFrequency / 1000); };
+            game->m_Platform.sleep = [](int ms, float) { g_Clock += ms * (kClockFrequency / 1000); };
             EXPECT_EQ(game->Create(), 0);
             if (!game->m_pd3dDevice)
                 return pictures;
