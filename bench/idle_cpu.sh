@@ -1,20 +1,22 @@
 #!/usr/bin/env bash
 # What the idle game costs against a bare window. Builds the game and bench/idle_bare.cpp (a bare
 # SDL2 + OpenGL 3.3 program clearing and presenting an 800x600 window 60 times a second) in
-# Release, runs each alone for the same time under the same video driver and prints the share of
-# one core each took and their ratio: the game in a window and in full screen (its first run's
-# default), each against the bare window. Run by hand; timings of a loaded machine are noisy.
+# Release, runs them side by side under the same video driver, measures them over the same
+# seconds and prints the share of one core each took and their ratio: the game in a window and in
+# full screen (its first run's default), each against the bare window. Side by side, a busy moment
+# of a shared machine (this one is a virtual machine, where every wake-up's cost varies with the
+# host's load) weighs on all of them alike. Run by hand.
 #
 #   bench/idle_cpu.sh [--display] [--seconds N] [--settle N] [--mode window|fullscreen|both] [--rounds N]
 #
 #   --display   use the current display ($DISPLAY or Wayland) instead of SDL's offscreen driver
-#   --seconds   how long each program is measured (10)
-#   --settle    seconds each program runs before it is measured (15): the game's intro (its
+#   --seconds   how long the programs are measured (10)
+#   --settle    seconds the programs run before they are measured (15): the game's intro (its
 #               logo, fades and the loading of the menu) takes about 11 s, and only the still menu
 #               after it is idle
 #   --mode      which game runs to measure (both)
-#   --rounds    measure everything this many times in turn and print the medians (1); on a
-#               machine shared with other work, 3 or 5 give steadier figures
+#   --rounds    measure this many times and print the medians (1); on a machine shared with
+#               other work, 3 or 5 give steadier figures
 # Environment: BUILD_DIR (build-idle), GAME and BARE (programs to measure instead of building,
 # e.g. another revision's game).
 set -euo pipefail
@@ -65,9 +67,8 @@ export SDL_AUDIODRIVER=dummy
 export ZEPHON_NO_BROWSER=1
 
 scratch="$(mktemp -d)"
-pid=
 cleanup() {
-    if [ -n "$pid" ]; then kill -TERM "$pid" 2>/dev/null || true; wait "$pid" 2>/dev/null || true; fi
+    stop_all
     rm -rf "$scratch"
 }
 trap cleanup EXIT
@@ -84,23 +85,44 @@ cpu_ns() {
     fi
 }
 
-# Runs a program (in its own folder, with a fresh HOME); its share of one core in % goes to $result.
-result=
-measure() {
+# Starts a program in its own folder with a fresh HOME; its process id is appended to $pids.
+pids=()
+start() {
     local home="$1"; shift
     (cd "$(dirname "$1")" && HOME="$home" XDG_CONFIG_HOME="$home/config" XDG_DATA_HOME="$home/data" \
         exec "$@" >"$home/output.log" 2>&1) &
-    pid=$!
+    pids+=("$!")
+}
+
+# Runs the round's programs side by side and measures them over the same seconds, so that a busy
+# moment of a shared machine weighs on all of them alike; their shares of one core in % go to
+# $results, in the order they were started.
+results=()
+measure_round() {
     sleep "$settle"
-    if ! kill -0 "$pid" 2>/dev/null; then
-        echo "$1 ended early:" >&2; cat "$home/output.log" >&2; pid=; return 1
-    fi
-    local t0 s0 t1 s1
-    t0="$(cpu_ns "$pid")"; s0="$(date +%s.%N)"
+    local i t0=() t1=() s0 s1
+    for i in "${!pids[@]}"; do
+        if ! kill -0 "${pids[$i]}" 2>/dev/null; then
+            echo "${runs[$i]} ended early:" >&2; cat "$scratch/${runs[$i]}/output.log" >&2; return 1
+        fi
+    done
+    s0="$(date +%s.%N)"
+    for i in "${!pids[@]}"; do t0+=("$(cpu_ns "${pids[$i]}")"); done
     sleep "$seconds"
-    t1="$(cpu_ns "$pid")"; s1="$(date +%s.%N)"
-    kill -TERM "$pid"; wait "$pid" 2>/dev/null || true; pid=
-    result="$(awk -v a="$t0" -v b="$t1" -v c="$s0" -v d="$s1" 'BEGIN { printf "%.2f", (b - a) / 1e7 / (d - c) }')"
+    for i in "${!pids[@]}"; do t1+=("$(cpu_ns "${pids[$i]}")"); done
+    s1="$(date +%s.%N)"
+    stop_all
+    results=()
+    for i in "${!t0[@]}"; do
+        results+=("$(awk -v a="${t0[$i]}" -v b="${t1[$i]}" -v c="$s0" -v d="$s1" 'BEGIN { printf "%.2f", (b - a) / 1e7 / (d - c) }')")
+    done
+}
+
+stop_all() {
+    local p
+    for p in "${pids[@]}"; do kill -TERM "$p" 2>/dev/null || true; done
+    for p in "${pids[@]}"; do wait "$p" 2>/dev/null || true; done
+    pids=()
 }
 
 # A fresh HOME for a run; the game's settings there: a window of 800x600, or none at all for full
@@ -123,15 +145,18 @@ runs=(bare)
 declare -A figures
 echo "Idle CPU under $driver, ${seconds} s each after ${settle} s (share of one core, all threads)"
 for ((round = 1; round <= rounds; ++round)); do
-    line=""
     for run in "${runs[@]}"; do
         if [ "$run" = bare ]; then
-            measure "$(fresh_home bare)" "$bare" --width 800 --height 600
+            start "$(fresh_home bare)" "$bare" --width 800 --height 600
         else
-            measure "$(fresh_home "$run")" "$game"
+            start "$(fresh_home "$run")" "$game"
         fi
-        figures[$run]+=" $result"
-        line+="  $run $result %"
+    done
+    measure_round
+    line=""
+    for i in "${!runs[@]}"; do
+        figures[${runs[$i]}]+=" ${results[$i]}"
+        line+="  ${runs[$i]} ${results[$i]} %"
     done
     [ "$rounds" -gt 1 ] && echo "  round $round:$line"
 done

@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <list>
 #include <unordered_set>
+#include <vector>
 #include <string>
 
 class CEntity;
@@ -96,6 +97,8 @@ class enEntityManager : public tmSingletonGI<enEntityManager>
     // Every entity of the two lists: ContainsEntity asks it about pointers that may be stale,
     // every tick for each line of a scrolling text.
     std::unordered_set<const CEntity*> m_Registered;
+    // The render-order sort's working arrays, kept to spare two allocations a frame.
+    std::vector<std::list<CEntity*>::iterator> m_SortOrder, m_SortBuffer;
     bool m_bUpdatingEntities = false;
     bool m_bDeleteAllPending = false;
 };

@@ -95,12 +95,15 @@ void enEntityManager::SortRenderOrder()
     // A stable merge sort over the list's positions. The comparison is not a strict weak
     // ordering (the first argument's flags pick the direction), so only a merge, which asks
     // "does the right one go first?" and otherwise keeps the left, is used; the nodes are then
-    // spliced into the new order, so every entity's stored position stays valid.
-    std::vector<std::list<CEntity*>::iterator> order, buffer;
-    order.reserve(m_ActiveEntities.size());
+    // spliced into the new order, so every entity's stored position stays valid. Both arrays are
+    // kept from frame to frame, and a frame whose order did not change splices nothing.
+    std::vector<std::list<CEntity*>::iterator>& order = m_SortOrder;
+    std::vector<std::list<CEntity*>::iterator>& buffer = m_SortBuffer;
+    order.clear();
     for (auto it = m_ActiveEntities.begin(); it != m_ActiveEntities.end(); ++it)
         order.push_back(it);
     buffer.resize(order.size());
+    bool moved = false;
     const std::size_t n = order.size();
     for (std::size_t width = 1; width < n; width *= 2)
     {
@@ -109,7 +112,11 @@ void enEntityManager::SortRenderOrder()
             const std::size_t mid = std::min(lo + width, n), hi = std::min(lo + 2 * width, n);
             std::size_t i = lo, j = mid, k = lo;
             while (i < mid && j < hi)
-                buffer[k++] = CEntity::CompareRenderOrder(*order[j], *order[i]) ? order[j++] : order[i++];
+            {
+                const bool rightFirst = CEntity::CompareRenderOrder(*order[j], *order[i]);
+                moved = moved || rightFirst;
+                buffer[k++] = rightFirst ? order[j++] : order[i++];
+            }
             while (i < mid)
                 buffer[k++] = order[i++];
             while (j < hi)
@@ -117,6 +124,8 @@ void enEntityManager::SortRenderOrder()
         }
         order.swap(buffer);
     }
+    if (!moved)
+        return; // every merge kept the left side first: the list is in order already
     for (auto it : order)
         m_ActiveEntities.splice(m_ActiveEntities.end(), m_ActiveEntities, it);
 }
