@@ -1,11 +1,9 @@
 #include "core/broker.h"
 
-#include "core/split_string.h"
 #include "platform/numconv.h"
 
 #include <climits>
 #include <cstdint>
-#include <vector>
 
 CBroker::CBroker() : enXml(CNameAtom("Broker")) {}
 
@@ -36,22 +34,30 @@ bool CBroker::SplitPath(const std::string& key, std::string& nodePath, std::stri
 
 enXml* CBroker::GetNode(const std::string& path, bool create)
 {
+    // Walked piece by piece in place (empty pieces skipped): the cursor and the controls ask
+    // the broker for their keys every tick.
     enXml* node = this;
-    if (path.empty())
-        return node;
-    std::vector<std::string> pieces;
-    SplitString(path, "\\/", pieces);
-    for (const std::string& piece : pieces)
+    std::string piece;
+    std::size_t start = 0;
+    while (start < path.size())
     {
-        const CNameAtom name(piece);
-        enXml* child = node->FindChild(name);
-        if (!child)
+        std::size_t end = path.find_first_of("\\/", start);
+        if (end == std::string::npos)
+            end = path.size();
+        if (end > start)
         {
-            if (!create)
-                return nullptr;
-            child = node->AddChild(name);
+            piece.assign(path, start, end - start);
+            const CNameAtom name(piece);
+            enXml* child = node->FindChild(name);
+            if (!child)
+            {
+                if (!create)
+                    return nullptr;
+                child = node->AddChild(name);
+            }
+            node = child;
         }
-        node = child;
+        start = end + 1;
     }
     return node;
 }
