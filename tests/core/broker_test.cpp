@@ -67,6 +67,16 @@ TEST_F(BrokerTest, GetNeverCreates)
     EXPECT_EQ(i, 42);
 }
 
+TEST_F(BrokerTest, EmptyPiecesOfANodePathAreSkipped)
+{
+    enXml* node = B().GetNode("A\\B", true);
+    ASSERT_NE(node, nullptr);
+    for (const char* path : {"\\A\\B", "A\\\\B", "A//B/", "/A\\/B\\"})
+        EXPECT_EQ(B().GetNode(path, false), node) << path;
+    EXPECT_EQ(B().GetNode("\\/", false), &B());
+    EXPECT_EQ(CountNodes(&B()), 3);
+}
+
 TEST_F(BrokerTest, SetCreatesThePathAndKeysMatchAnySeparatorAndCase)
 {
     ASSERT_TRUE(B().SetIntSubParameter("A\\B\\iX", 7));
