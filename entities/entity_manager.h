@@ -12,9 +12,9 @@
 
 #include <cstdint>
 #include <list>
+#include <string>
 #include <unordered_set>
 #include <vector>
-#include <string>
 
 class CEntity;
 
