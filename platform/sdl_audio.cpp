@@ -21,6 +21,9 @@ namespace
 {
 
 constexpr int kBlockFrames = 1024; // frames per device buffer (23 ms at 44.1 kHz)
+// Where nobody hears the mix (SDL's silent "dummy" driver or our own clock), latency does not
+// matter, only that channels end on time: bigger blocks wake the mixing thread four times less.
+constexpr int kSilentBlockFrames = 4096; // 93 ms at 44.1 kHz
 
 class SdlAudio : public Audio
 {
@@ -153,7 +156,8 @@ class SdlAudio : public Audio
         want.freq = frequency;
         want.format = AUDIO_F32SYS;
         want.channels = 2;
-        want.samples = kBlockFrames;
+        const char* opened = SDL_GetCurrentAudioDriver();
+        want.samples = opened && SDL_strcmp(opened, "dummy") == 0 ? kSilentBlockFrames : kBlockFrames;
         want.callback = &SdlAudio::Callback;
         want.userdata = this;
         // No changes allowed: SDL converts our float stereo to whatever the device takes.
@@ -175,12 +179,13 @@ class SdlAudio : public Audio
 
     void Pace()
     {
-        std::vector<float> block(2 * kBlockFrames);
-        const auto period = std::chrono::microseconds(1'000'000LL * kBlockFrames / m_pMixer->OutputRate());
+        std::vector<float> block(2 * kSilentBlockFrames);
+        const auto period =
+            std::chrono::microseconds(1'000'000LL * kSilentBlockFrames / m_pMixer->OutputRate());
         auto next = std::chrono::steady_clock::now();
         while (m_bPacerRunning)
         {
-            m_pMixer->Mix(block.data(), kBlockFrames);
+            m_pMixer->Mix(block.data(), kSilentBlockFrames);
             next += period;
             std::this_thread::sleep_until(next);
         }
