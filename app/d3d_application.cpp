@@ -19,16 +19,12 @@ CD3DApplication::tPlatform CD3DApplication::DefaultPlatform()
     { return plat::Window::Create(title, width, height, error); };
     // The loop sleeps 90 % of the time left to the next step, in whole milliseconds, and asks
     // again when it wakes: from 15 ms the sleeps would go 14, 1 or 2, then 0 ms, each a wake-up
-    // that only sleeps again. Once at most 2 ms are asked for (less than 1/300 s is left), the
-    // sleep waits until the step is due instead, which is where those sleeps end; so the loop
-    // wakes twice a step, never spins, and the step comes when it is due.
+    // that only sleeps again. The margin is there for coarse system timers, which end a sleep up
+    // to a timer period late; a timed sleep here ends within tens of microseconds of its end.
+    // So the real sleep runs until the step is due (never shorter than asked): the loop wakes
+    // once a step, when there is a step to make, as a coarse timer would have woken it.
     platform.sleep = [](int milliseconds, float secondsLeft)
-    {
-        if (milliseconds > kWaitOutMilliseconds)
-            plat::SleepMilliseconds(milliseconds);
-        else
-            plat::SleepSeconds(std::max(secondsLeft, milliseconds / 1000.0f));
-    };
+    { plat::SleepSeconds(std::max(double(secondsLeft), milliseconds / 1000.0)); };
     return platform;
 }
 

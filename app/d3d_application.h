@@ -67,11 +67,9 @@ class CD3DApplication : public tmSingletonGI<CD3DApplication>
                                                     std::string* error)>
             createWindow;
         // Suspends the loop for at least the given milliseconds; `secondsLeft` is the time left
-        // to the next step, which the real sleep waits out once kWaitOutMilliseconds or fewer
-        // are asked for.
+        // to the next step, which the real sleep waits out.
         std::function<void(int milliseconds, float secondsLeft)> sleep;
     };
-    static constexpr int kWaitOutMilliseconds = 2;
     // The real machine's display system, window and sleep.
     static tPlatform DefaultPlatform();
 

@@ -74,8 +74,8 @@ gfx::Result CD3DApplication::Render3DEnvironment()
 
     // 3-4: the time since the last pass joins the accumulator; less than a step sleeps 90 %
     // of the time left to the next one, in whole milliseconds. The sleep is also told the time
-    // left: once it is asked for 2 ms or less, the platform's sleep waits that out, so the loop
-    // neither spins nor wakes again before the step is due.
+    // left, which the platform's sleep waits out, so the loop neither spins nor wakes again
+    // before the step is due.
     float elapsed = static_cast<float>(AppTimer(TimerElapsedTime));
     if (elapsed == 0.0f && m_bFrameMoving)
         return 0;

@@ -114,16 +114,15 @@ TEST_F(GameFixture, SleepsNinetyPercentOfTheTimeLeftToTheNextStep)
 
 TEST(PlatformSleep, WaitsAtLeastTheTimeAskedFor)
 {
-    // The application's own hook: whole milliseconds, or the time left to the step once at most
-    // 2 ms are asked for.
+    // The application's own hook: the time left to the step, and never less than asked for.
     CD3DApplication::tPlatform platform = CD3DApplication::DefaultPlatform();
     struct Case
     {
         int milliseconds;
         float secondsLeft;
         double atLeast;
-    } cases[] = {{3, 0.0035f, 0.003}, {2, 0.003f, 0.003}, {1, 0.0015f, 0.0015}, {0, 0.001f, 0.001},
-                 {0, 0.0f, 0.0}, {-1, 0.0f, 0.0}};
+    } cases[] = {{14, 0.0165f, 0.0165}, {3, 0.001f, 0.003}, {1, 0.0015f, 0.0015},
+                 {0, 0.001f, 0.001},    {0, 0.0f, 0.0},     {-1, 0.0f, 0.0}};
     for (const Case& c : cases)
     {
         const auto start = std::chrono::steady_clock::now();
