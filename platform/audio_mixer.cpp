@@ -1,6 +1,7 @@
 #include "platform/audio_mixer.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 namespace plat
@@ -295,6 +296,8 @@ void AudioMixer::Stream::Decode(std::size_t frames)
     block.resize(2 * frames);
     blockFrames = 0;
     blockEnded = false;
+    // At the output's own rate, from a whole frame, every frame is a source frame: copied in runs.
+    const bool copy = decodeStep == 1.0 && position == std::floor(position);
     while (blockFrames < frames)
     {
         const std::size_t i = std::size_t(position);
@@ -305,6 +308,14 @@ void AudioMixer::Stream::Decode(std::size_t frames)
                 blockEnded = true;
                 break;
             }
+            continue;
+        }
+        if (copy)
+        {
+            const std::size_t run = std::min(frames - blockFrames, bufferFrames - 1 - i);
+            std::copy_n(buffer.data() + 2 * i, 2 * run, block.data() + 2 * blockFrames);
+            blockFrames += run;
+            position += double(run);
             continue;
         }
         const float t = float(position - double(i));

@@ -181,6 +181,26 @@ TEST(AudioMixerTest, StreamsLoopSeamlesslyOrEndAndRestartFromTheBeginning)
     EXPECT_EQ(Mix(mixer, 4)[0], 0.0f);
 }
 
+TEST(AudioMixerTest, AStreamAtAnotherRateIsInterpolatedFromWhereverItStands)
+{
+    // At the output's rate a stream's frames go out as they are; at half the rate every other
+    // frame lies halfway between two, and so does every frame after a return to the output's
+    // rate from such a half frame.
+    plat::AudioMixer mixer(44100);
+    const plat::AudioHandle stream = mixer.AddStream(std::make_unique<CountingSource>(1000), false);
+    mixer.Play(stream, true);
+    EXPECT_FLOAT_EQ(Mix(mixer, 500)[2 * 499], 0.499f);
+    mixer.SetAttributes(stream, 22050, plat::audio::kKeepVolume, plat::audio::kKeepPan);
+    std::vector<float> out = Mix(mixer, 3);
+    EXPECT_FLOAT_EQ(out[0], 0.5f);
+    EXPECT_FLOAT_EQ(out[2], 0.5005f);
+    EXPECT_FLOAT_EQ(out[5], 0.501f);
+    mixer.SetAttributes(stream, 44100, plat::audio::kKeepVolume, plat::audio::kKeepPan);
+    out = Mix(mixer, 400);
+    EXPECT_FLOAT_EQ(out[0], 0.5015f);
+    EXPECT_FLOAT_EQ(out[2 * 399], 0.9005f);
+}
+
 TEST(AudioMixerTest, WindowThreadCallsAreSafeWhileTheDeviceThreadMixes)
 {
     plat::AudioMixer mixer(44100);
