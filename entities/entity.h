@@ -117,6 +117,15 @@ class CEntity : public tmTree<CEntity>
     std::uint32_t m_dwTextColor = 0xFFFFFFFF;
     std::uint32_t m_dwTextFlags = 0x20; // filtered
     bool m_bViewOriented = false;
+
+  protected:
+    // While the behaviour lists run, behaviours added wait in the pending lists; the flags sit
+    // beside the lists, which every tick reads, so that a tick with nothing pending does not
+    // read the pending lists at all.
+    bool m_bRunningAIs = false;
+    bool m_bHasPendingAIs = false;
+
+  public:
     std::vector<C_AI*> m_PrefixAIs;
     std::vector<C_AI*> m_SuffixAIs;
     CAIBillBoard* m_pBillBoardAI = nullptr;
@@ -158,7 +167,6 @@ class CEntity : public tmTree<CEntity>
     // The behaviours added while the lists were running, put in front of them now.
     void ApplyPendingAIs();
 
-    bool m_bRunningAIs = false;
     std::vector<C_AI*> m_PendingPrefixAIs;
     std::vector<C_AI*> m_PendingSuffixAIs;
 };

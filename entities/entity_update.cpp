@@ -42,7 +42,8 @@ void CEntity::RunUpdate(bool advanceFrame, bool runBillBoard)
     for (std::size_t i = 0; i < m_SuffixAIs.size(); ++i)
         m_SuffixAIs[i]->Tick();
     m_bRunningAIs = false;
-    ApplyPendingAIs();
+    if (m_bHasPendingAIs)
+        ApplyPendingAIs();
 
     if (m_pPhysicsAI)
         m_pPhysicsAI->Tick();
@@ -70,6 +71,7 @@ void CEntity::ApplyPendingAIs()
         m_SuffixAIs.insert(m_SuffixAIs.begin(), ai);
     m_PendingPrefixAIs.clear();
     m_PendingSuffixAIs.clear();
+    m_bHasPendingAIs = false;
 }
 
 void CEntity::AddPrefixAI(C_AI* ai)
@@ -78,7 +80,10 @@ void CEntity::AddPrefixAI(C_AI* ai)
         return;
     ai->m_pOwner = this;
     if (m_bRunningAIs)
+    {
         m_PendingPrefixAIs.push_back(ai);
+        m_bHasPendingAIs = true;
+    }
     else
         m_PrefixAIs.insert(m_PrefixAIs.begin(), ai);
 }
@@ -89,7 +94,10 @@ void CEntity::AddSuffixAI(C_AI* ai)
         return;
     ai->m_pOwner = this;
     if (m_bRunningAIs)
+    {
         m_PendingSuffixAIs.push_back(ai);
+        m_bHasPendingAIs = true;
+    }
     else
         m_SuffixAIs.insert(m_SuffixAIs.begin(), ai);
 }
