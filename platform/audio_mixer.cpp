@@ -12,7 +12,7 @@ namespace
 
 constexpr int kMinFrequency = 100;
 constexpr int kMaxFrequency = 400000;
-constexpr std::size_t kReadChunk = 4096; // source frames a stream reads at a time
+constexpr std::size_t kReadChunk = 16384; // source frames a stream reads at a time
 
 } // namespace
 
