@@ -35,6 +35,13 @@ void enEntityManager::Update()
         m_ActiveEntities.splice(m_ActiveEntities.end(), m_NewEntities);
     }
 
+    // The walk goes from parent to child, so each entity's address comes from the one before
+    // and, after the frame's sleep, every read of it waits on memory in turn. Asking for all of
+    // them up front lets those reads overlap instead.
+    for (CEntity* entity : m_ActiveEntities)
+        for (std::size_t offset = 0; offset < sizeof(CEntity); offset += 64)
+            __builtin_prefetch(reinterpret_cast<const char*>(entity) + offset);
+
     // The roots, in the last frame's render order. Creation during the walk only appends to the
     // new list and killing only marks, so the active list does not change under it.
     const bool paused = enGameManager::IsGamePaused();
