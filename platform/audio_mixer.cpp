@@ -12,7 +12,9 @@ namespace
 
 constexpr int kMinFrequency = 100;
 constexpr int kMaxFrequency = 400000;
-constexpr std::size_t kReadChunk = 16384; // source frames a stream reads at a time
+// Source frames a stream reads at a time (0.37 s at 44.1 kHz): a decoder brings its tables into
+// the cache once for that much sound, not once for every block the device asks for.
+constexpr std::size_t kReadChunk = 16384;
 
 } // namespace
 
