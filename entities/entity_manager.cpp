@@ -155,7 +155,10 @@ void enEntityManager::UnregisterEntity(CEntity* entity)
         entity->m_bInHitGroupList = false;
     }
     if (entity->m_eList == CEntity::eList::Active)
+    {
         m_ActiveEntities.erase(entity->m_ListPos);
+        m_WalkMemory.clear();
+    }
     else if (entity->m_eList == CEntity::eList::New)
         m_NewEntities.erase(entity->m_ListPos);
     m_Registered.erase(entity);

@@ -35,12 +35,15 @@ void enEntityManager::Update()
         m_ActiveEntities.splice(m_ActiveEntities.end(), m_NewEntities);
     }
 
-    // The walk goes from parent to child, so each entity's address comes from the one before
-    // and, after the frame's sleep, every read of it waits on memory in turn. Asking for all of
-    // them up front lets those reads overlap instead.
-    for (CEntity* entity : m_ActiveEntities)
+    // The walk goes from list node to node and from parent to child, so each address comes from
+    // the read before and, after the frame's sleep, every read waits on memory in turn. Asking
+    // for all of it up front, from the last tick's record, lets those reads overlap instead.
+    for (const tWalkMemory& memory : m_WalkMemory)
+    {
+        __builtin_prefetch(memory.pNode);
         for (std::size_t offset = 0; offset < sizeof(CEntity); offset += 64)
-            __builtin_prefetch(reinterpret_cast<const char*>(entity) + offset);
+            __builtin_prefetch(reinterpret_cast<const char*>(memory.pEntity) + offset);
+    }
 
     // The roots, in the last frame's render order. Creation during the walk only appends to the
     // new list and killing only marks, so the active list does not change under it.
@@ -67,9 +70,13 @@ void enEntityManager::Update()
             hits->ClearHits();
     }
 
-    for (CEntity* entity : m_ActiveEntities)
+    m_WalkMemory.clear();
+    for (CEntity*& entity : m_ActiveEntities)
+    {
+        m_WalkMemory.push_back({&entity, entity});
         if (!entity->m_pParent)
             entity->UpdateWorldBoundingBox();
+    }
 
     if (enHitManager* hits = enHitManager::Instance())
     {
