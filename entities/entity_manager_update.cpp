@@ -71,7 +71,7 @@ void enEntityManager::Update()
     }
 
     m_WalkMemory.clear();
-    for (CEntity*& entity : m_ActiveEntities)
+    for (CEntity* const& entity : m_ActiveEntities)
     {
         m_WalkMemory.push_back({&entity, entity});
         if (!entity->m_pParent)
