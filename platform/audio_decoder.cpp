@@ -153,6 +153,11 @@ class FileRangeStream : public StreamSource
 
     bool Rewind() override { return sf_seek(m_pSound, 0, SEEK_SET) == 0; }
 
+    std::int64_t Frames() const override
+    {
+        return m_Info.frames > 0 && m_Info.frames < SF_COUNT_MAX ? std::int64_t(m_Info.frames) : -1;
+    }
+
   private:
     ByteRange m_Range;
     SF_INFO m_Info{};

@@ -18,7 +18,10 @@ constexpr std::size_t kReadChunk = 16384;
 
 } // namespace
 
-AudioMixer::AudioMixer(int outputRate) : m_OutputRate(outputRate > 0 ? outputRate : 44100) {}
+AudioMixer::AudioMixer(int outputRate, bool silent)
+    : m_OutputRate(outputRate > 0 ? outputRate : 44100), m_bSilent(silent)
+{
+}
 
 AudioMixer::~AudioMixer() = default;
 
@@ -104,6 +107,7 @@ AudioHandle AudioMixer::AddStream(std::unique_ptr<StreamSource> source, bool loo
     auto stream = std::make_shared<Stream>();
     stream->nativeRate = source->Rate();
     stream->frequency = stream->nativeRate;
+    stream->length = source->Frames();
     stream->source = std::move(source);
     stream->loop = loop;
     std::lock_guard<std::mutex> lock(m_Mutex);
@@ -329,6 +333,28 @@ void AudioMixer::Stream::Decode(std::size_t frames)
     }
 }
 
+void AudioMixer::Stream::Count(std::size_t frames)
+{
+    // The block goes nowhere: only where the stream stands moves on. `position` is the source
+    // frame here, as nothing is buffered.
+    if (decodeRewind)
+        position = 0.0;
+    blockFrames = 0;
+    blockEnded = false;
+    position += double(frames) * decodeStep;
+    const double end = double(length);
+    if (position >= end)
+    {
+        if (loop)
+            position = std::fmod(position, end);
+        else
+        {
+            position = end;
+            blockEnded = true;
+        }
+    }
+}
+
 void AudioMixer::Mix(float* out, std::size_t frames)
 {
     std::fill(out, out + 2 * frames, 0.0f);
@@ -349,7 +375,10 @@ void AudioMixer::Mix(float* out, std::size_t frames)
     // Streams decode without the lock: the window thread never waits for a decoder.
     for (const std::shared_ptr<Stream>& stream : m_Decoding)
     {
-        stream->Decode(frames);
+        if (m_bSilent && stream->length > 0)
+            stream->Count(frames);
+        else
+            stream->Decode(frames);
         stream->blockSerial = serial;
     }
     {

@@ -38,17 +38,23 @@ class StreamSource
     virtual std::size_t Read(float* out, std::size_t count) = 0;
     // Back to the first frame; false when that is impossible.
     virtual bool Rewind() = 0;
+    // How many frames the source holds, when its header says so; -1 when unknown.
+    virtual std::int64_t Frames() const { return -1; }
 };
 
 class AudioMixer
 {
   public:
-    explicit AudioMixer(int outputRate);
+    // A silent mixer's output goes nowhere anybody hears (a device without sound): it counts
+    // streams of known length through instead of decoding them, so they still loop and end on
+    // time without the cost of decoding music nobody hears.
+    explicit AudioMixer(int outputRate, bool silent = false);
     ~AudioMixer();
     AudioMixer(const AudioMixer&) = delete;
     AudioMixer& operator=(const AudioMixer&) = delete;
 
     int OutputRate() const { return m_OutputRate; }
+    bool IsSilent() const { return m_bSilent; }
 
     AudioHandle AddSample(std::shared_ptr<const PcmData> data, int maxPlaybacks);
     bool FreeSample(AudioHandle sample);
@@ -93,6 +99,7 @@ class AudioMixer
     {
         std::unique_ptr<StreamSource> source;
         int nativeRate = 44100;
+        std::int64_t length = -1; // source frames, when known
         bool loop = false;
         bool rewindPending = false; // a restart the device thread carries out
         bool atEnd = false;         // a stream without loop has played to its end
@@ -108,6 +115,7 @@ class AudioMixer
         bool blockEnded = false;
 
         void Decode(std::size_t frames);
+        void Count(std::size_t frames);
         bool Fill();
     };
 
@@ -117,6 +125,7 @@ class AudioMixer
     static void Gains(const Voice& voice, float& left, float& right);
 
     const int m_OutputRate;
+    const bool m_bSilent;
     std::mutex m_Mutex;
     AudioHandle m_NextHandle = 1;
     std::unordered_map<AudioHandle, Sample> m_Samples;

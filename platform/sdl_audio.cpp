@@ -1,6 +1,7 @@
 // The system's audio: our mixer played through SDL2's audio device, sounds decoded with
 // libsndfile. Without a usable device the silent "dummy" driver plays instead, and should even
-// that fail, a thread of our own pulls the mixer in real time, so that channels still end.
+// that fail, a thread of our own pulls the mixer in real time, so that channels still end. On
+// those two the mixer is silent: it does not decode music that nobody hears.
 #include "platform/audio.h"
 
 #include "platform/audio_decoder.h"
@@ -48,7 +49,7 @@ class SdlAudio : public Audio
         {
             return false;
         }
-        m_pMixer = std::make_unique<AudioMixer>(frequency);
+        m_pMixer = std::make_unique<AudioMixer>(frequency, m_bSilent || m_bPaced);
         return true;
     }
 
@@ -88,6 +89,7 @@ class SdlAudio : public Audio
             SDL_AudioQuit();
         m_bSdlAudio = false;
         m_bPaced = false;
+        m_bSilent = false;
         m_pMixer.reset();
         return true;
     }
@@ -157,7 +159,8 @@ class SdlAudio : public Audio
         want.format = AUDIO_F32SYS;
         want.channels = 2;
         const char* opened = SDL_GetCurrentAudioDriver();
-        want.samples = opened && SDL_strcmp(opened, "dummy") == 0 ? kSilentBlockFrames : kBlockFrames;
+        const bool silent = opened && SDL_strcmp(opened, "dummy") == 0;
+        want.samples = silent ? kSilentBlockFrames : kBlockFrames;
         want.callback = &SdlAudio::Callback;
         want.userdata = this;
         // No changes allowed: SDL converts our float stereo to whatever the device takes.
@@ -168,6 +171,7 @@ class SdlAudio : public Audio
             m_bSdlAudio = false;
             return false;
         }
+        m_bSilent = silent;
         return true;
     }
 
@@ -202,6 +206,7 @@ class SdlAudio : public Audio
     SDL_AudioDeviceID m_Device = 0;
     bool m_bSdlAudio = false;
     bool m_bPaced = false;
+    bool m_bSilent = false; // the device is SDL's silent one
     std::thread m_Pacer;
     std::atomic<bool> m_bPacerRunning{false};
 };

@@ -30,14 +30,17 @@ std::shared_ptr<const plat::PcmData> Constant(std::size_t frames, float left, fl
     return data;
 }
 
-// A stream source counting its frames 0, 1, 2, ... (scaled by 1/1000), `length` frames long.
+// A stream source counting its frames 0, 1, 2, ... (scaled by 1/1000), `length` frames long;
+// it tells its length when `known`.
 class CountingSource : public plat::StreamSource
 {
   public:
-    explicit CountingSource(std::size_t length) : m_Length(length) {}
+    explicit CountingSource(std::size_t length, bool known = false) : m_Length(length), m_bKnown(known) {}
     int Rate() const override { return 44100; }
+    std::int64_t Frames() const override { return m_bKnown ? std::int64_t(m_Length) : -1; }
     std::size_t Read(float* out, std::size_t count) override
     {
+        ++reads;
         std::size_t n = 0;
         for (; n < count && m_Next < m_Length; ++n, ++m_Next)
             out[2 * n] = out[2 * n + 1] = float(m_Next) / 1000.0f;
@@ -50,9 +53,11 @@ class CountingSource : public plat::StreamSource
         return true;
     }
     int rewinds = 0;
+    int reads = 0;
 
   private:
     std::size_t m_Length;
+    bool m_bKnown;
     std::size_t m_Next = 0;
 };
 
@@ -179,6 +184,47 @@ TEST(AudioMixerTest, StreamsLoopSeamlesslyOrEndAndRestartFromTheBeginning)
     EXPECT_FALSE(mixer.FreeStream(loop));
     EXPECT_EQ(mixer.IsActive(loop), plat::audio::kStopped);
     EXPECT_EQ(Mix(mixer, 4)[0], 0.0f);
+}
+
+TEST(AudioMixerTest, ASilentMixerCountsStreamsOfKnownLengthThroughWithoutDecodingThem)
+{
+    plat::AudioMixer mixer(44100, true);
+    auto make = [&](std::size_t length, bool known, bool loop, CountingSource*& source)
+    {
+        auto stream = std::make_unique<CountingSource>(length, known);
+        source = stream.get();
+        const plat::AudioHandle handle = mixer.AddStream(std::move(stream), loop);
+        mixer.Play(handle, true);
+        return handle;
+    };
+    CountingSource *loopSource, *onceSource, *unknownSource, *slowSource;
+    const plat::AudioHandle loop = make(300, true, true, loopSource);
+    const plat::AudioHandle once = make(300, true, false, onceSource);
+    const plat::AudioHandle unknown = make(300, false, false, unknownSource);
+    const plat::AudioHandle slow = make(300, true, false, slowSource);
+    mixer.SetAttributes(slow, 22050, plat::audio::kKeepVolume, plat::audio::kKeepPan);
+
+    Mix(mixer, 250);
+    EXPECT_EQ(mixer.IsActive(once), plat::audio::kPlaying);
+    Mix(mixer, 100); // 350 frames: past the end of the 300
+    EXPECT_EQ(mixer.IsActive(once), plat::audio::kStopped);
+    EXPECT_EQ(mixer.IsActive(unknown), plat::audio::kStopped); // decoded to its end
+    EXPECT_EQ(mixer.IsActive(slow), plat::audio::kPlaying);    // at half speed it lasts 600
+    Mix(mixer, 300);
+    EXPECT_EQ(mixer.IsActive(slow), plat::audio::kStopped);
+    for (int i = 0; i < 10; ++i)
+        Mix(mixer, 256);
+    EXPECT_EQ(mixer.IsActive(loop), plat::audio::kPlaying);
+    EXPECT_EQ(loopSource->reads + onceSource->reads + slowSource->reads, 0);
+    EXPECT_GT(unknownSource->reads, 0);
+
+    // A restart counts from the beginning again.
+    mixer.Play(once, false);
+    Mix(mixer, 200);
+    EXPECT_EQ(mixer.IsActive(once), plat::audio::kPlaying);
+    Mix(mixer, 200);
+    EXPECT_EQ(mixer.IsActive(once), plat::audio::kStopped);
+    EXPECT_EQ(onceSource->reads, 0);
 }
 
 TEST(AudioMixerTest, AStreamAtAnotherRateIsInterpolatedFromWhereverItStands)
@@ -356,6 +402,20 @@ TEST_F(SdlAudioTest, PlaysAWavAndAnOggToTheirEndAndLoopsAStreamFromAPackRange)
     EXPECT_EQ(audio->ChannelIsActive(looping), plat::audio::kPlaying);
     EXPECT_TRUE(audio->StreamFree(looping));
     EXPECT_TRUE(audio->Free());
+}
+
+TEST(AudioDecoderTest, AStreamTellsTheLengthItsHeaderGives)
+{
+    TempExeFolder exe;
+    for (const auto& [name, format] : {std::pair{"tone.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16},
+                                       std::pair{"tone.ogg", SF_FORMAT_OGG | SF_FORMAT_VORBIS}})
+    {
+        const std::string path = (exe.Path() / name).string();
+        ASSERT_TRUE(WriteTone(path, format, 4410, 2));
+        const std::unique_ptr<plat::StreamSource> stream = plat::OpenAudioStream(path, 0, 0);
+        ASSERT_NE(stream, nullptr) << name;
+        EXPECT_EQ(stream->Frames(), 4410) << name;
+    }
 }
 
 TEST(AudioDecoderTest, DamagedOrForeignDataIsRefused)
