@@ -209,7 +209,7 @@ std::uint32_t HatAngle(Uint8 hat)
 class SdlInputBackend final : public InputBackend
 {
   public:
-    SdlInputBackend(Window* window, bool joystickSystem) : m_Window(window), m_JoystickSystem(joystickSystem)
+    explicit SdlInputBackend(Window* window) : m_Window(window)
     {
         SDL_AddEventWatch(&SdlInputBackend::Watch, this);
     }
@@ -228,7 +228,7 @@ class SdlInputBackend final : public InputBackend
     bool Open(InputDeviceKind device, const InputCooperation& cooperation) override
     {
         Slot(device) = Device{true, cooperation};
-        if (device == InputDeviceKind::Joystick && !OpenJoystick())
+        if (device == InputDeviceKind::Joystick && !OpenJoystick(false))
         {
             Slot(device).open = false;
             return false;
@@ -266,7 +266,7 @@ class SdlInputBackend final : public InputBackend
             if (m_Joystick)
                 SDL_JoystickClose(m_Joystick);
             m_Joystick = nullptr;
-            return OpenJoystick();
+            return OpenJoystick(true);
         }
         return true;
     }
@@ -382,11 +382,21 @@ class SdlInputBackend final : public InputBackend
         return focus && focus == static_cast<SDL_Window*>(m_Window->NativeHandle());
     }
 
-    bool OpenJoystick()
+    // SDL's joystick system is started by the first opening of the joystick and stopped again
+    // when that finds none: running, it looks for joysticks coming and going on every pump of
+    // the events, which a game without one would pay for every frame. Once a joystick was
+    // opened it keeps running, so that one unplugged and plugged in again is found.
+    bool OpenJoystick(bool keepSystem)
     {
-        if (!m_JoystickSystem || SDL_NumJoysticks() < 1)
-            return false;
-        m_Joystick = SDL_JoystickOpen(0);
+        if (!m_JoystickSystem)
+            m_JoystickSystem = SDL_InitSubSystem(SDL_INIT_JOYSTICK) == 0;
+        if (m_JoystickSystem && SDL_NumJoysticks() > 0)
+            m_Joystick = SDL_JoystickOpen(0);
+        if (!m_Joystick && m_JoystickSystem && !keepSystem)
+        {
+            SDL_QuitSubSystem(SDL_INIT_JOYSTICK);
+            m_JoystickSystem = false;
+        }
         return m_Joystick != nullptr;
     }
 
@@ -409,7 +419,7 @@ class SdlInputBackend final : public InputBackend
     }
 
     Window* m_Window;
-    bool m_JoystickSystem;
+    bool m_JoystickSystem = false; // SDL's joystick system is started
     Device m_Keyboard, m_Mouse, m_JoystickSlot;
     SDL_Joystick* m_Joystick = nullptr;
     std::int32_t m_DeltaX = 0, m_DeltaY = 0, m_Wheel = 0;
@@ -423,8 +433,7 @@ std::unique_ptr<InputBackend> CreateSdlInputBackend(Window* window)
         return nullptr;
     if (SDL_InitSubSystem(SDL_INIT_EVENTS) != 0)
         return nullptr;
-    bool joystick = SDL_InitSubSystem(SDL_INIT_JOYSTICK) == 0;
-    return std::make_unique<SdlInputBackend>(window, joystick);
+    return std::make_unique<SdlInputBackend>(window);
 }
 
 int DirectInputScanCode(int sdlScancode)
