@@ -62,7 +62,9 @@ else
     export SDL_VIDEODRIVER=offscreen
     driver="SDL's offscreen driver"
 fi
-# Silent, so that neither program has a sound card's cost; the game's mixer still runs.
+# Silent, so that neither program has a sound card's cost; the game's mixer still runs, but on
+# the silent device it counts its music through instead of decoding it (with a sound card,
+# decoding the menu's music adds about a tenth of a percent of a core).
 export SDL_AUDIODRIVER=dummy
 export ZEPHON_NO_BROWSER=1
 
