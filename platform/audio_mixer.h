@@ -54,7 +54,6 @@ class AudioMixer
     AudioMixer& operator=(const AudioMixer&) = delete;
 
     int OutputRate() const { return m_OutputRate; }
-    bool IsSilent() const { return m_bSilent; }
 
     AudioHandle AddSample(std::shared_ptr<const PcmData> data, int maxPlaybacks);
     bool FreeSample(AudioHandle sample);

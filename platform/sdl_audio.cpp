@@ -49,7 +49,7 @@ class SdlAudio : public Audio
         {
             return false;
         }
-        m_pMixer = std::make_unique<AudioMixer>(frequency, m_bSilent || m_bPaced);
+        m_pMixer = std::make_unique<AudioMixer>(frequency, m_bPaced || SilentDriver());
         return true;
     }
 
@@ -89,7 +89,6 @@ class SdlAudio : public Audio
             SDL_AudioQuit();
         m_bSdlAudio = false;
         m_bPaced = false;
-        m_bSilent = false;
         m_pMixer.reset();
         return true;
     }
@@ -158,9 +157,7 @@ class SdlAudio : public Audio
         want.freq = frequency;
         want.format = AUDIO_F32SYS;
         want.channels = 2;
-        const char* opened = SDL_GetCurrentAudioDriver();
-        const bool silent = opened && SDL_strcmp(opened, "dummy") == 0;
-        want.samples = silent ? kSilentBlockFrames : kBlockFrames;
+        want.samples = SilentDriver() ? kSilentBlockFrames : kBlockFrames;
         want.callback = &SdlAudio::Callback;
         want.userdata = this;
         // No changes allowed: SDL converts our float stereo to whatever the device takes.
@@ -171,8 +168,14 @@ class SdlAudio : public Audio
             m_bSdlAudio = false;
             return false;
         }
-        m_bSilent = silent;
         return true;
+    }
+
+    // Whether SDL's audio runs on its silent "dummy" driver.
+    static bool SilentDriver()
+    {
+        const char* driver = SDL_GetCurrentAudioDriver();
+        return driver && SDL_strcmp(driver, "dummy") == 0;
     }
 
     static void Callback(void* user, Uint8* stream, int length)
@@ -206,7 +209,6 @@ class SdlAudio : public Audio
     SDL_AudioDeviceID m_Device = 0;
     bool m_bSdlAudio = false;
     bool m_bPaced = false;
-    bool m_bSilent = false; // the device is SDL's silent one
     std::thread m_Pacer;
     std::atomic<bool> m_bPacerRunning{false};
 };
