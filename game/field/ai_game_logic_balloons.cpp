@@ -64,9 +64,12 @@ bool ButtonPlace(int bonus, plat::Vec3& at)
     return true;
 }
 
+// A button that is not there is not ready, quietly: asked every tick, a scene without a HUD
+// would otherwise write the frontend's warning fifteen times a tick.
 bool ButtonReady(int bonus)
 {
-    return IsControlEnabled(ButtonID(bonus)) && IsControlVisible(ButtonID(bonus));
+    const std::string id = ButtonID(bonus);
+    return CFrontendManager::Instance()->HasControl(id) && IsControlEnabled(id) && IsControlVisible(id);
 }
 
 // The translated format with its "%s" filled in by hand: a translation is data, never a
