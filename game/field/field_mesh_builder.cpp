@@ -144,14 +144,15 @@ void ClipThrough(const CLine2D& segment, const std::vector<int>& candidates, std
         const CFieldMeshBuilder::tOutline& outline = outlines[static_cast<std::size_t>(candidates[k])];
         if (!Overlaps(box, outline))
             continue;
-        const std::size_t mark = scratch.size();
+        scratch.clear();
         if (!CFieldMeshBuilder::ClipByOutline(segment, outline, scratch))
             continue;
-        // The pieces go on through the later outlines; the scratch list is a stack.
-        const std::vector<CLine2D> pieces(scratch.begin() + static_cast<std::ptrdiff_t>(mark), scratch.end());
-        scratch.resize(mark);
-        for (const CLine2D& piece : pieces)
-            ClipThrough(piece, candidates, k + 1, outlines, out, scratch);
+        // The pieces (at most two) go on through the later outlines.
+        CLine2D pieces[2];
+        const std::size_t count = std::min<std::size_t>(scratch.size(), 2);
+        std::copy_n(scratch.begin(), count, pieces);
+        for (std::size_t i = 0; i < count; ++i)
+            ClipThrough(pieces[i], candidates, k + 1, outlines, out, scratch);
         return;
     }
     out.push_back(segment);
@@ -367,7 +368,9 @@ void CFieldMeshBuilder::ClipSegments(std::vector<CLine2D>& segments, const std::
     const float bucketH = (hi.y - lo.y) / static_cast<float>(rows) + 1e-3f;
     auto bucketOf = [&](float value, float origin, float size, int count) {
         const float at = std::floor((value - origin) / size);
-        return at < 0.0f ? 0 : at >= static_cast<float>(count) ? count - 1 : static_cast<int>(at);
+        if (!(at >= 0.0f)) // below, or not a number
+            return 0;
+        return at >= static_cast<float>(count) ? count - 1 : static_cast<int>(at);
     };
     std::vector<std::vector<int>> buckets(static_cast<std::size_t>(rows * columns));
     for (std::size_t i = 0; i < outlines.size(); ++i)
@@ -386,14 +389,25 @@ void CFieldMeshBuilder::ClipSegments(std::vector<CLine2D>& segments, const std::
     result.reserve(segments.size());
     std::vector<int> candidates;
     std::vector<CLine2D> scratch;
+    int range[4] = {-1, -1, -1, -1}; // the buckets the candidates were gathered from
     for (const CLine2D& segment : segments)
     {
         const tBox box = BoxOf(segment);
-        candidates.clear();
         const int x0 = bucketOf(box.lo.x, lo.x, bucketW, columns);
         const int x1 = bucketOf(box.hi.x, lo.x, bucketW, columns);
         const int y0 = bucketOf(box.lo.y, lo.y, bucketH, rows);
         const int y1 = bucketOf(box.hi.y, lo.y, bucketH, rows);
+        // Neighbouring segments (the edges of one cell) mostly lie in the same buckets.
+        if (x0 == range[0] && x1 == range[1] && y0 == range[2] && y1 == range[3])
+        {
+            ClipThrough(segment, candidates, 0, outlines, result, scratch);
+            continue;
+        }
+        range[0] = x0;
+        range[1] = x1;
+        range[2] = y0;
+        range[3] = y1;
+        candidates.clear();
         for (int y = y0; y <= y1; ++y)
             for (int x = x0; x <= x1; ++x)
             {
