@@ -1,12 +1,16 @@
 // The play field's move search on a full 32 by 32 field: with no move (every candidate tried)
 // and with a single move, beside a baseline that swaps each neighbour pair and scans the whole
 // field for lines. The balls carry no entities: only the rules run.
+// And the three field meshes of a full lattice built from scratch (a level start without its
+// cache files), beside the border built with the plain outline-by-outline clipping.
 #include "entities/game_entity_manager.h"
 #include "game/field/ai_game_logic.h"
+#include "game/field/field_mesh_builder.h"
 #include "platform/random.h"
 
 #include <benchmark/benchmark.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <memory>
 #include <utility>
@@ -95,5 +99,71 @@ void BM_SwapAndScanBaseline(benchmark::State& state)
     state.SetLabel(oneMove ? "one move" : "no move");
 }
 BENCHMARK(BM_SwapAndScanBaseline)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+// ----- the field meshes -----
+
+tFieldLattice FullLattice()
+{
+    tFieldLattice lattice;
+    const float cs = std::cos(3.14159265358979f / 4.0f);
+    const float sn = std::sin(3.14159265358979f / 4.0f);
+    for (int r = 0; r < tFieldLattice::kSize; ++r)
+        for (int c = 0; c < tFieldLattice::kSize; ++c)
+        {
+            const float y = 25.6f * static_cast<float>(r) + 12.8f - 409.6f;
+            const float x = 25.6f * static_cast<float>(c) + 12.8f - 409.6f;
+            lattice.m_Centre[r * tFieldLattice::kSize + c] = {x * cs - y * sn + 320.0f, y * cs + x * sn + 240.0f};
+        }
+    return lattice;
+}
+
+// Background, border and network, as a level start without cache files builds them.
+void BM_BuildFieldMeshes(benchmark::State& state)
+{
+    const tFieldLattice lattice = FullLattice();
+    CFieldMeshBuilder::tBorderWork work;
+    tFieldMesh background, border, network;
+    for (auto _ : state)
+    {
+        CFieldMeshBuilder::BuildBackground(lattice, background);
+        CFieldMeshBuilder::BuildBorder(lattice, 6.0f, 0.0f, border, work);
+        CFieldMeshBuilder::BuildNetwork(lattice, 10.0f, 1.6f, network);
+        benchmark::DoNotOptimize(border.m_Vertices.data());
+    }
+    if (background.m_Vertices.size() != 1089 || network.m_Vertices.size() != 7936 || border.m_Vertices.size() != 16)
+        std::abort();
+}
+BENCHMARK(BM_BuildFieldMeshes)->Unit(benchmark::kMicrosecond);
+
+// The border alone with every outline cutting the whole segment list in turn.
+void BM_BuildBorderPlainClipBaseline(benchmark::State& state)
+{
+    const tFieldLattice lattice = FullLattice();
+    CFieldMeshBuilder::tBorderWork work;
+    tFieldMesh border;
+    for (auto _ : state)
+    {
+        border.m_Vertices.clear();
+        border.m_Indices.clear();
+        CFieldMeshBuilder::MakeCellEdges(lattice, 6.0f, work);
+        CFieldMeshBuilder::OffsetSegments(work.m_Segments, 6.0f);
+        for (const CFieldMeshBuilder::tOutline& outline : work.m_Outlines)
+        {
+            std::vector<CLine2D> next;
+            next.reserve(work.m_Segments.size());
+            for (const CLine2D& segment : work.m_Segments)
+                if (!CFieldMeshBuilder::ClipByOutline(segment, outline, next))
+                    next.push_back(segment);
+            work.m_Segments.swap(next);
+        }
+        CFieldMeshBuilder::MergeSegments(work.m_Segments, 6.0f);
+        CFieldMeshBuilder::JoinCorners(work.m_Segments);
+        CFieldMeshBuilder::AppendQuads(work.m_Segments, 6.0f, 0.0f, border);
+        benchmark::DoNotOptimize(border.m_Vertices.data());
+    }
+    if (border.m_Vertices.size() != 16)
+        std::abort();
+}
+BENCHMARK(BM_BuildBorderPlainClipBaseline)->Unit(benchmark::kMicrosecond);
 
 } // namespace

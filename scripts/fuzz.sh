@@ -43,7 +43,7 @@ session_seconds() {
 }
 
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
-for target in bml_decoder pack_reader image_decoder audio_decoder x_file ini_reader; do
+for target in bml_decoder pack_reader image_decoder audio_decoder x_file ini_reader field_mesh_cache; do
     corpus="build-fuzz/corpus/$target"
     mkdir -p "$corpus"
     echo "fuzz: $target for ${seconds}s"

@@ -8,6 +8,7 @@
 #include "entities/ai.h"
 #include "game/field/field_ball.h"
 #include "game/field/field_cell.h"
+#include "game/field/field_mesh_builder.h"
 #include "media/sound_channel.h"
 #include "platform/vec.h"
 
@@ -160,7 +161,60 @@ class CAIGameLogic : public C_AI
     void UpdateTransparency();
     // Replaces the balloon message on screen by the registered entity `entityName`.
     CEntity* ShowBaloonMessage(const std::string& entityName);
+    // Shows or hides the HUD dialog's entity; its children keep their own flags.
+    void ShowHUD(bool visible);
+    // Once per play tick: keeps a shown balloon on its target, or shows the first help due.
+    void UpdateHelpBalloons();
     void DisableHudButtonsWhileBusy();
+
+    // --- the field meshes (background, border, network), each in its own entity ---
+    enum
+    {
+        kMeshBackground = 0,
+        kMeshBorder = 1,
+        kMeshNetwork = 2
+    };
+    struct tFieldMeshKind
+    {
+        const char* pszEntity;    // the registered entity
+        const char* pszCacheFile; // with the level number
+        const char* pszTitle;     // the word that starts its log lines
+        const char* pszLower;     // the word of its warning
+    };
+    static const tFieldMeshKind s_FieldMeshKinds[3];
+    // The meshes of the level index (0-based; the episode is not used), from the cache files
+    // unless the level-test or the rebuild mode is on; the rebuild mode writes them.
+    void BuildFieldBackground(int episodeIndex, int levelIndex);
+    void BuildFieldBorder(int episodeIndex, int levelIndex);
+    void BuildFieldNetwork(int episodeIndex, int levelIndex);
+    void BuildFieldMesh(int kind, int levelIndex);
+    // A usable cache of the mesh: the pack's entry, else a loose file not older than the level
+    // file "Levels\e1l<n>.xml". Damaged files are logged and refused.
+    bool ReadFieldMeshCache(int kind, const std::string& path, int number, tFieldMesh& mesh);
+    void FillFieldLattice(tFieldLattice& lattice) const;
+    void DeleteFieldMeshes();
+    // The mesh entity while the entity manager still holds it, else null.
+    CEntity* GetFieldMesh(int kind) const;
+
+    // --- spawn-in and fade-out ---
+    // Hides (false) every tile, ball and ray segment and sets the reveal fronts, or shows them
+    // all and ends the reveal (true), which starts the level timer.
+    void SetFieldPiecesVisible(bool visible);
+    // One tick of the meshes' slide from the side.
+    void UpdateSlideIn();
+    // One tick of the reveal, diagonal by diagonal, once the slide is done.
+    void UpdateReveal();
+    // One step of the fade of everything on the field while the level-complete dialog counts.
+    void FadeOutField();
+
+    // --- decorations ---
+    void UpdateGlare();
+    void ShowGlare(int column, int subStep);
+    void UpdateCounterBlink();
+    void UpdateMusicMix();
+    void UpdateLivesBlink();
+    // "+<points>" beside the timer bar, at the height of the time left.
+    void ShowTimeBonusDigits(int points);
 
     // --- hooks for the rain and the roulette ---
     // A circle of `radius` moving from `from` to `to` (x and y): true on a contact, which is
@@ -229,6 +283,30 @@ class CAIGameLogic : public C_AI
     std::vector<tRay> m_Rays; // in creation order
     CSoundChannel m_RayAppearChannel, m_RayDisappearChannel, m_LockUnlockChannel, m_ComboChannel;
     int m_iCounterBlinkTick = 0; // set to 0 by a count-down: the counter labels blink anew
+
+    // The field meshes and the border's working lists of the last build.
+    CEntity* m_pFieldMeshes[3] = {nullptr, nullptr, nullptr};
+    std::int32_t m_FieldMeshIDs[3] = {-1, -1, -1};
+    CFieldMeshBuilder::tBorderWork m_BorderWork;
+
+    // The spawn-in: the meshes' slide, then the reveal fronts (diagonals row + column).
+    bool m_bSlideInDone = true;
+    int m_iSlideInTick = 0;
+    int m_iSlideInTicks = 45;
+    float m_fSlideInDistance = 500.0f;
+    int m_iRevealBallDiagonal = -1;
+    int m_iRevealTileDiagonal = -1;
+    int m_iRevealTileLag = 6;
+    int m_iRevealStepTicks = 2;
+    int m_iRevealTick = 0;
+    bool m_bRevealPending = false; // pieces hidden, waiting for the reveal to end
+    int m_iFadeOutStep = 5;
+
+    // The glare: ticks of the wait or of the column, and the front's column (0 while waiting).
+    int m_iGlareTick = 0;
+    int m_iGlareColumn = 0;
+    // The serial ID of the entity the balloon on screen follows, -1 none.
+    std::int32_t m_iBalloonTargetID = -1;
 
     static inline CAIGameLogic* s_pInstance = nullptr;
     // A level start reseeds the generator from the clock; tests clear this to keep their seed.
@@ -377,6 +455,10 @@ class CAIGameLogic : public C_AI
     int m_iScorePerBall_ByFieldBonus = 0, m_iScorePerFieldBonusActivation = 0;
     int m_iScorePerTimerSecond = 0;
 
+    // Deletes a field entity at once unless the scene has deleted it already; forgets it.
+    static void DeleteFieldEntity(CEntity*& entity, std::int32_t& id);
+    static bool IsFieldEntityAlive(const CEntity* entity, std::int32_t id);
+
   private:
     void ReadParameters(const enXml* element);
     // A failed level: the fade-out, the message, the fail sound and the crystals taken back.
@@ -414,19 +496,7 @@ class CAIGameLogic : public C_AI
     void GiveArmedBonusBack();
     void DisarmBonus();
     void UseArmedBonus();
-    // Steps of other parts of the game that the field's rules call.
-    void SetFieldPiecesVisible(bool) {}
-    void FadeOutField() {}
-    void ShowTimeBonusDigits(int) {}
     void HandleMessages();
-    void UpdateHelpBalloons() {}
-    void UpdateGlare() {}
-    void UpdateCounterBlink() {}
-    void UpdateMusicMix() {}
-    void UpdateLivesBlink() {}
-    void UpdateReveal() {}
-    void UpdateSlideIn() {}
-    void ShowHUD(bool) {}
     void WriteBonusProgress();
     void UpdateArmedCursor();
 

@@ -24,16 +24,6 @@ namespace
 
 constexpr float kPi = 3.14159265358979f;
 
-// Deletes an entity of the field at once, unless the scene has deleted it already (the field
-// entity may go after the balls when a scene is reset).
-void DeleteFieldEntity(CEntity*& entity, std::int32_t& id)
-{
-    if (entity && enEntityManager::s_pInstance && enEntityManager::s_pInstance->GetEntityByID(id) == entity)
-        delete entity;
-    entity = nullptr;
-    id = -1;
-}
-
 // The atlas quarter of column `u`, row `v` (in quarters) on both texture stages of the model.
 void SetAtlasQuarter(CEntity* entity, int u, int v)
 {
@@ -50,6 +40,21 @@ void SetAtlasQuarter(CEntity* entity, int u, int v)
 }
 
 } // namespace
+
+// The scene may have deleted a field entity before the field (the field entity may go after the
+// balls when a scene is reset): only what the entity manager still holds is deleted.
+bool CAIGameLogic::IsFieldEntityAlive(const CEntity* entity, std::int32_t id)
+{
+    return entity && enEntityManager::s_pInstance && enEntityManager::s_pInstance->GetEntityByID(id) == entity;
+}
+
+void CAIGameLogic::DeleteFieldEntity(CEntity*& entity, std::int32_t& id)
+{
+    if (IsFieldEntityAlive(entity, id))
+        delete entity;
+    entity = nullptr;
+    id = -1;
+}
 
 void CAIGameLogic::SetUpCells()
 {
@@ -165,10 +170,12 @@ void CAIGameLogic::ClearLevel(bool alsoBackground)
         cell.m_iTileKind = 7;
         cell.m_iTileHitTick = -1;
     }
+    DeleteFieldMeshes();
     m_pHoverBall = m_pSelectedBall = m_pSwapBall1 = m_pSwapBall2 = nullptr;
     if (alsoBackground)
         DeleteFieldEntity(m_pBackgroundEntity, m_iBackgroundEntityID);
     m_iMoves = m_iPendingBonuses = m_iPendingCounters = 0;
+    m_iGlareTick = m_iGlareColumn = 0;
     m_iCrystalLevel = m_iCrystalsThisLevel = m_iLevelScore = m_iTransparencyLeft = 0;
     UpdateHighlightSpot(false, {0.0f, 0.0f}, 0.0f); // an armed bonus's spot goes with it
     // From the destructor at the end of the run the broker may be gone already: not made anew.
@@ -227,7 +234,9 @@ void CAIGameLogic::StartLevel(int episode, int level)
     m_iLocksLeft = 0;
     for (CFieldCell& cell : m_Cells)
         cell.m_bLocked = grid.Cell(cell.m_iRow, cell.m_iColumn).bLocked;
-    // The field meshes (background, border, network) are built by their own step.
+    BuildFieldBackground(episode, level);
+    BuildFieldBorder(episode, level);
+    BuildFieldNetwork(episode, level);
     for (CFieldCell& cell : m_Cells)
         if (!cell.m_bHole && cell.m_iColor == -1)
             AssignStartColour(numColors, &cell);
@@ -300,12 +309,12 @@ void CAIGameLogic::StartLevel(int episode, int level)
         g_pMusicManager->StartMusic(stats->sLevelMusic, CMusicManager::SM_CrossFade);
         m_sLevelMusic = stats->sLevelMusic;
     }
+    // The spawn-in: the pieces hidden, the meshes sliding in; the timer starts when the reveal ends.
     SetFieldPiecesVisible(false);
+    m_bSlideInDone = false;
+    m_iSlideInTick = 0;
     UpdateSlideIn();
     CMusicManager::PlaySoundByName(m_sLevelSpawnInSound);
-    // The spawn-in starts the timer when it ends; until it is built it counts as ended here.
-    SetFieldPiecesVisible(true);
-    m_bTimerStarted = true;
 }
 
 void CAIGameLogic::NextLevel()

@@ -456,7 +456,7 @@ TEST_F(FieldRulesTest, ASeededStartHasNoLineAndAMoveAndCountsItsPieces)
     EXPECT_EQ(logic->m_iTilesLeft, 4);
     EXPECT_EQ(logic->m_iTilesTotal, 4);
     EXPECT_EQ(logic->m_iTimeLeft, 120);
-    EXPECT_TRUE(logic->m_bTimerStarted);
+    EXPECT_FALSE(logic->m_bTimerStarted) << "the time runs once the spawn-in has revealed the field";
     EXPECT_EQ(CheckInvariants(4), "");
     int level = -1;
     EXPECT_TRUE(CBroker::Instance()->GetIntSubParameter("Game\\iLevel", level));
@@ -558,6 +558,7 @@ TEST_F(LevelFlowTest, ARestartStartsTheLevelAfreshAndEndsTheFadeOut)
     CAIGameLogic* logic = StartedField();
     logic->m_iTimeTotal = 100;
     logic->m_iTimeLeft = 1;
+    logic->m_bTimerStarted = true; // as at the end of the spawn-in
     logic->UpdateTimer();
     ASSERT_TRUE(logic->m_bLevelFailed);
     const std::int32_t fade = logic->m_iFadeOutID;

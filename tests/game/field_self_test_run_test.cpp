@@ -64,7 +64,7 @@ TEST_F(FieldSelfTestRunTest, ASeededRunKeepsTheInvariantsAndItsDigest)
                                std::to_string(levels) + " failures " + std::to_string(failures) + "\n" + Lattice();
     EXPECT_GT(swaps, 10) << digest;
     EXPECT_EQ(lives, livesAtStart) << "the self-test costs no life";
-    EXPECT_EQ(Fnv1a(digest), 11846731021151070325ull) << digest;
+    EXPECT_EQ(Fnv1a(digest), 759516182411512973ull) << digest;
 }
 
 } // namespace

@@ -22,6 +22,7 @@ class FieldWatchTest : public FieldTest
         logic->ClearLevel(false);
         logic->SetUpCells();
         logic->m_iLocksLeft = logic->m_iTilesLeft = -1;
+        logic->m_bTimerStarted = true; // as once the spawn-in has revealed the field
         for (int r = 0; r < static_cast<int>(board.size()); ++r)
             for (int c = 0; c < static_cast<int>(board[r].size()); ++c)
                 if (board[r][c] != '.')

@@ -1,0 +1,65 @@
+#include "game/field/field_mesh_cache.h"
+
+#include <bit>
+#include <cstring>
+
+static_assert(std::endian::native == std::endian::little,
+              "the cache files hold the vertices byte for byte in little-endian order");
+static_assert(sizeof(FieldMeshVertex) == 36);
+
+namespace
+{
+
+void PutU32(std::uint8_t* at, std::uint32_t value)
+{
+    for (int i = 0; i < 4; ++i)
+        at[i] = static_cast<std::uint8_t>(value >> (8 * i));
+}
+
+std::uint32_t GetU32(const std::uint8_t* at)
+{
+    return static_cast<std::uint32_t>(at[0]) | static_cast<std::uint32_t>(at[1]) << 8 |
+           static_cast<std::uint32_t>(at[2]) << 16 | static_cast<std::uint32_t>(at[3]) << 24;
+}
+
+} // namespace
+
+std::vector<std::uint8_t> CFieldMeshCache::Write(const tFieldMesh& mesh)
+{
+    const std::size_t vertexBytes = mesh.m_Vertices.size() * kVertexSize;
+    const std::size_t indexBytes = mesh.m_Indices.size() * sizeof(std::uint16_t);
+    std::vector<std::uint8_t> bytes(kHeaderSize + vertexBytes + indexBytes);
+    PutU32(bytes.data(), static_cast<std::uint32_t>(mesh.m_Vertices.size()));
+    PutU32(bytes.data() + 4, static_cast<std::uint32_t>(mesh.m_Indices.size()));
+    if (vertexBytes)
+        std::memcpy(bytes.data() + kHeaderSize, mesh.m_Vertices.data(), vertexBytes);
+    if (indexBytes)
+        std::memcpy(bytes.data() + kHeaderSize + vertexBytes, mesh.m_Indices.data(), indexBytes);
+    return bytes;
+}
+
+bool CFieldMeshCache::Read(const std::uint8_t* data, std::size_t size, tFieldMesh& mesh)
+{
+    mesh.m_Vertices.clear();
+    mesh.m_Indices.clear();
+    if (!data || size < kHeaderSize)
+        return false;
+    const std::uint64_t n = GetU32(data);
+    const std::uint64_t m = GetU32(data + 4);
+    if (n > 65536 || kHeaderSize + kVertexSize * n + 2 * m > size)
+        return false;
+    mesh.m_Vertices.resize(static_cast<std::size_t>(n));
+    mesh.m_Indices.resize(static_cast<std::size_t>(m));
+    if (n)
+        std::memcpy(mesh.m_Vertices.data(), data + kHeaderSize, kVertexSize * n);
+    if (m)
+        std::memcpy(mesh.m_Indices.data(), data + kHeaderSize + kVertexSize * n, 2 * m);
+    for (std::uint16_t index : mesh.m_Indices)
+        if (index >= n)
+        {
+            mesh.m_Vertices.clear();
+            mesh.m_Indices.clear();
+            return false;
+        }
+    return true;
+}

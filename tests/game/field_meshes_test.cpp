@@ -1,0 +1,372 @@
+// The field meshes in their entities: built at a level start and deleted with the level, the
+// cache rules (the pack's entry, a loose file not older than its level file, the level-test and
+// rebuild modes, damaged files refused), entities without a model or a custom mesh; and the
+// spawn-in: the meshes' slide, the reveal diagonal by diagonal, the timer started by its end,
+// and the fade-out.
+#include "app/command_line.h"
+#include "core/group_file.h"
+#include "entities/entity.h"
+#include "game/field/field_mesh_cache.h"
+#include "render/model.h"
+#include "tests/game/field_fixture.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace
+{
+
+class FieldMeshesTest : public FieldTest
+{
+  public:
+    FieldMeshesTest()
+    {
+        RegisterPlainEntities({"Field Background", "Field Border", "Field Network"});
+        Stats(9, Key("iNumColors", "4") + Key("iTime", "100"));
+    }
+    ~FieldMeshesTest() override
+    {
+        g_bAutoRebuildCache = false;
+        CGroupFile::DestroyInstance();
+    }
+
+    static CModel::tCustomMesh* Mesh(int kind)
+    {
+        CEntity* entity = Logic()->GetFieldMesh(kind);
+        return entity && entity->m_pModel ? entity->m_pModel->m_pCustomMesh.get() : nullptr;
+    }
+    static std::size_t Vertices(int kind)
+    {
+        const CModel::tCustomMesh* mesh = Mesh(kind);
+        return mesh ? mesh->m_Vertices.size() : 0;
+    }
+    // The cache bytes of a background of `cells` cells in one row.
+    static std::string CacheOf(int cells)
+    {
+        tFieldLattice lattice;
+        for (int i = 0; i < tFieldLattice::kSize * tFieldLattice::kSize; ++i)
+            lattice.m_bHole[i] = i >= cells;
+        tFieldMesh mesh;
+        CFieldMeshBuilder::BuildBackground(lattice, mesh);
+        const std::vector<std::uint8_t> bytes = CFieldMeshCache::Write(mesh);
+        return {bytes.begin(), bytes.end()};
+    }
+    std::string ReadFile(const std::string& relative) const
+    {
+        std::ifstream in(exe.Path() / relative, std::ios::binary);
+        std::ostringstream text;
+        text << in.rdbuf();
+        return text.str();
+    }
+    // Play ticks of the spawn-in alone, in the tick's order: the timer, the reveal, the slide.
+    static void SpawnTicks(int ticks)
+    {
+        for (int i = 0; i < ticks; ++i)
+        {
+            Logic()->UpdateTimer();
+            Logic()->UpdateReveal();
+            Logic()->UpdateSlideIn();
+        }
+    }
+    // The field on a 4 by 4 block of plain cells on lattice rows and columns 0 to 3.
+    CAIGameLogic* SmallField(const std::string& keys = "")
+    {
+        // File cell k of row i lands on the lattice position (31 - k, i).
+        LevelFile(1, 1, std::vector<std::string>(4, std::string(28, '#') + "...."));
+        Game()->m_iEpisode = 1;
+        Game()->m_iLevel = 1;
+        CAIGameLogic* logic = Field(keys);
+        Step();
+        return logic;
+    }
+    // Moves the file's time by `seconds` from that of `reference`.
+    void TimeRelative(const std::string& relative, const std::string& reference, int seconds) const
+    {
+        namespace fs = std::filesystem;
+        fs::last_write_time(exe.Path() / relative,
+                            fs::last_write_time(exe.Path() / reference) + std::chrono::seconds(seconds));
+    }
+};
+
+// ----- the meshes and their caches -----
+
+TEST_F(FieldMeshesTest, ALevelStartBuildsTheThreeMeshesAndClearingTheLevelDeletesThem)
+{
+    CAIGameLogic* logic = StartedField();
+    EXPECT_EQ(Vertices(CAIGameLogic::kMeshBackground), 1089u);
+    EXPECT_EQ(Vertices(CAIGameLogic::kMeshBorder), 16u);
+    EXPECT_EQ(Vertices(CAIGameLogic::kMeshNetwork), 7936u);
+    EXPECT_EQ(Mesh(CAIGameLogic::kMeshNetwork)->m_Indices.size(), 11904u);
+    const std::int32_t id = logic->m_FieldMeshIDs[CAIGameLogic::kMeshBorder];
+    logic->ClearLevel(false);
+    for (int kind = 0; kind < 3; ++kind)
+        EXPECT_EQ(logic->GetFieldMesh(kind), nullptr);
+    EXPECT_FALSE(Manager()->ContainsEntityID(id));
+    EXPECT_EQ(log.Count("cached"), 0) << "no cache files, none written";
+}
+
+TEST_F(FieldMeshesTest, TheCacheRulesDecideBetweenPackLooseFileAndBuilding)
+{
+    CAIGameLogic* logic = StartedField();
+    const std::string packed = CacheOf(2), loose = CacheOf(1);
+    const std::size_t built = 1089, fromPack = 6, fromLoose = 4;
+    const struct
+    {
+        const char* name;
+        bool levelFile;     // a loose "Levels/e1l1.xml" to compare with
+        int looseAge;       // seconds the loose cache is older than the level file (<0 newer)
+        bool pack;          // a pack entry of the cache
+        bool testMode, rebuildMode;
+        std::string looseBytes;
+        std::size_t vertices;
+        const char* logged;
+    } cases[] = {
+        {"loose, newer than its level file", true, -5, false, false, false, loose, fromLoose,
+         "Background cached from generic file"},
+        {"loose, as old as its level file", true, 0, false, false, false, loose, fromLoose,
+         "Background cached from generic file"},
+        {"loose, older than its level file", true, 5, false, false, false, loose, built,
+         "\\LevelBackground_1.dat ignored. Out-of-date."},
+        {"loose, no level file to compare with", false, 0, false, false, false, loose, fromLoose,
+         "Background cached from generic file"},
+        {"the pack's entry wins over a newer loose file", true, -5, true, false, false, loose, fromPack,
+         "Background cached from GRP-file"},
+        {"level-test mode reads no cache", true, -5, true, true, false, loose, built, nullptr},
+        {"loose, shorter than its counts", true, -5, false, false, false, loose.substr(0, 20), built,
+         "is damaged and ignored"},
+        {"rebuild mode reads none and writes the built mesh", true, -5, true, false, true, loose, built,
+         "Background cached to the generic file "},
+        {"level-test mode writes none in the rebuild mode", true, -5, false, true, true, loose, built, nullptr},
+    };
+    for (const auto& test : cases)
+    {
+        SCOPED_TRACE(test.name);
+        namespace fs = std::filesystem;
+        fs::remove(exe.Path() / "Levels/e1l1.xml");
+        CGroupFile::DestroyInstance();
+        if (test.pack)
+        {
+            WritePack((exe.Path() / "ZephonPuzzle.grp").string(), {{"Levels/LevelBackground_1.dat", packed}});
+            ASSERT_TRUE(CGroupFile::Instance()->Open("ZephonPuzzle.grp"));
+        }
+        exe.WriteFile("Levels/LevelBackground_1.dat", test.looseBytes);
+        if (test.levelFile)
+        {
+            exe.WriteFile("Levels/e1l1.xml", "level");
+            TimeRelative("Levels/LevelBackground_1.dat", "Levels/e1l1.xml", -test.looseAge);
+        }
+        Game()->m_bTestLevel = test.testMode;
+        g_bAutoRebuildCache = test.rebuildMode;
+        const int before = test.logged ? log.Count(test.logged) : 0;
+        logic->BuildFieldBackground(0, 0);
+        EXPECT_EQ(Vertices(CAIGameLogic::kMeshBackground), test.vertices);
+        if (test.logged)
+        {
+            EXPECT_EQ(log.Count(test.logged), before + 1);
+        }
+        const std::string written = ReadFile("Levels/LevelBackground_1.dat");
+        if (test.rebuildMode && !test.testMode)
+        {
+            const CModel::tCustomMesh* mesh = Mesh(CAIGameLogic::kMeshBackground);
+            const std::vector<std::uint8_t> bytes =
+                CFieldMeshCache::Write(tFieldMesh{mesh->m_Vertices, mesh->m_Indices});
+            EXPECT_EQ(written, std::string(bytes.begin(), bytes.end()));
+        }
+        else
+            EXPECT_EQ(written, test.looseBytes);
+        Game()->m_bTestLevel = false;
+        g_bAutoRebuildCache = false;
+    }
+}
+
+TEST_F(FieldMeshesTest, CachesAreNumberedByLevelAloneAndDamagedPackEntriesAreRebuilt)
+{
+    CAIGameLogic* logic = StartedField();
+    exe.WriteFile("Levels/LevelBorder_5.dat", CacheOf(1));
+    logic->BuildFieldBorder(2, 4); // episode 3, level 5
+    EXPECT_EQ(Vertices(CAIGameLogic::kMeshBorder), 4u);
+    EXPECT_EQ(log.Count("\\LevelBorder_5.dat."), 1);
+
+    std::string badIndex = CacheOf(1);
+    badIndex[8 + 36 * 4] = 9; // an index past the four vertices
+    WritePack((exe.Path() / "ZephonPuzzle.grp").string(), {{"Levels/LevelNetwork_1.dat", badIndex}});
+    ASSERT_TRUE(CGroupFile::Instance()->Open("ZephonPuzzle.grp"));
+    logic->BuildFieldNetwork(0, 0);
+    EXPECT_EQ(Vertices(CAIGameLogic::kMeshNetwork), 7936u);
+    EXPECT_EQ(log.Count("\\LevelNetwork_1.dat is damaged and ignored."), 1);
+}
+
+TEST_F(FieldMeshesTest, AMeshEntityWithoutACustomMeshOrWithoutAModelIsSkipped)
+{
+    exe.WriteFile("Models/Quad.x", "xof 0302txt 0032 Mesh Quad { 4; -1;0;-1;, 1;0;-1;, 1;0;1;, -1;0;1;; "
+                                   "2; 3;0,1,2;, 3;0,2,3;; }");
+    Document("Models/XQuad.xml", "<Model Name=\"XQuad\">" + Key("FileName", "Quad.x") + "</Model>");
+    EntityFile("xborder.xml", "Field Border", "<Model FileName=\"XQuad.xml\"/>" + AIList("", "CAINoPhysics"));
+    EntityFile("bare.xml", "Field Network", AIList("", "CAINoPhysics"));
+    for (auto& [name, file] : registry)
+        if (name == "Field Border")
+            file = "xborder.xml";
+        else if (name == "Field Network")
+            file = "bare.xml";
+    Registry(registry);
+    Manager()->DestroyInstance();
+    CAIGameLogic* logic = SmallField();
+    EXPECT_EQ(log.Count("Warning! \"Field Border\" entity should use custom mesh. Skipping border generation."), 1);
+    EXPECT_EQ(log.Count("\"Field Network\" entity has no model. Skipping network generation."), 1);
+    EXPECT_NE(logic->GetFieldMesh(CAIGameLogic::kMeshBorder), nullptr) << "the entity stays";
+    EXPECT_EQ(Vertices(CAIGameLogic::kMeshBackground), 25u);
+    Run(60); // the slide and the reveal move and fade them all the same
+    EXPECT_TRUE(logic->m_bTimerStarted);
+}
+
+// ----- the spawn-in -----
+
+TEST_F(FieldMeshesTest, TheMeshesSlideInFromTheSideAndTheFillingSoundPlaysOnArrival)
+{
+    Sounds({"SpawnIn", "Filling"});
+    CAIGameLogic* logic = SmallField(Key("sLevelSpawnInSound", "SpawnIn") + Key("sLevelFillingSound", "Filling"));
+    auto offsets = [&] {
+        std::vector<float> x;
+        for (int kind = 0; kind < 3; ++kind)
+            x.push_back(logic->GetFieldMesh(kind)->m_mLocal.m[3][0]);
+        return x;
+    };
+    auto filling = [&] {
+        int plays = 0;
+        for (const auto& [handle, channel] : audio->channels)
+            if (!channel.stream && audio->samples[channel.sample].source.find("Filling") != std::string::npos)
+                plays += channel.plays;
+        return plays;
+    };
+    EXPECT_EQ(offsets(), std::vector<float>(3, 500.0f)) << "the level start's own first step";
+    EXPECT_FALSE(logic->m_bSlideInDone);
+    Step();
+    const float second = 500.0f * (1.0f - std::log(2.0f) / std::log(45.0f));
+    for (float x : offsets())
+        EXPECT_NEAR(x, second, 1e-3f);
+    EXPECT_NEAR(second, 409.0f, 0.5f);
+    Run(42);
+    EXPECT_GT(offsets()[0], 0.0f);
+    EXPECT_EQ(filling(), 0);
+    Step(); // the 45th
+    EXPECT_EQ(offsets(), std::vector<float>(3, 0.0f));
+    EXPECT_TRUE(logic->m_bSlideInDone);
+    EXPECT_EQ(filling(), 1);
+    Run(5);
+    EXPECT_EQ(filling(), 1);
+}
+
+TEST_F(FieldMeshesTest, TheRevealWaitsForTheSlideThenRunsDownTheDiagonalsWithTheTilesSixBehind)
+{
+    LevelFile(1, 1, std::vector<std::string>(32, std::string(32, 's')));
+    Game()->m_iEpisode = 1;
+    Game()->m_iLevel = 1;
+    CAIGameLogic* logic = Field();
+    Step();
+    ASSERT_EQ(logic->m_iRevealBallDiagonal, 62);
+    ASSERT_EQ(logic->m_iRevealTileDiagonal, 62);
+    EXPECT_FALSE(logic->m_bTimerStarted) << "the time runs from the end of the spawn-in";
+    auto ballOn = [&](int diagonal) {
+        for (CFieldBall* ball : logic->m_Balls)
+            if (ball->m_iRow + ball->m_iColumn == diagonal)
+                return ball->m_pEntity;
+        return static_cast<CEntity*>(nullptr);
+    };
+    auto tileOn = [&](int diagonal) { return logic->Cell(diagonal - 31, 31).m_pTileEntity; };
+    SpawnTicks(44);
+    EXPECT_FALSE(ballOn(62)->m_bVisible) << "nothing shows while the meshes slide";
+    EXPECT_TRUE(logic->m_bSlideInDone);
+    SpawnTicks(2); // the first reveal step
+    EXPECT_TRUE(ballOn(62)->m_bVisible);
+    EXPECT_EQ(ballOn(62)->GetAlpha(), 0);
+    EXPECT_FALSE(ballOn(61)->m_bVisible);
+    EXPECT_FALSE(tileOn(62)->m_bVisible);
+    SpawnTicks(2);
+    EXPECT_EQ(ballOn(62)->GetAlpha(), 51);
+    EXPECT_TRUE(ballOn(61)->m_bVisible);
+    SpawnTicks(2 * 4); // the sixth step
+    EXPECT_EQ(ballOn(62)->GetAlpha(), 255);
+    EXPECT_FALSE(tileOn(62)->m_bVisible);
+    SpawnTicks(2); // the seventh: the balls of diagonal 56 with the tiles of 62
+    EXPECT_TRUE(ballOn(56)->m_bVisible);
+    EXPECT_EQ(ballOn(56)->GetAlpha(), 0);
+    EXPECT_TRUE(tileOn(62)->m_bVisible);
+    EXPECT_EQ(tileOn(62)->GetAlpha(), 0);
+    EXPECT_FALSE(logic->m_bTimerStarted);
+    // The tile front ends six diagonals after the ball front: 63 steps of two ticks, plus six.
+    SpawnTicks(2 * (63 - 7 + 6) - 1);
+    EXPECT_FALSE(logic->m_bTimerStarted);
+    SpawnTicks(1);
+    EXPECT_TRUE(logic->m_bTimerStarted);
+    EXPECT_EQ(logic->m_iRevealBallDiagonal, -1);
+    EXPECT_EQ(logic->m_iRevealTileDiagonal, -1);
+    // Every piece shows at full strength, the lowest diagonals included.
+    for (CFieldBall* ball : logic->m_Balls)
+        ASSERT_TRUE(ball->m_pEntity->m_bVisible && ball->m_pEntity->GetAlpha() == 255)
+            << ball->m_iRow << "," << ball->m_iColumn;
+    for (const CFieldCell& cell : logic->m_Cells)
+        ASSERT_TRUE(cell.m_pTileEntity->m_bVisible && cell.m_pTileEntity->GetAlpha() == 255);
+    const int timeLeft = logic->m_iTimeLeft;
+    SpawnTicks(1);
+    EXPECT_EQ(logic->m_iTimeLeft, timeLeft - 1);
+}
+
+TEST_F(FieldMeshesTest, LevelsWithoutTilesOrWithNothingToRevealStillStartTheirTimer)
+{
+    const struct
+    {
+        const char* name;
+        std::vector<std::string> rows;
+        int ballFront, tileFront;
+        int ticksAfterSlide; // until the timer runs
+    } cases[] = {
+        // File cell k of row i lands on the lattice position (31 - k, i).
+        {"balls, no tiles", std::vector<std::string>(4, std::string(28, '#') + "...."), 6, -1, 2 * 6},
+        {"a single ball on diagonal 0", {std::string(31, '#') + "."}, 0, -1, 2},
+        {"no cell at all", {"#"}, -1, -1, 2},
+    };
+    int level = 0;
+    for (const auto& test : cases)
+    {
+        SCOPED_TRACE(test.name);
+        LevelFile(1, ++level, test.rows);
+        Game()->m_iEpisode = 1;
+        Game()->m_iLevel = level;
+        if (fieldEntity)
+            delete fieldEntity;
+        CAIGameLogic* logic = Field();
+        Step();
+        EXPECT_EQ(logic->m_iRevealBallDiagonal, test.ballFront);
+        EXPECT_EQ(logic->m_iRevealTileDiagonal, test.tileFront);
+        Run(44 + test.ticksAfterSlide - 1);
+        EXPECT_FALSE(logic->m_bTimerStarted);
+        Step();
+        EXPECT_TRUE(logic->m_bTimerStarted);
+        for (CFieldBall* ball : logic->m_Balls)
+            EXPECT_TRUE(ball->m_pEntity->m_bVisible && ball->m_pEntity->GetAlpha() == 255);
+    }
+}
+
+TEST_F(FieldMeshesTest, TheFadeOutTakesFiveOffEveryPieceAndMeshNeverBelowZero)
+{
+    CAIGameLogic* logic = SmallField();
+    SpawnTicks(100);
+    ASSERT_TRUE(logic->m_bTimerStarted);
+    CEntity* ball = logic->m_Balls[0]->m_pEntity;
+    CEntity* border = logic->GetFieldMesh(CAIGameLogic::kMeshBorder);
+    ball->SetAlpha(3, true);
+    logic->FadeOutField();
+    EXPECT_EQ(ball->GetAlpha(), 0);
+    EXPECT_EQ(border->GetAlpha(), 250);
+    EXPECT_EQ(logic->m_Balls[1]->m_pEntity->GetAlpha(), 250);
+    for (int i = 0; i < 50; ++i)
+        logic->FadeOutField();
+    EXPECT_EQ(border->GetAlpha(), 0);
+    EXPECT_EQ(logic->m_Balls[1]->m_pEntity->GetAlpha(), 0);
+}
+
+} // namespace
