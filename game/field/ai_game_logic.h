@@ -160,6 +160,9 @@ class CAIGameLogic : public C_AI
     void UpdateTransparency();
     // Replaces the balloon message on screen by the registered entity `entityName`.
     CEntity* ShowBaloonMessage(const std::string& entityName);
+    // No bonus may be used now: the level has failed or is complete, the picture puzzle runs or
+    // the game is held. The buttons are shut then and a press that comes anyway is refused.
+    bool IsHudBusy() const;
     void DisableHudButtonsWhileBusy();
 
     // --- hooks for the rain and the roulette ---
