@@ -5,7 +5,7 @@
 // Animation"), and a step in the application's order (game manager, frontend, entities).
 #pragma once
 
-#include "app/input_manager.h"
+#include "app/input/input_manager.h"
 #include "core/localisation.h"
 #include "frontend/frontend_behaviours.h"
 #include "frontend/frontend_control.h"
