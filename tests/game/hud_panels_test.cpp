@@ -402,6 +402,15 @@ TEST_F(ProgressLevelTest, AMissingKeyKeepsTheValueAndAHorizontalLevelClipsNothin
     EXPECT_TRUE(gauge->m_bVisible);
 }
 
+TEST_F(ProgressLevelTest, ATextureResolutionOfZeroLeavesTheTextureWhereItWas)
+{
+    CAIProgressLevel* level = Level(Key("iTextureResolution", "0"));
+    Step();
+    EXPECT_EQ(Plane(level->m_iClipPlaneHigh), (std::array<float, 4>{0, 0, 1, 5 + 5})); // the band still moves
+    EXPECT_FALSE(gauge->m_pModel->bTextureTransform[0]);
+    EXPECT_EQ(gauge->m_pModel->m_matTexture[0].m[2][1], 0.0f); // no division by zero into the matrix
+}
+
 TEST_F(ProgressLevelTest, ALevelWithoutAModelHidesItsOwner)
 {
     CEntity* label = Manager()->CreateEntityFromFile(
