@@ -3,10 +3,26 @@
 #include "entities/ai_boot.h"
 #include "game/field/ai_game_logic.h"
 #include "game/field/mouse.h"
+#include "game/hud/bonus_cell.h"
+#include "game/hud/cards_panel.h"
+#include "game/hud/combometer3.h"
+#include "game/hud/hud_dialog.h"
+#include "game/hud/move_hud_panel.h"
+#include "game/hud/prize_panel.h"
+#include "game/hud/progress_level.h"
+#include "game/hud/timer.h"
 
 void RegisterGameBehaviours()
 {
     // The factory keeps the first creator of a name, so a second call changes nothing.
     g_AIBoot.Register("CAIGameLogic", &CreateAIOf<CAIGameLogic>);
     g_AIBoot.Register("CAIMouse", &CreateAIOf<CAIMouse>);
+    g_AIBoot.Register("CAIHUDDialog", &CreateAIOf<CAIHUDDialog>);
+    g_AIBoot.Register("CAIMoveHudPanel", &CreateAIOf<CAIMoveHudPanel>);
+    g_AIBoot.Register("CAIPrizePanel", &CreateAIOf<CAIPrizePanel>);
+    g_AIBoot.Register("CAIProgressLevel", &CreateAIOf<CAIProgressLevel>);
+    g_AIBoot.Register("CAITimer", &CreateAIOf<CAITimer>);
+    g_AIBoot.Register("CAICombometer3", &CreateAIOf<CAICombometer3>);
+    g_AIBoot.Register("CAIBonusCell", &CreateAIOf<CAIBonusCell>);
+    g_AIBoot.Register("CAICardsPanel", &CreateAIOf<CAICardsPanel>);
 }

@@ -165,6 +165,9 @@ class CAIGameLogic : public C_AI
     void ShowHUD(bool visible);
     // Once per play tick: keeps a shown balloon on its target, or shows the first help due.
     void UpdateHelpBalloons();
+    // No bonus may be used now: the level has failed or is complete, the picture puzzle runs or
+    // the game is held. The buttons are shut then and a press that comes anyway is refused.
+    bool IsHudBusy() const;
     void DisableHudButtonsWhileBusy();
 
     // --- the field meshes (background, border, network), each in its own entity ---

@@ -1,8 +1,8 @@
 // The HUD bonuses in play: the game logic's messages, the five bonus buttons, arming a bonus
 // and giving it back, applying it (hammer, key, clock, wizard, roulette), the targets of the
 // hammer and the key with their highlights and the spot under the mouse, the wizard's
-// transparency with its countdown, the buttons shut while the field is busy, and the
-// self-test player's use of the bonuses.
+// transparency with its countdown, the buttons shut (and their presses refused) while the field
+// is busy, and the self-test player's use of the bonuses.
 #include "app/input/mouse_cursor.h"
 #include "core/broker.h"
 #include "core/messages_broker.h"
@@ -109,6 +109,10 @@ void CAIGameLogic::OnHudButton(const std::string& controlID)
     for (int i = 1; i <= kHudBonuses && bonus == 0; ++i)
         if (plat::EqualsNoCaseAscii(controlID, ButtonID(i)))
             bonus = i;
+    // The bonus cells may have enabled a button again after the field shut it in this tick: a
+    // busy field refuses the press whatever the order of the two.
+    if (bonus != 0 && IsHudBusy())
+        return;
     // The result of arming is not consulted: with an empty stock nothing is armed, and applying
     // then does nothing.
     switch (bonus)
@@ -446,9 +450,14 @@ CEntity* CAIGameLogic::ShowBaloonMessage(const std::string& entityName)
     return enEntityManager::Instance()->CreateEntityByName(entityName);
 }
 
+bool CAIGameLogic::IsHudBusy() const
+{
+    return m_bLevelFailed || m_bLevelComplete || m_iPuzzleEntityID != -1 || m_bOnHold;
+}
+
 void CAIGameLogic::DisableHudButtonsWhileBusy()
 {
-    if (!(m_bLevelFailed || m_bLevelComplete || m_iPuzzleEntityID != -1 || m_bOnHold))
+    if (!IsHudBusy())
         return;
     for (int i = 1; i <= kHudBonuses; ++i)
         EnableControl(ButtonID(i), false);
