@@ -1,6 +1,15 @@
 #include "game/game_behaviours.h"
 
 #include "entities/ai_boot.h"
+#include "game/effects/ai_clouds_generator.h"
+#include "game/effects/ai_energy_line.h"
+#include "game/effects/ai_flying_card_physics.h"
+#include "game/effects/ai_rain_life_time.h"
+#include "game/effects/ai_relax_mover_physics.h"
+#include "game/effects/ai_roulette.h"
+#include "game/effects/ai_sky_effect.h"
+#include "game/effects/ai_sparks_generator.h"
+#include "game/effects/ai_stars_generator.h"
 #include "game/field/ai_game_logic.h"
 #include "game/field/mouse.h"
 
@@ -9,4 +18,13 @@ void RegisterGameBehaviours()
     // The factory keeps the first creator of a name, so a second call changes nothing.
     g_AIBoot.Register("CAIGameLogic", &CreateAIOf<CAIGameLogic>);
     g_AIBoot.Register("CAIMouse", &CreateAIOf<CAIMouse>);
+    g_AIBoot.Register("CAIRoulette", &CreateAIOf<CAIRoulette>);
+    g_AIBoot.Register("CAIRainLifeTime", &CreateAIOf<CAIRainLifeTime>);
+    g_AIBoot.Register("CAIFlyingCardPhysics", &CreateAIOf<CAIFlyingCardPhysics>);
+    g_AIBoot.Register("CAIRelaxMoverPhysics", &CreateAIOf<CAIRelaxMoverPhysics>);
+    g_AIBoot.Register("CAISparksGenerator", &CreateAIOf<CAISparksGenerator>);
+    g_AIBoot.Register("CAIStarsGenerator", &CreateAIOf<CAIStarsGenerator>);
+    g_AIBoot.Register("CAICloudsGenerator", &CreateAIOf<CAICloudsGenerator>);
+    g_AIBoot.Register("CAIEnergyLine", &CreateAIOf<CAIEnergyLine>);
+    g_AIBoot.Register("CAISkyEffect", &CreateAIOf<CAISkyEffect>);
 }
