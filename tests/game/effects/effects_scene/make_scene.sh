@@ -101,7 +101,7 @@ lbm Models/Demo/Line.xml '<Model Name="Line"><bUseCustomMesh Value="true"/><b2D 
 
 none='<AIPhysics Name="CAINoPhysics"/>'
 entity() { # file, name, model, keys, prefix behaviours, physics and lifetime
-    lbm "Entities/Demo/$1" "<Entity Name=\"$2\">${3:+<Model FileName=\"Demo\\$3.xml\"/>}$4<AIList><PrefixAIList>$5</PrefixAIList>${6:-$none}</AIList></Entity>"
+    lbm "Entities/Demo/$1" "<Entity Name=\"$2\">${3:+<Model FileName=\"Demo\\$3.xml\"/>}$4<AIList><PrefixAIList>${5:-}</PrefixAIList>${6:-$none}</AIList></Entity>"
 }
 life() { # seconds
     echo "<AILifeTime Name=\"CAIDefaultLifeTime\"><fLifeTime Value=\"$1\"/></AILifeTime>"
