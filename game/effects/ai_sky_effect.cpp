@@ -113,12 +113,17 @@ void CAISkyEffect::BuildGrid()
 
 std::uint32_t CAISkyEffect::TexelIndex(float coordinate, std::uint32_t size)
 {
-    // In double, the truncation and the modulo are exact for every float; a value that is not
-    // a finite number samples index 0.
-    const double t = std::trunc(static_cast<double>(coordinate));
-    if (!std::isfinite(t) || size == 0)
+    // A value that is not a finite number samples index 0.
+    if (!std::isfinite(coordinate) || size == 0)
         return 0;
-    double m = std::fmod(t, static_cast<double>(size));
+    // The common case, the grid's coordinates plus the kept-small offset, in 32-bit integers;
+    // beyond their range the truncation and the modulo are done exactly in double.
+    if (std::fabs(coordinate) < 1073741824.0f && size <= 1073741824u)
+    {
+        const int m = static_cast<int>(coordinate) % static_cast<int>(size);
+        return static_cast<std::uint32_t>(m < 0 ? m + static_cast<int>(size) : m);
+    }
+    double m = std::fmod(std::trunc(static_cast<double>(coordinate)), static_cast<double>(size));
     if (m < 0.0)
         m += static_cast<double>(size);
     return static_cast<std::uint32_t>(m);
