@@ -156,6 +156,8 @@ TEST_F(RouletteTest, TheOutcomeIsDrawnFromTheGeneratorAndTheChosenSectorRestsWhe
     Step();
     ASSERT_EQ(roulette->m_aSectorEntities.size(), 8u);
     const int index = static_cast<int>(std::lround((roulette->m_fTargetAngle - 3 * kTwoPi) * 8 / kTwoPi));
+    // A sector deleted by someone else is passed over by the spin.
+    delete Manager()->GetEntityByID(roulette->m_aSectorEntities[(index + 4) % 8]);
     int steps = 0;
     while (!roulette->m_bStopped && steps < 300)
     {

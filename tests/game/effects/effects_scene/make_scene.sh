@@ -104,7 +104,7 @@ entity() { # file, name, model, keys, prefix behaviours, physics and lifetime
     lbm "Entities/Demo/$1" "<Entity Name=\"$2\">${3:+<Model FileName=\"Demo\\$3.xml\"/>}$4<AIList><PrefixAIList>${5:-}</PrefixAIList>${6:-$none}</AIList></Entity>"
 }
 life() { # seconds
-    echo "<AILifeTime Name=\"CAIDefaultLifeTime\"><fLifeTime Value=\"$1\"/></AILifeTime>"
+    echo "<AILifeTime Name=\"CAIDefaultLifeTime\"><fTimeToLive Value=\"$1\"/></AILifeTime>"
 }
 entity Sky.xml Sky Sky '<p3Position Value="320,240,0.99"/><iRenderPriority Value="1"/>' \
     '<AI Name="CAISkyEffect"><sNoiseTexture Value="..\..\Models\Demo\Noise.png"/><iNumCellsX Value="32"/><iNumCellsY Value="24"/><p3NoiseMoveSpeed Value="0.0015,0.0008,0"/></AI>'
@@ -114,14 +114,14 @@ entity Tile.xml Tile Tile '<iRenderPriority Value="61"/>'
 entity Lock.xml Lock Lock '<iRenderPriority Value="63"/>'
 entity Drop.xml "Rain Drop" Drop '<iRenderPriority Value="70"/>'
 entity Splash.xml "Drop Splash" Splash '<iRenderPriority Value="70"/>' \
-    '<AI Name="CAIScale"><fScaleSpeed Value="3"/></AI>' "$none$(life 0.4)"
+    '<AI Name="CAIScale"><p3ScaleVelocityAdd Value="0.1,0.1,0"/></AI>' "$none$(life 0.4)"
 entity Rain.xml "Rain Bonus" "" "" \
     '<AI Name="CAIRainLifeTime"><fMarginLeft Value="140"/><fMarginRight Value="140"/><iNumDropsToLaunch Value="30"/><fDropDelay Value="0.3"/><fDropMoveSpeed Value="240"/><fExplosionRadius Value="30"/><fBottomBorderY Value="470"/><sDeathParticles Value="Drop Splash"/><sDeathSound Value="Click"/></AI>'
 entity Card.xml "Flying Card" Card '<iRenderPriority Value="75"/>' '' \
     '<AIPhysics Name="CAIFlyingCardPhysics"><p3Target Value="600,40,0.1"/><fMoveSpeed Value="300"/></AIPhysics>'
 entity Line.xml "Energy Line White" Line '<iRenderPriority Value="76"/>' \
     '<AI Name="CAIEnergyLine"><sTexture Value="..\..\Models\Demo\Energy.png"/><fLineWidth Value="8"/><fAdditionalPointsDeviation Value="14"/><fBackFrontDelay Value="0.6"/></AI>'
-entity Spark.xml Spark Spark '<iRenderPriority Value="80"/>' '<AI Name="CAIScale"><fScaleSpeed Value="-1.5"/></AI>' "$none$(life 0.6)"
+entity Spark.xml Spark Spark '<iRenderPriority Value="80"/>' '<AI Name="CAIScale"><p3ScaleVelocityAdd Value="-0.02,-0.02,0"/></AI>' "$none$(life 0.6)"
 entity Star.xml Star Star '<iRenderPriority Value="80"/>' '' "<AIPhysics Name=\"CAIDefaultPhysics\"/>$(life 1.5)"
 entity Cloud.xml Cloud Cloud '<iRenderPriority Value="5"/>' \
     '<AI Name="CAIMoveByVector"><p3Vector Value="1,0,0"/><fSpeed Value="20"/></AI>' "<AIPhysics Name=\"CAIDefaultPhysics\"/>$(life 12)"
