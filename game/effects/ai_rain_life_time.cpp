@@ -108,7 +108,7 @@ bool CAIRainLifeTime::Fall(std::int32_t id)
             if (logic->UnlockBallsInRadius(point, m_fExplosionRadius) == 0)
                 logic->HitTilesInRadius(point, m_fExplosionRadius, m_bOneHitTileDestroy);
             if (enEntityManager::Instance()->GetEntityByID(id) == drop)
-                delete drop; // gone within the tick
+                enEntityManager::Instance()->DeleteEntity(drop); // gone within the tick
             return false;
         }
     }
@@ -119,7 +119,7 @@ bool CAIRainLifeTime::Fall(std::int32_t id)
         drop->SpawnEntities(m_aDeathParticles);
         if (!m_sDeathSound.empty())
             CMusicManager::PlaySoundByName(m_sDeathSound);
-        delete drop;
+        enEntityManager::Instance()->DeleteEntity(drop);
         return false;
     }
     return true;
