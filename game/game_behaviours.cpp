@@ -1,6 +1,15 @@
 #include "game/game_behaviours.h"
 
 #include "entities/ai_boot.h"
+#include "game/effects/ai_clouds_generator.h"
+#include "game/effects/ai_energy_line.h"
+#include "game/effects/ai_flying_card_physics.h"
+#include "game/effects/ai_rain_life_time.h"
+#include "game/effects/ai_relax_mover_physics.h"
+#include "game/effects/ai_roulette.h"
+#include "game/effects/ai_sky_effect.h"
+#include "game/effects/ai_sparks_generator.h"
+#include "game/effects/ai_stars_generator.h"
 #include "game/field/ai_game_logic.h"
 #include "game/field/mouse.h"
 #include "game/hud/bonus_cell.h"
@@ -25,4 +34,13 @@ void RegisterGameBehaviours()
     g_AIBoot.Register("CAICombometer3", &CreateAIOf<CAICombometer3>);
     g_AIBoot.Register("CAIBonusCell", &CreateAIOf<CAIBonusCell>);
     g_AIBoot.Register("CAICardsPanel", &CreateAIOf<CAICardsPanel>);
+    g_AIBoot.Register("CAIRoulette", &CreateAIOf<CAIRoulette>);
+    g_AIBoot.Register("CAIRainLifeTime", &CreateAIOf<CAIRainLifeTime>);
+    g_AIBoot.Register("CAIFlyingCardPhysics", &CreateAIOf<CAIFlyingCardPhysics>);
+    g_AIBoot.Register("CAIRelaxMoverPhysics", &CreateAIOf<CAIRelaxMoverPhysics>);
+    g_AIBoot.Register("CAISparksGenerator", &CreateAIOf<CAISparksGenerator>);
+    g_AIBoot.Register("CAIStarsGenerator", &CreateAIOf<CAIStarsGenerator>);
+    g_AIBoot.Register("CAICloudsGenerator", &CreateAIOf<CAICloudsGenerator>);
+    g_AIBoot.Register("CAIEnergyLine", &CreateAIOf<CAIEnergyLine>);
+    g_AIBoot.Register("CAISkyEffect", &CreateAIOf<CAISkyEffect>);
 }
