@@ -57,10 +57,13 @@ void CFireworkLauncher::Step()
     if (--m_iCountdown > 0)
         return;
     m_iCountdown = m_iFireWorkDelayMin + Pick(std::int64_t(m_iFireWorkDelayMax) - m_iFireWorkDelayMin + 1);
-    const std::string& name = m_FireWorkEntities[static_cast<std::size_t>(Pick(std::ssize(m_FireWorkEntities)))];
+    const std::string& name =
+        m_FireWorkEntities[static_cast<std::size_t>(Pick(std::ssize(m_FireWorkEntities)))];
 
-    const std::int64_t width = static_cast<std::int64_t>(640.0f - m_fFireworkMarginLeft - m_fFireworkMarginRight) + 1;
-    const std::int64_t height = static_cast<std::int64_t>(480.0f - m_fFireworkMarginTop - m_fFireworkMarginBottom) + 1;
+    const std::int64_t width =
+        static_cast<std::int64_t>(640.0f - m_fFireworkMarginLeft - m_fFireworkMarginRight) + 1;
+    const std::int64_t height =
+        static_cast<std::int64_t>(480.0f - m_fFireworkMarginTop - m_fFireworkMarginBottom) + 1;
     float x = 0.0f, y = 0.0f;
     bool free = false;
     for (int draw = 0; draw < kMaxPositionDraws && !free; ++draw)

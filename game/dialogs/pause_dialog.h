@@ -49,8 +49,8 @@ class CAIPauseDialog : public CAIDialog
     void OnButton(const std::string& id);
 
     CDialogPanel m_Panel;
-    std::string m_sSubPanelID;        // "Options" or "Quit" while one is swapped in
-    bool m_bResume = false;           // the swap back returns to the game
+    std::string m_sSubPanelID;                   // "Options" or "Quit" while one is swapped in
+    bool m_bResume = false;                      // the swap back returns to the game
     std::vector<std::int32_t> m_LoadedEntityIDs; // the in-game frontend's entities
 
   private:

@@ -38,9 +38,10 @@ class DialogTest : public FieldTest
     std::string PanelFile(const std::string& file, const std::string& name, const std::string& behaviour,
                           const std::string& keys, bool fade = true)
     {
-        return EntityFile(file, name,
-                          Key("bTextLabel", "true") + AIList(AI(behaviour, keys), "CAINoPhysics") +
-                              (fade ? "<SubEntityList><SubEntity FileName=\"fade.xml\"/></SubEntityList>" : ""));
+        return EntityFile(
+            file, name,
+            Key("bTextLabel", "true") + AIList(AI(behaviour, keys), "CAINoPhysics") +
+                (fade ? "<SubEntityList><SubEntity FileName=\"fade.xml\"/></SubEntityList>" : ""));
     }
     CEntity* Panel(const std::string& name, const std::string& behaviour, const std::string& keys,
                    bool fade = true)

@@ -102,8 +102,8 @@ TEST_F(DialogPanelTest, APanelSlidesInOverTenTicksAndOutOverElevenWithItsSoundsA
         Step();
         SCOPED_TRACE("closing tick " + std::to_string(tick));
         EXPECT_EQ(Plays("hide"), 1);
-        EXPECT_NEAR(Y(owner), tick < 10 ? 139.6f + 100 * std::log(float(10 - tick)) / std::log(10.0f) : 139.6f,
-                    1e-3);
+        EXPECT_NEAR(Y(owner),
+                    tick < 10 ? 139.6f + 100 * std::log(float(10 - tick)) / std::log(10.0f) : 139.6f, 1e-3);
         EXPECT_EQ(FadeAlpha(owner), 160 - 16 * tick);
         EXPECT_TRUE(owner->m_bVisible);
     }

@@ -168,9 +168,10 @@ TEST_F(FireworkTest, TheVictoryDialogLaunchesOnlyWhileItIsTheCurrentDialogAndSta
 
 TEST_F(FireworkTest, ThePuzzleCompleteDialogLaunchesThroughItsSlidesInAndOut)
 {
-    CEntity* owner = Panel("Puzzle Complete", "CAIPuzzleCompleteDialog",
-                           Key("sID", "PuzzleComplete") + Key("iPanelMoveTime", "3") + Key("fMoveAmount", "50") +
-                               FireWork(Key("sFireWorkEntities", "Spark") + Delays(0, 0)));
+    CEntity* owner =
+        Panel("Puzzle Complete", "CAIPuzzleCompleteDialog",
+              Key("sID", "PuzzleComplete") + Key("iPanelMoveTime", "3") + Key("fMoveAmount", "50") +
+                  FireWork(Key("sFireWorkEntities", "Spark") + Delays(0, 0)));
     auto* dialog = Behaviour<CAIPuzzleCompleteDialog>(owner);
     Run(2);
     EXPECT_EQ(dialog->m_Panel.m_iState, CAIPuzzleCompleteDialog::kOpening);

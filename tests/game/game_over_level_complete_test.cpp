@@ -52,10 +52,7 @@ class EndDialogTest : public DialogTest
                          false);
     }
     // The HUD's "Menu" button.
-    CEntity* MenuButton()
-    {
-        return Panel("Menu Button", "CAIButton", Key("sID", "Menu"), false);
-    }
+    CEntity* MenuButton() { return Panel("Menu Button", "CAIButton", Key("sID", "Menu"), false); }
 };
 
 TEST_F(EndDialogTest, GameOverHoldsThePauseAndItsExactOkRecordsTheScoreSavesAndGoesBackToTheStart)

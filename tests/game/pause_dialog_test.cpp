@@ -10,7 +10,8 @@
 namespace
 {
 
-constexpr int kEsc = CDialogPanel::kKeyEscape, kSpace = CDialogPanel::kKeySpace, kPause = CDialogPanel::kKeyPause;
+constexpr int kEsc = CDialogPanel::kKeyEscape, kSpace = CDialogPanel::kKeySpace,
+              kPause = CDialogPanel::kKeyPause;
 constexpr float kY0 = CDialogPanel::kRestY;
 
 class PauseDialogTest : public DialogTest
@@ -44,9 +45,10 @@ class PauseDialogTest : public DialogTest
     // The menu: slides of T ticks by A = 300, the fade from 0 to 128.
     CAIPauseDialog* Menu(int T = 4)
     {
-        owner = Panel("Pause Menu", "CAIPauseDialog",
-                      Key("sID", "Pause") + Key("iPanelMoveTime", std::to_string(T)) + Key("fMoveAmount", "300") +
-                          Key("iFadeWindowStartAlpha", "0") + Key("iFadeWindowEndAlpha", "128"));
+        owner =
+            Panel("Pause Menu", "CAIPauseDialog",
+                  Key("sID", "Pause") + Key("iPanelMoveTime", std::to_string(T)) + Key("fMoveAmount", "300") +
+                      Key("iFadeWindowStartAlpha", "0") + Key("iFadeWindowEndAlpha", "128"));
         owner->m_bVisible = false;
         menu = Behaviour<CAIPauseDialog>(owner);
         Step();
