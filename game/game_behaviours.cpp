@@ -10,6 +10,11 @@
 #include "game/effects/ai_sky_effect.h"
 #include "game/effects/ai_sparks_generator.h"
 #include "game/effects/ai_stars_generator.h"
+#include "game/dialogs/game_over_dialog.h"
+#include "game/dialogs/level_complete_dialog.h"
+#include "game/dialogs/pause_dialog.h"
+#include "game/dialogs/puzzle_complete_dialog.h"
+#include "game/dialogs/victory_dialog.h"
 #include "game/field/ai_game_logic.h"
 #include "game/field/mouse.h"
 #include "game/hud/bonus_cell.h"
@@ -43,4 +48,9 @@ void RegisterGameBehaviours()
     g_AIBoot.Register("CAICloudsGenerator", &CreateAIOf<CAICloudsGenerator>);
     g_AIBoot.Register("CAIEnergyLine", &CreateAIOf<CAIEnergyLine>);
     g_AIBoot.Register("CAISkyEffect", &CreateAIOf<CAISkyEffect>);
+    g_AIBoot.Register("CAIPauseDialog", &CreateAIOf<CAIPauseDialog>);
+    g_AIBoot.Register("CAIGameOverDialog", &CreateAIOf<CAIGameOverDialog>);
+    g_AIBoot.Register("CAILevelCompleteDialog", &CreateAIOf<CAILevelCompleteDialog>);
+    g_AIBoot.Register("CAIVictoryDialog", &CreateAIOf<CAIVictoryDialog>);
+    g_AIBoot.Register("CAIPuzzleCompleteDialog", &CreateAIOf<CAIPuzzleCompleteDialog>);
 }

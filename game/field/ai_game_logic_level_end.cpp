@@ -9,7 +9,7 @@
 #include "game/field/level_manager.h"
 #include "game/progress/baloon_help.h"
 #include "game/progress/game_game_manager.h"
-#include "game/progress/level_complete_dialog.h"
+#include "game/dialogs/level_complete_dialog.h"
 #include "media/music_manager.h"
 
 #include <cstdio>

@@ -6,7 +6,7 @@
 #include "entities/entity.h"
 #include "frontend/frontend_behaviours.h"
 #include "frontend/frontend_manager.h"
-#include "game/progress/level_complete_dialog.h"
+#include "game/dialogs/level_complete_dialog.h"
 #include "tests/game/field_fixture.h"
 #include "tests/support/pack_fixture.h"
 
@@ -89,7 +89,7 @@ TEST_F(FieldLevelEndTest, TheTimeBonusCountsDownASecondATickAndTheRestIsPaidWhen
 {
     CAIGameLogic* logic = Started(Key("iScorePerTimerSecond", "10"));
     logic->m_bMegaSelfTest = true; // keeps the level's end from saving the game
-    CAILevelCompleteDialog dialog;
+    CAILevelCompleteDialog dialog(nullptr);
     CAILevelCompleteDialog::s_pInstance = &dialog;
     logic->m_iTilesLeft = 0;
     logic->m_iTimeLeft = 630; // 10.5 seconds
@@ -189,7 +189,7 @@ TEST_F(FieldLevelEndTest, TheDialogShowsTheCardsOfTheEpisodeOutOfTwenty)
     logic->m_iCrystalLevel = 4;
     logic->m_iCrystalsThisLevel = 3;
     logic->m_iTilesLeft = 0;
-    CAILevelCompleteDialog dialog;
+    CAILevelCompleteDialog dialog(nullptr);
     CAILevelCompleteDialog::s_pInstance = &dialog;
     logic->UpdateLevelEnd();
     EXPECT_EQ(cards->m_sText, "7/20");

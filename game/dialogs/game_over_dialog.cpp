@@ -1,0 +1,52 @@
+#include "game/dialogs/game_over_dialog.h"
+
+#include "core/broker.h"
+#include "core/messages_broker.h"
+#include "entities/entity.h"
+#include "game/progress/game_game_manager.h"
+
+CAIGameOverDialog::CAIGameOverDialog(const enXml* element) : CAIDialog(element)
+{
+    m_Panel.ReadKeys(element, true);
+}
+
+void CAIGameOverDialog::Tick()
+{
+    gaGameManager* game = GetGameManager();
+    // Held whatever else clears it: nothing pausable moves behind a lost game.
+    game->m_bPaused = true;
+    switch (m_Panel.m_iState)
+    {
+    case kOpening:
+        if (m_Panel.Open(*this, CDialogPanel::eFade::Alpha, [game] { game->m_bPaused = true; }))
+            m_Panel.SetState(kOpen);
+        break;
+    case kOpen:
+        CDialogPanel::ForEachButtonPress([this](const std::string& id) { OnButton(id); });
+        break;
+    default:
+        break;
+    }
+}
+
+void CAIGameOverDialog::OnButton(const std::string& id)
+{
+    if (id != "GameOver\\Ok" || m_Panel.m_iState != kOpen)
+        return;
+    gaGameManager* game = GetGameManager();
+    CBroker* broker = CBroker::Instance();
+    game->AddHighScore();
+    broker->SetIntSubParameter("Game\\iLives", -1);
+    game->AutoSave();
+    game->m_bPaused = false;
+    if (game->GetLevelNumber() >= kFirstPublishedLevel)
+        game->EnableScorePublishing(true);
+    broker->SetBoolSubParameter("Frontend\\bAutoActivateContinueDialog", true);
+    broker->SetBoolSubParameter("Frontend\\bAutoActivateHighScoreDialog", true);
+    CMessagesBroker* messages = CMessagesBroker::Instance();
+    messages->Post("ResetScene");
+    messages->Post("LoadScene(StartUp.xml)");
+    m_Panel.SetState(kDone);
+    if (m_pOwner)
+        m_pOwner->Kill();
+}

@@ -1,0 +1,29 @@
+// The game-over dialog: a panel that the play field spawns when the last life is lost. It keeps
+// the game paused for as long as it lives; its one button "GameOver\Ok" records the score in the
+// high-score table, ends the game (no lives to continue with), saves, leaves the main menu the
+// flags that make it open the continue dialog and the high scores by itself, and goes back to
+// the start-up scene. Esc never switches it away.
+#pragma once
+
+#include "frontend/dialog.h"
+#include "game/dialogs/dialog_panel.h"
+
+class CAIGameOverDialog : public CAIDialog
+{
+  public:
+    // States; after its button the dialog only waits for the scene reset.
+    static constexpr int kOpening = 0, kOpen = 1, kDone = 2;
+    // The first level whose lost game may post its score.
+    static constexpr int kFirstPublishedLevel = 49;
+
+    // Reads the six panel keys.
+    explicit CAIGameOverDialog(const enXml* element);
+
+    void Tick() override;
+    void HandleEscape() override {}
+
+    // The button's work, for an ID compared exactly.
+    void OnButton(const std::string& id);
+
+    CDialogPanel m_Panel;
+};

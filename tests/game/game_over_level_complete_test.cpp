@@ -1,0 +1,190 @@
+// The game-over dialog (the score recorded, the game ended and saved, the main menu's flags, the
+// way back to the start-up scene, the pause held while it lives) and the level-complete dialog
+// (its closing by key or button, the "Menu" control disabled while it lives, the play field's
+// level end waiting on it).
+#include "core/broker.h"
+#include "game/dialogs/game_over_dialog.h"
+#include "game/dialogs/level_complete_dialog.h"
+#include "game/progress/game_game_manager.h"
+#include "tests/game/dialog_fixture.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+
+constexpr int kEsc = CDialogPanel::kKeyEscape, kSpace = CDialogPanel::kKeySpace;
+
+class EndDialogTest : public DialogTest
+{
+  public:
+    EndDialogTest()
+    {
+        EntityFile("marker.xml", "Start Marker", Key("bTextLabel", "true") + AIList(""));
+        Scene("StartUp.xml", "<Entity FileName=\"marker.xml\"/>");
+    }
+    ~EndDialogTest() override { CAILevelCompleteDialog::s_pInstance = nullptr; }
+
+    static std::string Current() { return Frontend()->m_sCurrentDialogID; }
+    static bool Flag(const std::string& key)
+    {
+        bool value = false;
+        CBroker::Instance()->GetBoolSubParameter(key, value);
+        return value;
+    }
+    static int Int(const std::string& key)
+    {
+        int value = -99;
+        CBroker::Instance()->GetIntSubParameter(key, value);
+        return value;
+    }
+    CEntity* GameOver()
+    {
+        return Panel("GameOver Dialog", "CAIGameOverDialog",
+                     Key("sID", "GameOver") + Key("iPanelMoveTime", "3") + Key("fMoveAmount", "200") +
+                         Key("iFadeWindowStartAlpha", "0") + Key("iFadeWindowEndAlpha", "90") +
+                         Key("sSwitchToByEscape", "Other"));
+    }
+    std::string LevelCompleteFile()
+    {
+        return PanelFile("levelcomplete.xml", "Level Complete Dialog", "CAILevelCompleteDialog",
+                         Key("sID", "LevelComplete") + Key("iPanelMoveTime", "4") + Key("fMoveAmount", "200"),
+                         false);
+    }
+    // The HUD's "Menu" button.
+    CEntity* MenuButton() { return Panel("Menu Button", "CAIButton", Key("sID", "Menu"), false); }
+};
+
+TEST_F(EndDialogTest, GameOverHoldsThePauseAndItsExactOkRecordsTheScoreSavesAndGoesBackToTheStart)
+{
+    Game()->m_iEpisode = 1;
+    Game()->m_iLevel = 7;
+    CBroker* broker = CBroker::Instance();
+    broker->SetStringSubParameter("Profile\\sPlayerName", "Ann");
+    broker->SetIntSubParameter("Game\\Score\\iScore", 1234);
+    broker->SetIntSubParameter("Game\\iLives", 0);
+    CEntity* owner = GameOver();
+    Panel("Other", "CAIDialog", Key("sID", "Other"), false);
+    auto* dialog = Behaviour<CAIGameOverDialog>(owner);
+    Step();
+    EXPECT_TRUE(Game()->m_bPaused);
+    EXPECT_EQ(Current(), "GameOver");
+    Run(2);
+    EXPECT_EQ(dialog->m_Panel.m_iState, CAIGameOverDialog::kOpen);
+    EXPECT_EQ(FadeAlpha(owner), 90);
+    Game()->m_bPaused = false;
+    Step();
+    EXPECT_TRUE(Game()->m_bPaused) << "held for as long as the dialog lives";
+    PressKey(kEsc);
+    EXPECT_EQ(Current(), "GameOver") << "Esc never switches it away";
+
+    Button("gameover\\ok"); // exact comparison: nothing
+    Button("GameOver\\OK");
+    EXPECT_TRUE(Game()->m_HighScores.empty());
+    EXPECT_EQ(CountEntities("GameOver Dialog"), 1);
+
+    Button("GameOver\\Ok");
+    ASSERT_EQ(Game()->m_HighScores.size(), 1u);
+    EXPECT_EQ(Game()->m_HighScores[0].sName, "Ann");
+    EXPECT_EQ(Game()->m_HighScores[0].iScore, 1234);
+    EXPECT_EQ(Game()->m_HighScores[0].iLevel, 7);
+    EXPECT_EQ(Int("Game\\iLives"), -1);
+    const int saved = Game()->FindProfile("Ann");
+    ASSERT_GE(saved, 0);
+    int savedLives = 99;
+    Game()->m_Profiles[static_cast<std::size_t>(saved)]->FindChild("Game")->GetIntValue("iLives", savedLives);
+    EXPECT_EQ(savedLives, -1);
+    EXPECT_FALSE(Game()->m_bPaused);
+    EXPECT_FALSE(IsScorePublishingEnabled());
+    EXPECT_TRUE(Flag("Frontend\\bAutoActivateContinueDialog"));
+    EXPECT_TRUE(Flag("Frontend\\bAutoActivateHighScoreDialog"));
+    EXPECT_EQ(CountEntities("GameOver Dialog"), 0);
+    Run(3);
+    EXPECT_FALSE(Game()->m_bPaused);
+    EXPECT_EQ(CountEntities("Other"), 0) << "the scene was reset";
+    EXPECT_EQ(CountEntities("Start Marker"), 1);
+}
+
+TEST_F(EndDialogTest, OnlyAGameLostAfterLevelFortyEightMayPostItsScore)
+{
+    for (const auto& [level, published] : {std::pair{48, false}, std::pair{49, true}})
+    {
+        SCOPED_TRACE("level " + std::to_string(level));
+        Game()->m_iEpisode = 1;
+        Game()->m_iLevel = level;
+        CBroker::Instance()->SetIntSubParameter("Game\\Score\\iScore", 100);
+        GameOver();
+        Run(3);
+        Button("GameOver\\Ok");
+        EXPECT_EQ(IsScorePublishingEnabled(), published);
+        ResetServices();
+        ResetGame();
+    }
+}
+
+TEST_F(EndDialogTest, LevelCompleteClosesByKeyOnlyWhileCurrentOrByItsButtonInAnyCase)
+{
+    MenuButton();
+    Panel("Other", "CAIDialog", Key("sID", "Other"), false);
+    EXPECT_TRUE(IsControlEnabled("Menu"));
+    for (bool byKey : {true, false})
+    {
+        SCOPED_TRACE(byKey ? "by key" : "by button");
+        CEntity* owner = Manager()->CreateEntityFromFile(LevelCompleteFile());
+        auto* dialog = Behaviour<CAILevelCompleteDialog>(owner);
+        EXPECT_EQ(CAILevelCompleteDialog::s_pInstance, dialog);
+        EXPECT_FALSE(IsControlEnabled("Menu"));
+        PressKey(kEsc); // during the slide in: ignored
+        PressKey(kSpace);
+        Run(2);
+        EXPECT_EQ(dialog->m_Panel.m_iState, CAILevelCompleteDialog::kOpen);
+        EXPECT_FLOAT_EQ(Y(owner), CDialogPanel::kRestY);
+        EXPECT_EQ(Current(), "LevelComplete");
+        if (byKey)
+        {
+            Frontend()->ActivateDialog("Other");
+            PressKey(kSpace);
+            EXPECT_EQ(dialog->m_Panel.m_iState, CAILevelCompleteDialog::kOpen) << "not current: no key";
+            Frontend()->ActivateDialog("LevelComplete");
+            PressKey(kEsc);
+        }
+        else
+            Button("levelcomplete\\ok");
+        EXPECT_EQ(dialog->m_Panel.m_iState, CAILevelCompleteDialog::kClosing);
+        Run(4);
+        EXPECT_EQ(CAILevelCompleteDialog::s_pInstance, dialog);
+        EXPECT_FALSE(IsControlEnabled("Menu"));
+        Step();
+        EXPECT_EQ(CAILevelCompleteDialog::s_pInstance, nullptr);
+        EXPECT_EQ(CountEntities("Level Complete Dialog"), 0);
+        EXPECT_TRUE(IsControlEnabled("Menu"));
+        EXPECT_EQ(Current(), "");
+    }
+}
+
+TEST_F(EndDialogTest, AWonLevelWaitsForTheLevelCompleteDialogAndGoesOnToTheNextLevelWhenItCloses)
+{
+    LevelCompleteFile();
+    registry.emplace_back("Level Complete Dialog", "levelcomplete.xml");
+    Registry(registry);
+    if (enEntityManager::s_pInstance)
+        enEntityManager::s_pInstance->DestroyInstance();
+    FullLevel(1, 2);
+    Stats(2, Key("iNumColors", "4") + Key("iTime", "20"));
+    CAIGameLogic* logic = StartedField();
+    ASSERT_TRUE(RunUntilQuiet());
+    logic->m_iTilesLeft = 0;
+    Run(2);
+    ASSERT_TRUE(logic->m_bLevelCompleteShown);
+    ASSERT_NE(CAILevelCompleteDialog::s_pInstance, nullptr);
+    Run(40);
+    EXPECT_EQ(Game()->m_iLevel, 1) << "the level waits while the dialog lives";
+    EXPECT_EQ(Current(), "LevelComplete");
+    PressKey(kSpace);
+    Run(6);
+    EXPECT_EQ(CAILevelCompleteDialog::s_pInstance, nullptr);
+    EXPECT_EQ(Game()->m_iLevel, 2);
+    EXPECT_FALSE(logic->m_bLevelComplete);
+}
+
+} // namespace

@@ -1,0 +1,360 @@
+// The in-game menu: what opens and closes it, the game held paused while it is open, the
+// in-game frontend loaded at each opening and ended at each closing, the swap to the options and
+// quit panels and back, the help page, and the ways out of the game.
+#include "core/broker.h"
+#include "game/dialogs/pause_dialog.h"
+#include "tests/game/dialog_fixture.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+
+constexpr int kEsc = CDialogPanel::kKeyEscape, kSpace = CDialogPanel::kKeySpace,
+              kPause = CDialogPanel::kKeyPause;
+constexpr float kY0 = CDialogPanel::kRestY;
+
+class PauseDialogTest : public DialogTest
+{
+  public:
+    PauseDialogTest()
+    {
+        CAIPauseDialog::s_IsWindowActive = [this] { return windowActive; };
+        CAIPauseDialog::s_ExitApplication = [this] { ++exits; };
+        for (const char* id : {"Options", "Quit", "Help"})
+            EntityFile(std::string(id) + ".xml", std::string(id) + " Panel",
+                       Key("bTextLabel", "true") + Key("bVisible", "false") +
+                           AIList(AI("CAIDialog", Key("sID", id)), "CAINoPhysics"));
+        InGameFrontend({"Options", "Quit", "Help"});
+        EntityFile("marker.xml", "Start Marker", Key("bTextLabel", "true") + AIList(""));
+        Scene("StartUp.xml", "<Entity FileName=\"marker.xml\"/>");
+    }
+    ~PauseDialogTest() override
+    {
+        CAIPauseDialog::s_IsWindowActive = nullptr;
+        CAIPauseDialog::s_ExitApplication = nullptr;
+    }
+    // "IngameFrontend.xml" with the panels of these IDs.
+    void InGameFrontend(const std::vector<std::string>& ids)
+    {
+        std::string entities;
+        for (const std::string& id : ids)
+            entities += "<Entity FileName=\"" + id + ".xml\"/>";
+        Scene("IngameFrontend.xml", entities);
+    }
+    // The menu: slides of T ticks by A = 300, the fade from 0 to 128.
+    CAIPauseDialog* Menu(int T = 4)
+    {
+        owner =
+            Panel("Pause Menu", "CAIPauseDialog",
+                  Key("sID", "Pause") + Key("iPanelMoveTime", std::to_string(T)) + Key("fMoveAmount", "300") +
+                      Key("iFadeWindowStartAlpha", "0") + Key("iFadeWindowEndAlpha", "128"));
+        owner->m_bVisible = false;
+        menu = Behaviour<CAIPauseDialog>(owner);
+        Step();
+        return menu;
+    }
+    int State() const { return menu->m_Panel.m_iState; }
+    static bool Paused() { return Game()->m_bPaused; }
+    static std::string Current() { return Frontend()->m_sCurrentDialogID; }
+    static CEntity* PanelOf(const std::string& id)
+    {
+        CAIDialog* dialog = Frontend()->FindDialog(id);
+        return dialog ? dialog->m_pOwner : nullptr;
+    }
+    // Opens the menu with Esc and lets it slide in.
+    void Open()
+    {
+        PressKey(kEsc);
+        Run(menu->m_Panel.m_iPanelMoveTime);
+        ASSERT_EQ(State(), CAIPauseDialog::kOpen);
+    }
+    // Swaps in the sub-panel of `button` and lets the swap end.
+    void SwapIn(const std::string& button)
+    {
+        Button(button);
+        ASSERT_EQ(State(), CAIPauseDialog::kSubPanelChosen);
+        Run(1 + std::max(menu->m_Panel.m_iPanelMoveTime, 1));
+        ASSERT_EQ(State(), CAIPauseDialog::kSubPanelOpen);
+    }
+
+    bool windowActive = true;
+    int exits = 0;
+    CEntity* owner = nullptr;
+    CAIPauseDialog* menu = nullptr;
+};
+
+TEST_F(PauseDialogTest, EscPauseAndSpaceOpenTheMenuAndOnlyEscAndSpaceCloseItWhileTheGameStaysPaused)
+{
+    Menu();
+    for (int opener : {kEsc, kPause, kSpace})
+    {
+        SCOPED_TRACE("opened by key " + std::to_string(opener));
+        PressKey(opener);
+        EXPECT_EQ(State(), CAIPauseDialog::kOpening);
+        EXPECT_TRUE(Paused());
+        Run(4);
+        EXPECT_EQ(State(), CAIPauseDialog::kOpen);
+        EXPECT_EQ(Current(), "Pause");
+        EXPECT_TRUE(owner->m_bVisible);
+        EXPECT_FLOAT_EQ(Y(owner), kY0);
+        EXPECT_EQ(FadeAlpha(owner), 128);
+        // Something else clearing the pause flag does not let the game go on.
+        Game()->m_bPaused = false;
+        Step();
+        EXPECT_TRUE(Paused());
+        PressKey(kPause);
+        EXPECT_EQ(State(), CAIPauseDialog::kOpen) << "Pause never closes the menu";
+        PressKey(opener == kSpace ? kEsc : kSpace);
+        EXPECT_EQ(State(), CAIPauseDialog::kClosing);
+        Run(4);
+        EXPECT_TRUE(Paused());
+        Step();
+        EXPECT_EQ(State(), CAIPauseDialog::kClosed);
+        EXPECT_FALSE(Paused());
+        EXPECT_FALSE(owner->m_bVisible);
+        EXPECT_EQ(FadeAlpha(owner), 0);
+        EXPECT_EQ(Current(), "");
+        Step();
+        EXPECT_FALSE(Paused()) << "closed, the menu leaves the flag alone";
+    }
+}
+
+TEST_F(PauseDialogTest, TheMenuButtonOpensOnlyWhenWrittenExactlyButClosesInAnyCase)
+{
+    Menu();
+    Button("menu");
+    Button("puzzle\\menu");
+    EXPECT_EQ(State(), CAIPauseDialog::kClosed);
+    Button("Menu");
+    EXPECT_EQ(State(), CAIPauseDialog::kOpening);
+    Run(4);
+    Button("menu");
+    EXPECT_EQ(State(), CAIPauseDialog::kClosing);
+    Run(5);
+    Button("Puzzle\\Menu");
+    EXPECT_EQ(State(), CAIPauseDialog::kOpening);
+}
+
+TEST_F(PauseDialogTest, NothingOpensTheMenuWhileTheWorldMapIsShown)
+{
+    Menu();
+    StartedField();
+    CBroker::Instance()->SetBoolSubParameter("ZAxis\\bZAxisActive", true);
+    windowActive = false;
+    PressKey(kEsc);
+    Button("Menu");
+    Run(2);
+    EXPECT_EQ(State(), CAIPauseDialog::kClosed);
+    CBroker::Instance()->SetBoolSubParameter("ZAxis\\bZAxisActive", false);
+    Step();
+    EXPECT_EQ(State(), CAIPauseDialog::kOpening);
+}
+
+TEST_F(PauseDialogTest, LosingTheWindowOpensTheMenuOnceTheFieldHasRunItsFirstTickAndNoDialogIsCurrent)
+{
+    Menu();
+    windowActive = false;
+    Run(2);
+    EXPECT_EQ(State(), CAIPauseDialog::kClosed) << "no field";
+    FullLevel(1, 1);
+    Game()->m_iEpisode = 1;
+    Game()->m_iLevel = 1;
+    Field();
+    Step(); // the menu ticks before the field's first tick
+    EXPECT_EQ(State(), CAIPauseDialog::kClosed);
+    Step();
+    EXPECT_EQ(State(), CAIPauseDialog::kOpening);
+    Run(4);
+    windowActive = true;
+    PressKey(kEsc);
+    Run(5);
+    ASSERT_EQ(State(), CAIPauseDialog::kClosed);
+
+    // Another dialog current (the level complete, say): the menu stays shut, keys too.
+    Panel("Other", "CAIDialog", Key("sID", "Other"), false);
+    Step();
+    Frontend()->ActivateDialog("Other");
+    windowActive = false;
+    Run(2);
+    PressKey(kEsc);
+    EXPECT_EQ(State(), CAIPauseDialog::kClosed);
+}
+
+TEST_F(PauseDialogTest, OpeningClosingAndReopeningLeavesExactlyOneInGameFrontend)
+{
+    Menu();
+    EXPECT_EQ(CountEntities("Quit Panel"), 0);
+    Open();
+    EXPECT_EQ(CountEntities("Quit Panel"), 1);
+    EXPECT_EQ(menu->m_LoadedEntityIDs.size(), 3u);
+    PressKey(kEsc);
+    Run(5);
+    EXPECT_EQ(CountEntities("Quit Panel"), 0);
+    EXPECT_TRUE(menu->m_LoadedEntityIDs.empty());
+    for (int round = 0; round < 2; ++round)
+    {
+        Open();
+        PressKey(kEsc);
+        Run(5);
+        Open();
+        EXPECT_EQ(CountEntities("Options Panel"), 1);
+        EXPECT_EQ(CountEntities("Quit Panel"), 1);
+        EXPECT_EQ(CountEntities("Help Panel"), 1);
+        EXPECT_EQ(menu->m_LoadedEntityIDs.size(), 3u);
+        PressKey(kEsc);
+        Run(5);
+    }
+}
+
+TEST_F(PauseDialogTest, TheOptionsPanelSwapsInFromBelowAndBackWhileTheMenuLeavesUpward)
+{
+    Menu();
+    Open();
+    SwapIn("Pause\\Options");
+    CEntity* options = PanelOf("Options");
+    ASSERT_NE(options, nullptr);
+    EXPECT_TRUE(options->m_bVisible);
+    EXPECT_EQ(Current(), "Options");
+    EXPECT_FLOAT_EQ(Y(options), kY0);
+    EXPECT_FLOAT_EQ(Y(owner), kY0 + 300);
+    Step();
+    EXPECT_FALSE(owner->m_bVisible) << "hidden on the first tick of the open sub-panel";
+    EXPECT_TRUE(Paused());
+
+    Button("options\\ok");
+    EXPECT_EQ(State(), CAIPauseDialog::kSwapBack);
+    Step();
+    EXPECT_TRUE(owner->m_bVisible);
+    Run(4);
+    EXPECT_EQ(State(), CAIPauseDialog::kBack);
+    EXPECT_FALSE(options->m_bVisible);
+    EXPECT_FLOAT_EQ(Y(options), kY0 - 300);
+    EXPECT_FLOAT_EQ(Y(owner), kY0);
+    Step();
+    EXPECT_EQ(State(), CAIPauseDialog::kOpen);
+    EXPECT_EQ(Current(), "Pause");
+    EXPECT_TRUE(menu->m_sSubPanelID.empty());
+
+    // Esc in the sub-panel swaps back as well.
+    SwapIn("Pause\\Quit");
+    PressKey(kEsc);
+    EXPECT_EQ(State(), CAIPauseDialog::kSwapBack);
+}
+
+TEST_F(PauseDialogTest, SwapsShorterThanFourTicksJumpToTheirEnds)
+{
+    for (int T : {1, 2, 3})
+    {
+        SCOPED_TRACE("T " + std::to_string(T));
+        Menu(T);
+        Open();
+        SwapIn("Pause\\Quit");
+        CEntity* quit = PanelOf("Quit");
+        EXPECT_FLOAT_EQ(Y(quit), kY0);
+        EXPECT_FLOAT_EQ(Y(owner), kY0 + 300);
+        Button("Quit\\Cancel");
+        Run(T + 2);
+        EXPECT_EQ(State(), CAIPauseDialog::kOpen);
+        EXPECT_FLOAT_EQ(Y(quit), kY0 - 300);
+        EXPECT_FLOAT_EQ(Y(owner), kY0);
+        ResetServices();
+        Game()->m_bPaused = false;
+    }
+}
+
+TEST_F(PauseDialogTest, QuitContinueReturnsToTheGameFadingOutWithoutShowingTheMenuAgain)
+{
+    Menu();
+    Open();
+    SwapIn("Pause\\Quit");
+    Step();
+    Button("Quit\\Continue");
+    for (int k = 1; k <= 4; ++k)
+    {
+        Step();
+        EXPECT_EQ(FadeAlpha(owner), 128 - 32 * k);
+        EXPECT_FLOAT_EQ(Y(owner), kY0 + 300) << "the menu stays out of sight";
+    }
+    Step();
+    EXPECT_EQ(State(), CAIPauseDialog::kClosed);
+    EXPECT_FALSE(Paused());
+    EXPECT_FALSE(owner->m_bVisible);
+    EXPECT_FALSE(CDialogPanel::FadeScreen(owner)->m_bVisible);
+    EXPECT_EQ(FadeAlpha(owner), 0);
+    EXPECT_EQ(Current(), "");
+    EXPECT_FALSE(menu->m_bResume);
+    EXPECT_EQ(CountEntities("Quit Panel"), 0);
+    // And it opens again as usual.
+    Open();
+    EXPECT_EQ(CountEntities("Quit Panel"), 1);
+}
+
+TEST_F(PauseDialogTest, QuitMainMenuGoesBackToTheStartUpScene)
+{
+    Menu();
+    Open();
+    SwapIn("Pause\\Quit");
+    Button("Quit\\MainMenu");
+    EXPECT_EQ(State(), CAIPauseDialog::kClosed);
+    EXPECT_FALSE(Paused());
+    Run(3);
+    EXPECT_EQ(CountEntities("Pause Menu"), 0);
+    EXPECT_EQ(CountEntities("Quit Panel"), 0);
+    EXPECT_EQ(CountEntities("Start Marker"), 1);
+}
+
+TEST_F(PauseDialogTest, QuitExitSavesTheGameAndEndsTheProgram)
+{
+    Game()->m_iEpisode = 1;
+    Game()->m_iLevel = 3;
+    Menu();
+    Open();
+    SwapIn("Pause\\Quit");
+    EXPECT_LT(Game()->FindProfile("autosave"), 0);
+    Button("quit\\exit");
+    EXPECT_EQ(exits, 1);
+    EXPECT_GE(Game()->FindProfile("autosave"), 0);
+}
+
+TEST_F(PauseDialogTest, TheHelpPageOpensOverTheMenuAndEscClosesItAsItsDoneButton)
+{
+    Menu();
+    Open();
+    Button("Pause\\Help");
+    CEntity* help = PanelOf("Help");
+    EXPECT_TRUE(help->m_bVisible);
+    EXPECT_EQ(Current(), "Help");
+    EXPECT_EQ(State(), CAIPauseDialog::kOpen);
+    PressKey(kEsc);
+    EXPECT_FALSE(help->m_bVisible);
+    EXPECT_EQ(Current(), "Pause");
+    EXPECT_EQ(State(), CAIPauseDialog::kOpen) << "the menu itself stays open";
+    Button("Pause\\Help");
+    Button("Help\\Done");
+    EXPECT_FALSE(help->m_bVisible);
+    EXPECT_EQ(Current(), "Pause");
+}
+
+TEST_F(PauseDialogTest, AMissingSubPanelKeepsTheMenuOpenWithALogLine)
+{
+    LogCapture capture(exe, 1);
+    InGameFrontend({"Quit"});
+    Menu();
+    Open();
+    Button("Pause\\Options");
+    Step();
+    EXPECT_EQ(State(), CAIPauseDialog::kOpen);
+    EXPECT_EQ(Current(), "Pause");
+    EXPECT_TRUE(menu->m_sSubPanelID.empty());
+    Button("Pause\\Help");
+    EXPECT_EQ(State(), CAIPauseDialog::kOpen);
+    EXPECT_EQ(Current(), "Pause");
+    EXPECT_EQ(capture.Count("Pause dialog: there is no dialog \"Options\" to show."), 1);
+    EXPECT_EQ(capture.Count("Pause dialog: there is no dialog \"Help\" to show."), 1);
+    // What is there still works.
+    SwapIn("Pause\\Quit");
+    EXPECT_EQ(Current(), "Quit");
+}
+
+} // namespace
