@@ -1,0 +1,70 @@
+#include "game/dialogs/new_game_dialog.h"
+
+#include "app/game_global_options.h"
+#include "core/broker.h"
+#include "frontend/frontend_manager.h"
+#include "game/dialogs/menu_buttons.h"
+#include "game/progress/game_game_manager.h"
+
+namespace
+{
+
+void SwitchBack(const std::string& last)
+{
+    CFrontendManager::Instance()->SwitchDialog(last.empty() ? "Main" : last);
+}
+
+} // namespace
+
+void CAINewGameDialog::Tick()
+{
+    gaGameManager* game = GetGameManager();
+    if (m_bFirstTick)
+    {
+        m_bFirstTick = false;
+        if (!game->m_Profiles.empty())
+        {
+            game->SelectLastActiveProfile();
+            CFrontendManager::Instance()->SwitchDialog("Main");
+        }
+        return;
+    }
+
+    HandleEscape();
+    CBroker* broker = CBroker::Instance();
+    std::string name;
+    std::string last;
+    const bool hasName = broker->GetStringSubParameter("Profile\\sNewPlayerName", name);
+    broker->GetStringSubParameter("Frontend\\sLastShownDialogID", last);
+    EnableControl("NewProfile\\Ok", hasName && !name.empty());
+    EnableControl("NewProfile\\Cancel", !last.empty());
+
+    for (const std::string& pressed : CurrentButtonPresses())
+        HandleButton(pressed, name, last);
+}
+
+void CAINewGameDialog::HandleButton(const std::string& id, const std::string& name, const std::string& last)
+{
+    gaGameManager* game = GetGameManager();
+    if (IsButton(id, "NewProfile\\Ok"))
+    {
+        if (game->ProfileExists(name))
+        {
+            CFrontendManager::Instance()->SwitchDialog("ReplaceProfile");
+            return;
+        }
+        game->CreateProfile(name);
+        game->SelectProfile(0);
+        game->m_iLevel = 1;
+        auto* options = dynamic_cast<gaGlobalOptions*>(enGlobalOptions::Instance());
+        if (!options || options->bWelcomeDialogShown)
+        {
+            SwitchBack(last);
+            return;
+        }
+        CFrontendManager::Instance()->SwitchDialog("Welcome");
+        options->bWelcomeDialogShown = true;
+    }
+    else if (IsButton(id, "NewProfile\\Cancel"))
+        SwitchBack(last);
+}
