@@ -1,6 +1,7 @@
 #include "game/game_behaviours.h"
 
 #include "entities/ai_boot.h"
+#include "game/dialogs/credits_dialog.h"
 #include "game/dialogs/help_dialog.h"
 #include "game/dialogs/high_scores_dialog.h"
 #include "game/dialogs/main_dialog.h"
@@ -22,5 +23,6 @@ void RegisterGameBehaviours()
     g_AIBoot.Register("CAINewGameDialog", &CreateAIOf<CAINewGameDialog>);
     g_AIBoot.Register("CAIOptionsDialog", &CreateAIOf<CAIOptionsDialog>);
     g_AIBoot.Register("CAIHelpDialog", &CreateAIOf<CAIHelpDialog>);
+    g_AIBoot.Register("CAICreditsDialog", &CreateAIOf<CAICreditsDialog>);
     g_AIBoot.Register("CAIHighScoresDialog", &CreateAIOf<CAIHighScoresDialog>);
 }

@@ -2,6 +2,7 @@
 
 #include "app/game_global_options.h"
 #include "core/broker.h"
+#include "frontend/edit_box.h"
 #include "frontend/frontend_manager.h"
 #include "game/dialogs/menu_buttons.h"
 #include "game/progress/game_game_manager.h"
@@ -15,6 +16,22 @@ void SwitchBack(const std::string& last)
 }
 
 } // namespace
+
+bool CAINewGameDialog::Activate(bool on)
+{
+    if (on)
+    {
+        // The form's field writes the typed name into Profile\sNewPlayerName.
+        for (CAIFrontendControl* control : CFrontendManager::Instance()->m_Controls)
+        {
+            auto* edit = dynamic_cast<CAIEditBox*>(control);
+            if (edit && edit->m_sBrokerPath == "Profile\\sNewPlayerName")
+                edit->m_sText.clear();
+        }
+        CBroker::Instance()->SetStringSubParameter("Profile\\sNewPlayerName", "");
+    }
+    return CAIDialog::Activate(on);
+}
 
 void CAINewGameDialog::Tick()
 {

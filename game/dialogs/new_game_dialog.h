@@ -11,6 +11,8 @@ class CAINewGameDialog : public CAIDialog
   public:
     explicit CAINewGameDialog(const enXml* element) : CAIDialog(element) {}
     void Tick() override;
+    // Opening the form empties its name field, so a name is never typed onto an old one.
+    bool Activate(bool on) override;
 
     bool m_bFirstTick = true;
 

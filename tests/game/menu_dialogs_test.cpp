@@ -4,6 +4,7 @@
 // with its highlight and the publishing of the newest entry.
 #include "core/localisation.h"
 #include "platform/window_message.h"
+#include "frontend/scrolling_text_static.h"
 #include "frontend/static.h"
 #include "game/dialogs/main_dialog.h"
 #include "game/dialogs/start_game_dialog.h"
@@ -339,4 +340,35 @@ TEST_F(HelpAndScoresTest, PublishPostsTheNewEntryAndOpensTheOnlineTableEitherWay
         EXPECT_EQ(HasLastHighScore(), !posted);
     }
     DefaultScoreServer() = CScoreServer();
+}
+
+TEST_F(HelpAndScoresTest, TheCreditsRollRunsOnlyWhileItsPageIsShownAndGoesRoundWithoutAGap)
+{
+    Dialog("Main");
+    std::string lines = "<Text>";
+    for (const char* line : {"A", "B", "C"})
+        lines += Key("sLine", line);
+    lines += "</Text>";
+    Create("Roll", "CAIScrollingTextStatic",
+           Key("sID", "Credits\\Roll") + Key("sTextTemplateXml", "Cell.xml") + Key("fScrollSpeed", "30") + lines);
+    GameDialog("CAICreditsDialog", "Credits", Key("sSwitchToByEscape", "Main"));
+    auto* roll = dynamic_cast<CAIScrollingTextStatic*>(Frontend()->FindControl("Credits\\Roll"));
+    ASSERT_NE(roll, nullptr);
+    Frontend()->Start("Main");
+    Settle();
+    for (int i = 0; i < 40; ++i)
+        Step();
+    EXPECT_TRUE(roll->m_LineEntities.empty()); // held while the page is hidden
+
+    SwitchTo("Credits");
+    ASSERT_FALSE(roll->m_LineEntities.empty());
+    EXPECT_EQ(roll->m_LineEntities.front()->m_sText, "A"); // from its first line
+    for (int i = 0; i < 200; ++i)
+    {
+        Step();
+        EXPECT_FALSE(roll->m_LineEntities.empty()) << "step " << i;
+    }
+    SwitchTo("Main");
+    Step();
+    EXPECT_TRUE(roll->m_LineEntities.empty());
 }
