@@ -38,6 +38,10 @@ void CAINewGameDialog::Tick()
     gaGameManager* game = GetGameManager();
     if (m_bFirstTick)
     {
+        // Its first tick as a dialog of the running frontend: a switch made before the frontend
+        // starts would keep the start from hiding the scene's other dialogs.
+        if (!CFrontendManager::Instance()->m_bStarted)
+            return;
         m_bFirstTick = false;
         if (!game->m_Profiles.empty())
         {

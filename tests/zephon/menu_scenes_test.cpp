@@ -9,6 +9,7 @@
 #include "app/input/input_manager.h"
 #include "core/broker.h"
 #include "entities/entity_manager.h"
+#include "frontend/dialog.h"
 #include "frontend/frontend_control.h"
 #include "frontend/frontend_manager.h"
 #include "frontend/mouse_abs.h"
@@ -469,6 +470,7 @@ TEST_F(MenuScenesTest, AFirstStartAsksTheNameWelcomesThePlayerAndStartsTheGameAt
     ResetAll();
 
     // The next run finds the player: straight to the menu, greeted by name.
+    std::vector<std::string> shown;
     const RunResult second = RunProgram(
         *this,
         [&](ProbeGame&, FakeInputBackend&, int)
@@ -476,10 +478,15 @@ TEST_F(MenuScenesTest, AFirstStartAsksTheNameWelcomesThePlayerAndStartsTheGameAt
             if (CurrentDialog() != "Main" || CFrontendManager::Instance()->m_bFading)
                 return false;
             greeting = Greeting();
+            // Only the menu shows: every other dialog of the scene is hidden.
+            for (const CAIDialog* dialog : CFrontendManager::Instance()->m_Dialogs)
+                if (dialog->m_pOwner && dialog->m_pOwner->m_bVisible != (dialog->m_sID == "Main"))
+                    shown.push_back(dialog->m_sID);
             return true;
         });
     EXPECT_EQ(second.code, 0);
     EXPECT_EQ(greeting, "WELCOME,\nZoe !");
+    EXPECT_TRUE(shown.empty()) << shown.front() << " is shown wrongly";
 }
 
 } // namespace
