@@ -4,8 +4,8 @@
 // page, Escape comes back, a click on "Quit" ends the loop with exit code 0, and the run's log
 // names no missing entity, font, texture, sound, control or dialog. A first start asks for the
 // player's name, welcomes the first player and greets them in the menu, where Play and the
-// new-game help's Start post the messages that load the game scene at level 1; the next run finds
-// the player and greets them again.
+// new-game help's Start post the messages that load the game scene at level 1, and the player is
+// saved; a run that finds a player greets them in the menu, the only dialog shown.
 #include "app/input/input_manager.h"
 #include "core/broker.h"
 #include "entities/entity_manager.h"
@@ -332,7 +332,7 @@ RunResult RunProgram(MenuScenesTest& test, const std::function<bool(ProbeGame&, 
         if (finished)
             return;
         // Space shortens each intro screen.
-        if (tick % 30 == 0 && enEntityManager::Instance()->FindEntityByName("Intro"))
+        if (tick % 10 == 0 && enEntityManager::Instance()->FindEntityByName("Intro"))
         {
             game->m_hWnd->PostMessage(plat::wm::KeyDown, 0x20, 0);
             input->Press(kSpace);
@@ -412,12 +412,12 @@ TEST_F(MenuScenesTest, AFirstStartAsksTheNameWelcomesThePlayerAndStartsTheGameAt
                     next(TypeName);
                 break;
             case TypeName:
-                if (tick == phaseTick + 5)
+                if (tick == phaseTick + 1)
                 {
                     for (char c : std::string("Zoe"))
                         game.m_hWnd->PostMessage(plat::wm::Char, static_cast<unsigned char>(c), 0);
                 }
-                if (tick == phaseTick + 10)
+                if (tick == phaseTick + 3)
                     next(PressOk);
                 break;
             case PressOk:
@@ -450,7 +450,10 @@ TEST_F(MenuScenesTest, AFirstStartAsksTheNameWelcomesThePlayerAndStartsTheGameAt
                     next(WaitLevel);
                 break;
             case WaitLevel:
-                return tick > phaseTick + 120;
+                for (const CMessagesBroker::tMessage& m : CMessagesBroker::Instance()->m_CurrentMessages)
+                    if (m.m_Type == MT_LoadLevel)
+                        return true;
+                return tick > phaseTick + 300;
             }
             return false;
         });
@@ -467,11 +470,17 @@ TEST_F(MenuScenesTest, AFirstStartAsksTheNameWelcomesThePlayerAndStartsTheGameAt
         at = std::find(at, first.messages.end(), message);
         EXPECT_NE(at, first.messages.end()) << message;
     }
-    ResetAll();
+    // The player was saved for the next run.
+    const std::string profiles = userData.ReadFile("Tarvik Games/Zephon Puzzle/Profiles/Profiles.lbm");
+    EXPECT_NE(profiles.find("Zoe"), std::string::npos);
+}
 
-    // The next run finds the player: straight to the menu, greeted by name.
+TEST_F(MenuScenesTest, AnotherRunFindsThePlayerAndGreetsThemInTheMenuAlone)
+{
+    KnownPlayer("Zoe");
+    std::string greeting;
     std::vector<std::string> shown;
-    const RunResult second = RunProgram(
+    const RunResult run = RunProgram(
         *this,
         [&](ProbeGame&, FakeInputBackend&, int)
         {
@@ -484,7 +493,7 @@ TEST_F(MenuScenesTest, AFirstStartAsksTheNameWelcomesThePlayerAndStartsTheGameAt
                     shown.push_back(dialog->m_sID);
             return true;
         });
-    EXPECT_EQ(second.code, 0);
+    EXPECT_EQ(run.code, 0);
     EXPECT_EQ(greeting, "WELCOME,\nZoe !");
     EXPECT_TRUE(shown.empty()) << shown.front() << " is shown wrongly";
 }
