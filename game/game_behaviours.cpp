@@ -15,6 +15,14 @@
 #include "game/dialogs/pause_dialog.h"
 #include "game/dialogs/puzzle_complete_dialog.h"
 #include "game/dialogs/victory_dialog.h"
+#include "game/dialogs/credits_dialog.h"
+#include "game/dialogs/help_dialog.h"
+#include "game/dialogs/high_scores_dialog.h"
+#include "game/dialogs/main_dialog.h"
+#include "game/dialogs/new_game_dialog.h"
+#include "game/dialogs/options_dialog.h"
+#include "game/dialogs/profiles_dialog.h"
+#include "game/dialogs/start_game_dialog.h"
 #include "game/field/ai_game_logic.h"
 #include "game/field/mouse.h"
 #include "game/hud/bonus_cell.h"
@@ -53,4 +61,12 @@ void RegisterGameBehaviours()
     g_AIBoot.Register("CAILevelCompleteDialog", &CreateAIOf<CAILevelCompleteDialog>);
     g_AIBoot.Register("CAIVictoryDialog", &CreateAIOf<CAIVictoryDialog>);
     g_AIBoot.Register("CAIPuzzleCompleteDialog", &CreateAIOf<CAIPuzzleCompleteDialog>);
+    g_AIBoot.Register("CAIMainDialog", &CreateAIOf<CAIMainDialog>);
+    g_AIBoot.Register("CAIStartGameDialog", &CreateAIOf<CAIStartGameDialog>);
+    g_AIBoot.Register("CAIProfilesDialog", &CreateAIOf<CAIProfilesDialog>);
+    g_AIBoot.Register("CAINewGameDialog", &CreateAIOf<CAINewGameDialog>);
+    g_AIBoot.Register("CAIOptionsDialog", &CreateAIOf<CAIOptionsDialog>);
+    g_AIBoot.Register("CAIHelpDialog", &CreateAIOf<CAIHelpDialog>);
+    g_AIBoot.Register("CAICreditsDialog", &CreateAIOf<CAICreditsDialog>);
+    g_AIBoot.Register("CAIHighScoresDialog", &CreateAIOf<CAIHighScoresDialog>);
 }

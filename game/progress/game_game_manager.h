@@ -2,7 +2,7 @@
 // flag; the game's share of the text messages (loading, clearing and stopping levels, saved
 // games, pausing, replaying the first episode, the profile confirmations); the game-finished
 // flag kept in the registry; the player profiles with their saved games, and the local
-// high-score table, each with its file. One instance for the
+// high-score table, each with its file, and the posting of the last high score. One instance for the
 // run, registered as the engine's enGameManager and reached through GetGameManager.
 #pragma once
 
@@ -89,6 +89,12 @@ class gaGameManager : public tmSingletonGD<gaGameManager, enGameManager>
     void EnableScorePublishing(bool enable);
     int GetLastScorePosition() const;
     void ClearLastHighScore();
+
+    // --- score posting ---
+    // Sends LastHighScore to the score server ("Affiliate.xml" beside the executable, else the
+    // default server) in one GET; true, and LastHighScore deleted, only when the server answered
+    // with a 2xx status. Blocks for at most the post's time-out.
+    bool PostScore();
 
     int m_iEpisode = 1;             // 1-based; -1 when no game runs
     int m_iLevel = -1;              // 1-based; -1 when no game runs; above 100 once the game is won

@@ -2,10 +2,15 @@
 // headless video driver, with the built pack and localisation beside it, runs its own loop from
 // the intro to the main menu. Keys shorten both intro screens, a click on "Help" opens the rules
 // page, Escape comes back, a click on "Quit" ends the loop with exit code 0, and the run's log
-// names no missing entity, font, texture, sound, control or dialog.
+// names no missing entity, font, texture, sound, control or dialog. A first start asks for the
+// player's name, welcomes the first player and greets them in the menu, where Play and the
+// new-game help's Start post the messages that load the game scene at level 1, and the player is
+// saved; a run that finds a player greets them in the menu, the only dialog shown.
 #include "app/input/input_manager.h"
 #include "core/broker.h"
 #include "entities/entity_manager.h"
+#include "frontend/dialog.h"
+#include "frontend/frontend_control.h"
 #include "frontend/frontend_manager.h"
 #include "frontend/mouse_abs.h"
 #include "platform/window.h"
@@ -21,6 +26,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -33,7 +39,7 @@ constexpr int kEscape = 0x01, kSpace = 0x39; // keyboard scan codes
 
 class MenuScenesTest : public testing::Test
 {
-  protected:
+  public:
     MenuScenesTest()
     {
         const fs::path build = ZEPHON_BUILD_DIR;
@@ -41,8 +47,20 @@ class MenuScenesTest : public testing::Test
             fs::copy_file(build / data, exe.Path() / data);
         config.WriteFile("Tarvik Games/Zephon Puzzle/settings.ini", "FullScreen=0\n");
     }
-    void SetUp() override { setenv("XDG_CONFIG_HOME", config.Path().c_str(), 1); }
+    void SetUp() override
+    {
+        setenv("XDG_CONFIG_HOME", config.Path().c_str(), 1);
+        const char* data = getenv("XDG_DATA_HOME");
+        oldData = data ? data : "";
+        setenv("XDG_DATA_HOME", userData.Path().c_str(), 1);
+    }
     void TearDown() override
+    {
+        setenv("XDG_DATA_HOME", oldData.c_str(), 1);
+        ResetAll();
+    }
+    // What a run leaves behind, so that another run can start in the same process.
+    void ResetAll()
     {
         CAIMouseAbs::s_pWindow = nullptr;
         EntityTest::ResetServices();
@@ -77,8 +95,24 @@ class MenuScenesTest : public testing::Test
         input.Press(kSpace);
     }
 
+    // A player who has played before: the program then passes straight on to the menu.
+    void KnownPlayer(const std::string& name)
+    {
+        userData.WriteFile("Tarvik Games/Zephon Puzzle/Profiles/Profiles.lbm",
+                           LbmFromText("<Profiles sLastActiveProfile=\"" + name + "\" Version=\"1\"><Profile Name=\"" + name +
+                                       "\" iLevel=\"1\" sTime=\"01/01/26\"/></Profiles>"));
+    }
+    // The greeting the menu shows.
+    static std::string Greeting()
+    {
+        const CAIFrontendControl* control = CFrontendManager::Instance()->FindControl("Main\\WelcomeMessage");
+        return control && control->m_pOwner ? control->m_pOwner->m_sText : "<none>";
+    }
+
     TempExeFolder exe;
-    TempFolder config; // $XDG_CONFIG_HOME: a windowed run's saved settings
+    TempFolder config;   // $XDG_CONFIG_HOME: a windowed run's saved settings
+    TempFolder userData; // $XDG_DATA_HOME: the players' files
+    std::string oldData;
     std::unique_ptr<plat::Window> pointer = plat::Window::CreateDetached(800, 600);
 };
 
@@ -108,6 +142,7 @@ std::vector<std::string> MissingThings(const std::vector<std::string>& lines)
 
 TEST_F(MenuScenesTest, KeysShortenTheIntroHelpOpensAndClosesAndQuitEndsTheProgram)
 {
+    KnownPlayer("Tester");
     g_Clock = 1'000'000;
     g_Drift = 0;
     SetAppTimerClock(TestCounter, kClockFrequency);
@@ -259,6 +294,208 @@ TEST_F(MenuScenesTest, KeysShortenTheIntroHelpOpensAndClosesAndQuitEndsTheProgra
     EXPECT_TRUE(boxes.empty()) << boxes.front();
     const std::vector<std::string> missing = MissingThings(exe.LogMessages());
     EXPECT_TRUE(missing.empty()) << missing.front();
+}
+
+// One run of the program: the intro shortened by keys, then `script` once per step with the step
+// number and the current dialog, until it returns true (or the step limit); the run ends with
+// the program's own close, which saves the players' files.
+struct RunResult
+{
+    int code = -1;
+    int ticks = 0;
+    std::vector<std::string> messages; // every message as it became current: "Type:argument"
+};
+
+RunResult RunProgram(MenuScenesTest& test, const std::function<bool(ProbeGame&, FakeInputBackend&, int)>& script)
+{
+    RunResult result;
+    g_Clock = 1'000'000;
+    g_Drift = 0;
+    SetAppTimerClock(TestCounter, kClockFrequency);
+    auto game = std::make_unique<ProbeGame>();
+    game->m_Platform.sleep = [](int ms, float) { g_Clock += ms * (kClockFrequency / 1000); };
+    if (game->Create() != 0)
+        return result;
+    auto backend = std::make_unique<FakeInputBackend>();
+    FakeInputBackend* input = backend.get();
+    CInputManager::Instance()->Init(std::move(backend), game->m_hWnd);
+    test.pointer->SetWindowRect({0, 0, 800, 600});
+    test.pointer->SetBackBufferSize(800, 600);
+    CAIMouseAbs::s_pWindow = test.pointer.get();
+    bool finished = false;
+    game->onTick = [&](int tick)
+    {
+        for (const CMessagesBroker::tMessage& m : CMessagesBroker::Instance()->m_CurrentMessages)
+            result.messages.push_back(std::to_string(m.m_Type) + ":" + m.m_Argument);
+        input->Release(kSpace);
+        input->mouse.rgbButtons[0] = 0;
+        if (finished)
+            return;
+        // Space shortens each intro screen.
+        if (tick % 10 == 0 && enEntityManager::Instance()->FindEntityByName("Intro"))
+        {
+            game->m_hWnd->PostMessage(plat::wm::KeyDown, 0x20, 0);
+            input->Press(kSpace);
+        }
+        if (tick > 2500 || script(*game, *input, tick))
+        {
+            finished = true;
+            CMessagesBroker::Instance()->Post("ExitApplication");
+        }
+    };
+    g_Drift = 200;
+    result.code = game->Run();
+    result.ticks = game->ticks;
+    game.reset();
+    return result;
+}
+
+// A scripted player: waits for a dialog, then clicks a point of it (pointer there, the button
+// held for three steps).
+class Clicker
+{
+  public:
+    explicit Clicker(MenuScenesTest& test) : m_Test(test) {}
+    // True on the step the click is over.
+    bool Click(FakeInputBackend& input, int tick, float x, float y)
+    {
+        if (m_Start < 0)
+        {
+            m_Start = tick;
+            m_Test.PointAt(x, y);
+        }
+        if (tick >= m_Start + 3 && tick < m_Start + 6)
+            input.mouse.rgbButtons[0] = 0x80;
+        if (tick < m_Start + 7)
+            return false;
+        m_Start = -1;
+        return true;
+    }
+
+  private:
+    MenuScenesTest& m_Test;
+    int m_Start = -1;
+};
+
+TEST_F(MenuScenesTest, AFirstStartAsksTheNameWelcomesThePlayerAndStartsTheGameAtLevelOne)
+{
+    enum Phase
+    {
+        WaitNewProfile,
+        TypeName,
+        PressOk,
+        WaitWelcome,
+        WaitMain,
+        PressPlay,
+        WaitHelpStart,
+        PressStart,
+        WaitLevel,
+    };
+    Phase phase = WaitNewProfile;
+    int phaseTick = 0;
+    std::string greeting;
+    Clicker clicker(*this);
+    const RunResult first = RunProgram(
+        *this,
+        [&](ProbeGame& game, FakeInputBackend& input, int tick)
+        {
+            const std::string dialog = CurrentDialog();
+            auto next = [&](Phase p)
+            {
+                phase = p;
+                phaseTick = tick;
+            };
+            switch (phase)
+            {
+            case WaitNewProfile:
+                if (dialog == "NewProfile" && !CFrontendManager::Instance()->m_bFading)
+                    next(TypeName);
+                break;
+            case TypeName:
+                if (tick == phaseTick + 1)
+                {
+                    for (char c : std::string("Zoe"))
+                        game.m_hWnd->PostMessage(plat::wm::Char, static_cast<unsigned char>(c), 0);
+                }
+                if (tick == phaseTick + 3)
+                    next(PressOk);
+                break;
+            case PressOk:
+                if (clicker.Click(input, tick, 215, 392))
+                    next(WaitWelcome);
+                break;
+            case WaitWelcome:
+                if (dialog == "Welcome" && !CFrontendManager::Instance()->m_bFading &&
+                    clicker.Click(input, tick, 320, 392))
+                    next(WaitMain);
+                break;
+            case WaitMain:
+                if (dialog == "Main" && !CFrontendManager::Instance()->m_bFading)
+                {
+                    greeting = Greeting();
+                    next(PressPlay);
+                }
+                break;
+            case PressPlay:
+                if (clicker.Click(input, tick, 320, 166))
+                    next(WaitHelpStart);
+                break;
+            case WaitHelpStart:
+                // No saved game yet: Play goes through the start-game dialog to the new-game help.
+                if (dialog == "HelpStart" && !CFrontendManager::Instance()->m_bFading)
+                    next(PressStart);
+                break;
+            case PressStart:
+                if (clicker.Click(input, tick, 320, 392))
+                    next(WaitLevel);
+                break;
+            case WaitLevel:
+                for (const CMessagesBroker::tMessage& m : CMessagesBroker::Instance()->m_CurrentMessages)
+                    if (m.m_Type == MT_LoadLevel)
+                        return true;
+                return tick > phaseTick + 300;
+            }
+            return false;
+        });
+    EXPECT_EQ(first.code, 0);
+    EXPECT_EQ(phase, WaitLevel) << "stopped in phase " << phase << " after " << first.ticks << " steps";
+    EXPECT_EQ(greeting, "WELCOME,\nZoe !");
+    // The start's messages, in order, among everything else that became current.
+    const std::vector<std::string> expected = {
+        std::to_string(MT_ResetScene) + ":", std::to_string(MT_FrontendStop) + ":",
+        std::to_string(MT_LoadScene) + ":Game.xml", std::to_string(MT_LoadLevel) + ":1,1"};
+    auto at = first.messages.begin();
+    for (const std::string& message : expected)
+    {
+        at = std::find(at, first.messages.end(), message);
+        EXPECT_NE(at, first.messages.end()) << message;
+    }
+    // The player was saved for the next run.
+    const std::string profiles = userData.ReadFile("Tarvik Games/Zephon Puzzle/Profiles/Profiles.lbm");
+    EXPECT_NE(profiles.find("Zoe"), std::string::npos);
+}
+
+TEST_F(MenuScenesTest, AnotherRunFindsThePlayerAndGreetsThemInTheMenuAlone)
+{
+    KnownPlayer("Zoe");
+    std::string greeting;
+    std::vector<std::string> shown;
+    const RunResult run = RunProgram(
+        *this,
+        [&](ProbeGame&, FakeInputBackend&, int)
+        {
+            if (CurrentDialog() != "Main" || CFrontendManager::Instance()->m_bFading)
+                return false;
+            greeting = Greeting();
+            // Only the menu shows: every other dialog of the scene is hidden.
+            for (const CAIDialog* dialog : CFrontendManager::Instance()->m_Dialogs)
+                if (dialog->m_pOwner && dialog->m_pOwner->m_bVisible != (dialog->m_sID == "Main"))
+                    shown.push_back(dialog->m_sID);
+            return true;
+        });
+    EXPECT_EQ(run.code, 0);
+    EXPECT_EQ(greeting, "WELCOME,\nZoe !");
+    EXPECT_TRUE(shown.empty()) << shown.front() << " is shown wrongly";
 }
 
 } // namespace
