@@ -13,6 +13,7 @@
 #include <string>
 
 class CEntity;
+struct lua_State;
 
 class CEntityController
 {
@@ -61,6 +62,9 @@ class CEntityController
     // The placement of the spawning operations: rotations about X, then Y, then Z (degrees),
     // then the position.
     static gfx::Matrix EulerMatrix(float x, float y, float z, float a, float b, float c);
+
+    // Registers the script class "CEntityController" with its 27 operations.
+    static void RegisterLua(lua_State* L);
 
   private:
     // The entity while it still lives, else null.

@@ -6,9 +6,12 @@
 #include "platform/process.h"
 #include "script/lua_runner.h"
 
-#include <lua5.2/lua.hpp>
+#include <lua5.2/lualib.h>
+#include <luabind/luabind.hpp>
 
+#include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 
 namespace
 {
@@ -119,6 +122,53 @@ int AlertBody(lua_State* L)
     return 0;
 }
 
+// Lua 5.2 places a userdata's block 40 bytes into its allocation, 8 bytes off the 16 that the
+// binding library's object records declare. The state's allocator shifts every block so that
+// userdata land on 16: the shift is measured once on a probe state.
+std::size_t g_AllocShift = 0;
+
+void* ShiftedAlloc(void*, void* block, std::size_t, std::size_t size)
+{
+    char* base = block ? static_cast<char*>(block) - g_AllocShift : nullptr;
+    if (size == 0)
+    {
+        std::free(base);
+        return nullptr;
+    }
+    char* grown = static_cast<char*>(std::realloc(base, size + g_AllocShift));
+    return grown ? grown + g_AllocShift : nullptr;
+}
+
+std::size_t MeasureShift()
+{
+    lua_State* probe = lua_newstate(ShiftedAlloc, nullptr);
+    if (!probe)
+        return 0;
+    const auto address = reinterpret_cast<std::uintptr_t>(lua_newuserdata(probe, 1));
+    lua_close(probe);
+    return (16 - address % 16) % 16;
+}
+
+int Panic(lua_State* L)
+{
+    const char* message = lua_tostring(L, -1);
+    CDebugLog::Instance()->Print(1, "Lua panic: %s", message ? message : "(no message)");
+    return 0; // Lua aborts the program
+}
+
+lua_State* NewLuaState()
+{
+    static const bool measured = [] {
+        g_AllocShift = MeasureShift();
+        return true;
+    }();
+    (void)measured;
+    lua_State* L = lua_newstate(ShiftedAlloc, nullptr);
+    if (L)
+        lua_atpanic(L, Panic);
+    return L;
+}
+
 // The end of the program after a fault in a call into Lua.
 [[noreturn]] void Terminate(const std::string& boxText)
 {
@@ -131,7 +181,7 @@ int AlertBody(lua_State* L)
 
 CScriptable::CScriptable()
 {
-    m_pLuaState = luaL_newstate();
+    m_pLuaState = NewLuaState();
     if (!m_pLuaState)
     {
         CDebugLog::Instance()->Print(1, "Error! Failed to open a Lua state.");
@@ -144,7 +194,11 @@ CScriptable::CScriptable()
     luaL_requiref(L, LUA_STRLIBNAME, luaopen_string, 1);
     luaL_requiref(L, LUA_TABLIBNAME, luaopen_table, 1);
     lua_settop(L, 0);
+    luabind::open(L);
+    // The binding library reports failures by exceptions, which every call into Lua catches
+    // (lua_call.h), so it has no failure hooks to set here.
     RegisterScriptLua(L);
+    RegisterLogLua(L);
 }
 
 CScriptable::~CScriptable()
@@ -199,6 +253,27 @@ void CScriptable::OnLuaCastFailed(lua_State* L, const char* typeName)
 int CScriptable::AlertHandler(lua_State* L)
 {
     return script::RunGuarded(L, AlertBody);
+}
+
+namespace
+{
+
+void WriteLogMessage(const std::string& text)
+{
+    CDebugLog::Instance()->PrintAlways("%s", text.c_str());
+}
+
+void WriteLogMessageAtLevel(int level, const std::string& text)
+{
+    CDebugLog::Instance()->Print(level, "%s", text.c_str());
+}
+
+} // namespace
+
+void RegisterLogLua(lua_State* L)
+{
+    luabind::module(L)[(luabind::def("WriteLogMessage", &WriteLogMessage),
+                       luabind::def("WriteLogMessage", &WriteLogMessageAtLevel))];
 }
 
 void RegisterScriptLua(lua_State* L)

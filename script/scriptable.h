@@ -3,7 +3,8 @@
 // script file is found ("Scripts" files are stored as ".lub", loose beside the program or in
 // the pack), how a failed script is reported (the `_ALERT` box and log line, and the program
 // goes on) and how a fault in a call from the program into Lua ends the program (box, log
-// lines, exit code 1). The host functions RunString and RunScript are in every state.
+// lines, exit code 1). The binding library is open in every state, with the host functions
+// RunString, RunScript and WriteLogMessage.
 #pragma once
 
 #include <string>
@@ -41,3 +42,6 @@ class CScriptable
 
 // Binds "RunString" and "RunScript" into the state.
 void RegisterScriptLua(lua_State* L);
+// Binds "WriteLogMessage"(text), written whatever the log level, and "WriteLogMessage"(level,
+// text); the text is written as it stands.
+void RegisterLogLua(lua_State* L);
