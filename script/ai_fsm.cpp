@@ -6,7 +6,9 @@
 #include "core/xml.h"
 #include "platform/message_box.h"
 #include "script/lua_bindings.h"
-#include "script/lua_call.h"
+#include "script/lua_runner.h"
+
+#include <luabind/luabind.hpp>
 
 CAIFSM::CAIFSM(const enXml* element)
 {
@@ -32,8 +34,16 @@ bool CAIFSM::CreateFSM()
         CDebugLog::Instance()->Print(1, "Error! Failed to create FSM instance (%s)", path.c_str());
         return false;
     }
-    CAIFSMState* root = &m_Root;
-    script::CallIntoLua(L, [L, root]() { luabind::call_function<void>(L, "CreateFSM", root); });
+    // CreateFSM(root), in protected mode; a missing function is an error like any other.
+    const int top = lua_gettop(L);
+    lua_getglobal(L, "CreateFSM");
+    luabind::object(L, static_cast<CAIFSMState*>(&m_Root)).push(L);
+    if (lua_pcall(L, 1, 0, 0) != LUA_OK)
+    {
+        script::RethrowKeptException();
+        CScriptable::OnLuaError(L);
+    }
+    lua_settop(L, top);
     return true;
 }
 

@@ -1,6 +1,6 @@
 // The object behind every state a script makes from a class derived from "CAIFSMState": its
-// five questions and steps call the script object's methods of the same names (the bound
-// defaults answer for those the script class leaves out). While linked into a tree it holds a
+// five questions and steps call the script object's methods of the same names in protected
+// mode (the bound defaults answer for those the script class leaves out). While linked into a tree it holds a
 // strong reference to its script object, so Lua keeps both alive; unlinked, Lua frees them.
 // Included only by this folder's sources (it carries the binding library).
 #pragma once
@@ -37,7 +37,9 @@ class CAIFSMState_Wrapper : public CAIFSMState, public luabind::wrap_base
 
   private:
     lua_State* ObjectState() const;
-    template <class R> R CallMethod(const char* name);
+    // Calls the script object's method; a condition's answer must be a Lua boolean. A Lua error
+    // or another answer ends the program (CScriptable's fatal paths).
+    bool CallMethod(const char* name, bool condition);
 
     lua_State* m_pObjectState = nullptr; // the state the script object lives in
     int m_iReference = -1;               // registry reference to the script object

@@ -195,8 +195,8 @@ CScriptable::CScriptable()
     luaL_requiref(L, LUA_TABLIBNAME, luaopen_table, 1);
     lua_settop(L, 0);
     luabind::open(L);
-    // The binding library reports failures by exceptions, which every call into Lua catches
-    // (lua_call.h), so it has no failure hooks to set here.
+    // The binding library reports its failures by exceptions, not through hooks: the program's
+    // calls into Lua are protected calls of its own that take the fatal paths themselves.
     RegisterScriptLua(L);
     RegisterLogLua(L);
 }

@@ -232,8 +232,15 @@ function CreateFSM(root) root:AddChild(Spin()) end
     EntityFile("Spinner.xml", "Spinner", AIList(AI("CAIFSM", Key("sScriptSource", "Spin.lua")), "CAINoPhysics"));
     Scene("Spin.xml", "<Entity Name=\"Spinner\"/>");
     ASSERT_TRUE(CSceneManager::Instance()->LoadScene("Spin.xml"));
-    for (int i = 0; i < 3; ++i)
-        Tick();
+    try
+    {
+        for (int i = 0; i < 3; ++i)
+            Tick();
+    }
+    catch (const FatalExit&)
+    {
+        FAIL() << BoxTexts(boxes);
+    }
     CEntity* spinner = Manager()->FindEntityByName("Spinner");
     ASSERT_NE(spinner, nullptr) << log.Text();
     EXPECT_GT(spinner->m_mLocal.m[3][1], 0.0f) << log.Text();

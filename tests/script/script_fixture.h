@@ -29,6 +29,14 @@ struct RecordedBox
     plat::MessageBoxIcon icon;
 };
 
+inline std::string BoxTexts(const std::vector<RecordedBox>& boxes)
+{
+    std::string all;
+    for (const RecordedBox& box : boxes)
+        all += box.caption + ": " + box.text + "\n";
+    return all;
+}
+
 class ScriptTest : public testing::Test
 {
   public:
@@ -74,13 +82,7 @@ class ScriptTest : public testing::Test
                 return true;
         return false;
     }
-    std::string BoxTexts() const
-    {
-        std::string all;
-        for (const RecordedBox& box : boxes)
-            all += box.caption + ": " + box.text + "\n";
-        return all;
-    }
+    std::string BoxTexts() const { return ::BoxTexts(boxes); }
 
     TempExeFolder exe;
     LogCapture log;

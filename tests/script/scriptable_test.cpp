@@ -1,5 +1,6 @@
 #include "tests/script/script_fixture.h"
 
+#include "core/debug_log.h"
 #include "core/file_functions.h"
 
 #include <string>
@@ -232,4 +233,19 @@ TEST_F(ScriptTest, OnLuaErrorShowsLogsAndExitsWithOne)
     ASSERT_GE(lines.size(), 2u);
     EXPECT_EQ(lines[lines.size() - 2], "Lua script has caused an error: deep trouble");
     EXPECT_EQ(lines.back(), "Terminating program abnormally.");
+}
+
+// WriteLogMessage(text) writes whatever the level; (level, text) only up to the level. Texts
+// are written as they stand.
+TEST_F(ScriptTest, WriteLogMessageHonoursTheLevelAndWritesTextLiterally)
+{
+    CScriptable host;
+    CDebugLog::Instance()->SetLevel(0);
+    ASSERT_EQ(Run(host, "WriteLogMessage('always 100% %s %d'); WriteLogMessage(3, 'three at zero')"), 0);
+    CDebugLog::Instance()->SetLevel(3);
+    ASSERT_EQ(Run(host, "WriteLogMessage(3, 'three at three'); WriteLogMessage(4, 'four at three')"), 0);
+    EXPECT_TRUE(Logged("always 100% %s %d")) << log.Text();
+    EXPECT_TRUE(Logged("three at three"));
+    EXPECT_FALSE(Logged("three at zero"));
+    EXPECT_FALSE(Logged("four at three"));
 }
