@@ -7,6 +7,7 @@
 #include <cmath>
 #include <functional>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -76,6 +77,11 @@ struct MoveCase
     float x, y, z;
     const char* logged; // empty: nothing
 };
+// Cases print by their names.
+inline void PrintTo(const MoveCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class ControllerMoveTest : public ControllerTest, public testing::WithParamInterface<MoveCase>
 {

@@ -3,6 +3,7 @@
 #include "core/file_functions.h"
 #include "tests/script/fsm_fixture.h"
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -26,6 +27,11 @@ struct FatalCase
     const char* box;    // part of the box text
     const char* logged; // the first log line
 };
+// Cases print by their names.
+inline void PrintTo(const FatalCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class FsmFatalTest : public FsmTest, public testing::WithParamInterface<FatalCase>
 {

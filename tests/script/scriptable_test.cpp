@@ -3,6 +3,7 @@
 #include "core/debug_log.h"
 #include "core/file_functions.h"
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -41,6 +42,11 @@ struct StatusCase
     int status;
     const char* alert; // how the box text goes on after "Lua script syntax error: "
 };
+// Cases print by their names.
+inline void PrintTo(const StatusCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class StatusTest : public ScriptTest, public testing::WithParamInterface<StatusCase>
 {
