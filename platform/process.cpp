@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <thread>
+#include <utility>
 #include <unistd.h>
 
 extern char** environ;
@@ -70,6 +71,27 @@ bool OpenInBrowser(const std::string& url)
     std::string opener = FindProgramOnPath("xdg-open");
     int pid = 0;
     return !opener.empty() && SpawnProcess(opener, {url}, pid);
+}
+
+namespace
+{
+ExitHook& TheExitHook()
+{
+    static ExitHook hook;
+    return hook;
+}
+} // namespace
+
+void ExitProgram(int code)
+{
+    if (TheExitHook())
+        TheExitHook()(code);
+    std::exit(code);
+}
+
+void SetExitHook(ExitHook hook)
+{
+    TheExitHook() = std::move(hook);
 }
 
 bool ReapProcess(int pid)

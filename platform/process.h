@@ -2,6 +2,7 @@
 // through a shell), with the given arguments and this process's environment.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -27,5 +28,13 @@ bool ReapProcess(int pid);
 // Waits up to `timeoutMs` for the child `pid` to end and collects it; false on timeout or
 // when it is not our child. Its exit status (or -1 after a signal) goes to `status`.
 bool WaitProcess(int pid, int timeoutMs, int& status);
+
+// Ends the program at once with `code` through the C library's exit (its exit handlers run,
+// nothing of the program's own shutdown does). A hook, when set, is called instead; should it
+// return, the program still exits.
+[[noreturn]] void ExitProgram(int code);
+// Replaces the exit with a function (tests, which throw from it); an empty one restores it.
+using ExitHook = std::function<void(int code)>;
+void SetExitHook(ExitHook hook);
 
 } // namespace plat

@@ -22,6 +22,7 @@
 #include "frontend/frontend_manager.h"
 #include "game/field/level_manager.h"
 #include "game/game_behaviours.h"
+#include "script/script_behaviours.h"
 #include "game/progress/game_game_manager.h"
 #include "media/media_behaviours.h"
 #include "media/music_manager.h"
@@ -49,6 +50,7 @@ CMyD3DApplication::CMyD3DApplication()
     RegisterMediaBehaviours(); // the sound behaviour joins the behaviour factory
     gaGameManager::Register();
     RegisterGameBehaviours(); // the play field joins the behaviour factory
+    RegisterScriptBehaviours(); // the Lua state machine joins the behaviour factory
     CAIMouse::s_pActionStates = &m_ActionStates; // the game cursor moves by its axes
     RegisterFrontendBehaviours();
     CreateUserFolder();

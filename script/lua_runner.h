@@ -1,0 +1,46 @@
+// How the program runs Lua chunks: a file (loose beside the program, else in the pack), a
+// buffer or a string is loaded and then called in protected mode; a failure is handed to the
+// state's global `_ALERT` with the error message and answered with the status numbers the
+// scripts and the logs know (run 1, file 2, syntax 3, memory 4, error handler 5). Text chunks
+// and precompiled chunks of this Lua version are both accepted.
+//
+// Also the one bridge for C++ exceptions across Lua: a C function called by Lua must not let an
+// exception run through Lua's frames, so RunGuarded keeps it, turns it into a Lua error, and the
+// protected call that catches that error throws it again on the C++ side (RethrowKeptException).
+#pragma once
+
+#include <cstddef>
+#include <string>
+
+struct lua_State;
+
+namespace script
+{
+
+// Status numbers of a failed run.
+constexpr int kStatusOk = 0, kStatusRun = 1, kStatusFile = 2, kStatusSyntax = 3, kStatusMemory = 4,
+              kStatusErrorHandler = 5;
+// What RunFile answers when neither a loose file nor a pack entry exists.
+constexpr int kFileNotFound = -10;
+
+// The status number of a status of the Lua library.
+int StatusFromLua(int luaStatus);
+
+// Loads and runs a chunk; on failure its message goes to `_ALERT` (or stderr when `_ALERT` is
+// not a function). The stack is left as it was.
+int DoBuffer(lua_State* L, const char* data, std::size_t size, const std::string& chunkName);
+int DoString(lua_State* L, const std::string& code);
+// The loose file at the engine path when it exists, else the pack entry of that path with data;
+// kFileNotFound when there is neither.
+int DoFile(lua_State* L, const std::string& path);
+
+// `name` with its last three characters replaced by "lub" (names shorter stay as they are).
+std::string ScriptFileName(const std::string& name);
+
+// Calls `body` for a C function bound into Lua; an exception leaving it is kept and raised as a
+// Lua error instead.
+int RunGuarded(lua_State* L, int (*body)(lua_State*));
+// Throws the exception kept by RunGuarded, if any (called after a protected call failed).
+void RethrowKeptException();
+
+} // namespace script

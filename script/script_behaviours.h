@@ -1,0 +1,4 @@
+// Puts the scripting's behaviours ("CAIFSM", the Lua state machine) into the behaviour factory.
+#pragma once
+
+void RegisterScriptBehaviours();
