@@ -1,6 +1,6 @@
 #include "frontend/dialog.h"
 
-#include "app/input_manager.h"
+#include "app/input/input_manager.h"
 #include "core/xml.h"
 #include "frontend/frontend_manager.h"
 

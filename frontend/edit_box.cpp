@@ -1,6 +1,6 @@
 #include "frontend/edit_box.h"
 
-#include "app/input_manager.h"
+#include "app/input/input_manager.h"
 #include "core/broker.h"
 #include "core/xml.h"
 #include "entities/entity.h"

@@ -1,6 +1,6 @@
 #include "frontend/frontend_control.h"
 
-#include "app/input_manager.h"
+#include "app/input/input_manager.h"
 #include "core/broker.h"
 #include "core/localisation.h"
 #include "core/xml.h"

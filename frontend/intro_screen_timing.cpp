@@ -1,7 +1,7 @@
 #include "frontend/intro_screen_timing.h"
 
 #include "app/d3d_application.h"
-#include "app/input_manager.h"
+#include "app/input/input_manager.h"
 #include "core/debug_log.h"
 #include "core/xml.h"
 

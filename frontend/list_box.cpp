@@ -1,6 +1,6 @@
 #include "frontend/list_box.h"
 
-#include "app/input_manager.h"
+#include "app/input/input_manager.h"
 #include "core/broker.h"
 #include "core/debug_log.h"
 #include "core/file_functions.h"

@@ -1,7 +1,7 @@
 #include "frontend/slider.h"
 
-#include "app/input_manager.h"
-#include "app/mouse_cursor.h"
+#include "app/input/input_manager.h"
+#include "app/input/mouse_cursor.h"
 #include "core/broker.h"
 #include "core/xml.h"
 #include "entities/entity.h"

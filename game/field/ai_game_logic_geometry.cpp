@@ -1,6 +1,6 @@
 // The geometry of the game logic: cell centres, the tile cell under a point, the ball under the
 // mouse, the marks on the selected ball's swap partners and the pointers leading to them.
-#include "app/mouse_cursor.h"
+#include "app/input/mouse_cursor.h"
 #include "entities/entity.h"
 #include "game/field/ai_game_logic.h"
 

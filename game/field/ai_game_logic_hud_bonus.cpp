@@ -3,7 +3,7 @@
 // hammer and the key with their highlights and the spot under the mouse, the wizard's
 // transparency with its countdown, the buttons shut while the field is busy, and the
 // self-test player's use of the bonuses.
-#include "app/mouse_cursor.h"
+#include "app/input/mouse_cursor.h"
 #include "core/broker.h"
 #include "core/messages_broker.h"
 #include "entities/entity.h"

@@ -2,7 +2,7 @@
 // swap with its test for a line, the swap back of a move without one, the double click on a
 // field-bonus ball, the right click that drops the selection or gives an armed bonus back, and
 // the self-test player that makes moves by itself.
-#include "app/input_manager.h"
+#include "app/input/input_manager.h"
 #include "core/broker.h"
 #include "entities/entity.h"
 #include "entities/entity_manager.h"

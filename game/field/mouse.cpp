@@ -1,6 +1,6 @@
 #include "game/field/mouse.h"
 
-#include "app/action_states.h"
+#include "app/input/action_states.h"
 #include "app/global_options.h"
 #include "core/broker.h"
 #include "core/xml.h"

@@ -5,7 +5,7 @@
 // ends the input tick, in the application's order.
 #pragma once
 
-#include "app/input_manager.h"
+#include "app/input/input_manager.h"
 #include "core/broker.h"
 #include "frontend/dialog.h"
 #include "frontend/frontend_behaviours.h"

@@ -2,7 +2,7 @@
 // the input manager over the scripted backend, and game steps in the application's order.
 #pragma once
 
-#include "app/input_manager.h"
+#include "app/input/input_manager.h"
 #include "core/broker.h"
 #include "frontend/frontend_behaviours.h"
 #include "frontend/frontend_manager.h"

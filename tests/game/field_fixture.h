@@ -7,7 +7,7 @@
 // print the lattice as text and check the field's invariants.
 #pragma once
 
-#include "app/input_manager.h"
+#include "app/input/input_manager.h"
 #include "core/broker.h"
 #include "game/field/ai_game_logic.h"
 #include "game/field/level_manager.h"

@@ -1,7 +1,7 @@
 // The HUD bonuses in play: the buttons arm, apply or call a bonus useless; the hammer, key,
 // clock, wizard and roulette at their levels; the aim's highlights and spot; the end of the
 // transparency; the buttons shut while the field is busy; the self-test player's bonuses.
-#include "app/mouse_cursor.h"
+#include "app/input/mouse_cursor.h"
 #include "render/draw_queue.h"
 #include "tests/game/field_hud_bonus_fixture.h"
 

@@ -2,7 +2,7 @@
 // (neighbours, links, sweep chain, centres), the first tick's level choice and retry, the cache
 // rebuild run, and the instance pointer.
 #include "app/command_line.h"
-#include "app/input_device_mouse.h"
+#include "app/input/input_device_mouse.h"
 #include "tests/game/field_fixture.h"
 
 #include <cmath>

@@ -1,6 +1,6 @@
 // The game's own cursor: moved by the action block's mouse and joystick axes, held inside the
 // screen, frozen while hidden, and showing the child named by the cursor request.
-#include "app/action_states.h"
+#include "app/input/action_states.h"
 #include "core/broker.h"
 #include "entities/entity.h"
 #include "game/field/mouse.h"

@@ -1,0 +1,94 @@
+// The game manager inside the game's application: made while the registry is read, the profiles
+// and high scores loaded at the end of the constructor and saved at the close, its messages handled in
+// every step before the entities, and the command line's episode, level, test-level and
+// saved-game switches.
+#include "game/progress/game_game_manager.h"
+#include "tests/zephon/game_fixture.h"
+#include "tests/support/pack_fixture.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+namespace
+{
+
+// A high-score table and a profile in the per-user folder before the program starts.
+class GameManagerWiringTest : public GameFixture
+{
+  protected:
+    GameManagerWiringTest()
+    {
+        std::filesystem::create_directories(folder);
+        std::ofstream(file, std::ios::binary)
+            << LbmFromText(R"(<HighScores Version="1"><HighScore><sName Value="Ann"/><iLevel Value="3"/>)"
+                           R"(<iScore Value="900"/></HighScore></HighScores>)");
+        std::filesystem::create_directories(profilesFolder);
+        std::ofstream(profiles, std::ios::binary)
+            << LbmFromText(R"(<Profiles sLastActiveProfile="Ann" Version="1">)"
+                           R"(<Profile Name="Ann" iLevel="3" sTime="01/02/03"/></Profiles>)");
+    }
+    ~GameManagerWiringTest() override
+    {
+        std::filesystem::remove_all(folder);
+        std::filesystem::remove_all(profilesFolder);
+    }
+
+    const std::string folder =
+        std::string(std::getenv("XDG_DATA_HOME")) + "/Tarvik Games/Zephon Puzzle/HighScores";
+    const std::string file = folder + "/HighScores.lbm";
+    const std::string profilesFolder =
+        std::string(std::getenv("XDG_DATA_HOME")) + "/Tarvik Games/Zephon Puzzle/Profiles";
+    const std::string profiles = profilesFolder + "/Profiles.lbm";
+};
+
+} // namespace
+
+TEST_F(GameManagerWiringTest, MadeAtStartUpTickedBeforeTheEntitiesAndSavedAtTheClose)
+{
+    // The constructor made the game manager and loaded the profiles and the table.
+    ASSERT_NE(enGameManager::s_pInstance, nullptr);
+    ASSERT_EQ(GetGameManager()->m_Profiles.size(), 1u);
+    EXPECT_EQ(GetGameManager()->GetProfileName(0), "Ann");
+    EXPECT_EQ(GetGameManager()->m_sLastActiveProfile, "Ann");
+    ASSERT_EQ(GetGameManager()->m_HighScores.size(), 1u);
+    EXPECT_EQ(GetGameManager()->m_HighScores[0].sName, "Ann");
+    Start();
+
+    // A message posted before a step is made current by that step's entity update, so the game
+    // manager, which runs before it, acts one step later.
+    CMessagesBroker::Instance()->Post("PauseGame");
+    Advance(2);
+    ASSERT_EQ(game->Render3DEnvironment(), 0);
+    EXPECT_FALSE(GetGameManager()->m_bPaused);
+    Advance(2);
+    ASSERT_EQ(game->Render3DEnvironment(), 0);
+    EXPECT_TRUE(GetGameManager()->m_bPaused);
+    EXPECT_EQ(game->ticks, 2);
+
+    // The command line's switches set the game manager's state; "/level" saves the game under
+    // "autosave" (no player is named) and selects it, "/loadautosave" resumes it.
+    game->ParseCommandLine({"/episode", "2", "/level", "7", "/scene", "TmpLevel.xml", "/loadautosave"});
+    EXPECT_EQ(GetGameManager()->GetEpisodeNumber(), 2);
+    EXPECT_EQ(GetGameManager()->GetLevelNumber(), 7);
+    EXPECT_EQ(GetGameManager()->GetProfileName(0), "autosave");
+    EXPECT_EQ(GetGameManager()->GetPlayerName(), "autosave");
+    EXPECT_EQ(GetGameManager()->GetProfileName(1), "Ann");
+    EXPECT_TRUE(GetGameManager()->m_bTestLevel);
+    EXPECT_TRUE(GetGameManager()->m_bResumeGame);
+
+    // The close writes the profiles and the table back.
+    std::filesystem::remove(file);
+    std::filesystem::remove(profiles);
+    GetGameManager()->m_HighScores.push_back({"Bo", 2, 100});
+    game->m_pWindow->PostMessage(plat::wm::Close);
+    EXPECT_EQ(game->Run(), 0);
+    ASSERT_TRUE(std::filesystem::exists(file));
+    GetGameManager()->LoadHighScores();
+    ASSERT_EQ(GetGameManager()->m_HighScores.size(), 2u);
+    EXPECT_EQ(GetGameManager()->m_HighScores[1].sName, "Bo");
+    ASSERT_TRUE(std::filesystem::exists(profiles));
+    GetGameManager()->LoadProfiles();
+    ASSERT_EQ(GetGameManager()->m_Profiles.size(), 2u);
+    EXPECT_EQ(GetGameManager()->m_sLastActiveProfile, "autosave");
+}

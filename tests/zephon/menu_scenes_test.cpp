@@ -1,0 +1,264 @@
+// The game's first scenes end to end: the real application object over the GL device under the
+// headless video driver, with the built pack and localisation beside it, runs its own loop from
+// the intro to the main menu. Keys shorten both intro screens, a click on "Help" opens the rules
+// page, Escape comes back, a click on "Quit" ends the loop with exit code 0, and the run's log
+// names no missing entity, font, texture, sound, control or dialog.
+#include "app/input/input_manager.h"
+#include "core/broker.h"
+#include "entities/entity_manager.h"
+#include "frontend/frontend_manager.h"
+#include "frontend/mouse_abs.h"
+#include "platform/window.h"
+#include "render/deferral_buffer.h"
+#include "render/draw_queue.h"
+#include "render/light_manager.h"
+#include "tests/zephon/game_fixture.h"
+#include "tests/entities/entity_fixture.h"
+#include "tests/support/fake_input_backend.h"
+
+#include <algorithm>
+#include <cctype>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace
+{
+
+namespace fs = std::filesystem;
+
+constexpr int kEscape = 0x01, kSpace = 0x39; // keyboard scan codes
+
+class MenuScenesTest : public testing::Test
+{
+  protected:
+    MenuScenesTest()
+    {
+        const fs::path build = ZEPHON_BUILD_DIR;
+        for (const char* data : {"Localisation.lbm", "ZephonPuzzle.grp"})
+            fs::copy_file(build / data, exe.Path() / data);
+        config.WriteFile("Tarvik Games/Zephon Puzzle/settings.ini", "FullScreen=0\n");
+    }
+    void SetUp() override { setenv("XDG_CONFIG_HOME", config.Path().c_str(), 1); }
+    void TearDown() override
+    {
+        CAIMouseAbs::s_pWindow = nullptr;
+        EntityTest::ResetServices();
+        CLightManager::DestroyInstance();
+        CCameraManager::DestroyInstance();
+        CDeferralBuffer::DestroyInstance();
+        CDrawQueue::DestroyInstance();
+        CFrontendManager::DestroyInstance();
+        CInputManager::DestroyInstance();
+        CBroker::DestroyInstance();
+        if (enGameManager::s_pInstance)
+            enGameManager::s_pInstance->DestroyInstance();
+        CD3DApplication::s_bFatalErrorShown = false;
+        CDebugLog::DestroyInstance();
+        SetAppTimerClock(nullptr, 0);
+        plat::SetMessageBoxHook(nullptr);
+    }
+
+    static std::string CurrentDialog() { return CFrontendManager::Instance()->m_sCurrentDialogID; }
+    static bool Exists(const char* name) { return enEntityManager::Instance()->FindEntityByName(name) != nullptr; }
+
+    // Puts the pointer on a point of the 640 by 480 screen (the detached window fills 800 by 600).
+    void PointAt(float x, float y)
+    {
+        pointer->SetDetachedCursorPosition(static_cast<int>(x * 1.25f), static_cast<int>(y * 1.25f));
+    }
+
+    // A key as the window reports it (what the intro listens for), and as the keyboard reads it.
+    static void PressSpace(ProbeGame& game, FakeInputBackend& input)
+    {
+        game.m_hWnd->PostMessage(plat::wm::KeyDown, 0x20, 0);
+        input.Press(kSpace);
+    }
+
+    TempExeFolder exe;
+    TempFolder config; // $XDG_CONFIG_HOME: a windowed run's saved settings
+    std::unique_ptr<plat::Window> pointer = plat::Window::CreateDetached(800, 600);
+};
+
+// The lines of a log that report something the data names but the program could not find.
+std::vector<std::string> MissingThings(const std::vector<std::string>& lines)
+{
+    // Start-up reads these optional files before any exist: a first run has none of them. The
+    // levels' statistics come with the play field's levels, which the data does not hold yet.
+    static const char* const kOptional[] = {"Options.xml", "Profiles.xml", "HighScores.xml", "XFilesMetrics.xml",
+                                            "Levels\\Stats.xml"};
+    std::vector<std::string> out;
+    for (const std::string& line : lines)
+    {
+        std::string lower = line;
+        std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
+        const bool bad = lower.find("warning") != std::string::npos || lower.find("fail") != std::string::npos ||
+                         lower.find("missing") != std::string::npos || lower.find("not found") != std::string::npos ||
+                         lower.find("unknown") != std::string::npos || lower.find("can't") != std::string::npos ||
+                         lower.find("cannot") != std::string::npos || lower.find("no such") != std::string::npos;
+        const bool optional = std::any_of(std::begin(kOptional), std::end(kOptional),
+                                          [&](const char* f) { return line.find(f) != std::string::npos; });
+        if (bad && !optional)
+            out.push_back(line);
+    }
+    return out;
+}
+
+TEST_F(MenuScenesTest, KeysShortenTheIntroHelpOpensAndClosesAndQuitEndsTheProgram)
+{
+    g_Clock = 1'000'000;
+    g_Drift = 0;
+    SetAppTimerClock(TestCounter, kClockFrequency);
+    std::vector<std::string> boxes;
+    plat::SetMessageBoxHook([&](const std::string&, const std::string& text, plat::MessageBoxIcon)
+                            { boxes.push_back(text); });
+
+    // Wall-clock times for the record (the loop's own clock is the test's): start to the intro's
+    // first drawn frame, and to the menu with the intro shortened.
+    const auto started = std::chrono::steady_clock::now();
+    auto msSinceStart = [&]
+    {
+        return static_cast<int>(
+            std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - started).count());
+    };
+    int firstIntroFrameMs = -1, menuMs = -1;
+    auto game = std::make_unique<ProbeGame>();
+    game->m_Platform.sleep = [](int ms, float) { g_Clock += ms * (kClockFrequency / 1000); };
+    ASSERT_EQ(game->Create(), 0);
+    ASSERT_NE(game->m_pd3dDevice, nullptr);
+    // Scripted input: a keyboard and mouse the test holds, and a pointer over a detached window.
+    auto backend = std::make_unique<FakeInputBackend>();
+    FakeInputBackend* input = backend.get();
+    CInputManager::Instance()->Init(std::move(backend), game->m_hWnd);
+    pointer->SetWindowRect({0, 0, 800, 600});
+    pointer->SetBackBufferSize(800, 600);
+    CAIMouseAbs::s_pWindow = pointer.get();
+    PointAt(600, 20); // over no button
+
+    enum Phase
+    {
+        WaitPresents,
+        WaitTitle,
+        WaitMain,
+        HoverHelp,
+        WaitHelp,
+        WaitMainAgain,
+        HoverQuit,
+        Done
+    };
+    Phase phase = WaitPresents;
+    int presentsTick = 0, titleTick = 0, mainTick = 0, helpClickTick = 0, phaseTick = 0;
+    bool sawPresents = false, sawTitle = false, hoveredHelp = false;
+    constexpr int kTickLimit = 1500;
+    auto next = [&](Phase p, int tick)
+    {
+        phase = p;
+        phaseTick = tick;
+    };
+    game->onTick = [&](int tick)
+    {
+        input->Release(kSpace);
+        input->Release(kEscape);
+        input->mouse.rgbButtons[0] = 0;
+        if (tick > kTickLimit)
+        {
+            CMessagesBroker::Instance()->Post("ExitApplication");
+            return;
+        }
+        if (firstIntroFrameMs < 0 && Exists("IntroBlack"))
+            firstIntroFrameMs = msSinceStart(); // the intro's scene is in; its frame follows this step
+        switch (phase)
+        {
+        case WaitPresents:
+            if (Exists("IntroPresents") && tick > 20)
+            {
+                sawPresents = true;
+                presentsTick = tick;
+                PressSpace(*game, *input);
+                next(WaitTitle, tick);
+            }
+            break;
+        case WaitTitle:
+            if (Exists("IntroTitle") && !Exists("IntroPresents") && tick > presentsTick + 20)
+            {
+                sawTitle = true;
+                titleTick = tick;
+                PressSpace(*game, *input);
+                next(WaitMain, tick);
+            }
+            break;
+        case WaitMain:
+            if (CurrentDialog() == "Main")
+            {
+                mainTick = tick;
+                menuMs = msSinceStart();
+                PointAt(320, 322); // the "Help" button
+                next(HoverHelp, tick);
+            }
+            break;
+        case HoverHelp:
+            if (tick == phaseTick + 3)
+            {
+                // The cursor shows the hand the button asks for.
+                const CEntity* hand = enEntityManager::Instance()->FindEntityByName("Hand");
+                const CEntity* arrow = enEntityManager::Instance()->FindEntityByName("Arrow");
+                hoveredHelp = hand && arrow && hand->m_bVisible && !arrow->m_bVisible;
+            }
+            if (tick >= phaseTick + 4 && tick < phaseTick + 7)
+                input->mouse.rgbButtons[0] = 0x80; // held for three steps, let go on the fourth
+            if (tick == phaseTick + 7)
+            {
+                helpClickTick = tick;
+                next(WaitHelp, tick);
+            }
+            break;
+        case WaitHelp:
+            if (CurrentDialog() == "Help")
+            {
+                input->Press(kEscape);
+                next(WaitMainAgain, tick);
+            }
+            break;
+        case WaitMainAgain:
+            if (CurrentDialog() == "Main")
+            {
+                PointAt(320, 426); // the "Quit" button
+                next(HoverQuit, tick);
+            }
+            break;
+        case HoverQuit:
+            if (tick >= phaseTick + 3 && tick < phaseTick + 6)
+                input->mouse.rgbButtons[0] = 0x80;
+            if (tick == phaseTick + 6)
+                next(Done, tick);
+            break;
+        case Done:
+            break;
+        }
+    };
+    g_Drift = 200;
+    const int code = game->Run();
+    EXPECT_EQ(code, 0);
+    RecordProperty("PresentsTick", presentsTick);
+    RecordProperty("TitleTick", titleTick);
+    RecordProperty("MainTick", mainTick);
+    RecordProperty("FirstIntroFrameMs", firstIntroFrameMs);
+    RecordProperty("MenuMs", menuMs);
+    EXPECT_TRUE(sawPresents);
+    EXPECT_TRUE(sawTitle);
+    // The whole intro takes about 400 steps; shortened, the menu comes within 150.
+    EXPECT_GT(mainTick, 0);
+    EXPECT_LT(mainTick, 150) << "presents " << presentsTick << ", title " << titleTick;
+    EXPECT_TRUE(hoveredHelp);
+    EXPECT_GT(helpClickTick, 0);
+    EXPECT_EQ(phase, Done) << "stopped in phase " << phase;
+    EXPECT_LE(game->ticks, phaseTick + 5) << "Quit ends the program within a few steps of its click";
+    game.reset();
+    EXPECT_TRUE(boxes.empty()) << boxes.front();
+    const std::vector<std::string> missing = MissingThings(exe.LogMessages());
+    EXPECT_TRUE(missing.empty()) << missing.front();
+}
+
+} // namespace

@@ -1,0 +1,36 @@
+// The program's entry point: the first pass over the command line, then the application is
+// created, makes its window and device, takes the second pass, runs its loop until the window
+// closes, and is deleted.
+#include "app/command_line.h"
+#include "zephon/my_d3d_application.h"
+
+#include <string>
+#include <vector>
+
+int main(int argc, char** argv)
+{
+    // Linux hands the arguments over already split.
+    const std::vector<std::string> words(argv + 1, argv + argc);
+    PreParseCommandLine(words);
+
+    CMyD3DApplication::Register();
+    auto* app = static_cast<CMyD3DApplication*>(CD3DApplication::Instance());
+    if (!app)
+        return 1;
+
+    int exitCode = 0;
+    if (app->Create() < 0)
+    {
+        // The message is shown. Nothing was chosen and nothing runs: the teardown writes back
+        // only what was read, and the run ends as a failure.
+        app->Cleanup3DEnvironment();
+        exitCode = 1;
+    }
+    else
+    {
+        app->ParseCommandLine(words);
+        exitCode = app->Run();
+    }
+    app->DestroyInstance();
+    return exitCode;
+}

@@ -1,0 +1,67 @@
+// The game's application: the frame with every service of the program wired into its steps.
+// It holds the start-up order (constructor, OneTimeSceneInit, the device-object steps), the
+// order of the one game step per 1/60 s (Tick), the drawing of a frame, the game's own window
+// messages and the shutdown order. Registered as the frame's class, so
+// CD3DApplication::Instance() makes one of these.
+#pragma once
+
+#include "app/input/action_states.h"
+#include "app/d3d_application.h"
+
+#include <string>
+#include <vector>
+
+class CMyD3DApplication : public tmSingletonGD<CMyD3DApplication, CD3DApplication>
+{
+  public:
+    // The page the close opens in the browser.
+    static constexpr const char* kStatisticsUrl = "https://www.tarvikgames.example/stats/zephonpuzzle.html";
+
+    CMyD3DApplication();
+    ~CMyD3DApplication() override;
+
+    gfx::Result ConfirmDevice(const gfx::DeviceCaps* caps, std::uint32_t behaviour,
+                              gfx::Format backBufferFormat) override;
+    gfx::Result OneTimeSceneInit() override;
+    gfx::Result InitDeviceObjects() override;
+    gfx::Result RestoreDeviceObjects() override;
+    gfx::Result FrameMove() override;
+    gfx::Result Render() override;
+    gfx::Result InvalidateDeviceObjects() override;
+    gfx::Result DeleteDeviceObjects() override;
+    gfx::Result FinalCleanup() override;
+    void Tick() override;
+    std::intptr_t MsgProc(plat::Window* window, std::uint32_t message, std::uintptr_t wParam,
+                          std::intptr_t lParam) override;
+    void Pause(bool pause) override;
+
+    // The game-action states the input controllers fill before every step.
+    using tActionStates = ::tActionStates;
+    tActionStates* GetActionStates() { return &m_ActionStates; }
+
+    // Opens the statistics page (the close does this; tests replace it).
+    virtual void OpenStatisticsPage();
+
+    // Settings outside the data files.
+    void CreateUserFolder();
+    // The registry values, then the options file.
+    void ReadSettings();
+    void WriteSettings();
+    // The second pass over the command line, after Create.
+    void ParseCommandLine(const std::vector<std::string>& words);
+    // The device settings dialog and, on OK, a reset into the chosen configuration.
+    gfx::Result SelectDevice();
+
+    // Development keys: F2 asks for the device settings (opened between steps), F4 for the
+    // options dialog.
+    static constexpr std::uint32_t kSettingsKey = 0x71; // F2
+    static constexpr std::uint32_t kOptionsKey = 0x73;  // F4
+    static constexpr std::uintptr_t kOptionsCommand = 40013;
+    // Vertex shader version 1.0 in the device caps' coding.
+    static constexpr std::uint32_t kVertexShaderVersion1 = 0xFFFE0100;
+
+    tActionStates m_ActionStates;
+    bool m_bSettingsRequested = false; // F2 pressed: the device settings open before the next step
+    int m_iTickCounter = 0;    // steps since the last "--- Game second mark ---"
+    bool m_bFirstFrame = true; // Render clears the target only on the run's first frame
+};

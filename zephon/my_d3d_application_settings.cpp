@@ -1,0 +1,160 @@
+// The application's settings outside its data files: the per-user folder, the registry values
+// with the options file, the second pass over the command line, and the device settings dialog.
+#include "zephon/my_d3d_application.h"
+
+#include "app/command_line.h"
+#include "app/d3d_settings_dialog.h"
+#include "app/game_global_options.h"
+#include "app/registry_key.h"
+#include "app/timer.h"
+#include "core/debug_log.h"
+#include "core/file_functions.h"
+#include "core/split_string.h"
+#include "entities/scene_manager.h"
+#include "game/progress/game_game_manager.h"
+#include "platform/host_paths.h"
+#include "platform/settings_store.h"
+
+#include <vector>
+
+namespace
+{
+
+// The scene switches act through the scene loader at once; the test level, the episode, the
+// level and the saved-game flag go to the game manager.
+class GameCommandLineActions : public ICommandLineActions
+{
+  public:
+    void SetTestLevel() override { GetGameManager()->m_bTestLevel = true; }
+    void ResetAndLoadScene(const std::string& scene) override
+    {
+        CSceneManager::Instance()->ResetScene();
+        CSceneManager::Instance()->LoadScene(scene);
+    }
+    void SetEpisode(int episode) override { GetGameManager()->m_iEpisode = episode; }
+    void SetLevel(int level) override
+    {
+        GetGameManager()->m_iLevel = level;
+        GetGameManager()->AutoSave();
+        GetGameManager()->SelectProfile(0);
+    }
+    void LoadAutoSave() override
+    {
+        GetGameManager()->m_bResumeGame = true;
+        GetGameManager()->LoadGame(0);
+    }
+};
+
+} // namespace
+
+void CMyD3DApplication::CreateUserFolder()
+{
+    // The application-data folder is a drive of its own, so its real spelling is kept.
+    const std::string appData = plat::UserDataRootHost();
+    if (appData.empty())
+        return; // the executable's folder stands in
+    plat::MapDrive('U', appData);
+    std::string path = "U:";
+    std::vector<std::string> pieces;
+    SplitString("\\Tarvik Games\\Zephon Puzzle", "\\/", pieces);
+    for (const std::string& piece : pieces)
+    {
+        path += "\\" + piece;
+        CreateFolder(path);
+    }
+    SetUserFolder(path);
+}
+
+void CMyD3DApplication::ReadSettings()
+{
+    CRegistryKey key;
+    if (key.Open())
+    {
+        ReadIntRegKey(&key, "Width", &m_dwCreationWidth, m_dwCreationWidth);
+        ReadIntRegKey(&key, "Height", &m_dwCreationHeight, m_dwCreationHeight);
+        ReadIntRegKey(&key, "FullScreenWidth", &m_dwFullscreenWidth, m_dwFullscreenWidth);
+        ReadIntRegKey(&key, "FullScreenHeight", &m_dwFullscreenHeight, m_dwFullscreenHeight);
+        ReadIntRegKey(&key, "FullScreenRefreshRate", &m_dwFullscreenRefreshRate, m_dwFullscreenRefreshRate);
+        std::uint32_t fullScreen = 1; // absent: a first run starts in full screen
+        ReadIntRegKey(&key, "FullScreen", &fullScreen, 1);
+        m_bStartFullscreen = fullScreen != 0;
+        key.SetDefaultString(plat::ExecutablePathHost());
+        std::uint32_t finished = 0;
+        ReadIntRegKey(&key, "GameFinished", &finished, 0);
+        key.Close(); // before the game manager writes the flag back into the key itself
+        GetGameManager()->SetGameFinished(finished != 0);
+    }
+    GetGameManager(); // made here at the latest, also without a registry
+    if (enGlobalOptions* options = enGlobalOptions::Instance())
+        options->Load();
+}
+
+void CMyD3DApplication::WriteSettings()
+{
+    CRegistryKey key;
+    if (key.Open())
+    {
+        WriteIntRegKey(&key, "Width", m_dwCreationWidth);
+        WriteIntRegKey(&key, "Height", m_dwCreationHeight);
+        if (m_bDisplaySettingsChosen)
+        {
+            const gfx::DisplayMode& mode = m_d3dSettings.Fullscreen.DisplayMode;
+            WriteIntRegKey(&key, "FullScreenWidth", mode.Width);
+            WriteIntRegKey(&key, "FullScreenHeight", mode.Height);
+            WriteIntRegKey(&key, "FullScreenRefreshRate", mode.RefreshRate);
+            WriteIntRegKey(&key, "FullScreen", m_d3dSettings.bWindowed ? 0 : 1);
+        }
+        else
+        {
+            // Nothing was chosen this run: what was read goes back unchanged.
+            WriteIntRegKey(&key, "FullScreenWidth", m_dwFullscreenWidth);
+            WriteIntRegKey(&key, "FullScreenHeight", m_dwFullscreenHeight);
+            WriteIntRegKey(&key, "FullScreenRefreshRate", m_dwFullscreenRefreshRate);
+            WriteIntRegKey(&key, "FullScreen", m_bStartFullscreen ? 1 : 0);
+        }
+        if (GetGameManager()->m_bGameFinished) // once set, never cleared
+            WriteIntRegKey(&key, "GameFinished", 1);
+        key.Close();
+    }
+    if (enGlobalOptions* options = enGlobalOptions::Instance())
+        options->Save();
+}
+
+void CMyD3DApplication::ParseCommandLine(const std::vector<std::string>& words)
+{
+    GameCommandLineActions actions;
+    ParseCommandLineSwitches(words, actions);
+}
+
+gfx::Result CMyD3DApplication::SelectDevice()
+{
+    if (!m_bWindowed && ToggleFullscreen() < 0)
+    {
+        DisplayErrorMsg(D3DAPP_E_RESET_FAILED, MSG_FATAL);
+        return gfx::result::Fail;
+    }
+    CD3DSettingsDialog dialog(&m_d3dEnumeration, m_d3dSettings);
+    if (dialog.ShowDialog(m_hWnd) != 1)
+        return 0;
+
+    // The device is reset, never re-created, whatever was chosen.
+    m_d3dSettings = dialog.GetSettings();
+    m_bWindowed = m_d3dSettings.bWindowed;
+    AdjustWindowForChange();
+    BuildPresentParamsFromSettings();
+    const gfx::Result hr = Reset3DEnvironment();
+    if (hr < 0)
+    {
+        const gfx::Result code = hr == gfx::result::OutOfVideoMemory ? hr : D3DAPP_E_RESET_FAILED;
+        m_bIgnoreSizeChange = false;
+        ReturnToWindow(); // as a failed full-screen switch does
+        return DisplayErrorMsg(code, MSG_FATAL);
+    }
+    if (!m_bFrameMoving)
+    {
+        m_bSingleStep = true;
+        AppTimer(TimerStart);
+        AppTimer(TimerStop);
+    }
+    return 0;
+}
