@@ -1,0 +1,108 @@
+#include "platform/ffmpeg_input.h"
+
+#include "platform/host_paths.h"
+
+extern "C"
+{
+#include <libavutil/imgutils.h>
+#include <libavutil/log.h>
+}
+
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <mutex>
+
+namespace plat
+{
+
+void QuietFfmpegLogs()
+{
+    static std::once_flag once;
+    std::call_once(once, [] { av_log_set_level(AV_LOG_FATAL); });
+}
+
+FfmpegInput::FfmpegInput() = default;
+
+FfmpegInput::~FfmpegInput()
+{
+    sws_freeContext(m_pScaler);
+    av_frame_free(&m_pFrame);
+    av_packet_free(&m_pPacket);
+    avcodec_free_context(&m_pVideo);
+    avcodec_free_context(&m_pAudio);
+    avformat_close_input(&m_pFormat);
+}
+
+AVCodecContext* FfmpegInput::OpenDecoder(const AVStream* stream)
+{
+    const AVCodec* codec = avcodec_find_decoder(stream->codecpar->codec_id);
+    if (!codec)
+        return nullptr;
+    AVCodecContext* context = avcodec_alloc_context3(codec);
+    if (!context)
+        return nullptr;
+    // One thread: pictures come out in order and the worker is the only one decoding.
+    context->thread_count = 1;
+    if (avcodec_parameters_to_context(context, stream->codecpar) < 0 ||
+        avcodec_open2(context, codec, nullptr) < 0)
+        avcodec_free_context(&context);
+    return context;
+}
+
+FfmpegInput::OpenResult FfmpegInput::Open(const std::string& enginePath, bool withAudio)
+{
+    QuietFfmpegLogs();
+    std::string host;
+    struct stat info
+    {
+    };
+    if (!ToHostPath(enginePath, host) || stat(host.c_str(), &info) != 0 || !S_ISREG(info.st_mode))
+        return OpenResult::NotFound;
+    if (avformat_open_input(&m_pFormat, host.c_str(), nullptr, nullptr) < 0)
+        return OpenResult::NotMedia;
+    if (avformat_find_stream_info(m_pFormat, nullptr) < 0)
+        return OpenResult::NotMedia;
+    m_pPacket = av_packet_alloc();
+    m_pFrame = av_frame_alloc();
+    if (!m_pPacket || !m_pFrame)
+        return OpenResult::NotMedia;
+
+    const int video = av_find_best_stream(m_pFormat, AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0);
+    if (video >= 0 && (m_pVideo = OpenDecoder(m_pFormat->streams[video])) && m_pVideo->width > 0 &&
+        m_pVideo->height > 0)
+        m_iVideoStream = video;
+    else
+        avcodec_free_context(&m_pVideo);
+    if (withAudio)
+    {
+        const int audio = av_find_best_stream(m_pFormat, AVMEDIA_TYPE_AUDIO, -1, -1, nullptr, 0);
+        if (audio >= 0 && (m_pAudio = OpenDecoder(m_pFormat->streams[audio])))
+            m_iAudioStream = audio;
+    }
+    return OpenResult::Ok;
+}
+
+bool FfmpegInput::ToBottomUpBgr(const AVFrame* picture, std::vector<std::uint8_t>& out)
+{
+    const int width = picture->width, height = picture->height;
+    if (width <= 0 || height <= 0)
+        return false;
+    m_pScaler = sws_getCachedContext(m_pScaler, width, height, static_cast<AVPixelFormat>(picture->format),
+                                     width, height, AV_PIX_FMT_BGR24, SWS_POINT, nullptr, nullptr, nullptr);
+    if (!m_pScaler)
+        return false;
+    const int stride = BgrStride(width);
+    m_TopDown.resize(static_cast<std::size_t>(stride) * height);
+    std::uint8_t* planes[4] = {m_TopDown.data(), nullptr, nullptr, nullptr};
+    int strides[4] = {stride, 0, 0, 0};
+    if (sws_scale(m_pScaler, picture->data, picture->linesize, 0, height, planes, strides) != height)
+        return false;
+    out.resize(m_TopDown.size());
+    for (int row = 0; row < height; ++row)
+        std::copy_n(m_TopDown.data() + static_cast<std::size_t>(row) * stride, stride,
+                    out.data() + static_cast<std::size_t>(height - 1 - row) * stride);
+    return true;
+}
+
+} // namespace plat

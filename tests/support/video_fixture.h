@@ -1,0 +1,54 @@
+// Test videos drawn by code: frame k of a video shows the colour `colours[k]` over its top half
+// and black below, so a test can tell the frames, their order and which way up they arrived.
+#pragma once
+
+#include "platform/video_writer.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+// A few colours far apart from each other in every channel pair (ARGB).
+inline const std::vector<std::uint32_t>& TestVideoColours()
+{
+    static const std::vector<std::uint32_t> colours = {0xFFFF0000, 0xFF00FF00, 0xFF0000FF, 0xFFFFFF00,
+                                                       0xFF00FFFF, 0xFFFF00FF, 0xFFFFFFFF, 0xFF808080};
+    return colours;
+}
+
+// Writes `frames` frames of width x height cycling through TestVideoColours, at `fps`.
+inline void WriteTestVideo(const std::filesystem::path& file, int frames, int fps, int width = 32,
+                           int height = 32,
+                           plat::VideoWriter::Codec codec = plat::VideoWriter::Codec::Lossless,
+                           int keyInterval = 12)
+{
+    std::filesystem::create_directories(file.parent_path());
+    plat::VideoWriter writer;
+    std::string error;
+    ASSERT_TRUE(writer.Open(file.string(), width, height, fps, codec, keyInterval, 0, 0, &error)) << error;
+    std::vector<std::uint32_t> pixels(static_cast<std::size_t>(width) * height);
+    for (int k = 0; k < frames; ++k)
+    {
+        const std::uint32_t colour =
+            TestVideoColours()[static_cast<std::size_t>(k) % TestVideoColours().size()];
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x)
+                pixels[static_cast<std::size_t>(y) * width + x] = y < height / 2 ? colour : 0xFF000000;
+        ASSERT_TRUE(writer.WriteFrame(pixels.data()));
+    }
+    ASSERT_TRUE(writer.Close());
+}
+
+// Whether two ARGB colours agree in every channel within `tolerance` (lossy codecs).
+inline bool NearColour(std::uint32_t a, std::uint32_t b, int tolerance = 0)
+{
+    for (int shift = 0; shift < 24; shift += 8)
+        if (std::abs(static_cast<int>((a >> shift) & 0xFF) - static_cast<int>((b >> shift) & 0xFF)) >
+            tolerance)
+            return false;
+    return true;
+}
