@@ -189,6 +189,11 @@ class CD3DApplication : public tmSingletonGI<CD3DApplication>
     std::uint32_t m_dwFullscreenWidth = 800;
     std::uint32_t m_dwFullscreenHeight = 600;
     std::uint32_t m_dwFullscreenRefreshRate = 75;
+    // The shape the picture keeps in full screen, whatever the mode's (4:3, like the fixed 2D
+    // screen): the back buffer is the largest rectangle of this shape inside the mode, and the
+    // presentation letterboxes it.
+    std::uint32_t m_dwPictureShapeWidth = 4;
+    std::uint32_t m_dwPictureShapeHeight = 3;
     std::uint32_t m_dwLocalVideoMemory = 0;
     std::uint32_t m_dwTotalVideoMemory = 0;
     std::uint32_t m_dwAGPVideoMemory = 0;

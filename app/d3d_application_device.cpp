@@ -255,8 +255,19 @@ void CD3DApplication::BuildPresentParamsFromSettings()
     }
     else
     {
-        m_d3dpp.BackBufferWidth = half.DisplayMode.Width;
-        m_d3dpp.BackBufferHeight = half.DisplayMode.Height;
+        // The mode's size cut down to the picture's shape, so a mode of another shape (5:4, 16:9)
+        // shows the picture with bars rather than stretched.
+        std::uint32_t width = half.DisplayMode.Width, height = half.DisplayMode.Height;
+        const std::uint64_t sw = m_dwPictureShapeWidth, sh = m_dwPictureShapeHeight;
+        if (sw > 0 && sh > 0)
+        {
+            if (std::uint64_t(width) * sh > std::uint64_t(height) * sw)
+                width = static_cast<std::uint32_t>(std::uint64_t(height) * sw / sh);
+            else
+                height = static_cast<std::uint32_t>(std::uint64_t(width) * sh / sw);
+        }
+        m_d3dpp.BackBufferWidth = width;
+        m_d3dpp.BackBufferHeight = height;
         m_d3dpp.FullScreen_RefreshRateInHz = m_d3dSettings.Fullscreen.DisplayMode.RefreshRate;
         m_d3dpp.FullScreen_PresentationInterval = half.PresentInterval;
     }

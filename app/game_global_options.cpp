@@ -4,6 +4,8 @@
 #include "core/debug_log.h"
 #include "core/file_functions.h"
 #include "core/xml.h"
+#include "core/xml_cache.h"
+#include "platform/atomic_file.h"
 #include "platform/host_paths.h"
 
 #include <memory>
@@ -16,6 +18,13 @@ std::string StoredPath(const std::string& path)
 {
     std::string full = MakeFullPath(path);
     return full.size() >= 3 ? full.substr(0, full.size() - 3) + "lbm" : full;
+}
+
+bool SameFile(std::string a, std::string b)
+{
+    NormalisePath(a);
+    NormalisePath(b);
+    return a == b;
 }
 
 } // namespace
@@ -32,26 +41,31 @@ void gaGlobalOptions::ResetGameFields()
 void gaGlobalOptions::Load()
 {
     ResetGameFields();
-    if (!ReadXml(GetUserFolder() + "\\Options.xml"))
-        ReadXml(GetExeFolder() + "\\Options.xml");
+    const std::string userFile = GetUserFolder() + "\\Options.xml";
+    const std::string exeFile = GetExeFolder() + "\\Options.xml";
+    if (ReadXml(userFile))
+        return;
+    // The file the close writes, refused (damaged, another version), is kept aside wherever it
+    // lives, so its volumes, bindings and flags are not overwritten with the defaults. Without a
+    // per-user folder that is the executable folder's own file, and there is nothing else to read.
+    const std::string stored = StoredPath(userFile);
+    if (PathExists(stored))
+    {
+        const std::string suffix = plat::KeepFileAside(stored);
+        CXmlCache::Instance()->Remove(userFile);
+        CDebugLog::Instance()->Print(1, "Error: the options file \"%s\" is damaged or of another version, so the "
+                                        "defaults are used; %s%s.",
+                                     stored.c_str(), suffix.empty() ? "it could not be moved aside" : "it was kept as ",
+                                     suffix.c_str());
+    }
+    if (!SameFile(stored, StoredPath(exeFile)))
+        ReadXml(exeFile);
 }
 
 bool gaGlobalOptions::ReadXml(const std::string& path)
 {
     enXml root;
-    if (!root.LoadFromFile(path))
-    {
-        const std::string stored = StoredPath(path);
-        if (PathExists(stored))
-        {
-            const std::string aside = stored + ".bad";
-            const bool kept = plat::RenameFile(stored, aside);
-            CDebugLog::Instance()->Print(1, "Error: the options file \"%s\" is damaged; %s and the defaults are used.",
-                                         stored.c_str(), kept ? "it was kept as .bad" : "it could not be moved aside");
-        }
-        return false;
-    }
-    if (!CheckXmlVersion(root))
+    if (!root.LoadFromFile(path) || !CheckXmlVersion(root))
         return false;
     root.GetBoolValue("bRenderEggs", bRenderEggs);
     root.GetBoolValue("bRenderShadows", bRenderShadows);

@@ -11,12 +11,12 @@ class gaGlobalOptions : public tmSingletonGD<gaGlobalOptions, enGlobalOptions>
 {
   public:
     // Resets the game fields, then reads the per-user file, else the one beside the executable.
+    // A per-user file that exists but is refused (damaged, another version) is logged and moved
+    // aside (".bad", ".bad.1", ...), so the next save does not silently replace it.
     void Load() override;
     // Writes the per-user file (bFirstLaunch always as false).
     void Save() override;
     // Reads one file; false, changing nothing, when it cannot be loaded or is not version 1.
-    // A file that exists but cannot be read is logged and moved aside (".bad"), so the next save
-    // does not silently replace it.
     bool ReadXml(const std::string& path);
     void ResetGameFields();
 

@@ -9,10 +9,20 @@ bool CRegistryKey::Open()
     const R result = m_Store.Open(plat::SettingsFolderHost());
     if (result == R::Failed)
         return false;
+    if (result == R::Unreadable)
+    {
+        CDebugLog::Instance()->Print(1, "Error: the settings file \"%s\" cannot be read; the defaults are used and "
+                                        "nothing is written over it.",
+                                     m_Store.FilePath().c_str());
+        m_Store = plat::SettingsStore();
+        return false;
+    }
     if (result == R::Damaged)
-        CDebugLog::Instance()->Print(1, "Warning: the settings file \"%s\" is damaged; it was kept as \"%s.bad\" "
-                                        "and the defaults are used.",
-                                     m_Store.FilePath().c_str(), m_Store.FilePath().c_str());
+        CDebugLog::Instance()->Print(1, "Warning: the settings file \"%s\" is damaged; %s%s%s and the defaults are used.",
+                                     m_Store.FilePath().c_str(),
+                                     m_Store.KeptAs().empty() ? "it could not be moved aside" : "it was kept as \"",
+                                     m_Store.KeptAs().empty() ? "" : (m_Store.FilePath() + m_Store.KeptAs()).c_str(),
+                                     m_Store.KeptAs().empty() ? "" : "\"");
     // A new key exists from the moment it is opened, as a registry key would.
     m_bDirty = result != R::Opened;
     return true;
@@ -28,6 +38,8 @@ void CRegistryKey::Close()
 }
 
 bool CRegistryKey::GetInt(const char* name, std::uint32_t& value) const { return m_Store.GetInt(name, value); }
+
+bool CRegistryKey::GetString(const char* name, std::string& value) const { return m_Store.GetString(name, value); }
 
 bool CRegistryKey::SetInt(const char* name, std::uint32_t value)
 {

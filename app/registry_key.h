@@ -17,13 +17,16 @@ class CRegistryKey
     CRegistryKey& operator=(const CRegistryKey&) = delete;
     ~CRegistryKey() { Close(); }
 
-    // Opens or creates the key; false when it cannot be. A damaged store is logged, kept aside
-    // and replaced by an empty one.
+    // Opens or creates the key; false when it cannot be, or when its file is there but cannot be
+    // read (logged; the key stays closed, so nothing is written over the file). A damaged store
+    // is logged, kept aside and replaced by an empty one.
     bool Open();
     // Writes back what changed and closes the key.
     void Close();
 
     bool GetInt(const char* name, std::uint32_t& value) const;
+    // False (value unchanged) when the name is absent.
+    bool GetString(const char* name, std::string& value) const;
     bool SetInt(const char* name, std::uint32_t value);
     bool SetDefaultString(const std::string& value);
 

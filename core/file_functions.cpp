@@ -1,6 +1,7 @@
 #include "core/file_functions.h"
 #include "platform/ascii.h"
 
+#include "core/debug_log.h"
 #include "core/split_string.h"
 #include "platform/find_file.h"
 #include "platform/host_paths.h"
@@ -41,6 +42,18 @@ std::string GetExeFolder()
 std::string GetUserFolder() { return g_UserFolder.empty() ? GetExeFolder() : g_UserFolder; }
 
 void SetUserFolder(const std::string& folder) { g_UserFolder = folder; }
+
+std::FILE* OpenFileForReading(const std::string& path)
+{
+    plat::ReadRefusal refusal = plat::ReadRefusal::None;
+    std::FILE* f = plat::OpenFile(path, "rb", &refusal);
+    if (refusal == plat::ReadRefusal::NotRegular)
+        CDebugLog::Instance()->Print(1, "Error: \"%s\" is not a regular file; it is not read.", path.c_str());
+    else if (refusal == plat::ReadRefusal::TooLarge)
+        CDebugLog::Instance()->Print(1, "Error: \"%s\" is larger than %u MB; it is not read.", path.c_str(),
+                                     static_cast<unsigned>(plat::kMaxReadFileSize >> 20));
+    return f;
+}
 
 bool PathExists(const std::string& path)
 {

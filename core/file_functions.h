@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
 #include <string>
 
 // The executable's folder, ending in '\' ("Z:\": the host folder is mapped by the platform).
@@ -14,6 +15,10 @@ std::string GetUserFolder();
 void SetUserFolder(const std::string& folder);
 
 bool PathExists(const std::string& path);
+// Opens a file to be read whole: only a regular file of at most 64 MB, so a named pipe or a
+// device put in a file's place neither blocks nor exhausts memory. A file that exists but is
+// refused for that is logged at level 1; null when it is refused, missing or unreadable.
+std::FILE* OpenFileForReading(const std::string& path);
 // `fileName` made absolute: against the folder of `base` (a base with a '.' names a file), or
 // without a base against the executable's folder unless it already has a drive.
 std::string MakeFullPath(const std::string& fileName, const char* base = nullptr);

@@ -1,4 +1,6 @@
 #include "core/group_file.h"
+
+#include <cstdint>
 #include "platform/ascii.h"
 
 #include "core/debug_log.h"
@@ -100,7 +102,8 @@ bool CGroupFile::Open(const std::string& fileName)
 {
     Close();
     m_FileName = MakeFullPath(fileName);
-    m_pFile = plat::OpenFile(m_FileName, "rb");
+    // The pack is read in parts, so it may be larger than a file read whole.
+    m_pFile = plat::OpenFile(m_FileName, "rb", nullptr, UINT64_MAX);
     if (!m_pFile)
     {
         CDebugLog::Instance()->Print(1, "Failed to open group file %s.", m_FileName.c_str());

@@ -23,11 +23,12 @@ bool CXmlCache::MakeKey(const std::string& path, std::string& normalised, std::u
     return true;
 }
 
-enXml* CXmlCache::LoadLoose(const std::string& normalised)
+enXml* CXmlCache::LoadLoose(const std::string& normalised, bool& present)
 {
-    if (!PathExists(normalised))
+    present = PathExists(normalised);
+    if (!present)
         return nullptr;
-    std::FILE* f = plat::OpenFile(normalised, "rb");
+    std::FILE* f = OpenFileForReading(normalised);
     if (!f)
         return nullptr;
     std::vector<std::uint8_t> bytes;
@@ -60,10 +61,17 @@ const enXml* CXmlCache::Load(const std::string& path)
             return it->second.m_pTree.get();
 
     CDebugLog::Instance()->Print(4, "XML Cache miss with %s", normalised.c_str());
-    // A loose file overrides the pack; one that does not decode falls back to the pack's copy.
-    std::unique_ptr<enXml> tree(LoadLoose(normalised));
+    // A loose file overrides the pack; one that does not decode falls back to the pack's copy,
+    // said once per file, so an edit that broke it does not go unnoticed.
+    bool loosePresent = false;
+    std::unique_ptr<enXml> tree(LoadLoose(normalised, loosePresent));
     if (!tree)
+    {
         tree.reset(LoadPacked(normalised));
+        if (tree && loosePresent && m_RefusedLoose.insert(normalised).second)
+            CDebugLog::Instance()->Print(1, "Error: the loose file \"%s\" could not be decoded; the pack's copy is used.",
+                                         normalised.c_str());
+    }
     if (!tree)
     {
         CDebugLog::Instance()->Print(1, "Failed to load XML: %s", path.c_str());

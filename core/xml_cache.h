@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -41,9 +42,11 @@ class CXmlCache : public tmSingleton<CXmlCache>
     static bool MakeKey(const std::string& path, std::string& normalised, std::uint32_t& key);
 
   private:
-    static enXml* LoadLoose(const std::string& normalised);
+    // Null when the loose file is missing or does not decode; `present` tells which.
+    static enXml* LoadLoose(const std::string& normalised, bool& present);
     static enXml* LoadPacked(const std::string& normalised);
 
     std::multimap<std::uint32_t, tEntry> m_Entries;
     std::vector<std::unique_ptr<enXml>> m_Retired;
+    std::set<std::string> m_RefusedLoose; // loose files already reported as not decoding
 };

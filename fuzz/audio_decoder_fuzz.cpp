@@ -5,13 +5,7 @@
 
 #include <cstdlib>
 
-// The system's Vorbis decoding leaks its stream header on some damaged Ogg files (inside the
-// library, after it has refused the file); that is theirs to fix and is not reported here.
-extern "C" const char* __lsan_default_suppressions()
-{
-    return "leak:vorbis_info_init\n";
-}
-
+// The library's own leak on damaged Ogg files is left out of the report by the platform layer.
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     plat::PcmData pcm;

@@ -1,10 +1,14 @@
 // Writing a whole file so that a failure never leaves it half written: the bytes go to a
-// temporary file beside the target, are flushed to the disk, and the temporary file is renamed
-// over the target. On any failure the temporary file is removed and the old file stays whole.
+// temporary file beside the target ("NAME.tmp-XXXXXX"), are flushed to the disk, the temporary
+// file is renamed over the target and the folder is flushed, so the new name survives a power
+// cut. On any failure the temporary file is removed and the old file stays whole. Also the other
+// two halves of keeping a file safe: moving a file that could not be read out of the way of the
+// next save, and removing the temporary files a killed save left behind.
 #pragma once
 
 #include <cstddef>
 #include <string>
+#include <vector>
 
 namespace plat
 {
@@ -13,5 +17,16 @@ namespace plat
 bool WriteFileAtomically(const std::string& enginePath, const void* data, std::size_t size);
 // The same on a host path (the data tools work on host paths).
 bool WriteHostFileAtomically(const std::string& hostPath, const void* data, std::size_t size);
+
+// Moves a file aside to "NAME.bad", or to "NAME.bad.1", "NAME.bad.2", ... when earlier copies
+// stand there, so no kept copy is ever replaced. Returns the suffix it was kept under (".bad",
+// ".bad.1"), "" when it could not be moved.
+std::string KeepHostFileAside(const std::string& hostPath);
+std::string KeepFileAside(const std::string& enginePath);
+
+// Removes the temporary files of unfinished saves ("NAME.tmp-XXXXXX", regular files only) from
+// a host folder; returns their names. Run at start-up, before anything is saved.
+std::vector<std::string> RemoveStaleTemporaryFiles(const std::string& hostFolder);
+std::vector<std::string> RemoveStaleTemporaryFilesIn(const std::string& engineFolder);
 
 } // namespace plat

@@ -1,11 +1,26 @@
 #include "platform/audio_decoder.h"
 
+#include "platform/host_paths.h"
+#include "platform/third_party_leaks.h"
+
 #include <sndfile.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <vector>
+
+#ifdef ZEPHON_LEAK_CHECKER
+// libsndfile's Ogg reader leaves the Vorbis decoder's header state behind (about 5.7 KB) when it
+// refuses a damaged Ogg file: the allocation is made and lost inside the library, after it has
+// refused the file, with nothing handed back to free. Only that allocation is left out of the
+// leak report; everything the decoder hands us is freed on every path.
+extern "C" const char* __lsan_default_suppressions()
+{
+    return "leak:vorbis_info_init\n";
+}
+#endif
 
 namespace plat
 {
@@ -130,7 +145,8 @@ class FileRangeStream : public StreamSource
 
     bool Open(const std::string& hostPath, std::uint64_t offset, std::uint64_t length)
     {
-        m_Range.file = std::fopen(hostPath.c_str(), "rb");
+        // Regular files only (a named pipe would block); a stream is read in parts, so any length.
+        m_Range.file = OpenHostFileForReading(hostPath, nullptr, UINT64_MAX);
         if (!m_Range.file || fseeko(m_Range.file, 0, SEEK_END) != 0)
             return false;
         const sf_count_t fileLength = ftello(m_Range.file);
@@ -169,9 +185,21 @@ class FileRangeStream : public StreamSource
 
 bool DecodeAudioFile(const std::string& hostPath, PcmData& out)
 {
+    // Read through our own opening, so a named pipe or a device is refused rather than waited on.
+    ByteRange range;
+    range.file = OpenHostFileForReading(hostPath);
+    if (!range.file)
+        return false;
+    if (fseeko(range.file, 0, SEEK_END) != 0 || (range.length = ftello(range.file)) < 0)
+    {
+        std::fclose(range.file);
+        return false;
+    }
     SF_INFO info{};
-    SNDFILE* file = sf_open(hostPath.c_str(), SFM_READ, &info);
-    return DecodeWhole(file, info, out);
+    SNDFILE* file = sf_open_virtual(&g_RangeIo, SFM_READ, &info, &range);
+    const bool ok = DecodeWhole(file, info, out);
+    std::fclose(range.file);
+    return ok;
 }
 
 bool DecodeAudioMemory(const void* data, std::size_t size, PcmData& out)

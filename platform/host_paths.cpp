@@ -10,6 +10,7 @@
 #include <vector>
 
 #include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -261,11 +262,46 @@ bool StatPath(const std::string& enginePath, FileInfo& info)
     return true;
 }
 
-std::FILE* OpenFile(const std::string& enginePath, const char* mode)
+std::FILE* OpenHostFileForReading(const std::string& hostPath, ReadRefusal* refusal, std::uint64_t maxSize)
 {
+    if (refusal)
+        *refusal = ReadRefusal::None;
+    // Without O_NONBLOCK, opening a named pipe would wait for a writer.
+    const int fd = open(hostPath.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return nullptr;
+    struct stat st;
+    ReadRefusal why = ReadRefusal::None;
+    if (fstat(fd, &st) != 0)
+        why = ReadRefusal::NotRegular;
+    else if (!S_ISREG(st.st_mode))
+        why = ReadRefusal::NotRegular;
+    else if (std::uint64_t(st.st_size) > maxSize)
+        why = ReadRefusal::TooLarge;
+    if (why == ReadRefusal::None)
+    {
+        const int flags = fcntl(fd, F_GETFL);
+        if (flags >= 0 && fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) == 0)
+            if (std::FILE* f = fdopen(fd, "rb"))
+                return f;
+    }
+    close(fd);
+    if (refusal)
+        *refusal = why;
+    errno = why == ReadRefusal::TooLarge ? EFBIG : why == ReadRefusal::NotRegular ? EINVAL : errno;
+    return nullptr;
+}
+
+std::FILE* OpenFile(const std::string& enginePath, const char* mode, ReadRefusal* refusal, std::uint64_t maxSize)
+{
+    if (refusal)
+        *refusal = ReadRefusal::None;
     std::string host;
     if (!ToHostPath(enginePath, host))
         return nullptr;
+    const std::string_view m(mode);
+    if (!m.empty() && m[0] == 'r' && m.find('+') == std::string_view::npos)
+        return OpenHostFileForReading(host, refusal, maxSize);
     return std::fopen(host.c_str(), mode);
 }
 

@@ -42,8 +42,25 @@ struct FileInfo
 };
 
 bool StatPath(const std::string& enginePath, FileInfo& info);
-// Opens a file with fopen modes ("rb", "wb", "ab").
-std::FILE* OpenFile(const std::string& enginePath, const char* mode);
+
+// The largest file the program reads whole; nothing it reads comes near it.
+constexpr std::uint64_t kMaxReadFileSize = std::uint64_t(64) << 20;
+// Why a file that exists was not opened for reading.
+enum class ReadRefusal
+{
+    None,
+    NotRegular, // a folder, a named pipe, a device
+    TooLarge,   // more than kMaxReadFileSize bytes
+};
+// Opens a host file for reading ("rb") when it is a regular file of at most kMaxReadFileSize
+// bytes; never blocks on a named pipe or a device. Null on any failure, with the refusal (None
+// when the file is missing or cannot be opened).
+std::FILE* OpenHostFileForReading(const std::string& hostPath, ReadRefusal* refusal = nullptr,
+                                  std::uint64_t maxSize = kMaxReadFileSize);
+// Opens a file with fopen modes ("rb", "wb", "ab"); a mode that only reads opens as
+// OpenHostFileForReading does (with `maxSize`: a file read in parts, such as the pack, may be larger).
+std::FILE* OpenFile(const std::string& enginePath, const char* mode, ReadRefusal* refusal = nullptr,
+                    std::uint64_t maxSize = kMaxReadFileSize);
 // Creates one folder; true when it was created or already is a folder.
 bool MakeFolder(const std::string& enginePath);
 bool RemoveFile(const std::string& enginePath);

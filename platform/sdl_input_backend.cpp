@@ -6,6 +6,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 
@@ -260,6 +261,7 @@ class SdlInputBackend final : public InputBackend
             if (d.cooperation.exclusive)
                 SDL_SetRelativeMouseMode(SDL_TRUE);
             m_DeltaX = m_DeltaY = m_Wheel = 0; // movement while lost is not reported
+            m_ButtonsWentDown.fill(false);
         }
         if (device == InputDeviceKind::Joystick && (!m_Joystick || !SDL_JoystickGetAttached(m_Joystick)))
         {
@@ -274,14 +276,18 @@ class SdlInputBackend final : public InputBackend
     bool ReadKeyboard(KeyboardState& state) override
     {
         if (!m_Keyboard.open || !Usable(m_Keyboard))
+        {
+            m_KeysWentDown.fill(false);
             return false;
+        }
         int count = 0;
         const Uint8* keys = SDL_GetKeyboardState(&count);
         state.fill(0);
         const ScanTables& t = Tables();
         for (int sc = 0; sc < count && sc < SDL_NUM_SCANCODES; ++sc)
-            if (keys[sc] && t.toDik[sc])
+            if ((keys[sc] || m_KeysWentDown[sc]) && t.toDik[sc])
                 state[t.toDik[sc]] = 0x80;
+        m_KeysWentDown.fill(false);
         return true;
     }
 
@@ -290,6 +296,7 @@ class SdlInputBackend final : public InputBackend
         if (!m_Mouse.open || !Usable(m_Mouse))
         {
             m_DeltaX = m_DeltaY = m_Wheel = 0;
+            m_ButtonsWentDown.fill(false);
             return false;
         }
         state = MouseState{};
@@ -304,6 +311,10 @@ class SdlInputBackend final : public InputBackend
             if (index >= 0 && (buttons & SDL_BUTTON(b)))
                 state.rgbButtons[index] = 0x80;
         }
+        for (int index = 0; index < 8; ++index)
+            if (m_ButtonsWentDown[index])
+                state.rgbButtons[index] = 0x80;
+        m_ButtonsWentDown.fill(false);
         return true;
     }
 
@@ -401,11 +412,25 @@ class SdlInputBackend final : public InputBackend
     }
 
     // Sees every event as it enters SDL's queue, before the window takes it: the movement and
-    // the wheel since the last read add up here.
+    // the wheel since the last read add up here, and a key or button that went down is
+    // remembered until the next read, so a press and release that both fall between two reads
+    // (a quick click, a touchpad tap) still read as down once and as up in the read after.
     static int Watch(void* self, SDL_Event* event)
     {
         auto* backend = static_cast<SdlInputBackend*>(self);
-        if (event->type == SDL_MOUSEMOTION)
+        if (event->type == SDL_KEYDOWN)
+        {
+            const int sc = event->key.keysym.scancode;
+            if (sc >= 0 && sc < SDL_NUM_SCANCODES)
+                backend->m_KeysWentDown[sc] = true;
+        }
+        else if (event->type == SDL_MOUSEBUTTONDOWN)
+        {
+            const int index = DirectInputMouseButton(event->button.button);
+            if (index >= 0 && index < 8)
+                backend->m_ButtonsWentDown[index] = true;
+        }
+        else if (event->type == SDL_MOUSEMOTION)
         {
             backend->m_DeltaX += event->motion.xrel;
             backend->m_DeltaY += event->motion.yrel;
@@ -423,6 +448,8 @@ class SdlInputBackend final : public InputBackend
     Device m_Keyboard, m_Mouse, m_JoystickSlot;
     SDL_Joystick* m_Joystick = nullptr;
     std::int32_t m_DeltaX = 0, m_DeltaY = 0, m_Wheel = 0;
+    std::array<bool, SDL_NUM_SCANCODES> m_KeysWentDown{}; // by SDL scancode, since the last read
+    std::array<bool, 8> m_ButtonsWentDown{};              // by button index, since the last read
 };
 
 } // namespace

@@ -1,10 +1,11 @@
 #include "platform/settings_store.h"
 
 #include "platform/atomic_file.h"
+#include "platform/host_paths.h"
 
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <sstream>
 
 #include <sys/stat.h>
@@ -72,17 +73,36 @@ std::string UserDataRootHost()
 SettingsStore::OpenResult SettingsStore::Open(const std::string& hostFolder)
 {
     m_FilePath.clear();
+    m_LockedPath.clear();
+    m_KeptAs.clear();
     m_Values.clear();
     if (hostFolder.empty() || !MakeFolders(hostFolder))
         return OpenResult::Failed;
     m_FilePath = hostFolder + "/" + kFileName;
 
-    std::ifstream in(m_FilePath, std::ios::binary);
-    if (!in)
-        return OpenResult::Created;
+    ReadRefusal refusal = ReadRefusal::None;
+    std::FILE* file = OpenHostFileForReading(m_FilePath, &refusal);
+    if (!file)
+    {
+        struct stat st;
+        if (refusal == ReadRefusal::None && lstat(m_FilePath.c_str(), &st) != 0 && errno == ENOENT)
+            return OpenResult::Created;
+        // There but not readable (no permission, not a regular file): never written over.
+        m_LockedPath = m_FilePath;
+        m_FilePath.clear();
+        return OpenResult::Unreadable;
+    }
+    std::string text;
+    char chunk[4096];
+    for (std::size_t n; (n = std::fread(chunk, 1, sizeof chunk, file)) > 0;)
+        text.append(chunk, n);
+    const bool readFailed = std::ferror(file) != 0;
+    std::fclose(file);
+
     std::map<std::string, std::string> values;
-    bool damaged = false;
-    for (std::string line; std::getline(in, line);)
+    bool damaged = readFailed;
+    std::istringstream in(text);
+    for (std::string line; !damaged && std::getline(in, line);)
     {
         if (!line.empty() && line.back() == '\r')
             line.pop_back();
@@ -97,13 +117,10 @@ SettingsStore::OpenResult SettingsStore::Open(const std::string& hostFolder)
         }
         values.emplace(name, line.substr(eq + 1)); // a repeated name keeps the first
     }
-    if (in.bad())
-        damaged = true;
-    in.close();
     if (damaged)
     {
         // Keep the damaged file for a look rather than overwriting it at the next save.
-        std::rename(m_FilePath.c_str(), (m_FilePath + ".bad").c_str());
+        m_KeptAs = KeepHostFileAside(m_FilePath);
         return OpenResult::Damaged;
     }
     m_Values = std::move(values);

@@ -24,14 +24,19 @@ class SettingsStore
     {
         Opened,   // the file was read
         Created,  // there was none: the store starts empty
-        Damaged,  // the file could not be read whole: it was moved aside (".bad"), the store starts empty
-        Failed,   // the folder cannot be made: nothing can be read or kept
+        Damaged,    // the file could not be read whole: it was moved aside (KeptAs), the store starts empty
+        Unreadable, // the file is there but cannot be opened (no permission, not a regular file): the
+                    // store is not open, so nothing is written over the file
+        Failed,     // the folder cannot be made: nothing can be read or kept
     };
 
     // Opens the store in `hostFolder` (created when missing), reading its file.
     OpenResult Open(const std::string& hostFolder);
     bool IsOpen() const { return !m_FilePath.empty(); }
-    const std::string& FilePath() const { return m_FilePath; }
+    const std::string& FilePath() const { return m_FilePath.empty() ? m_LockedPath : m_FilePath; }
+    // After Damaged: the suffix the damaged file was kept under (".bad", ".bad.1", ...), "" when
+    // it could not be moved.
+    const std::string& KeptAs() const { return m_KeptAs; }
 
     // False (value unchanged) when the name is absent or does not hold a 32-bit number.
     bool GetInt(const std::string& name, std::uint32_t& value) const;
@@ -44,6 +49,8 @@ class SettingsStore
 
   private:
     std::string m_FilePath;
+    std::string m_LockedPath; // the unreadable file of the last Open
+    std::string m_KeptAs;
     std::map<std::string, std::string> m_Values;
 };
 

@@ -6,6 +6,8 @@
 
 #include <SDL.h>
 
+#include <algorithm>
+
 #include <utility>
 
 namespace plat
@@ -278,6 +280,14 @@ bool Window::GetCursorClientPosition(int& x, int& y) const
     }
     if (!m_Native)
         return false;
+    if (m_PointerLeft && m_PointerSeen)
+    {
+        // Gone out of the window: it stays where it left, on the client area.
+        const Rect client = GetClientRect();
+        x = std::clamp(m_LastPointerX, 0, std::max(client.Width() - 1, 0));
+        y = std::clamp(m_LastPointerY, 0, std::max(client.Height() - 1, 0));
+        return true;
+    }
     // Inside the window its own mouse position, which follows the window's motion events. At
     // the edge and outside, where that position stops, the desktop position minus the client
     // area's (the system's idea of the desktop position may lag behind the window's events).
@@ -310,7 +320,7 @@ Rect Window::GetPictureRect() const
 bool Window::IsCursorOverPicture() const
 {
     int x = 0, y = 0;
-    if (!GetCursorClientPosition(x, y))
+    if ((!m_Detached && m_PointerLeft) || !GetCursorClientPosition(x, y))
         return false;
     Rect picture = GetPictureRect();
     return x >= picture.left && x < picture.right && y >= picture.top && y < picture.bottom;
@@ -360,7 +370,11 @@ void Window::Translate(const Event& event)
             Push(wm::Paint);
             break;
         case SDL_WINDOWEVENT_ENTER:
+            m_PointerLeft = false;
             Push(wm::SetCursor);
+            break;
+        case SDL_WINDOWEVENT_LEAVE:
+            m_PointerLeft = true;
             break;
         case SDL_WINDOWEVENT_FOCUS_GAINED:
             Push(wm::Activate, wm::ActivateActive);
@@ -421,7 +435,12 @@ void Window::Translate(const Event& event)
     case SDL_MOUSEBUTTONUP:
     {
         if (e.type == SDL_MOUSEMOTION)
+        {
+            m_LastPointerX = e.motion.x;
+            m_LastPointerY = e.motion.y;
+            m_PointerSeen = true;
             Push(wm::SetCursor); // the frame decides the system pointer's shape here
+        }
         int x = e.type == SDL_MOUSEMOTION ? e.motion.x : e.button.x;
         int y = e.type == SDL_MOUSEMOTION ? e.motion.y : e.button.y;
         Rect client = GetClientRect();
@@ -543,6 +562,25 @@ void Window::SimulateMouseWheel(int notches)
     event.type = SDL_MOUSEWHEEL;
     event.wheel.y = notches;
     event.wheel.direction = SDL_MOUSEWHEEL_NORMAL;
+    SDL_PushEvent(&event);
+}
+
+void Window::SimulateMouseButton(int button, bool down)
+{
+    SDL_Event event{};
+    event.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+    event.button.button = static_cast<Uint8>(button);
+    event.button.state = down ? SDL_PRESSED : SDL_RELEASED;
+    event.button.clicks = 1;
+    SDL_PushEvent(&event);
+}
+
+void Window::SimulatePointerCrossing(bool enter)
+{
+    SDL_Event event{};
+    event.type = SDL_WINDOWEVENT;
+    event.window.event = enter ? SDL_WINDOWEVENT_ENTER : SDL_WINDOWEVENT_LEAVE;
+    event.window.windowID = m_Native ? SDL_GetWindowID(Sdl(m_Native)) : 0;
     SDL_PushEvent(&event);
 }
 

@@ -65,9 +65,11 @@ class Window
     // The back buffer's size, so that mouse positions are reported in its pixels.
     void SetBackBufferSize(int width, int height);
 
-    // The system pointer relative to the client area's top-left corner, in window pixels. Also
-    // while the pointer is outside the window: its desktop position minus the client area's, so
-    // the values run below 0 and past the client size there. False without a window.
+    // The system pointer relative to the client area's top-left corner, in window pixels. At the
+    // window's edge, while it still has the pointer, the desktop position minus the client
+    // area's. Once the pointer has left the window, the last position it had there, kept on the
+    // client area: it stays where the pointer left until it comes back. A detached window
+    // answers its desktop position minus its own, inside or not. False without a window.
     bool GetCursorClientPosition(int& x, int& y) const;
     // The part of the client area the back buffer is shown in (scaled, aspect kept, centred).
     Rect GetPictureRect() const;
@@ -106,6 +108,10 @@ class Window
     void SimulateText(const std::string& utf8);
     void SimulateMouseMove(int x, int y); // window pixels
     void SimulateMouseWheel(int notches); // positive away from the user
+    // A mouse button going down or up: 1 left, 2 middle, 3 right, as the window system numbers them.
+    void SimulateMouseButton(int button, bool down);
+    // The pointer entering or leaving the window.
+    void SimulatePointerCrossing(bool enter);
 
     // Platform-internal: an SDL event taken by someone else (a modal dialog's own loop) that
     // still belongs in this window's queue.
@@ -139,6 +145,9 @@ class Window
     int m_BackBufferWidth = 0, m_BackBufferHeight = 0;
     bool m_SystemCursorShown = true;
     int m_DetachedCursorX = 0, m_DetachedCursorY = 0; // desktop position, detached windows
+    bool m_PointerLeft = false;                       // the pointer left the window and is not back
+    bool m_PointerSeen = false;                       // a motion over the window was seen
+    int m_LastPointerX = 0, m_LastPointerY = 0;       // window pixels of the last motion
     std::deque<WindowMessage> m_Pending;
     Procedure m_Procedure;
 };

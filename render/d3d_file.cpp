@@ -1,5 +1,6 @@
 #include "render/d3d_file.h"
 
+#include "core/file_functions.h"
 #include "core/debug_log.h"
 #include "platform/host_paths.h"
 
@@ -10,7 +11,7 @@ CD3DFile::CD3DFile() : CD3DFrame("CD3DFile_Root") {}
 
 gfx::Result CD3DFile::Create(gfx::Device* device, const std::string& path)
 {
-    std::FILE* f = plat::OpenFile(path, "rb");
+    std::FILE* f = OpenFileForReading(path);
     if (!f)
     {
         m_strLoadError = "cannot open the file";

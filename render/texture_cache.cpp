@@ -32,7 +32,7 @@ bool ReadLooseFile(const std::string& path, std::vector<std::uint8_t>& bytes)
     bytes.clear();
     if (!PathExists(path))
         return false;
-    std::FILE* f = plat::OpenFile(path, "rb");
+    std::FILE* f = OpenFileForReading(path);
     if (!f)
         return false;
     std::uint8_t chunk[65536];

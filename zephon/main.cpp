@@ -2,6 +2,7 @@
 // created, makes its window and device, takes the second pass, runs its loop until the window
 // closes, and is deleted.
 #include "app/command_line.h"
+#include "core/group_file.h"
 #include "zephon/my_d3d_application.h"
 
 #include <string>
@@ -19,7 +20,14 @@ int main(int argc, char** argv)
         return 1;
 
     int exitCode = 0;
-    if (app->Create() < 0)
+    if (!CGroupFile::Instance()->IsOpen())
+    {
+        // Without its pack the game has nothing to show: the failed start-up's message, and the
+        // run ends as a failure before any window opens or anything is written.
+        app->DisplayErrorMsg(D3DAPP_E_MEDIA_NOT_FOUND, MSG_FATAL);
+        exitCode = 1;
+    }
+    else if (app->Create() < 0)
     {
         // The message is shown. Nothing was chosen and nothing runs: the teardown writes back
         // only what was read, and the run ends as a failure.

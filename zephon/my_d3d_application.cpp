@@ -350,8 +350,32 @@ gfx::Result CMyD3DApplication::FinalCleanup()
     return 0;
 }
 
+std::string CMyD3DApplication::StatisticsUrl(const std::string& host)
+{
+    if (host.empty() || host.size() > 253)
+        return {};
+    for (const char c : host)
+    {
+        const bool allowed = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '.' ||
+                             c == '-' || c == ':' || c == '[' || c == ']';
+        if (!allowed)
+            return {};
+    }
+    return "https://" + host + kStatisticsPath;
+}
+
 void CMyD3DApplication::OpenStatisticsPage()
 {
     CFrontendManager::Instance(); // made sure to exist
-    OpenURL(kStatisticsUrl);
+    const std::string url = StatisticsUrl(m_sStatisticsHost);
+    if (url.empty())
+    {
+        // No page of ours to show: a placeholder host would greet every close with an error page.
+        CDebugLog::Instance()->Print(1, m_sStatisticsHost.empty()
+                                            ? "The statistics page is not opened: settings.ini sets no %s."
+                                            : "The statistics page is not opened: the %s of settings.ini is no host name.",
+                                     kStatisticsHostSetting);
+        return;
+    }
+    OpenURL(url);
 }

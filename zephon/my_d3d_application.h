@@ -14,8 +14,13 @@
 class CMyD3DApplication : public tmSingletonGD<CMyD3DApplication, CD3DApplication>
 {
   public:
-    // The page the close opens in the browser.
-    static constexpr const char* kStatisticsUrl = "https://www.tarvikgames.example/stats/zephonpuzzle.html";
+    // The setting of settings.ini that names the host of the statistics page the close opens;
+    // without it the close opens nothing.
+    static constexpr const char* kStatisticsHostSetting = "StatisticsHost";
+    static constexpr const char* kStatisticsPath = "/stats/zephonpuzzle.html";
+    // The statistics page's address on `host` (a host name or address, with an optional port);
+    // "" when the host is empty or holds anything else.
+    static std::string StatisticsUrl(const std::string& host);
 
     CMyD3DApplication();
     ~CMyD3DApplication() override;
@@ -64,4 +69,5 @@ class CMyD3DApplication : public tmSingletonGD<CMyD3DApplication, CD3DApplicatio
     bool m_bSettingsRequested = false; // F2 pressed: the device settings open before the next step
     int m_iTickCounter = 0;    // steps since the last "--- Game second mark ---"
     bool m_bFirstFrame = true; // Render clears the target only on the run's first frame
+    std::string m_sStatisticsHost; // from settings.ini; empty: the close opens no page
 };

@@ -12,6 +12,7 @@
 #include "core/split_string.h"
 #include "entities/scene_manager.h"
 #include "game/progress/game_game_manager.h"
+#include "game/progress/user_file.h"
 #include "platform/host_paths.h"
 #include "platform/settings_store.h"
 
@@ -67,6 +68,7 @@ void CMyD3DApplication::CreateUserFolder()
 
 void CMyD3DApplication::ReadSettings()
 {
+    RemoveUnfinishedSaves(); // before anything is read or written
     CRegistryKey key;
     if (key.Open())
     {
@@ -81,6 +83,7 @@ void CMyD3DApplication::ReadSettings()
         key.SetDefaultString(plat::ExecutablePathHost());
         std::uint32_t finished = 0;
         ReadIntRegKey(&key, "GameFinished", &finished, 0);
+        key.GetString(kStatisticsHostSetting, m_sStatisticsHost);
         key.Close(); // before the game manager writes the flag back into the key itself
         GetGameManager()->SetGameFinished(finished != 0);
     }
@@ -128,14 +131,23 @@ void CMyD3DApplication::ParseCommandLine(const std::vector<std::string>& words)
 
 gfx::Result CMyD3DApplication::SelectDevice()
 {
-    if (!m_bWindowed && ToggleFullscreen() < 0)
+    const bool openedInFullScreen = !m_bWindowed;
+    if (openedInFullScreen && ToggleFullscreen() < 0)
     {
         DisplayErrorMsg(D3DAPP_E_RESET_FAILED, MSG_FATAL);
         return gfx::result::Fail;
     }
     CD3DSettingsDialog dialog(&m_d3dEnumeration, m_d3dSettings);
     if (dialog.ShowDialog(m_hWnd) != 1)
+    {
+        // Cancelled: the game goes back to the mode the dialog was opened in.
+        if (openedInFullScreen && m_bWindowed && ToggleFullscreen() < 0)
+        {
+            DisplayErrorMsg(D3DAPP_E_RESET_FAILED, MSG_FATAL);
+            return gfx::result::Fail;
+        }
         return 0;
+    }
 
     // The device is reset, never re-created, whatever was chosen.
     m_d3dSettings = dialog.GetSettings();

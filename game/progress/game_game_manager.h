@@ -111,6 +111,8 @@ class gaGameManager : public tmSingletonGD<gaGameManager, enGameManager>
     void HandleReplayLastEpisode();
     // Puts `profile` at the front in place of the first profile of its name; keeps five.
     void InsertProfile(enXml* profile);
+    // Puts `profile` at the front, removing none of its name; keeps five.
+    void PushProfileFront(enXml* profile);
 };
 
 // The one game manager, made on first use.

@@ -145,6 +145,11 @@ void gaGameManager::InsertProfile(enXml* profile)
     std::string name;
     NameOf(profile, name);
     RemoveNamed(m_Profiles, name);
+    PushProfileFront(profile);
+}
+
+void gaGameManager::PushProfileFront(enXml* profile)
+{
     m_Profiles.insert(m_Profiles.begin(), profile);
     while (m_Profiles.size() > kMaxProfiles)
     {
@@ -161,11 +166,12 @@ void gaGameManager::CreateProfile(const std::string& name)
     profile->SetStringAttribute("Name", name);
     profile->SetIntAttribute("iLevel", 1);
     profile->SetStringAttribute("sTime", Today());
-    // Removed first, so a list that held only this name counts as empty.
+    // Removed first, so a list that held only this name counts as empty; removed once only, so
+    // a list that holds the name twice (an edited file) keeps the second.
     RemoveNamed(m_Profiles, name);
     if (m_Profiles.empty())
         m_sLastActiveProfile = name;
-    InsertProfile(profile.release());
+    PushProfileFront(profile.release());
 }
 
 bool gaGameManager::RecreateProfile(const std::string& name)

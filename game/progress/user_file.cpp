@@ -3,7 +3,11 @@
 #include "core/debug_log.h"
 #include "core/file_functions.h"
 #include "core/xml_cache.h"
+#include "platform/atomic_file.h"
 #include "platform/host_paths.h"
+#include "platform/settings_store.h"
+
+#include <vector>
 
 namespace
 {
@@ -20,10 +24,10 @@ void KeepAside(const std::string& path, const char* what)
     const std::string stored = StoredXmlPath(path);
     if (!PathExists(stored))
         return; // missing, not refused: the first save writes a new one
-    const bool kept = plat::RenameFile(stored, stored + ".bad");
+    const std::string suffix = plat::KeepFileAside(stored);
     CXmlCache::Instance()->Remove(path);
-    CDebugLog::Instance()->Print(1, "Error: the %s file \"%s\" could not be read; %s.", what, stored.c_str(),
-                                 kept ? "it was kept as .bad" : "it could not be moved aside");
+    CDebugLog::Instance()->Print(1, "Error: the %s file \"%s\" could not be read; %s%s.", what, stored.c_str(),
+                                 suffix.empty() ? "it could not be moved aside" : "it was kept as ", suffix.c_str());
 }
 
 } // namespace
@@ -41,9 +45,25 @@ bool ReadUserFile(const std::string& relative, const char* what,
     const std::string exeFile = GetExeFolder() + relative;
     if (read(userFile))
         return true;
-    // Without a per-user folder both names are the executable folder's file, which the program
-    // never writes: it is left where it is.
-    if (!SameFile(StoredXmlPath(userFile), StoredXmlPath(exeFile)))
-        KeepAside(userFile, what);
+    // The file the program writes is kept aside wherever it lives: without a per-user folder
+    // that is the executable folder's own, and there is nothing else to read.
+    KeepAside(userFile, what);
+    if (SameFile(StoredXmlPath(userFile), StoredXmlPath(exeFile)))
+        return false;
     return read(exeFile);
+}
+
+void RemoveUnfinishedSaves()
+{
+    const auto log = [](const std::string& folder, const std::vector<std::string>& names)
+    {
+        for (const std::string& name : names)
+            CDebugLog::Instance()->Print(2, "Removed \"%s\" in \"%s\", left by a save that did not finish.",
+                                         name.c_str(), folder.c_str());
+    };
+    const std::string user = GetUserFolder();
+    for (const std::string& folder : {user, user + "\\Profiles", user + "\\HighScores"})
+        log(folder, plat::RemoveStaleTemporaryFilesIn(folder));
+    const std::string settings = plat::SettingsFolderHost();
+    log(settings, plat::RemoveStaleTemporaryFiles(settings));
 }

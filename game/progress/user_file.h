@@ -1,7 +1,8 @@
 // The game's own files in the per-user folder (profiles, high scores): read from there, else
-// from the executable's folder (which the program never writes); a per-user file that exists
-// but is refused is moved aside (".bad") before anything can write over it, so a damaged or
-// foreign file is never silently replaced by an empty one.
+// from the executable's folder (which the program never writes while it has a per-user folder);
+// the file the program writes, when it exists but is refused, is moved aside (".bad", then
+// ".bad.1", ...) before anything can write over it, so a damaged or foreign file is never
+// silently replaced by an empty one.
 #pragma once
 
 #include <functional>
@@ -11,7 +12,13 @@
 std::string StoredXmlPath(const std::string& path);
 
 // Tries `read` on the per-user folder + `relative` (such as "\Profiles\Profiles.xml"), then on
-// the executable's folder + `relative`. A per-user file that `read` refused is kept as ".bad"
-// with a level-1 log line naming `what` ("profiles"). True when one of the two was read.
+// the executable's folder + `relative`. A per-user file that `read` refused is kept aside with a
+// level-1 log line naming `what` ("profiles"); without a per-user folder that is the executable
+// folder's file, and nothing else is tried. True when one was read.
 bool ReadUserFile(const std::string& relative, const char* what,
                   const std::function<bool(const std::string& path)>& read);
+
+// Removes the temporary files that saves cut off (a crash, a kill) left beside the per-user
+// files: in the per-user folder (options), its "Profiles" and "HighScores" folders and the
+// settings folder. Each is logged at level 2. Run at start-up, before anything is read or saved.
+void RemoveUnfinishedSaves();

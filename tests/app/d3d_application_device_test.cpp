@@ -142,6 +142,31 @@ TEST_F(DeviceSettingsTest, PresentParametersFollowTheHalfInForce)
     EXPECT_EQ(app.m_d3dpp.FullScreen_PresentationInterval, 0u);
 }
 
+TEST_F(DeviceSettingsTest, AFullScreenModeOfAnotherShapeKeepsThePicturesShape)
+{
+    OneAdapter({Mode(800, 600, 75)});
+    Enumerate();
+    ASSERT_EQ(app.ChooseInitialD3DSettings(), 0);
+    app.m_bWindowed = false;
+    struct Case
+    {
+        std::uint32_t modeWidth, modeHeight, width, height;
+    } cases[] = {
+        {800, 600, 800, 600},     {1024, 768, 1024, 768},  // 4:3 as it is
+        {1280, 1024, 1280, 960},  {1920, 1080, 1440, 1080}, // 5:4 and 16:9: bars, no stretch
+        {2560, 1080, 1440, 1080}, {600, 800, 600, 450},     // very wide, and upright
+    };
+    for (const Case& c : cases)
+    {
+        app.m_d3dSettings.Fullscreen.DisplayMode.Width = c.modeWidth;
+        app.m_d3dSettings.Fullscreen.DisplayMode.Height = c.modeHeight;
+        app.BuildPresentParamsFromSettings();
+        EXPECT_EQ(app.m_d3dpp.BackBufferWidth, c.width) << c.modeWidth << "x" << c.modeHeight;
+        EXPECT_EQ(app.m_d3dpp.BackBufferHeight, c.height) << c.modeWidth << "x" << c.modeHeight;
+        EXPECT_EQ(app.m_d3dSettings.Fullscreen.DisplayMode.Width, c.modeWidth); // the mode itself stays
+    }
+}
+
 TEST_F(DeviceSettingsTest, CreatesTheDeviceAndRunsTheDeviceObjectSteps)
 {
     OneAdapter({Mode(800, 600, 75)}, /*pure=*/true);

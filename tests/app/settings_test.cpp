@@ -143,7 +143,7 @@ TEST_F(SettingsTest, OptionsRoundTripInTheirFixedOrder)
     EXPECT_EQ(up, 200);
 }
 
-TEST_F(SettingsTest, WrongVersionFallsBackAndADamagedFileIsKeptAside)
+TEST_F(SettingsTest, WrongVersionOrDamagedUserFileIsKeptAsideAndTheExecutablesIsRead)
 {
     enXml v2("Whatever");
     v2.SetIntAttribute("Version", 2);
@@ -157,16 +157,20 @@ TEST_F(SettingsTest, WrongVersionFallsBackAndADamagedFileIsKeptAside)
     gaGlobalOptions* o = Options();
     o->Load();
     EXPECT_EQ(o->iMusicVolume, 70);
-    EXPECT_TRUE(exe.Exists("User/Options.lbm")); // refused, not damaged: left where it is
+    // Another version is kept aside like a damaged file, so the close does not write the
+    // defaults over its volumes, bindings and flags.
+    EXPECT_FALSE(exe.Exists("User/Options.lbm"));
+    EXPECT_TRUE(exe.Exists("User/Options.lbm.bad"));
 
     o->iMusicVolume = 1;
     exe.WriteFile("User/Options.lbm", "not a compact binary document");
     CXmlCache::Instance()->Remove("Z:\\User\\Options.xml"); // as at a new start
     o->Load();
     EXPECT_EQ(o->iMusicVolume, 70); // the user file failed; the executable folder's was read
-    EXPECT_TRUE(exe.Exists("User/Options.lbm.bad"));
-    EXPECT_EQ(exe.ReadFile("User/Options.lbm.bad"), "not a compact binary document");
+    EXPECT_TRUE(exe.Exists("User/Options.lbm.bad.1")); // the earlier copy stays
+    EXPECT_EQ(exe.ReadFile("User/Options.lbm.bad.1"), "not a compact binary document");
     EXPECT_NE(Log().find("is damaged"), std::string::npos);
+    EXPECT_TRUE(exe.Exists("Options.lbm")); // the executable folder's own is only read
 }
 
 TEST_F(SettingsTest, TheDebugLogFollowsTheOptionsLevel)

@@ -1,9 +1,15 @@
 #include "core/xml_cache.h"
+#include "core/file_functions.h"
 #include "core/group_file.h"
 #include "core/xml.h"
 #include "tests/support/pack_fixture.h"
 
 #include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include <sys/stat.h>
 
 namespace
 {
@@ -65,6 +71,35 @@ TEST_F(XmlCacheTest, LooseFileThenPackAndBadLooseFallsBack)
     EXPECT_EQ(NameOf("Both.xml"), "loose");
     EXPECT_EQ(NameOf("Damaged.xml"), "packed");
     EXPECT_EQ(NameOf("levels\\only.xml"), "packed");
+
+    // The fallback is said once per file, at the level a player's log keeps.
+    CXmlCache::Instance()->Remove("Damaged.xml");
+    EXPECT_EQ(NameOf("Damaged.xml"), "packed");
+    EXPECT_EQ(log.Count("Error: the loose file \"z:\\damaged.lbm\" could not be decoded; the pack's copy is used."), 1);
+    EXPECT_EQ(log.Count("could not be decoded"), 1);
+}
+
+TEST_F(XmlCacheTest, ALooseFileThatIsNoRegularFileOrTooLargeIsNotRead)
+{
+    // A named pipe would block the reader, a device or a huge file exhaust its memory.
+    ASSERT_EQ(mkfifo((exe.Path() / "Pipe.lbm").c_str(), 0644), 0);
+    std::filesystem::create_directory(exe.Path() / "Folder.lbm");
+    {
+        std::ofstream huge(exe.Path() / "Huge.lbm", std::ios::binary);
+    }
+    std::filesystem::resize_file(exe.Path() / "Huge.lbm", (64u << 20) + 1); // sparse: no disk used
+    Pack({{"Pipe.lbm", LbmFromText(R"(<D Name="packed"/>)")},
+          {"Folder.lbm", LbmFromText(R"(<D Name="packed"/>)")},
+          {"Huge.lbm", LbmFromText(R"(<D Name="packed"/>)")}});
+
+    EXPECT_EQ(NameOf("Pipe.xml"), "packed");
+    EXPECT_EQ(NameOf("Folder.xml"), "packed");
+    EXPECT_EQ(NameOf("Huge.xml"), "packed");
+    EXPECT_EQ(log.Count("Error: \"z:\\pipe.lbm\" is not a regular file; it is not read."), 1);
+    EXPECT_EQ(log.Count("Error: \"z:\\huge.lbm\" is larger than 64 MB; it is not read."), 1);
+    // A device by its own name is refused in the same way.
+    EXPECT_EQ(OpenFileForReading("C:\\dev\\zero"), nullptr);
+    EXPECT_EQ(log.Count("is not a regular file; it is not read."), 3); // the pipe, the folder, the device
 }
 
 TEST_F(XmlCacheTest, MissingDocumentFailsEveryTime)

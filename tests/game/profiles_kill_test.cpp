@@ -1,7 +1,10 @@
 // A save that is cut off never costs the player's progress: a child process saves the profiles
-// in a loop, alternating two lists, and is ended by SIGKILL at spread-out moments; after each
-// kill the file must load and hold one of the two lists whole.
+// and the options in a loop, alternating two lists and two volumes, and is ended by SIGKILL at
+// spread-out moments; after each kill both files must load and hold one of the two whole, and a
+// restart's clean-up leaves no temporary file of the cut-off save behind.
+#include "app/game_global_options.h"
 #include "core/xml_cache.h"
+#include "game/progress/user_file.h"
 #include "tests/game/game_test_fixture.h"
 
 #include <poll.h>
@@ -10,6 +13,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <filesystem>
 #include <thread>
 
 namespace
@@ -28,6 +32,23 @@ void FillList(const char* prefix)
     for (int i = 0; i < gaGameManager::kMaxProfiles; ++i)
         game->SaveProfile(prefix + std::to_string(i));
     game->m_sLastActiveProfile = prefix;
+}
+
+gaGlobalOptions* Options()
+{
+    gaGlobalOptions::Register();
+    return static_cast<gaGlobalOptions*>(enGlobalOptions::Instance());
+}
+
+// The temporary files beside the per-user files.
+std::vector<std::string> Temporaries(const std::filesystem::path& user)
+{
+    std::vector<std::string> found;
+    for (const auto& folder : {user, user / "Profiles"})
+        for (const auto& entry : std::filesystem::directory_iterator(folder))
+            if (entry.path().filename().string().find(".tmp-") != std::string::npos)
+                found.push_back(entry.path().filename().string());
+    return found;
 }
 
 std::vector<std::string> NamesOnFile()
@@ -53,6 +74,9 @@ TEST_F(GameTest, ASaveKilledAtAnyMomentLeavesTheOldListOrTheNewOne)
     const std::vector<std::string> listB = {"b", "b4", "b3", "b2", "b1", "b0"};
     FillList("a");
     ASSERT_TRUE(Game()->SaveProfiles());
+    Options()->iMusicVolume = 10;
+    Options()->Save();
+    int temporariesSeen = 0;
 
     constexpr int kRounds = 30;
     for (int round = 0; round < kRounds; ++round)
@@ -71,6 +95,8 @@ TEST_F(GameTest, ASaveKilledAtAnyMomentLeavesTheOldListOrTheNewOne)
                 FillList(n % 2 ? "a" : "b");
                 if (!Game()->SaveProfiles())
                     _exit(3);
+                Options()->iMusicVolume = n % 2 ? 10 : 20;
+                Options()->Save();
                 const char byte = 1;
                 if (write(ready[1], &byte, 1) != 1)
                     _exit(4);
@@ -89,7 +115,18 @@ TEST_F(GameTest, ASaveKilledAtAnyMomentLeavesTheOldListOrTheNewOne)
         ASSERT_TRUE(started) << "the saving child never finished a save";
         ASSERT_TRUE(WIFSIGNALED(status)) << "the child stopped by itself with " << WEXITSTATUS(status);
 
+        // The restart: unfinished saves are cleared away first, then everything loads whole.
+        temporariesSeen += static_cast<int>(Temporaries(exe.Path() / "User").size());
+        RemoveUnfinishedSaves();
+        EXPECT_TRUE(Temporaries(exe.Path() / "User").empty());
         const std::vector<std::string> names = NamesOnFile();
         EXPECT_TRUE(names == listA || names == listB) << names.front();
+        Options()->Load();
+        EXPECT_TRUE(Options()->iMusicVolume == 10 || Options()->iMusicVolume == 20) << Options()->iMusicVolume;
+        EXPECT_FALSE(exe.Exists("User/Options.lbm.bad"));
+        EXPECT_FALSE(exe.Exists("User/Profiles/Profiles.lbm.bad"));
     }
+    RecordProperty("TemporariesLeftByKills", temporariesSeen);
+    if (enGlobalOptions::s_pInstance)
+        enGlobalOptions::s_pInstance->DestroyInstance();
 }

@@ -226,6 +226,22 @@ TEST_F(ProfileTest, CreateRecreateAndTheSavedGameQuestion)
     EXPECT_EQ(Names(), before);
 }
 
+TEST_F(ProfileTest, CreatingANameTheListHoldsTwiceReplacesOnlyTheFirst)
+{
+    // An edited file may hold a name twice; a new profile of that name takes the place of one.
+    for (const char* name : {"Eve", "Ann", "Eve"})
+    {
+        auto profile = std::make_unique<enXml>("Profile");
+        profile->SetStringAttribute("Name", name);
+        profile->SetIntAttribute("iLevel", 7);
+        Game()->m_Profiles.push_back(profile.release());
+    }
+    Game()->CreateProfile("Eve");
+    EXPECT_EQ(Names(), (std::vector<std::string>{"Eve", "Ann", "Eve"}));
+    EXPECT_EQ(Attribute(Game()->m_Profiles[0], "iLevel"), "1");
+    EXPECT_EQ(Attribute(Game()->m_Profiles[2], "iLevel"), "7");
+}
+
 TEST_F(ProfileTest, SelectingReplacesTheBrokersGameAndLeavesTheBonuses)
 {
     Playing(6, 900);

@@ -427,3 +427,43 @@ TEST(AudioDecoderTest, DamagedOrForeignDataIsRefused)
     EXPECT_FALSE(plat::DecodeAudioFile("/nonexistent/file.wav", data));
     EXPECT_EQ(plat::OpenAudioStream("/nonexistent/file.ogg", 0, 0), nullptr);
 }
+
+// Ogg files damaged in their headers are refused by every way in, and each refusal frees what
+// the decoder took (the leak checker of the sanitizer runs would report it at exit).
+TEST(AudioDecoderTest, DamagedOggFilesAreRefusedWithoutLeaking)
+{
+    TempExeFolder exe;
+    const std::string tone = (exe.Path() / "tone.ogg").string();
+    ASSERT_TRUE(WriteTone(tone, SF_FORMAT_OGG | SF_FORMAT_VORBIS, 4410, 2));
+    const std::string whole = ReadBytes(tone);
+    ASSERT_GT(whole.size(), 200u);
+    struct Case
+    {
+        const char* what;
+        std::string bytes;
+    } cases[] = {
+        {"cut after the first page", whole.substr(0, 80)},
+        {"cut in the setup header", whole.substr(0, whole.size() / 3)},
+        {"scrambled after the first page", whole},
+    };
+    for (std::size_t i = 70; i < cases[2].bytes.size(); ++i)
+        cases[2].bytes[i] = static_cast<char>(cases[2].bytes[i] ^ 0x5A);
+    for (int round = 0; round < 3; ++round) // a leak per refusal would add up
+        for (const Case& c : cases)
+        {
+            SCOPED_TRACE(c.what);
+            const std::string path = (exe.Path() / "damaged.ogg").string();
+            std::ofstream(path, std::ios::binary | std::ios::trunc) << c.bytes;
+            plat::PcmData data;
+            EXPECT_FALSE(plat::DecodeAudioFile(path, data));
+            EXPECT_FALSE(plat::DecodeAudioMemory(c.bytes.data(), c.bytes.size(), data));
+            // A stream may open on a damaged body and end early; it must not fail in a worse way.
+            if (std::unique_ptr<plat::StreamSource> stream = plat::OpenAudioStream(path, 0, 0))
+            {
+                float buffer[2 * 256];
+                while (stream->Read(buffer, 256) > 0)
+                {
+                }
+            }
+        }
+}

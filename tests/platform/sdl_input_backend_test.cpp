@@ -134,6 +134,52 @@ TEST(SdlInputBackend, WheelMovesInStepsOf120AndNoJoystickOpensWithoutOne)
     EXPECT_EQ(backend->ObjectName(plat::InputDeviceKind::Keyboard, 0x39), "Space");
 }
 
+TEST(SdlInputBackend, APressAndReleaseBetweenTwoReadsReadsDownOnceThenUp)
+{
+    auto window = plat::Window::Create("input", 64, 64);
+    ASSERT_TRUE(window);
+    auto backend = plat::CreateSdlInputBackend(window.get());
+    ASSERT_TRUE(backend);
+    const plat::InputCooperation background{false, true};
+    ASSERT_TRUE(backend->Open(plat::InputDeviceKind::Mouse, background));
+    ASSERT_TRUE(backend->Open(plat::InputDeviceKind::Keyboard, background));
+    auto pump = [&]
+    {
+        plat::WindowMessage msg;
+        while (window->PeekMessage(msg))
+        {
+        }
+    };
+    pump();
+    plat::MouseState mouse;
+    plat::KeyboardState keys;
+    ASSERT_TRUE(backend->ReadMouse(mouse));
+    ASSERT_TRUE(backend->ReadKeyboard(keys));
+
+    // Both halves of a click, and of a key stroke, arrive before the next read.
+    window->SimulateMouseButton(1, true);
+    window->SimulateMouseButton(1, false);
+    window->SimulateMouseButton(3, true);
+    window->SimulateMouseButton(3, false);
+    window->SimulateKey(plat::Window::TestKey::Escape, true);
+    window->SimulateKey(plat::Window::TestKey::Escape, false);
+    pump();
+    ASSERT_TRUE(backend->ReadMouse(mouse));
+    EXPECT_EQ(mouse.rgbButtons[0], 0x80); // left
+    EXPECT_EQ(mouse.rgbButtons[1], 0x80); // right
+    EXPECT_EQ(mouse.rgbButtons[2], 0);
+    ASSERT_TRUE(backend->ReadKeyboard(keys));
+    EXPECT_EQ(keys[0x01], 0x80);
+    EXPECT_EQ(keys[0x1C], 0);
+
+    // The next read sees them up: one whole press each.
+    ASSERT_TRUE(backend->ReadMouse(mouse));
+    EXPECT_EQ(mouse.rgbButtons[0], 0);
+    EXPECT_EQ(mouse.rgbButtons[1], 0);
+    ASSERT_TRUE(backend->ReadKeyboard(keys));
+    EXPECT_EQ(keys[0x01], 0);
+}
+
 TEST(SdlInputBackend, NoWindowNoBackend)
 {
     EXPECT_FALSE(plat::CreateSdlInputBackend(nullptr));

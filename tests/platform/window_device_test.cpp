@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+
 #include <csignal>
 #include <thread>
 
@@ -258,6 +260,37 @@ TEST(WindowMessages, MousePositionsInBackBufferPixels)
     EXPECT_EQ(messages[2].message, plat::wm::SetCursor);
     EXPECT_EQ(plat::LowWord(messages[3].lParam), 0);
     EXPECT_EQ(plat::HighWord(messages[3].lParam), 0); // on the bar: the picture's edge
+}
+
+TEST(WindowCursor, APointerThatLeftTheWindowStaysWhereItLeft)
+{
+    auto window = plat::Window::Create("leave", 64, 48);
+    ASSERT_TRUE(window);
+    window->SetBackBufferSize(64, 48);
+    Drain(*window);
+    window->SimulatePointerCrossing(true);
+    window->SimulateMouseMove(40, 20);
+    window->SimulatePointerCrossing(false);
+    window->SimulateMouseMove(70, -3); // the crossing's last motion, just outside
+    Drain(*window);
+    int x = -1, y = -1;
+    ASSERT_TRUE(window->GetCursorClientPosition(x, y));
+    EXPECT_EQ(x, 63); // on the edge it crossed, never a far corner
+    EXPECT_EQ(y, 0);
+    EXPECT_FALSE(window->IsCursorOverPicture()); // no game cursor asked for out there
+    for (int i = 0; i < 3; ++i)
+    {
+        ASSERT_TRUE(window->GetCursorClientPosition(x, y));
+        EXPECT_EQ(x, 63);
+        EXPECT_EQ(y, 0);
+    }
+
+    // Back in: it follows again.
+    window->SimulatePointerCrossing(true);
+    window->SimulateMouseMove(10, 12);
+    Drain(*window);
+    ASSERT_TRUE(window->GetCursorClientPosition(x, y));
+    EXPECT_NE(std::pair(x, y), std::pair(63, 0));
 }
 
 // The pointer in client coordinates is its desktop position minus the window's, unclamped, and

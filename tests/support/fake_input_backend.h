@@ -4,6 +4,7 @@
 
 #include "platform/input_backend.h"
 
+#include <array>
 #include <string>
 
 class FakeInputBackend : public plat::InputBackend
@@ -28,6 +29,10 @@ class FakeInputBackend : public plat::InputBackend
         if (!focus)
             return false;
         state = keys;
+        for (int code = 0; code < 256; ++code)
+            if (tappedKeys[code])
+                state[code] = 0x80;
+        tappedKeys = {};
         return true;
     }
     bool ReadMouse(plat::MouseState& state) override
@@ -35,6 +40,10 @@ class FakeInputBackend : public plat::InputBackend
         if (!focus)
             return false;
         state = mouse;
+        for (int button = 0; button < 8; ++button)
+            if (tappedButtons[button])
+                state.rgbButtons[button] = 0x80;
+        tappedButtons = {};
         mouse.lX = mouse.lY = mouse.lZ = 0; // movement is reported once
         return true;
     }
@@ -50,6 +59,10 @@ class FakeInputBackend : public plat::InputBackend
 
     void Press(int scanCode) { keys[scanCode] = 0x80; }
     void Release(int scanCode) { keys[scanCode] = 0; }
+    // A press and release both before the next read, as the system's backend reports it: down
+    // in that read, up in the one after.
+    void TapKey(int scanCode) { tappedKeys[scanCode] = true; }
+    void TapButton(int button) { tappedButtons[button] = true; }
 
     plat::KeyboardState keys{};
     plat::MouseState mouse;
@@ -60,6 +73,8 @@ class FakeInputBackend : public plat::InputBackend
     plat::InputCooperation mouseCooperation, otherCooperation;
     bool open[3] = {};
     std::string names[256];
+    std::array<bool, 256> tappedKeys{};
+    std::array<bool, 8> tappedButtons{};
 
   private:
     bool& Slot(plat::InputDeviceKind device) { return open[static_cast<int>(device)]; }

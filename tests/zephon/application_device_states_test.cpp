@@ -282,6 +282,24 @@ TEST_F(ApplicationStatesTest, F2CancelChangesNothing)
     EXPECT_TRUE(game->m_bActive);
 }
 
+TEST_F(ApplicationStatesTest, F2CancelledInFullScreenReturnsToFullScreen)
+{
+    Start();
+    ASSERT_GE(game->ToggleFullscreen(), 0);
+    ASSERT_FALSE(game->m_bWindowed);
+    SettingsUser user;
+    user.button = CD3DSettingsDialog::IDC_CANCEL;
+    plat::SetModalFormHook(user.Hook(*game));
+    game->m_hWnd->SendMessage(plat::wm::KeyDown, CMyD3DApplication::kSettingsKey);
+    Step();
+    EXPECT_EQ(user.opened, 1);
+    EXPECT_FALSE(game->m_bWindowed);
+    EXPECT_FALSE(game->m_d3dSettings.bWindowed);
+    EXPECT_TRUE(game->m_hWnd->IsFullscreen());
+    EXPECT_TRUE(game->m_bActive);
+    EXPECT_TRUE(boxes.empty());
+}
+
 TEST_F(ApplicationStatesTest, F2ChoiceThatCannotBeAppliedLeavesAWindowAndEnds)
 {
     Start();

@@ -1,6 +1,7 @@
 // The frame's loop and the game's application over a fake platform: the fixed step, sleeping,
 // the backlog, pausing, the lost device, the full-screen switch, the close, the game step's
 // order, and start-up and shutdown.
+#include "frontend/frontend_manager.h"
 #include "game/progress/game_game_manager.h"
 #include "tests/zephon/game_fixture.h"
 
@@ -415,4 +416,46 @@ TEST_F(FinishedGameFixture, GameFinishedOnceSetStaysSet)
     EXPECT_EQ(game->Run(), 0);
     game.reset();
     EXPECT_NE(config.ReadFile("Tarvik Games/Zephon Puzzle/settings.ini").find("GameFinished=1\n"), std::string::npos);
+}
+
+namespace
+{
+// A player who named the host of the statistics page in settings.ini.
+class StatisticsHostFixture : public GameFixture
+{
+  protected:
+    StatisticsHostFixture() { savedSettings = "FullScreen=0\nStatisticsHost=stats.example.org\n"; }
+};
+} // namespace
+
+TEST_F(StatisticsHostFixture, TheCloseOpensTheStatisticsPageOnlyOnTheHostTheSettingsName)
+{
+    std::vector<std::string> opened;
+    CFrontendManager::s_LinkOpener = [&](const std::string& url) { opened.push_back(url); };
+    game->CMyD3DApplication::OpenStatisticsPage();
+    EXPECT_EQ(opened, (Steps{"https://stats.example.org/stats/zephonpuzzle.html"}));
+
+    // None set: nothing opens and one line says why.
+    game->m_sStatisticsHost.clear();
+    game->CMyD3DApplication::OpenStatisticsPage();
+    EXPECT_EQ(opened.size(), 1u);
+    EXPECT_EQ(CountLines("The statistics page is not opened: settings.ini sets no StatisticsHost."), 1);
+    CFrontendManager::s_LinkOpener = nullptr;
+
+    // Only a host name, an address or a port: nothing that could change the address's meaning.
+    struct Case
+    {
+        const char* host;
+        const char* url;
+    } cases[] = {
+        {"stats.example.org", "https://stats.example.org/stats/zephonpuzzle.html"},
+        {"192.0.2.7:8080", "https://192.0.2.7:8080/stats/zephonpuzzle.html"},
+        {"[2001:db8::1]", "https://[2001:db8::1]/stats/zephonpuzzle.html"},
+        {"", ""},
+        {"evil.example/x?", ""},
+        {"a b", ""},
+        {"user@host", ""},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(CMyD3DApplication::StatisticsUrl(c.host), c.url) << c.host;
 }

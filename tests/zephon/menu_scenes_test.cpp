@@ -1,11 +1,12 @@
 // The game's first scenes end to end: the real application object over the GL device under the
 // headless video driver, with the built pack and localisation beside it, runs its own loop from
 // the intro to the main menu. Keys shorten both intro screens, a click on "Help" opens the rules
-// page, Escape comes back, a click on "Quit" ends the loop with exit code 0, and the run's log
-// names no missing entity, font, texture, sound, control or dialog. A first start asks for the
-// player's name, welcomes the first player and greets them in the menu, where Play and the
-// new-game help's Start post the messages that load the game scene at level 1, and the player is
-// saved; a run that finds a player greets them in the menu, the only dialog shown.
+// page, Escape comes back, a quick click on "Quit" (down for one poll only) ends the loop with
+// exit code 0, and the run's log names no missing entity, font, texture, sound, control or dialog.
+// A first start asks for the player's name, welcomes the first player and greets them in the
+// menu, where Play and the new-game help's Start post the messages that load the game scene at
+// level 1, and the player is saved; a run that finds a player greets them in the menu, the only
+// dialog shown.
 #include "app/input/input_manager.h"
 #include "core/broker.h"
 #include "entities/entity_manager.h"
@@ -264,8 +265,8 @@ TEST_F(MenuScenesTest, KeysShortenTheIntroHelpOpensAndClosesAndQuitEndsTheProgra
             }
             break;
         case HoverQuit:
-            if (tick >= phaseTick + 3 && tick < phaseTick + 6)
-                input->mouse.rgbButtons[0] = 0x80;
+            if (tick == phaseTick + 3)
+                input->TapButton(0); // a quick click: pressed and let go between two polls
             if (tick == phaseTick + 6)
                 next(Done, tick);
             break;

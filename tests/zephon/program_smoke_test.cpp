@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <chrono>
 #include <csignal>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -89,6 +90,36 @@ TEST(ProgramSmoke, TheIntroPlaysItsScreensAndItsNextSceneRuns)
     EXPECT_EQ(status, 0);
     const std::vector<std::string> lines = LogMessages(folder.Path() / "DebugLogs" / "Debug0000.log");
     // Only the next scene's starter asks to quit: ending by itself, the program got there.
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines.back(), "=========== Program Finished ===========");
+}
+
+TEST(ProgramSmoke, WithoutItsPackTheProgramSaysSoAndEndsAsAFailure)
+{
+    TempFolder folder;
+    const fs::path build = ZEPHON_BUILD_DIR;
+    fs::copy_file(ZEPHON_PROGRAM, folder.Path() / "zephon");
+    if (fs::exists(build / "Localisation.lbm"))
+        fs::copy_file(build / "Localisation.lbm", folder.Path() / "Localisation.lbm");
+
+    // No display to show the box on: its text goes to the log and to stderr, and nothing waits
+    // for a click.
+    const char* display = std::getenv("DISPLAY");
+    const std::string savedDisplay = display ? display : "";
+    unsetenv("DISPLAY");
+    int pid = 0;
+    const bool spawned = plat::SpawnProcess((folder.Path() / "zephon").string(), {}, pid);
+    if (display)
+        setenv("DISPLAY", savedDisplay.c_str(), 1);
+    ASSERT_TRUE(spawned);
+    int status = -2;
+    ASSERT_TRUE(plat::WaitProcess(pid, 60000, status)) << "the program did not end by itself";
+    EXPECT_NE(status, 0);
+    const std::vector<std::string> lines = LogMessages(folder.Path() / "DebugLogs" / "Debug0000.log");
+    const auto has = [&](const std::string& start)
+    { return std::any_of(lines.begin(), lines.end(), [&](const std::string& l) { return l.rfind(start, 0) == 0; }); };
+    EXPECT_TRUE(has("Failed to open group file"));
+    EXPECT_TRUE(has("Message (code 8200000b): Could not load required media."));
     ASSERT_FALSE(lines.empty());
     EXPECT_EQ(lines.back(), "=========== Program Finished ===========");
 }

@@ -360,6 +360,39 @@ TEST_F(InputTest, TheSystemsInputStartsOverTheWindow)
     CInputManager::DestroyInstance(); // before the window goes
 }
 
+// A click or key stroke whose press and release both fall between two polls (a touchpad tap)
+// is one whole press: pressed in the first poll, released in the next. The system's backend
+// reports such a tap as down once, then up (its own test feeds it the window's events); here the
+// devices and the action block take it from there, thirty times in a row.
+TEST_F(InputTest, AClickBetweenTwoPollsIsPressedOnceThenReleased)
+{
+    FakeInputBackend& input = Start();
+    Frame();
+    int clicks = 0, releases = 0, strokes = 0, keyReleases = 0, spaces = 0, shots = 0;
+    CInputManager* manager = CInputManager::Instance();
+    for (int round = 0; round < 30; ++round)
+    {
+        input.TapButton(0);
+        input.TapKey(kSpace);
+        for (int poll = 0; poll < 2; ++poll)
+        {
+            const tActionStates& states = Frame();
+            clicks += manager->GetMouse()->IsButtonPressed(0);
+            releases += manager->GetMouse()->IsButtonReleased(0);
+            strokes += manager->GetKeyboard()->IsKeyPressed(kSpace);
+            keyReleases += manager->GetKeyboard()->IsKeyReleased(kSpace);
+            spaces += states.Space.pressed;
+            shots += states.MouseShoot.pressed;
+        }
+    }
+    EXPECT_EQ(clicks, 30);
+    EXPECT_EQ(releases, 30);
+    EXPECT_EQ(strokes, 30);
+    EXPECT_EQ(keyReleases, 30);
+    EXPECT_EQ(spaces, 30); // and the actions bound to them see every one
+    EXPECT_EQ(shots, 30);
+}
+
 TEST_F(InputTest, BindingsRoundTripThroughTheOptionsFile)
 {
     options->m_pControls = std::make_unique<enXml>("Controls");
