@@ -101,7 +101,12 @@ void CAIBoot::RegisterAll()
 void CAIBoot::Register(const char* name, CreatorFunc creator)
 {
     const CNameAtom atom(name);
-    m_Creators.emplace(atom.GetEntry()->m_Hash, std::make_pair(atom, creator));
+    const std::uint32_t hash = atom.GetEntry()->m_Hash;
+    const auto range = m_Creators.equal_range(hash);
+    for (auto it = range.first; it != range.second; ++it)
+        if (it->second.first == atom)
+            return; // the first creator stays, and the table does not grow
+    m_Creators.emplace(hash, std::make_pair(atom, creator));
 }
 
 C_AI* CAIBoot::CreateFromXml(const enXml* element, CEntity* owner)

@@ -126,6 +126,12 @@ class CEntity : public tmTree<CEntity>
     bool m_bHasPendingAIs = false;
 
   public:
+    // Set from the start to the end of this entity's update, its children's included: an entity
+    // with the flag is the one being updated or one of its ancestors, which must not be freed
+    // until the walk has left it (enEntityManager::DeleteEntity defers it).
+    bool m_bInUpdate = false;
+
+  public:
     std::vector<C_AI*> m_PrefixAIs;
     std::vector<C_AI*> m_SuffixAIs;
     CAIBillBoard* m_pBillBoardAI = nullptr;

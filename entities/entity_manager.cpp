@@ -185,6 +185,22 @@ void enEntityManager::DeleteAllEntities()
     DeleteAllNow();
 }
 
+bool enEntityManager::DeleteEntity(CEntity* entity)
+{
+    if (!entity)
+        return false;
+    if (entity->m_bInUpdate)
+    {
+        CDebugLog::Instance()->Print(
+            1, "Entity Manager: \"%s\" is being updated and cannot be deleted now: it is killed instead.",
+            entity->m_sName.c_str());
+        entity->Kill();
+        return false;
+    }
+    delete entity;
+    return true;
+}
+
 void enEntityManager::DeleteAllNow()
 {
     m_bDeleteAllPending = false;

@@ -55,6 +55,10 @@ class enEntityManager : public tmSingletonGI<enEntityManager>
     // killed, skipped for the rest of the pass and deleted in the tick's kill step, so nothing
     // being walked is freed and entities created after the request stay.
     void DeleteAllEntities();
+    // Deletes one entity and its subtree now, unless it is being updated or is an ancestor of the
+    // entity being updated: the walk would go on reading it, so it is killed instead (deleted in
+    // this tick's kill step) with a level-1 line. True when it was deleted now.
+    bool DeleteEntity(CEntity* entity);
 
     // --- queries ---
     CEntity* FindEntityByName(const std::string& name) const;

@@ -30,6 +30,8 @@ void CEntity::Update()
 
 void CEntity::RunUpdate(bool advanceFrame, bool runBillBoard)
 {
+    const bool wasInUpdate = m_bInUpdate;
+    m_bInUpdate = true;
     if (advanceFrame && m_pModel)
         m_pModel->AdvanceFrame();
     if (m_pPhysicsAI)
@@ -60,6 +62,7 @@ void CEntity::RunUpdate(bool advanceFrame, bool runBillBoard)
             continue;
         child->Update();
     }
+    m_bInUpdate = wasInUpdate;
 }
 
 void CEntity::ApplyPendingAIs()

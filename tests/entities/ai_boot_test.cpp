@@ -105,7 +105,7 @@ TEST_F(AIBootTest, ARegisteredNameKeepsItsFirstCreator)
     CEntity owner;
     std::unique_ptr<C_AI> ai(g_AIBoot.CreateAI(element.get(), &owner));
     EXPECT_NE(dynamic_cast<CAITestMoveX*>(ai.get()), nullptr);
-    EXPECT_EQ(g_AIBoot.Count(), before + 1);
+    EXPECT_EQ(g_AIBoot.Count(), before); // nothing is added either
 }
 
 } // namespace

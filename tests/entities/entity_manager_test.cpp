@@ -390,3 +390,60 @@ TEST_F(EntityManagerTest, DumpEntitiesWritesTheTrees)
 }
 
 } // namespace
+
+namespace
+{
+// Asks the manager to delete the entity `m_pTarget` (its owner, an ancestor or a stranger) on
+// its first tick and records whether that happened at once.
+class CAITestDelete : public C_AI
+{
+  public:
+    CAITestDelete(CEntity* target, bool* deletedNow) : m_pTarget(target), m_pDeletedNow(deletedNow) {}
+    void Tick() override
+    {
+        if (m_pTarget)
+            *m_pDeletedNow = enEntityManager::Instance()->DeleteEntity(m_pTarget);
+        m_pTarget = nullptr;
+    }
+    CEntity* m_pTarget;
+    bool* m_pDeletedNow;
+};
+} // namespace
+
+TEST_F(EntityManagerTest, ABehaviourCannotFreeTheEntityBeingUpdatedOrItsAncestors)
+{
+    // Root > Middle > Leaf; Leaf's behaviour asks to delete, in turn, itself, its grandparent and
+    // an entity outside its tree. The first two are on the walk's path: killed, not freed, and gone
+    // after the tick's kill step; the stranger goes at once.
+    enum Target { Self, Grandparent, Stranger };
+    for (Target target : {Self, Grandparent, Stranger})
+    {
+        SCOPED_TRACE(int(target));
+        auto* root = new CEntity;
+        root->m_sName = "Root";
+        auto* middle = new CEntity;
+        middle->m_sName = "Middle";
+        auto* leaf = new CEntity;
+        leaf->m_sName = "Leaf";
+        root->AppendChild(middle);
+        middle->AppendChild(leaf);
+        auto* stranger = new CEntity; // each registers itself with the manager
+        stranger->m_sName = "Stranger";
+        const std::int32_t rootID = root->m_iID, leafID = leaf->m_iID, strangerID = stranger->m_iID;
+        CEntity* victim = target == Self ? leaf : target == Grandparent ? root : stranger;
+        const std::string victimName = victim->m_sName;
+        bool deletedNow = true;
+        leaf->AddPrefixAI(new CAITestDelete(victim, &deletedNow));
+        Tick(); // active
+        Tick(); // the behaviour asks
+        EXPECT_EQ(deletedNow, target == Stranger);
+        EXPECT_EQ(log.Count("Entity Manager: \"" + victimName +
+                            "\" is being updated and cannot be deleted now: it is killed instead."),
+                  target == Stranger ? 0 : 1);
+        // Gone after the kill step, the rest untouched.
+        EXPECT_EQ(Manager()->ContainsEntityID(rootID), target != Grandparent);
+        EXPECT_EQ(Manager()->ContainsEntityID(leafID), target == Stranger);
+        EXPECT_EQ(Manager()->ContainsEntityID(strangerID), target != Stranger);
+        Manager()->DeleteAllEntities();
+    }
+}

@@ -273,11 +273,19 @@ class FieldTest : public GameTest
             if (!cell.m_bHole && cell.m_iTileKind != -1 && cell.m_iTileKind != 7)
                 ++tiles;
         }
+        // Both ways: every ball of the list stands on the cell it names, and no cell holds a
+        // ball the list lacks (the counts then match).
         for (const CFieldBall* ball : logic->m_Balls)
+        {
             if (ball->m_iRow < 0 || ball->m_iRow >= 32 || ball->m_iColumn < 0 || ball->m_iColumn >= 32)
                 faults += "ball off the lattice\n";
-        if (balls > static_cast<int>(logic->m_Balls.size()))
-            faults += "more balls on cells than in the list\n";
+            else if (logic->Cell(ball->m_iRow, ball->m_iColumn).m_pBall != ball)
+                faults += "ball of the list on no cell at " + std::to_string(ball->m_iRow) + "," +
+                          std::to_string(ball->m_iColumn) + "\n";
+        }
+        if (balls != static_cast<int>(logic->m_Balls.size()))
+            faults += std::to_string(balls) + " balls on cells but " + std::to_string(logic->m_Balls.size()) +
+                      " in the list\n";
         const int tilesLeft = logic->m_iTilesLeft < 0 ? 0 : logic->m_iTilesLeft;
         const int locksLeft = logic->m_iLocksLeft < 0 ? 0 : logic->m_iLocksLeft;
         if (tiles != tilesLeft)

@@ -251,12 +251,11 @@ TEST_F(FieldPiecesTest, TheBackgroundStaysWhileItsNumberDoesAndGoesWithTheField)
 
     // Another number replaces it; a number without a file leaves none and tries again next time.
     CLevelManager::Instance()->m_Level.m_iBackGround = 3;
-    CEntity* second = logic->m_pBackgroundEntity;
     const std::int32_t secondID = logic->m_iBackgroundEntityID;
     logic->StartLevel(0, 0);
     EXPECT_EQ(Manager()->GetEntityByID(secondID), nullptr);
     ASSERT_NE(logic->m_pBackgroundEntity, nullptr);
-    EXPECT_NE(logic->m_pBackgroundEntity, second);
+    EXPECT_NE(logic->m_iBackgroundEntityID, secondID); // an address may be reused, an ID never
     EXPECT_EQ(logic->m_pBackgroundEntity->m_sName, "Background 3");
     CLevelManager::Instance()->m_Level.m_iBackGround = 9;
     logic->StartLevel(0, 0);

@@ -29,6 +29,8 @@ struct KeyCase
     Settings expected;
     const char* logged; // a line the document logs, or null for none at level 1
 };
+// Printed as its name, so the test list shows the case and not its bytes.
+void PrintTo(const KeyCase& c, std::ostream* out) { *out << c.what; }
 
 const KeyCase kKeyCases[] = {
     {"Defaults", "", {}, nullptr},

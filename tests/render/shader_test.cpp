@@ -24,6 +24,8 @@ struct RequestCase
     const std::type_info* made; // null: refused
     const char* logged;
 };
+// Printed as its name, so the test list shows the case and not its bytes.
+void PrintTo(const RequestCase& c, std::ostream* out) { *out << c.what; }
 
 const RequestCase kRequestCases[] = {
     {"BareName", "enTFactorSaturateShader", &typeid(enTFactorSaturateShader), nullptr},
@@ -96,6 +98,8 @@ struct ParameterCase
     bool textureAlpha, tfactor, replicate, vertColor;
     const char* logged;
 };
+// Printed as its name, so the test list shows the case and not its bytes.
+void PrintTo(const ParameterCase& c, std::ostream* out) { *out << c.what; }
 
 const ParameterCase kParameterCases[] = {
     {"Defaults", "", true, true, false, true, nullptr},
