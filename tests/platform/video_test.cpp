@@ -13,6 +13,15 @@
 #include <thread>
 #include <vector>
 
+namespace plat
+{
+// Test names and messages show the codec by name.
+void PrintTo(VideoWriter::Codec codec, std::ostream* out)
+{
+    *out << (codec == VideoWriter::Codec::Lossless ? "Lossless" : "Compressed");
+}
+} // namespace plat
+
 namespace
 {
 
