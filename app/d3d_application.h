@@ -85,6 +85,9 @@ class CD3DApplication : public tmSingletonGI<CD3DApplication>
     virtual gfx::Result RestoreDeviceObjects() { return 0; }
     virtual gfx::Result FrameMove() { return 0; }
     virtual gfx::Result Render() { return 0; }
+    // While the video-playing flag is set, in place of Render: draws the full-window video's
+    // picture into the back buffer. True when it drew, and the frame then presents it.
+    virtual bool RenderVideo() { return false; }
     virtual gfx::Result InvalidateDeviceObjects() { return 0; }
     virtual gfx::Result DeleteDeviceObjects() { return 0; }
     virtual gfx::Result FinalCleanup() { return 0; }

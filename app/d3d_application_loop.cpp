@@ -113,10 +113,18 @@ gfx::Result CD3DApplication::Render3DEnvironment()
     else
         m_fTimeAccumulator -= g_fFixedTimeStep;
 
-    // 8-10: draw and show. While a full-window video plays it shows itself: nothing is drawn
-    // or presented over it, and the steps go on.
+    // 8-10: draw and show. While a full-window video plays, its picture is shown instead of
+    // the scene (there is no child window over ours to show it), and the steps go on.
     if (m_bVideoPlaying)
+    {
+        if (RenderVideo())
+        {
+            ++m_dwPresentCount;
+            if (m_pd3dDevice->Present() != 0)
+                m_bDeviceLost = true;
+        }
         return 0;
+    }
     hr = Render();
     if (hr < 0)
         return hr;

@@ -55,6 +55,8 @@ std::int32_t CAIVideo2TextureDS::BuildGraph()
         return hr;
     }
 
+    // A sound pin plays through the audio system, as the graph's default sound renderer would.
+    m_pGraph->SetAudioOutput(true);
     hr = m_pGraph->AddSourceFilter(m_sSourceFile);
     if (hr == plat::media_result::NotFound)
     {

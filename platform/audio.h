@@ -62,6 +62,20 @@ class Audio
     virtual AudioHandle StreamCreateFile(const std::string& path, std::uint64_t offset, std::uint64_t length,
                                          bool loop) = 0;
     virtual bool StreamFree(AudioHandle stream) = 0;
+    // A stream fed by its producer (a video's sound): 16-bit interleaved samples at `frequency`
+    // with `channels` channels, handed in with StreamPutData from any thread as they are decoded.
+    // It plays silence while it waits for more, and ends once StreamPutData was called with no
+    // samples and the last ones have played.
+    virtual AudioHandle StreamCreatePush(int frequency, int channels)
+    {
+        (void)frequency, (void)channels;
+        return 0;
+    }
+    virtual bool StreamPutData(AudioHandle stream, const std::int16_t* samples, std::size_t frames)
+    {
+        (void)stream, (void)samples, (void)frames;
+        return false;
+    }
 
     // Channels: a sample's channel or a stream. Play resumes, or starts from the beginning when
     // `restart` is set or the sound has ended.

@@ -1,18 +1,85 @@
 #include "platform/media_graph.h"
 
+#include "platform/audio.h"
 #include "platform/ffmpeg_input.h"
+
+extern "C"
+{
+#include <libavutil/channel_layout.h>
+#include <libswresample/swresample.h>
+}
 
 #include <algorithm>
 #include <vector>
 
 namespace plat
 {
+namespace
+{
+
+// How far ahead of its time a sound without pictures is pushed to the audio output.
+constexpr double kSoundLead = 0.25;
+
+} // namespace
 
 MediaGraph::MediaGraph() = default;
 
 MediaGraph::~MediaGraph()
 {
     Stop();
+    CloseAudioOutput();
+    swr_free(&m_pResampler);
+}
+
+void MediaGraph::OpenAudioOutput()
+{
+    CloseAudioOutput();
+    const AVCodecContext* audio = m_pInput->m_pAudio;
+    AVChannelLayout stereo = AV_CHANNEL_LAYOUT_STEREO;
+    AVChannelLayout source{};
+    swr_free(&m_pResampler);
+    const bool made = av_channel_layout_copy(&source, &audio->ch_layout) >= 0 &&
+                      swr_alloc_set_opts2(&m_pResampler, &stereo, AV_SAMPLE_FMT_S16, audio->sample_rate,
+                                          &source, audio->sample_fmt, audio->sample_rate, 0, nullptr) >= 0 &&
+                      swr_init(m_pResampler) >= 0;
+    av_channel_layout_uninit(&source);
+    if (!made)
+    {
+        swr_free(&m_pResampler);
+        return;
+    }
+    m_hSound = GetAudio()->StreamCreatePush(audio->sample_rate, 2);
+    if (m_hSound)
+        GetAudio()->ChannelPlay(m_hSound, false);
+}
+
+void MediaGraph::CloseAudioOutput()
+{
+    if (m_hSound)
+        GetAudio()->StreamFree(m_hSound);
+    m_hSound = 0;
+}
+
+void MediaGraph::PushSound()
+{
+    FfmpegInput& in = *m_pInput;
+    if (avcodec_send_packet(in.m_pAudio, in.m_pPacket) < 0)
+        return;
+    while (avcodec_receive_frame(in.m_pAudio, in.m_pFrame) == 0)
+    {
+        if (!m_pResampler || !m_hSound)
+            continue;
+        const int room = swr_get_out_samples(m_pResampler, in.m_pFrame->nb_samples);
+        if (room <= 0)
+            continue;
+        m_Samples.resize(static_cast<std::size_t>(room) * 2);
+        auto* out = reinterpret_cast<std::uint8_t*>(m_Samples.data());
+        const int got = swr_convert(m_pResampler, &out, room,
+                                    const_cast<const std::uint8_t**>(in.m_pFrame->extended_data),
+                                    in.m_pFrame->nb_samples);
+        if (got > 0)
+            GetAudio()->StreamPutData(m_hSound, m_Samples.data(), static_cast<std::size_t>(got));
+    }
 }
 
 std::int32_t MediaGraph::AddSourceFilter(const std::string& enginePath)
@@ -56,6 +123,8 @@ std::int32_t MediaGraph::Render(int pin, VideoSink* sink)
     if (pin == m_pInput->m_iAudioStream)
     {
         m_bAudioConnected = true;
+        if (m_bAudioOutput)
+            OpenAudioOutput();
         return media_result::Ok;
     }
     if (pin != m_pInput->m_iVideoStream)
@@ -79,6 +148,8 @@ std::int32_t MediaGraph::Run()
 {
     if (!m_pInput)
         return media_result::Unexpected;
+    if (m_hSound)
+        GetAudio()->ChannelPlay(m_hSound, false);
     if (!m_Thread.joinable())
     {
         m_bStopWanted = false;
@@ -98,6 +169,8 @@ std::int32_t MediaGraph::Stop()
         m_Wake.notify_all();
         m_Thread.join();
     }
+    if (m_hSound)
+        GetAudio()->ChannelStop(m_hSound);
     return media_result::Ok;
 }
 
@@ -204,6 +277,10 @@ void MediaGraph::WorkerLoop()
                               AVSEEK_FLAG_BACKWARD);
                 if (in.m_pVideo)
                     avcodec_flush_buffers(in.m_pVideo);
+                if (in.m_pAudio)
+                    avcodec_flush_buffers(in.m_pAudio);
+                if (m_hSound)
+                    OpenAudioOutput(); // the old stream was told its end
                 start = Clock::now();
                 continue;
             }
@@ -220,6 +297,8 @@ void MediaGraph::WorkerLoop()
                 if (!deliver())
                     continue;
             }
+            if (m_hSound)
+                GetAudio()->StreamPutData(m_hSound, nullptr, 0);
             if (!WaitUntil(at(start, end)))
                 continue;
             std::lock_guard lock(m_Mutex);
@@ -241,14 +320,20 @@ void MediaGraph::WorkerLoop()
             const double t = Seconds(stream, in.m_pPacket->pts);
             const double length = static_cast<double>(in.m_pPacket->duration) *
                                   av_q2d(in.m_pFormat->streams[stream]->time_base);
+            // Sound alone is handed to the audio output a little ahead of its time.
+            const bool waited = WaitUntil(at(start, t - kSoundLead));
+            if (waited && m_hSound)
+                PushSound();
             av_packet_unref(in.m_pPacket);
-            if (!WaitUntil(at(start, t)))
+            if (!waited)
                 continue;
             std::lock_guard lock(m_Mutex);
             m_dPosition = t;
             end = std::max(end, t + length);
             continue;
         }
+        if (stream == in.m_iAudioStream && m_bAudioConnected && m_hSound)
+            PushSound(); // with pictures, the sound goes out as it is read
         av_packet_unref(in.m_pPacket);
     }
 }

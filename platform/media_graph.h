@@ -15,6 +15,9 @@
 #include <mutex>
 #include <string>
 #include <thread>
+#include <vector>
+
+struct SwrContext;
 
 namespace plat
 {
@@ -80,10 +83,16 @@ class MediaGraph
     // NotConnected until the pin was rendered, then Ok.
     std::int32_t ConnectedTo(int pin) const;
     // Connects the pin: the video pin to `sink` (its refusal of the type is returned; a sink that
-    // refuses in CheckMediaType gives TypeNotAccepted); the sound pin connects too, and without
-    // a video pin its stamps pace the media to its end; other streams cannot be rendered
-    // (CannotRender).
+    // refuses in CheckMediaType gives TypeNotAccepted); the sound pin to the audio output (see
+    // SetAudioOutput), and without a video pin its stamps pace the media to its end; other
+    // streams cannot be rendered (CannotRender).
     std::int32_t Render(int pin, VideoSink* sink);
+
+    // Before Render: whether the sound pin plays through the audio system (as a pushed stream,
+    // at full volume) or is only decoded for its pace. Off at creation.
+    void SetAudioOutput(bool on) { m_bAudioOutput = on; }
+    // Whether a video pin is connected to a sink.
+    bool HasVideo() const { return m_bVideoConnected; }
 
     // Starts (or resumes) delivering from the current position; Stop halts the worker, keeping
     // the position.
@@ -99,6 +108,10 @@ class MediaGraph
 
   private:
     void WorkerLoop();
+    // Decodes the sound packet in the input's packet and pushes it to the audio output.
+    void PushSound();
+    void OpenAudioOutput();
+    void CloseAudioOutput();
     // Waits until the steady-clock time `until`; false when a stop or a restart is asked first.
     bool WaitUntil(std::chrono::steady_clock::time_point until);
     // Seconds from the start of the media to `stamp` of stream `stream`.
@@ -107,6 +120,10 @@ class MediaGraph
     std::unique_ptr<FfmpegInput> m_pInput;
     VideoSink* m_pSink = nullptr;
     bool m_bVideoConnected = false, m_bAudioConnected = false;
+    bool m_bAudioOutput = false;
+    std::uint32_t m_hSound = 0;           // the pushed stream, 0 for none
+    ::SwrContext* m_pResampler = nullptr; // the sound into 16-bit stereo
+    std::vector<std::int16_t> m_Samples;
 
     std::thread m_Thread;
     mutable std::mutex m_Mutex;

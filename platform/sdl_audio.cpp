@@ -6,12 +6,15 @@
 
 #include "platform/audio_decoder.h"
 #include "platform/audio_mixer.h"
+#include "platform/audio_push_buffer.h"
 #include "platform/host_paths.h"
 
 #include <SDL.h>
 
 #include <atomic>
 #include <chrono>
+#include <mutex>
+#include <unordered_map>
 #include <thread>
 #include <vector>
 
@@ -90,6 +93,8 @@ class SdlAudio : public Audio
         m_bSdlAudio = false;
         m_bPaced = false;
         m_pMixer.reset();
+        std::lock_guard lock(m_PushMutex);
+        m_Pushed.clear();
         return true;
     }
 
@@ -127,7 +132,42 @@ class SdlAudio : public Audio
         return source ? m_pMixer->AddStream(std::move(source), loop) : 0;
     }
 
-    bool StreamFree(AudioHandle stream) override { return m_pMixer && m_pMixer->FreeStream(stream); }
+    bool StreamFree(AudioHandle stream) override
+    {
+        {
+            std::lock_guard lock(m_PushMutex);
+            m_Pushed.erase(stream);
+        }
+        return m_pMixer && m_pMixer->FreeStream(stream);
+    }
+
+    AudioHandle StreamCreatePush(int frequency, int channels) override
+    {
+        if (!m_pMixer || frequency <= 0 || channels <= 0)
+            return 0;
+        auto buffer = std::make_shared<AudioPushBuffer>(frequency, channels);
+        const AudioHandle stream = m_pMixer->AddStream(AudioPushBuffer::MakeSource(buffer), false);
+        if (stream)
+        {
+            std::lock_guard lock(m_PushMutex);
+            m_Pushed[stream] = std::move(buffer);
+        }
+        return stream;
+    }
+
+    bool StreamPutData(AudioHandle stream, const std::int16_t* samples, std::size_t frames) override
+    {
+        std::shared_ptr<AudioPushBuffer> buffer;
+        {
+            std::lock_guard lock(m_PushMutex);
+            const auto found = m_Pushed.find(stream);
+            if (found == m_Pushed.end())
+                return false;
+            buffer = found->second;
+        }
+        buffer->Put(samples, frames);
+        return true;
+    }
     bool ChannelPlay(AudioHandle channel, bool restart) override
     {
         return m_pMixer && m_pMixer->Play(channel, restart);
@@ -206,6 +246,8 @@ class SdlAudio : public Audio
     }
 
     std::unique_ptr<AudioMixer> m_pMixer; // set between Init and Free
+    std::mutex m_PushMutex; // the pushed streams are fed from other threads
+    std::unordered_map<AudioHandle, std::shared_ptr<AudioPushBuffer>> m_Pushed;
     SDL_AudioDeviceID m_Device = 0;
     bool m_bSdlAudio = false;
     bool m_bPaced = false;

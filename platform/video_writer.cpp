@@ -71,10 +71,9 @@ VideoWriter::~VideoWriter()
         Close();
 }
 
-bool VideoWriter::Open(const std::string& hostPath, int width, int height, int framesPerSecond, Codec codec,
-                       int keyInterval, int audioRate, int audioChannels, std::string* error)
+bool VideoWriter::OpenVideo(int width, int height, int framesPerSecond, Codec codec, int keyInterval,
+                            std::string* error)
 {
-    QuietFfmpegLogs();
     auto fail = [&](const char* why)
     {
         if (error)
@@ -82,13 +81,7 @@ bool VideoWriter::Open(const std::string& hostPath, int width, int height, int f
         m_pState.reset();
         return false;
     };
-    if (width <= 0 || height <= 0 || framesPerSecond <= 0)
-        return fail("bad picture size or rate");
-    m_pState = std::make_unique<State>();
     State& s = *m_pState;
-    if (avformat_alloc_output_context2(&s.format, nullptr, nullptr, hostPath.c_str()) < 0 || !s.format)
-        return fail("no container for this file name");
-
     const AVCodec* encoder =
         avcodec_find_encoder(codec == Codec::Lossless ? AV_CODEC_ID_FFV1 : AV_CODEC_ID_MPEG4);
     if (!encoder || !(s.video = avcodec_alloc_context3(encoder)))
@@ -114,6 +107,41 @@ bool VideoWriter::Open(const std::string& hostPath, int width, int height, int f
         return fail("no video stream");
     s.videoStream->time_base = s.video->time_base;
     s.videoStream->avg_frame_rate = s.video->framerate;
+    s.picture = av_frame_alloc();
+    if (!s.picture)
+        return fail("out of memory");
+    s.picture->format = s.video->pix_fmt;
+    s.picture->width = width;
+    s.picture->height = height;
+    if (av_frame_get_buffer(s.picture, 0) < 0)
+        return fail("out of memory");
+    s.scaler = sws_getContext(width, height, AV_PIX_FMT_BGRA, width, height, s.video->pix_fmt, SWS_POINT,
+                              nullptr, nullptr, nullptr);
+    if (!s.scaler)
+        return fail("no colour conversion");
+    return true;
+}
+
+bool VideoWriter::Open(const std::string& hostPath, int width, int height, int framesPerSecond, Codec codec,
+                       int keyInterval, int audioRate, int audioChannels, std::string* error)
+{
+    QuietFfmpegLogs();
+    auto fail = [&](const char* why)
+    {
+        if (error)
+            *error = why;
+        m_pState.reset();
+        return false;
+    };
+    const bool pictures = width != 0 || height != 0;
+    if ((pictures && (width <= 0 || height <= 0 || framesPerSecond <= 0)) || (!pictures && audioRate <= 0))
+        return fail("bad picture size or rate");
+    m_pState = std::make_unique<State>();
+    State& s = *m_pState;
+    if (avformat_alloc_output_context2(&s.format, nullptr, nullptr, hostPath.c_str()) < 0 || !s.format)
+        return fail("no container for this file name");
+    if (pictures && !OpenVideo(width, height, framesPerSecond, codec, keyInterval, error))
+        return false;
 
     if (audioRate > 0)
     {
@@ -134,19 +162,8 @@ bool VideoWriter::Open(const std::string& hostPath, int width, int height, int f
             return fail("out of memory");
     }
 
-    s.picture = av_frame_alloc();
-    s.packet = av_packet_alloc();
-    if (!s.picture || !s.packet)
+    if (!(s.packet = av_packet_alloc()))
         return fail("out of memory");
-    s.picture->format = s.video->pix_fmt;
-    s.picture->width = width;
-    s.picture->height = height;
-    if (av_frame_get_buffer(s.picture, 0) < 0)
-        return fail("out of memory");
-    s.scaler = sws_getContext(width, height, AV_PIX_FMT_BGRA, width, height, s.video->pix_fmt, SWS_POINT,
-                              nullptr, nullptr, nullptr);
-    if (!s.scaler)
-        return fail("no colour conversion");
     if (!(s.format->oformat->flags & AVFMT_NOFILE) &&
         avio_open(&s.format->pb, hostPath.c_str(), AVIO_FLAG_WRITE) < 0)
         return fail("the file cannot be written");
@@ -158,7 +175,7 @@ bool VideoWriter::Open(const std::string& hostPath, int width, int height, int f
 
 bool VideoWriter::WriteFrame(const std::uint32_t* argb)
 {
-    if (!m_pState || !argb)
+    if (!m_pState || !m_pState->video || !argb)
         return false;
     State& s = *m_pState;
     if (av_frame_make_writable(s.picture) < 0)
@@ -195,7 +212,7 @@ bool VideoWriter::Close()
     if (!m_pState)
         return false;
     State& s = *m_pState;
-    bool ok = s.headerWritten && s.Encode(s.video, s.videoStream, nullptr);
+    bool ok = s.headerWritten && (!s.video || s.Encode(s.video, s.videoStream, nullptr));
     if (ok && s.audio)
         ok = s.Encode(s.audio, s.audioStream, nullptr);
     if (s.headerWritten && av_write_trailer(s.format) < 0)

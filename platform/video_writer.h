@@ -25,8 +25,8 @@ class VideoWriter
     VideoWriter& operator=(const VideoWriter&) = delete;
 
     // A new file at the host path with `framesPerSecond` pictures of width x height (even sizes
-    // for Compressed), and with `audioRate` > 0 a sound track of that rate and channel count.
-    // False with the reason in `error`.
+    // for Compressed; 0 x 0 for sound alone), and with `audioRate` > 0 a sound track of that
+    // rate and channel count. False with the reason in `error`.
     bool Open(const std::string& hostPath, int width, int height, int framesPerSecond, Codec codec,
               int keyInterval = 12, int audioRate = 0, int audioChannels = 0, std::string* error = nullptr);
     // One picture: width x height ARGB pixels, rows from the top (alpha is ignored).
@@ -37,6 +37,9 @@ class VideoWriter
     bool Close();
 
   private:
+    bool OpenVideo(int width, int height, int framesPerSecond, Codec codec, int keyInterval,
+                   std::string* error);
+
     struct State;
     std::unique_ptr<State> m_pState;
 };

@@ -26,6 +26,7 @@
 #include "game/progress/game_game_manager.h"
 #include "media/media_behaviours.h"
 #include "media/music_manager.h"
+#include "media/video_window.h"
 #include "platform/gfx/math.h"
 #include "platform/process.h"
 #include "platform/window.h"
@@ -199,6 +200,11 @@ gfx::Result CMyD3DApplication::Render()
     }
     m_bFirstFrame = false;
     return 0;
+}
+
+bool CMyD3DApplication::RenderVideo()
+{
+    return CVideoWindow::RenderTopmost(m_pd3dDevice);
 }
 
 void CMyD3DApplication::Tick()

@@ -32,6 +32,8 @@ class CMyD3DApplication : public tmSingletonGD<CMyD3DApplication, CD3DApplicatio
     gfx::Result RestoreDeviceObjects() override;
     gfx::Result FrameMove() override;
     gfx::Result Render() override;
+    // The newest full-window video's picture over the whole back buffer.
+    bool RenderVideo() override;
     gfx::Result InvalidateDeviceObjects() override;
     gfx::Result DeleteDeviceObjects() override;
     gfx::Result FinalCleanup() override;

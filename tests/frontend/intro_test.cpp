@@ -4,11 +4,16 @@
 #include "frontend/frontend_starter.h"
 #include "frontend/intro_dialog.h"
 #include "frontend/intro_screen_timing.h"
+#include "media/media_behaviours.h"
 #include "render/d3d_file.h"
 #include "render/d3d_mesh.h"
 #include "render/model.h"
 #include "render/texture_cache.h"
 #include "tests/frontend/frontend_fixture.h"
+#include "tests/support/video_fixture.h"
+
+#include <chrono>
+#include <thread>
 
 #include <vector>
 
@@ -140,6 +145,46 @@ TEST_F(IntroTest, AScreenThatKillsItselfIsFollowedOneTickLater)
     EXPECT_EQ(Manager()->FindEntityByName("Two.xml"), nullptr);
     Tick();
     EXPECT_NE(Manager()->FindEntityByName("Two.xml"), nullptr);
+}
+
+TEST_F(IntroTest, AFilmScreenIsFollowedOneTickAfterTheFilmEndsOrAtOnceOnAKey)
+{
+    RegisterMediaBehaviours();
+    WriteTestVideo(exe.Path() / "Film.avi", 6, 30);
+    Screen("Film.xml", AIList(AI("CAIPlayVideoFile", Key("sFileName", "..\\Film.avi"))));
+    Screen("Two.xml");
+    Intro("<sScreen Value=\"Film.xml\"/><sScreen Value=\"Two.xml\"/>" + Key("iScreenDelay", "6000"));
+    Tick();
+    ASSERT_NE(Manager()->FindEntityByName("Film.xml"), nullptr);
+    EXPECT_TRUE(frame.m_bVideoPlaying);
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (Manager()->FindEntityByName("Film.xml") && std::chrono::steady_clock::now() < until)
+    {
+        Tick();
+        std::this_thread::sleep_for(std::chrono::milliseconds(4));
+    }
+    EXPECT_EQ(Manager()->FindEntityByName("Film.xml"), nullptr); // the film ended and killed it
+    EXPECT_FALSE(frame.m_bVideoPlaying);
+    Tick();
+    EXPECT_EQ(Manager()->FindEntityByName("Two.xml"), nullptr);
+    Tick();
+    EXPECT_NE(Manager()->FindEntityByName("Two.xml"), nullptr);
+}
+
+TEST_F(IntroTest, AKeyWhileAFilmPlaysEndsItsScreenAndTheFilm)
+{
+    RegisterMediaBehaviours();
+    WriteTestVideo(exe.Path() / "Film.avi", 300, 30);
+    Screen("Long.xml",
+           AIList(AI("CAIPlayVideoFile", Key("sFileName", "..\\Film.avi") + Key("bDieOnFinish", "false"))));
+    Intro("<sScreen Value=\"Long.xml\"/>" + Key("iScreenDelay", "6000"));
+    Tick();
+    ASSERT_TRUE(frame.m_bVideoPlaying);
+    CInputManager::Instance()->GetKeyboard()->SetKeyMessage();
+    Step();
+    Step();
+    EXPECT_EQ(Manager()->FindEntityByName("Long.xml"), nullptr);
+    EXPECT_FALSE(frame.m_bVideoPlaying);
 }
 
 TEST_F(IntroTest, AKeyPressMovesTheScreenOn)

@@ -129,6 +129,8 @@ struct FormatCase
     std::uint32_t red, black; // the first picture's colour and the black half in the format
 };
 
+void PrintTo(const FormatCase& c, std::ostream* out) { *out << c.name; }
+
 const FormatCase kFormats[] = {
     {"A8R8G8B8", gfx::Format::A8R8G8B8, 0xFFFF0000, 0xFF000000},
     {"X8R8G8B8", gfx::Format::X8R8G8B8, 0xFFFF0000, 0xFF000000},

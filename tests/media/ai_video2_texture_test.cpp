@@ -42,6 +42,8 @@ struct RateCase
     int framesPerSecond;
 };
 
+void PrintTo(const RateCase& c, std::ostream* out) { *out << c.name; }
+
 class Video2TextureRateTest : public Video2TextureTest, public testing::WithParamInterface<RateCase>
 {
 };
@@ -119,6 +121,8 @@ struct FormatCase
     gfx::Format format;
     std::uint32_t green, black; // frame 1's colour and the black half in the format
 };
+
+void PrintTo(const FormatCase& c, std::ostream* out) { *out << c.name; }
 
 const FormatCase kFormats[] = {
     {"A8R8G8B8", gfx::Format::A8R8G8B8, 0xFF00FF00, 0xFF000000},

@@ -1,4 +1,5 @@
 // The video layer over FFmpeg: videos written by the test, read back frame by frame and streamed.
+#include "platform/audio_push_buffer.h"
 #include "platform/media_graph.h"
 #include "platform/video_frame_source.h"
 #include "tests/support/temp_folder.h"
@@ -11,6 +12,15 @@
 #include <mutex>
 #include <thread>
 #include <vector>
+
+namespace plat
+{
+// Test names and messages show the codec by name.
+void PrintTo(VideoWriter::Codec codec, std::ostream* out)
+{
+    *out << (codec == VideoWriter::Codec::Lossless ? "Lossless" : "Compressed");
+}
+} // namespace plat
 
 namespace
 {
@@ -204,6 +214,48 @@ TEST(MediaGraphTest, FailuresKeepTheirCodesAndAStopMidStreamEndsTheWorker)
     EXPECT_EQ(sink.Colours().size(), shown);
     std::int32_t code = 0;
     EXPECT_FALSE(graph.GetEvent(&code));
+}
+
+} // namespace
+
+namespace
+{
+
+TEST(AudioPushBufferTest, PlaysSilenceWhileWaitingAndEndsOnlyWhenToldAndEmpty)
+{
+    plat::AudioPushBuffer buffer(22050, 1);
+    std::vector<float> out(8, 9.0f);
+    EXPECT_EQ(buffer.Read(out.data(), 4), 4u); // nothing yet: silence, not the end
+    EXPECT_EQ(out, std::vector<float>(8, 0.0f));
+
+    const std::int16_t mono[3] = {16384, -16384, 0};
+    buffer.Put(mono, 3);
+    EXPECT_EQ(buffer.Pending(), 3u);
+    EXPECT_EQ(buffer.Read(out.data(), 2), 2u);
+    EXPECT_EQ(out[0], 0.5f); // mono goes to both sides
+    EXPECT_EQ(out[1], 0.5f);
+    EXPECT_EQ(out[2], -0.5f);
+    buffer.Put(nullptr, 0);                    // the producer is done
+    EXPECT_EQ(buffer.Read(out.data(), 4), 1u); // the last frame, then the end
+    EXPECT_EQ(buffer.Read(out.data(), 4), 0u);
+}
+
+TEST(MediaGraphSoundTest, SoundAloneIsPacedToItsEnd)
+{
+    TempExeFolder exe;
+    WriteTestSound(exe.Path() / "Tone.mka", 0.4);
+    plat::MediaGraph graph;
+    graph.SetAudioOutput(true); // no audio system is running here: only the pace is heard
+    ASSERT_EQ(graph.AddSourceFilter("Z:\\Tone.mka"), plat::media_result::Ok);
+    ASSERT_EQ(graph.PinCount(), 1);
+    ASSERT_EQ(graph.Render(0, nullptr), plat::media_result::Ok);
+    EXPECT_FALSE(graph.HasVideo());
+    const auto started = std::chrono::steady_clock::now();
+    ASSERT_EQ(graph.Run(), plat::media_result::Ok);
+    std::int32_t code = 0;
+    ASSERT_TRUE(WaitForEvent(graph, code));
+    EXPECT_EQ(code, plat::kMediaEventComplete);
+    EXPECT_GE(std::chrono::steady_clock::now() - started, std::chrono::milliseconds(350));
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -51,4 +52,21 @@ inline bool NearColour(std::uint32_t a, std::uint32_t b, int tolerance = 0)
             tolerance)
             return false;
     return true;
+}
+
+// Writes a file of sound alone (a quiet tone) lasting `seconds` (".wav", ".mka", ...).
+inline void WriteTestSound(const std::filesystem::path& file, double seconds, int rate = 22050)
+{
+    std::filesystem::create_directories(file.parent_path());
+    plat::VideoWriter writer;
+    std::string error;
+    ASSERT_TRUE(writer.Open(file.string(), 0, 0, 0, plat::VideoWriter::Codec::Lossless, 1, rate, 2, &error))
+        << error;
+    const int frames = static_cast<int>(seconds * rate);
+    std::vector<std::int16_t> samples(static_cast<std::size_t>(frames) * 2);
+    for (int i = 0; i < frames; ++i)
+        samples[2 * i] = samples[2 * i + 1] = static_cast<std::int16_t>((i / 50) % 2 ? 1000 : -1000);
+    for (int at = 0; at < frames; at += 1024)
+        ASSERT_TRUE(writer.WriteAudio(samples.data() + 2 * at, std::min(1024, frames - at)));
+    ASSERT_TRUE(writer.Close());
 }

@@ -46,6 +46,9 @@ class MenuScenesTest : public testing::Test
         const fs::path build = ZEPHON_BUILD_DIR;
         for (const char* data : {"Localisation.lbm", "ZephonPuzzle.grp"})
             fs::copy_file(build / data, exe.Path() / data);
+        // The intro film is a loose file beside the program.
+        fs::create_directories(exe.Path() / "Video");
+        fs::copy_file(build / "Video/Intro.avi", exe.Path() / "Video/Intro.avi");
         config.WriteFile("Tarvik Games/Zephon Puzzle/settings.ini", "FullScreen=0\n");
     }
     void SetUp() override
@@ -175,6 +178,7 @@ TEST_F(MenuScenesTest, KeysShortenTheIntroHelpOpensAndClosesAndQuitEndsTheProgra
 
     enum Phase
     {
+        WaitFilm,
         WaitPresents,
         WaitTitle,
         WaitMain,
@@ -184,9 +188,9 @@ TEST_F(MenuScenesTest, KeysShortenTheIntroHelpOpensAndClosesAndQuitEndsTheProgra
         HoverQuit,
         Done
     };
-    Phase phase = WaitPresents;
+    Phase phase = WaitFilm;
     int presentsTick = 0, titleTick = 0, mainTick = 0, helpClickTick = 0, phaseTick = 0;
-    bool sawPresents = false, sawTitle = false, hoveredHelp = false;
+    bool sawFilm = false, sawPresents = false, sawTitle = false, hoveredHelp = false;
     constexpr int kTickLimit = 1500;
     auto next = [&](Phase p, int tick)
     {
@@ -207,8 +211,17 @@ TEST_F(MenuScenesTest, KeysShortenTheIntroHelpOpensAndClosesAndQuitEndsTheProgra
             firstIntroFrameMs = msSinceStart(); // the intro's scene is in; its frame follows this step
         switch (phase)
         {
+        case WaitFilm:
+            // The intro film plays first; a key ends it (and its screen) at once.
+            if (Exists("IntroVideo") && tick > 10)
+            {
+                sawFilm = true;
+                PressSpace(*game, *input);
+                next(WaitPresents, tick);
+            }
+            break;
         case WaitPresents:
-            if (Exists("IntroPresents") && tick > 20)
+            if (Exists("IntroPresents") && tick > phaseTick + 20)
             {
                 sawPresents = true;
                 presentsTick = tick;
@@ -282,6 +295,7 @@ TEST_F(MenuScenesTest, KeysShortenTheIntroHelpOpensAndClosesAndQuitEndsTheProgra
     RecordProperty("MainTick", mainTick);
     RecordProperty("FirstIntroFrameMs", firstIntroFrameMs);
     RecordProperty("MenuMs", menuMs);
+    EXPECT_TRUE(sawFilm);
     EXPECT_TRUE(sawPresents);
     EXPECT_TRUE(sawTitle);
     // The whole intro takes about 400 steps; shortened, the menu comes within 150.
