@@ -4,6 +4,7 @@
 #include "frontend/frontend_manager.h"
 #include "game/dialogs/start_game_dialog.h"
 #include "game/dialogs/victory_dialog.h"
+#include "core/xml.h"
 #include "game/map/ai_zaxis_dialog.h"
 #include "tests/game/map/puzzle_fixture.h"
 
@@ -92,6 +93,7 @@ TEST_F(WorldMapTest, ASavedPositionOutsideTheRangeStartsClamped)
 
 TEST_F(WorldMapTest, AnOnScreenBuildingFadesInWithoutScrollingAndTheUnlockIsKept)
 {
+    Game()->m_iLevel = 6; // a game runs: its profile is saved
     CBroker::Instance()->SetIntSubParameter("Game\\Buildings\\iJustUnlocked", 1);
     CAIZAxisDialog* ai = MakeMap(Key("fBuildingFadeinTime", "0.1") + Key("fButtonFadeinTime", "0.05"));
     Run(3);
@@ -110,6 +112,14 @@ TEST_F(WorldMapTest, AnOnScreenBuildingFadesInWithoutScrollingAndTheUnlockIsKept
     Step();
     EXPECT_TRUE(BrokerBool("Game\\Buildings\\bBuilding01Unlocked"));
     EXPECT_EQ(BrokerInt("Game\\Buildings\\iJustUnlocked"), -1);
+    // ... and in the player's profile.
+    const int profile = Game()->FindProfile("autosave");
+    ASSERT_GE(profile, 0);
+    const enXml* game = Game()->m_Profiles[static_cast<std::size_t>(profile)]->FindChild("Game");
+    const enXml* buildings = game ? game->FindChild("Buildings") : nullptr;
+    bool saved = false;
+    ASSERT_NE(buildings, nullptr);
+    EXPECT_TRUE(buildings->GetBoolValue(CNameAtom("bBuilding01Unlocked"), saved) && saved);
     EXPECT_TRUE(BuildingEntity(1)->m_bVisible);
     EXPECT_FALSE(BuildingEntity(2)->m_bVisible) << "locked buildings stay hidden";
 }
