@@ -33,6 +33,9 @@
 #include "game/hud/prize_panel.h"
 #include "game/hud/progress_level.h"
 #include "game/hud/timer.h"
+#include "game/map/ai_puzzle_game_logic.h"
+#include "game/map/ai_puzzle_panel.h"
+#include "game/map/ai_zaxis_dialog.h"
 
 void RegisterGameBehaviours()
 {
@@ -69,4 +72,7 @@ void RegisterGameBehaviours()
     g_AIBoot.Register("CAIHelpDialog", &CreateAIOf<CAIHelpDialog>);
     g_AIBoot.Register("CAICreditsDialog", &CreateAIOf<CAICreditsDialog>);
     g_AIBoot.Register("CAIHighScoresDialog", &CreateAIOf<CAIHighScoresDialog>);
+    g_AIBoot.Register("CAIPuzzleGameLogic", &CreateAIOf<CAIPuzzleGameLogic>);
+    g_AIBoot.Register("CAIPuzzlePanel", &CreateAIOf<CAIPuzzlePanel>);
+    g_AIBoot.Register("CAIZAxisDialog", &CreateAIOf<CAIZAxisDialog>);
 }
