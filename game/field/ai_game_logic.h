@@ -29,6 +29,8 @@ class CAIGameLogic : public C_AI
 {
   public:
     static constexpr int kSize = 32;
+    // Rows of the tiles' texture atlas: one per tile kind 0 to 6, a tile showing one row.
+    static constexpr int kTileAtlasRows = 8;
     static constexpr int kMaxBallPointers = 10;
     static constexpr int kHudBonuses = 5;
     static constexpr float kBallDepth = 0.94f;

@@ -108,7 +108,8 @@ void CAIGameLogic::SetTileTexture(CEntity* entity, int kind)
 {
     if (!entity)
         return;
-    SetAtlasOffset(entity, 0.0f, 0.25f * static_cast<float>(kind));
+    // The tiles' atlas holds a row per kind, eight rows, so every kind 0 to 6 shows its own.
+    SetAtlasOffset(entity, 0.0f, static_cast<float>(kind) / static_cast<float>(kTileAtlasRows));
     if (kind == 7)
     {
         entity->m_bVisible = false;

@@ -259,6 +259,32 @@ TEST_F(CellSetUpTest, BallsTakeTheirAtlasQuarterAndStandOnTheirCell)
     EXPECT_FLOAT_EQ(ball->m_pEntity->m_mLocal.m[2][2], 0.5f);
 }
 
+// Each tile kind shows its own row of the eight-row tiles' atlas (a quarter step would wrap the
+// colour tiles 4 to 6 onto the gold, card and colour rows); kind 7 is not shown at all.
+TEST_F(CellSetUpTest, EachTileKindShowsItsOwnAtlasRow)
+{
+    SetUp(std::vector<std::string>(32, std::string(32, '.')));
+    std::vector<float> rows;
+    for (int kind = 0; kind <= 7; ++kind)
+    {
+        CEntity* tile = Manager()->CreateEntityByName("Tile");
+        ASSERT_NE(tile, nullptr);
+        ASSERT_NE(tile->m_pModel, nullptr);
+        CAIGameLogic::SetTileTexture(tile, kind);
+        for (int stage = 0; stage < 2; ++stage)
+        {
+            EXPECT_FLOAT_EQ(tile->m_pModel->m_matTexture[stage].m[2][0], 0.0f) << kind;
+            EXPECT_FLOAT_EQ(tile->m_pModel->m_matTexture[stage].m[2][1], kind / 8.0f) << kind;
+        }
+        EXPECT_EQ(tile->m_bVisible, kind != 7) << kind;
+        rows.push_back(tile->m_pModel->m_matTexture[0].m[2][1]);
+    }
+    // Seven kinds, seven rows apart, all inside the texture.
+    for (int kind = 1; kind <= 6; ++kind)
+        EXPECT_GE(rows[kind] - rows[kind - 1], 0.125f - 1e-6f) << kind;
+    EXPECT_LT(rows[6] + 0.125f, 1.0f + 1e-6f);
+}
+
 TEST_F(CellSetUpTest, ClearLevelDeletesTheBallsAndTheirEntities)
 {
     CAIGameLogic* logic = SetUp(std::vector<std::string>(32, std::string(32, '.')));

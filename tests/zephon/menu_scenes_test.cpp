@@ -14,6 +14,8 @@
 #include "frontend/frontend_control.h"
 #include "frontend/frontend_manager.h"
 #include "frontend/mouse_abs.h"
+#include "game/field/ai_game_logic.h"
+#include "game/progress/game_game_manager.h"
 #include "platform/window.h"
 #include "render/deferral_buffer.h"
 #include "render/draw_queue.h"
@@ -123,10 +125,8 @@ class MenuScenesTest : public testing::Test
 // The lines of a log that report something the data names but the program could not find.
 std::vector<std::string> MissingThings(const std::vector<std::string>& lines)
 {
-    // Start-up reads these optional files before any exist: a first run has none of them. The
-    // levels' statistics come with the play field's levels, which the data does not hold yet.
-    static const char* const kOptional[] = {"Options.xml", "Profiles.xml", "HighScores.xml", "XFilesMetrics.xml",
-                                            "Levels\\Stats.xml"};
+    // Start-up reads these optional files before any exist: a first run has none of them.
+    static const char* const kOptional[] = {"Options.xml", "Profiles.xml", "HighScores.xml", "XFilesMetrics.xml"};
     std::vector<std::string> out;
     for (const std::string& line : lines)
     {
@@ -511,6 +511,85 @@ TEST_F(MenuScenesTest, AnotherRunFindsThePlayerAndGreetsThemInTheMenuAlone)
     EXPECT_EQ(run.code, 0);
     EXPECT_EQ(greeting, "WELCOME,\nZoe !");
     EXPECT_TRUE(shown.empty()) << shown.front() << " is shown wrongly";
+}
+
+TEST_F(MenuScenesTest, PlayAndStartLoadTheGameSceneWhereLevelOneStartsWithAllItsContent)
+{
+    KnownPlayer("Zoe");
+    enum Phase
+    {
+        WaitMain,
+        PressPlay,
+        WaitHelpStart,
+        PressStart,
+        WaitField,
+        Playing,
+    };
+    Phase phase = WaitMain;
+    int phaseTick = 0;
+    std::size_t balls = 0;
+    int tiles = 0, level = 0;
+    std::string levelText, livesText;
+    Clicker clicker(*this);
+    const RunResult run = RunProgram(
+        *this,
+        [&](ProbeGame&, FakeInputBackend& input, int tick)
+        {
+            const std::string dialog = CurrentDialog();
+            auto next = [&](Phase p)
+            {
+                phase = p;
+                phaseTick = tick;
+            };
+            switch (phase)
+            {
+            case WaitMain:
+                if (dialog == "Main" && !CFrontendManager::Instance()->m_bFading)
+                    next(PressPlay);
+                break;
+            case PressPlay:
+                if (clicker.Click(input, tick, 320, 166))
+                    next(WaitHelpStart);
+                break;
+            case WaitHelpStart:
+                if (dialog == "HelpStart" && !CFrontendManager::Instance()->m_bFading)
+                    next(PressStart);
+                break;
+            case PressStart:
+                if (clicker.Click(input, tick, 320, 392))
+                    next(WaitField);
+                break;
+            case WaitField:
+                if (CAIGameLogic::s_pInstance && !CAIGameLogic::s_pInstance->m_bFirstTick)
+                    next(Playing);
+                break;
+            case Playing:
+                // Two seconds of play: the spawn-in ends and the timer runs.
+                if (tick < phaseTick + 120)
+                    return false;
+                if (const CAIGameLogic* logic = CAIGameLogic::s_pInstance)
+                {
+                    balls = logic->m_Balls.size();
+                    tiles = logic->m_iTilesLeft;
+                }
+                level = GetGameManager()->GetLevelNumber();
+                if (const CAIFrontendControl* control = CFrontendManager::Instance()->FindControl("HUD\\Level"))
+                    levelText = control->m_pOwner ? control->m_pOwner->m_sText : "";
+                if (const CAIFrontendControl* control = CFrontendManager::Instance()->FindControl("HUD\\Lives"))
+                    livesText = control->m_pOwner ? control->m_pOwner->m_sText : "";
+                return true;
+            }
+            return false;
+        });
+    EXPECT_EQ(run.code, 0);
+    EXPECT_EQ(phase, Playing) << "stopped in phase " << phase << " after " << run.ticks << " steps";
+    EXPECT_EQ(level, 1);
+    EXPECT_GT(balls, 0u);
+    EXPECT_GT(tiles, 0);
+    EXPECT_EQ(levelText, "Level 1");
+    EXPECT_EQ(livesText, "Lives 3");
+    const std::vector<std::string> missing = MissingThings(exe.LogMessages());
+    EXPECT_TRUE(missing.empty()) << missing.front();
 }
 
 } // namespace

@@ -1,11 +1,11 @@
--- The tiles' atlas: one column of 128-pixel cells, a tile kind per row (texture offset 0.25 x
--- kind): silver, gold, card (gold with a playing card set in it), colour tile (enamel in a
--- silver frame, green: colour tile kind 3 takes colour 1), for the field's tile kinds 0 to 3.
+-- The tiles' atlas: one column of eight 128-pixel cells, a tile kind per row (texture offset
+-- kind / 8): silver, gold, card (gold with a playing card set in it) and the colour tiles of kinds
+-- 3 to 6 (enamel in a silver frame); the last row stays empty.
 local tile = include "../lib/tile.lua"
 local colour = include "../lib/colour.lua"
 
 local size = 128
-local c = atlas(1, 4, size, size)
+local c = atlas(1, 8, size, size)
 local silver = {colour.hex("#f4f6fa"), colour.hex("#b4bcc8"), colour.hex("#6a7280")}
 local gold = {colour.hex("#fff2a8"), colour.hex("#e2ae2c"), colour.hex("#8a5a08")}
 
@@ -29,15 +29,20 @@ c:cell(0, 2, function(c)
     c:fill(radial(-4, -6, 20, {"#ff6070", "#c8102a"}))
   end)
 end)
-c:cell(0, 3, function(c)
-  tile.draw(c, size, silver, 14)
-  -- Enamel inlay.
-  c:layer({shadow = {dx = 0, dy = 1, blur = 2, colour = {0, 0, 0, 0.5}}}, function()
-    c:circle(size / 2, size / 2, 30)
-    c:fill(radial(size / 2 - 8, size / 2 - 10, 36, {"#c0ffc0", "#2cc23a", "#0e5a18"}))
-    c:circle(size / 2, size / 2, 30)
-    c:stroke("#5a6270", 2)
+-- Colour tiles: kind k takes colour k - 2 (green, blue, yellow, purple), enamel in a silver frame.
+local palette = include "../lib/palette.lua"
+for kind = 3, 6 do
+  local base = palette[kind - 2 + 1]
+  c:cell(0, kind, function(c)
+    tile.draw(c, size, silver, 11 + kind)
+    c:layer({shadow = {dx = 0, dy = 1, blur = 2, colour = {0, 0, 0, 0.5}}}, function()
+      c:circle(size / 2, size / 2, 30)
+      c:fill(radial(size / 2 - 8, size / 2 - 10, 36, {colour.mix(base, colour.hex("#ffffff"), 0.6), base,
+                                                        palette.shade[kind - 2 + 1]}))
+      c:circle(size / 2, size / 2, 30)
+      c:stroke("#5a6270", 2)
+    end)
   end)
-end)
+end
 
 return c

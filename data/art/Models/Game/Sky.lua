@@ -1,0 +1,7 @@
+-- The first background: a dusk sky over the whole 640 by 480 screen, with soft clouds.
+local c = canvas(640, 480)
+c:rect(0, 0, 640, 480)
+c:fill(linear(0, 0, 0, 480, {"#1a2a5c", "#3a5a9c", "#c08a78"}))
+c:noise{seed = 9, scale_x = 160, scale_y = 50, octaves = 4, low = 0.5, high = 0.8,
+        from = {1, 1, 1, 0}, to = {1, 0.95, 0.9, 0.35}}
+return c
