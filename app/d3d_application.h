@@ -229,6 +229,11 @@ class CD3DApplication : public tmSingletonGI<CD3DApplication>
 
 // The running application (set by the constructor, cleared by the destructor).
 extern CD3DApplication* g_pD3DApp;
+// The running application's device; null without an application or before its device is made.
+inline gfx::Device* AppDevice()
+{
+    return g_pD3DApp ? g_pD3DApp->m_pd3dDevice : nullptr;
+}
 
 // The enumeration's confirmation callback: asks the application's ConfirmDevice with the
 // behaviour flag of the vertex-processing type.

@@ -489,5 +489,5 @@ void CD3DSettingsDialog::MultisampleTypeChanged()
 int CD3DSettingsDialog::ShowDialog(plat::Window* owner)
 {
     InitDialog();
-    return plat::RunModalForm(owner, g_pD3DApp ? g_pD3DApp->m_pd3dDevice : nullptr, m_Form, *this);
+    return plat::RunModalForm(owner, AppDevice(), m_Form, *this);
 }

@@ -75,5 +75,5 @@ void COptionsDlg::OnCommand(int id, int /*notification*/)
 int COptionsDlg::ShowDialog(plat::Window* owner)
 {
     InitDialog();
-    return plat::RunModalForm(owner, g_pD3DApp ? g_pD3DApp->m_pd3dDevice : nullptr, m_Form, *this);
+    return plat::RunModalForm(owner, AppDevice(), m_Form, *this);
 }

@@ -1,6 +1,7 @@
-// One game tick of the entities: the manager's update (messages, 2,000 entity updates with two
-// behaviours each plus default physics, matrices, world boxes, hits), then the frame's render
-// keys, the stable sort into render order and the draw walk on the recording device.
+// One game tick of the entities at the game's real counts (a menu: 150 entities; a full game
+// scene: 1,500): the manager's update (messages, entity updates with two behaviours each plus
+// default physics, matrices, world boxes, hits), then the frame's render keys, the stable sort
+// into render order and the draw walk on the recording device.
 #include "app/d3d_application.h"
 #include "entities/ai.h"
 #include "entities/ai_default_physics.h"
@@ -62,12 +63,13 @@ void BM_EntityTick(benchmark::State& state)
         gaEntityManager::Register();
         gaHitManager::Register();
         enEntityManager* manager = enEntityManager::Instance();
-        // 500 roots with three children each: 2,000 entities, two behaviours each.
-        for (int root = 0; root < 500; ++root)
+        // Roots with two children each, two behaviours each.
+        const int roots = static_cast<int>(state.range(0)) / 3;
+        for (int root = 0; root < roots; ++root)
         {
-            CEntity* r = MakeEntity(root * 4, nullptr);
-            for (int c = 1; c < 4; ++c)
-                MakeEntity(root * 4 + c, r);
+            CEntity* r = MakeEntity(root * 3, nullptr);
+            for (int c = 1; c < 3; ++c)
+                MakeEntity(root * 3 + c, r);
         }
         manager->Update(); // all active from here on
         for (auto _ : state)
@@ -84,6 +86,6 @@ void BM_EntityTick(benchmark::State& state)
         CCameraManager::DestroyInstance();
     } // the frame releases the device
 }
-BENCHMARK(BM_EntityTick)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_EntityTick)->Arg(150)->Arg(1500)->Unit(benchmark::kMicrosecond);
 
 } // namespace

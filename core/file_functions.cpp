@@ -6,6 +6,7 @@
 #include "platform/find_file.h"
 #include "platform/host_paths.h"
 
+#include <cstdio>
 #include <vector>
 
 namespace
@@ -149,3 +150,19 @@ std::int64_t GetFileModTime(const std::string& path)
 }
 
 bool CreateFolder(const std::string& path) { return plat::MakeFolder(path); }
+
+bool ReadWholeFile(const std::string& path, std::vector<std::uint8_t>& bytes, bool* opened)
+{
+    bytes.clear();
+    std::FILE* f = OpenFileForReading(path); // regular files of a sane size only
+    if (opened)
+        *opened = f != nullptr;
+    if (!f)
+        return false;
+    std::uint8_t chunk[65536];
+    for (std::size_t n; (n = std::fread(chunk, 1, sizeof chunk, f)) > 0;)
+        bytes.insert(bytes.end(), chunk, chunk + n);
+    const bool failed = std::ferror(f) != 0;
+    std::fclose(f);
+    return !failed;
+}

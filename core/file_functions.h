@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 // The executable's folder, ending in '\' ("Z:\": the host folder is mapped by the platform).
 std::string GetExeFolder();
@@ -31,3 +32,6 @@ void NormalisePath(std::string& path);
 std::int64_t GetFileModTime(const std::string& path);
 // True when the folder was created or already exists; its parent must exist.
 bool CreateFolder(const std::string& path);
+// The whole contents of the loose file at `path` into `bytes`; false when it cannot be opened
+// (then `*opened` is false) or read.
+bool ReadWholeFile(const std::string& path, std::vector<std::uint8_t>& bytes, bool* opened = nullptr);

@@ -6,9 +6,7 @@
 #include "core/name_atom.h"
 #include "core/xml.h"
 #include "core/xml_bml_converter.h"
-#include "platform/host_paths.h"
 
-#include <cstdio>
 
 CXmlCache::CXmlCache() = default;
 CXmlCache::~CXmlCache() = default;
@@ -28,16 +26,8 @@ enXml* CXmlCache::LoadLoose(const std::string& normalised, bool& present)
     present = PathExists(normalised);
     if (!present)
         return nullptr;
-    std::FILE* f = OpenFileForReading(normalised);
-    if (!f)
-        return nullptr;
     std::vector<std::uint8_t> bytes;
-    std::uint8_t chunk[65536];
-    for (std::size_t n; (n = std::fread(chunk, 1, sizeof chunk, f)) > 0;)
-        bytes.insert(bytes.end(), chunk, chunk + n);
-    const bool failed = std::ferror(f) != 0;
-    std::fclose(f);
-    if (failed)
+    if (!ReadWholeFile(normalised, bytes))
         return nullptr;
     return CXmlBmlConverter::BmlToXml(bytes.data(), bytes.size());
 }

@@ -3,6 +3,7 @@
 #include "core/broker.h"
 #include "core/xml.h"
 #include "entities/entity.h"
+#include "entities/motion_math.h"
 
 #include <algorithm>
 #include <cmath>
@@ -14,24 +15,6 @@ const CNameAtom kBrokerValue("sBrokerValue"), kStartAlpha("fStartAlpha"), kSpeed
     kApplyToSubentities("bApplyToSubentities"), kLooped("bLooped"), kPingPong("bPingPong"),
     kMultiplyAlpha("bMultiplyAlpha"), kKillOnFinish("bKillOnFinish"), kFinishMessage("sFinishMessage");
 
-// Seconds to whole ticks, truncated; saturated so that absurd values cannot overflow.
-std::int32_t Ticks(float seconds)
-{
-    const float ticks = 60.0f * seconds;
-    if (ticks != ticks)
-        return 0;
-    if (ticks >= 2147483520.0f)
-        return INT32_MAX;
-    if (ticks <= -2147483520.0f)
-        return INT32_MIN;
-    return static_cast<std::int32_t>(ticks);
-}
-
-// An alpha value truncated to an int in [0, 255] (a NaN counts as 0).
-int AlphaByte(float a)
-{
-    return (a >= 0.0f) ? static_cast<int>(std::min(a, 255.0f)) : 0;
-}
 } // namespace
 
 CAIBlinkAlpha::CAIBlinkAlpha(const enXml* element)
@@ -42,12 +25,12 @@ CAIBlinkAlpha::CAIBlinkAlpha(const enXml* element)
     if (element->GetFloatValue(kStartAlpha, m_fStartAlpha))
         m_fAlpha = m_fStartAlpha;
     if (element->GetFloatValue(kSpeed, m_fSpeed))
-        m_fSpeed /= 60.0f;
+        m_fSpeed /= motion::kTicksPerSecond;
     element->GetFloatValue(kMinAlpha, m_fMinAlpha);
     element->GetFloatValue(kMaxAlpha, m_fMaxAlpha);
     float wait = 0.0f;
     if (element->GetFloatValue(kInitialWaitTime, wait))
-        m_iWait = Ticks(wait);
+        m_iWait = motion::SecondsToTicks(wait);
     element->GetBoolValue(kApplyToSubentities, m_bApplyToSubentities);
     element->GetBoolValue(kLooped, m_bLooped);
     element->GetBoolValue(kPingPong, m_bPingPong);
@@ -95,7 +78,7 @@ void CAIBlinkAlpha::Tick()
         CBroker::Instance()->GetBoolSubParameter(m_sBrokerValue, open);
         if (!open)
         {
-            m_pOwner->SetAlpha(AlphaByte(m_fStartAlpha), m_bApplyToSubentities);
+            m_pOwner->SetAlpha(motion::AlphaByte(m_fStartAlpha), m_bApplyToSubentities);
             return;
         }
     }
@@ -111,5 +94,5 @@ void CAIBlinkAlpha::Tick()
     float a = std::clamp(m_fAlpha, 0.0f, 255.0f);
     if (m_bMultiplyAlpha)
         a = static_cast<float>(m_pOwner->GetAlpha()) * a * 0.003921569f;
-    m_pOwner->SetAlpha(AlphaByte(a), m_bApplyToSubentities);
+    m_pOwner->SetAlpha(motion::AlphaByte(a), m_bApplyToSubentities);
 }

@@ -2,6 +2,7 @@
 
 #include "core/xml.h"
 #include "entities/entity.h"
+#include "entities/motion_math.h"
 
 namespace
 {
@@ -14,8 +15,7 @@ CAIDefaultLifeTime::CAIDefaultLifeTime(const enXml* element)
     if (element && element->GetFloatValue(kTimeToLive, seconds) && seconds >= 0.0f)
     {
         // Saturated, so an absurd lifetime means "very long" rather than a wrapped count.
-        const float ticks = 60.0f * seconds;
-        m_iTicksToLive = ticks >= 2147483520.0f ? INT32_MAX : static_cast<std::int32_t>(ticks);
+        m_iTicksToLive = motion::SecondsToTicks(seconds);
     }
 }
 

@@ -2,8 +2,8 @@
 
 #include "core/xml.h"
 #include "entities/entity.h"
+#include "entities/motion_math.h"
 
-#include <algorithm>
 
 namespace
 {
@@ -17,15 +17,7 @@ void ReadTicks(const enXml* element, const CNameAtom& key, std::int32_t& ticks)
     float seconds = 0.0f;
     if (!element->GetFloatValue(key, seconds))
         return;
-    const float t = 60.0f * seconds;
-    if (t != t)
-        ticks = 0;
-    else if (t >= 2147483520.0f)
-        ticks = INT32_MAX;
-    else if (t <= -2147483520.0f)
-        ticks = INT32_MIN;
-    else
-        ticks = static_cast<std::int32_t>(t);
+    ticks = motion::SecondsToTicks(seconds);
 }
 
 // The alpha `count` ticks into a fade of `length` ticks from `from` to `to`.
@@ -56,8 +48,7 @@ CAIFadeByAlpha::CAIFadeByAlpha(const enXml* element)
 
 void CAIFadeByAlpha::SetAlpha(float alpha)
 {
-    const int a = (alpha >= 0.0f) ? static_cast<int>(std::min(alpha, 255.0f)) : 0;
-    m_pOwner->SetAlpha(a, m_bApplyToSubentities);
+    m_pOwner->SetAlpha(motion::AlphaByte(alpha), m_bApplyToSubentities);
 }
 
 bool CAIFadeByAlpha::PhaseOver(std::int32_t length)

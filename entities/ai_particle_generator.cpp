@@ -19,12 +19,6 @@ const CNameAtom kSource("p3Source"), kDirection("p3Direction"), kRandomDirection
 
 constexpr float kRandomAngleStep = 9.5876727e-05f; // pi / 32767
 
-// The turn about X by rx, then Y by ry, then Z by rz, as the orientation keys give it.
-gfx::Matrix RotationXYZ(float rx, float ry, float rz)
-{
-    return AffineMultiply(AffineMultiply(gfx::MatrixRotationX(rx), gfx::MatrixRotationY(ry)),
-                          gfx::MatrixRotationZ(rz));
-}
 } // namespace
 
 CAIParticleGenerator::CAIParticleGenerator(const enXml* element)
@@ -102,14 +96,14 @@ void CAIParticleGenerator::Tick()
                 const float a = float(plat::Random()) * kRandomAngleStep;
                 const float b = float(plat::Random()) * kRandomAngleStep;
                 const float c = float(plat::Random()) * kRandomAngleStep;
-                const gfx::Matrix turn = RotationXYZ(c, b, a);
+                const gfx::Matrix turn = motion::RotationXYZ(c, b, a);
                 auto* carrier = new CAIMatrix(particle);
                 carrier->SetMatrix(turn);
                 particle->AddPrefixAI(carrier);
                 particle->m_mLocal = AffineMultiply(turn, particle->m_mLocal);
             }
             else
-                spawn = RotationXYZ(m_vDirection.x, m_vDirection.y, m_vDirection.z);
+                spawn = motion::RotationXYZ(m_vDirection.x, m_vDirection.y, m_vDirection.z);
             motion::SetTranslation(spawn, m_vSource);
 
             m_pOwner->UpdateMatrices(false);

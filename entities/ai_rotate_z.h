@@ -1,20 +1,11 @@
-// Spins its owner about its own Z axis at a constant rate: the angle so far is multiplied into
-// the trajectory each tick (with a physics behaviour the entity shows that angle; without one
-// the turns pile up).
+// Spins its owner about its own Z axis at a constant rate (see CAIAxisRotator).
 #pragma once
 
-#include "entities/ai.h"
+#include "entities/ai_axis_rotator.h"
+#include "platform/gfx/math.h"
 
-class enXml;
-
-class CAIRotateZ : public C_AI
+class CAIRotateZ : public CAIAxisRotator
 {
   public:
-    explicit CAIRotateZ(const enXml* element);
-    void Tick() override;
-    // A reset rotator stands still.
-    void Reset() override { m_fAngle = m_fRotateSpeed = 0.0f; }
-
-    float m_fAngle = 0.0f;       // radians
-    float m_fRotateSpeed = 0.0f; // radians per tick
+    explicit CAIRotateZ(const enXml* element) : CAIAxisRotator(element, gfx::MatrixRotationZ) {}
 };

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "entities/ai.h"
+#include "platform/gfx/states.h"
 #include "platform/vec.h"
 
 #include <cstdint>
@@ -18,7 +19,7 @@ class CAISetTextureMatrixTRS : public C_AI
     bool m_bHasTransform = false;
     plat::Vec3 m_vTransform{0.0f, 0.0f, 0.0f}; // the shift; z plays no part
     bool m_bHasRotation = false;
-    float m_RotationRows[2][4] = {}; // the first two rows of the rotation, scaled
+    gfx::Matrix m_Rotation{}; // its first two rows: the rotation's, scaled
     bool m_bHasScale = false;
     plat::Vec3 m_vScale{1.0f, 1.0f, 1.0f};
     std::int32_t m_iTextureChannel = 0; // 0 or 1; any other value leaves the behaviour inert

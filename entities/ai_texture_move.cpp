@@ -3,6 +3,7 @@
 #include "core/debug_log.h"
 #include "core/xml.h"
 #include "entities/entity.h"
+#include "entities/motion_math.h"
 #include "render/model.h"
 
 #include <cmath>
@@ -19,7 +20,7 @@ CAITextureMove::CAITextureMove(const enXml* element)
         return;
     element->GetVector3Value(kVector, m_vDirection);
     if (element->GetFloatValue(kSpeed, m_fSpeed))
-        m_fSpeed /= 60.0f;
+        m_fSpeed /= motion::kTicksPerSecond;
     const plat::Vec3& d = m_vDirection;
     if (d.x * d.x + d.y * d.y + d.z * d.z < kTinyLength)
         CDebugLog::Instance()->Print(2, "Warning: %s->CAITextureMove->Wrong vector p3Vector: (%Lg, %Lg, %Lg)",

@@ -14,13 +14,13 @@
 #include "entities/ai_no_physics.h"
 #include "entities/entity_manager.h"
 #include "entities/hit_manager.h"
+#include "entities/motion_math.h"
 #include "render/d3d_font.h"
 #include "render/font_cache.h"
 #include "render/model.h"
 #include "render/model_manager.h"
 
 #include <algorithm>
-#include <cmath>
 #include <numbers>
 
 const gfx::Matrix g_mIdentity = gfx::Matrix::Identity();
@@ -105,25 +105,11 @@ bool CEntity::SetFont(const std::string& name)
 gfx::Matrix CEntity::BuildPlacement(const plat::Vec3& p, const plat::Vec3& r, const plat::Vec3& s)
 {
     const float k = std::numbers::pi_v<float> / 180.0f;
-    const float a = r.x * k, b = r.y * k, c = r.z * k;
-    const float ca = std::cos(a), sa = std::sin(a), cb = std::cos(b), sb = std::sin(b), cc = std::cos(c),
-                sc = std::sin(c);
-    gfx::Matrix m = gfx::Matrix::Identity();
-    const float rows[3][3] = {{cb * cc, cb * sc, -sb},
-                              {sa * sb * cc - ca * sc, sa * sb * sc + ca * cc, sa * cb},
-                              {ca * sb * cc + sa * sc, ca * sb * sc - sa * cc, ca * cb}};
-    const float scale[3] = {s.x, s.y, s.z};
-    for (int i = 0; i < 3; ++i)
-    {
-        const float length =
-            std::sqrt(rows[i][0] * rows[i][0] + rows[i][1] * rows[i][1] + rows[i][2] * rows[i][2]);
-        const float f = length != 0.0f ? scale[i] / length : 1.0f;
-        for (int j = 0; j < 3; ++j)
-            m.m[i][j] = length != 0.0f ? rows[i][j] * f : rows[i][j];
-    }
-    m.m[3][0] = p.x;
-    m.m[3][1] = p.y;
-    m.m[3][2] = p.z;
+    gfx::Matrix m = motion::RotationXYZ(r.x * k, r.y * k, r.z * k);
+    motion::RescaleRow(m, 0, s.x);
+    motion::RescaleRow(m, 1, s.y);
+    motion::RescaleRow(m, 2, s.z);
+    motion::SetTranslation(m, p);
     return m;
 }
 

@@ -8,6 +8,7 @@
 #include "entities/ai_matrix.h"
 #include "entities/entity.h"
 #include "entities/hit_manager.h"
+#include "entities/motion_math.h"
 #include "platform/ascii.h"
 #include "render/x_bounds.h"
 
@@ -114,13 +115,7 @@ CEntity* enEntityManager::CreateEntityByNameWithMatrix(const std::string& name, 
         return nullptr;
     auto* carrier = new CAIMatrix(entity);
     if (flatten)
-    {
-        const float x = matrix.m[1][0], y = matrix.m[1][1];
-        const float rows[3][3] = {{y, -x, 0}, {x, y, 0}, {0, 0, 1}};
-        for (int i = 0; i < 3; ++i)
-            for (int j = 0; j < 3; ++j)
-                matrix.m[i][j] = rows[i][j];
-    }
+        motion::FlattenToTurn(matrix);
     carrier->SetMatrix(matrix);
     entity->AddSuffixAI(carrier);
     entity->m_mLocal = AffineMultiply(entity->m_mLocal, matrix);
@@ -155,10 +150,7 @@ void enEntityManager::UnregisterEntity(CEntity* entity)
         entity->m_bInHitGroupList = false;
     }
     if (entity->m_eList == CEntity::eList::Active)
-    {
         m_ActiveEntities.erase(entity->m_ListPos);
-        m_WalkMemory.clear();
-    }
     else if (entity->m_eList == CEntity::eList::New)
         m_NewEntities.erase(entity->m_ListPos);
     m_Registered.erase(entity);

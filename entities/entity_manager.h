@@ -101,18 +101,6 @@ class enEntityManager : public tmSingletonGI<enEntityManager>
     // Every entity of the two lists: ContainsEntity asks it about pointers that may be stale,
     // every tick for each line of a scrolling text.
     std::unordered_set<const CEntity*> m_Registered;
-    // The render-order sort's working arrays, kept to spare two allocations a frame.
-    std::vector<std::list<CEntity*>::iterator> m_SortOrder, m_SortBuffer;
-    // What the next tick's walk reads first: each active entity's list node and the entity,
-    // recorded at the end of a tick so that the next one can ask for all of it at once instead
-    // of following the list node by node. Emptied when an active entity goes (its memory with it);
-    // entities that became active since were not recorded and are read as the walk reaches them.
-    struct tWalkMemory
-    {
-        const void* pNode;
-        const CEntity* pEntity;
-    };
-    std::vector<tWalkMemory> m_WalkMemory;
     bool m_bUpdatingEntities = false;
     bool m_bDeleteAllPending = false;
 };

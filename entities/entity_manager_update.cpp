@@ -35,16 +35,6 @@ void enEntityManager::Update()
         m_ActiveEntities.splice(m_ActiveEntities.end(), m_NewEntities);
     }
 
-    // The walk goes from list node to node and from parent to child, so each address comes from
-    // the read before and, after the frame's sleep, every read waits on memory in turn. Asking
-    // for all of it up front, from the last tick's record, lets those reads overlap instead.
-    for (const tWalkMemory& memory : m_WalkMemory)
-    {
-        __builtin_prefetch(memory.pNode);
-        for (std::size_t offset = 0; offset < sizeof(CEntity); offset += 64)
-            __builtin_prefetch(reinterpret_cast<const char*>(memory.pEntity) + offset);
-    }
-
     // The roots, in the last frame's render order. Creation during the walk only appends to the
     // new list and killing only marks, so the active list does not change under it.
     const bool paused = enGameManager::IsGamePaused();
@@ -70,13 +60,9 @@ void enEntityManager::Update()
             hits->ClearHits();
     }
 
-    m_WalkMemory.clear();
-    for (CEntity* const& entity : m_ActiveEntities)
-    {
-        m_WalkMemory.push_back({&entity, entity});
+    for (CEntity* entity : m_ActiveEntities)
         if (!entity->m_pParent)
             entity->UpdateWorldBoundingBox();
-    }
 
     if (enHitManager* hits = enHitManager::Instance())
     {
@@ -106,42 +92,11 @@ void enEntityManager::DeleteKilled(std::list<CEntity*>& list)
 
 void enEntityManager::SortRenderOrder()
 {
-    // A stable merge sort over the list's positions. The comparison is not a strict weak
-    // ordering (the first argument's flags pick the direction), so only a merge, which asks
-    // "does the right one go first?" and otherwise keeps the left, is used; the nodes are then
-    // spliced into the new order, so every entity's stored position stays valid. Both arrays are
-    // kept from frame to frame, and a frame whose order did not change splices nothing.
-    std::vector<std::list<CEntity*>::iterator>& order = m_SortOrder;
-    std::vector<std::list<CEntity*>::iterator>& buffer = m_SortBuffer;
-    order.clear();
-    for (auto it = m_ActiveEntities.begin(); it != m_ActiveEntities.end(); ++it)
-        order.push_back(it);
-    buffer.resize(order.size());
-    bool moved = false;
-    const std::size_t n = order.size();
-    for (std::size_t width = 1; width < n; width *= 2)
-    {
-        for (std::size_t lo = 0; lo < n; lo += 2 * width)
-        {
-            const std::size_t mid = std::min(lo + width, n), hi = std::min(lo + 2 * width, n);
-            std::size_t i = lo, j = mid, k = lo;
-            while (i < mid && j < hi)
-            {
-                const bool rightFirst = CEntity::CompareRenderOrder(*order[j], *order[i]);
-                moved = moved || rightFirst;
-                buffer[k++] = rightFirst ? order[j++] : order[i++];
-            }
-            while (i < mid)
-                buffer[k++] = order[i++];
-            while (j < hi)
-                buffer[k++] = order[j++];
-        }
-        order.swap(buffer);
-    }
-    if (!moved)
-        return; // every merge kept the left side first: the list is in order already
-    for (auto it : order)
-        m_ActiveEntities.splice(m_ActiveEntities.end(), m_ActiveEntities, it);
+    // std::list::sort is a stable merge sort that relinks the nodes, so every entity's stored
+    // position stays valid. The comparison is not a strict weak ordering (the first argument's
+    // flags pick the direction); the merge only asks whether the right one goes first and
+    // otherwise keeps the left, which gives the order the game's scenes expect.
+    m_ActiveEntities.sort(CEntity::CompareRenderOrder);
 }
 
 void enEntityManager::RenderAll()

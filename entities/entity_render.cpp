@@ -4,6 +4,7 @@
 
 #include "app/d3d_application.h"
 #include "app/global_options.h"
+#include "entities/motion_math.h"
 #include "render/camera_manager.h"
 #include "render/d3d_font.h"
 #include "render/deferral_buffer.h"
@@ -12,13 +13,9 @@
 
 #include <cmath>
 
+
 namespace
 {
-float RowLength(const gfx::Matrix& m, int row)
-{
-    return std::sqrt(m.m[row][0] * m.m[row][0] + m.m[row][1] * m.m[row][1] + m.m[row][2] * m.m[row][2]);
-}
-
 const enGlobalOptions* Options()
 {
     return enGlobalOptions::s_pInstance;
@@ -35,11 +32,11 @@ void CEntity::Render()
             return; // a label without a font draws nothing, debug volumes included
         // Everything deferred so far lies under the text.
         CDeferralBuffer::Instance()->FlushAll();
-        gfx::Device* device = g_pD3DApp ? g_pD3DApp->m_pd3dDevice : nullptr;
+        gfx::Device* device = AppDevice();
         if (device)
             CCameraManager::Instance()->SetTransforms3D(device);
-        m_pFont->DrawText(m_mWorld.m[3][0], m_mWorld.m[3][1], m_mWorld.m[3][2], RowLength(m_mWorld, 0),
-                          RowLength(m_mWorld, 1), m_sText, m_dwTextColor, m_dwTextFlags);
+        m_pFont->DrawText(m_mWorld.m[3][0], m_mWorld.m[3][1], m_mWorld.m[3][2], motion::RowLength(m_mWorld, 0),
+                          motion::RowLength(m_mWorld, 1), m_sText, m_dwTextColor, m_dwTextFlags);
     }
     else if (m_pModel)
         m_pModel->Render(m_mWorld); // at once, or through the deferral buffer

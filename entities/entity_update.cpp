@@ -9,19 +9,12 @@
 #include "entities/ai_matrix.h"
 #include "entities/entity_manager.h"
 #include "entities/game_manager.h"
+#include "entities/motion_math.h"
 #include "render/d3d_font.h"
 #include "render/model.h"
 
 #include <algorithm>
 #include <cmath>
-
-namespace
-{
-float RowLength(const gfx::Matrix& m, int row)
-{
-    return std::sqrt(m.m[row][0] * m.m[row][0] + m.m[row][1] * m.m[row][1] + m.m[row][2] * m.m[row][2]);
-}
-} // namespace
 
 void CEntity::Update()
 {
@@ -199,7 +192,7 @@ void CEntity::UpdateWorldBoundingBox()
         else
         {
             const CD3DFont::tExtent extent =
-                m_pFont->GetTextExtent(m_sText, RowLength(m_mWorld, 0), RowLength(m_mWorld, 1));
+                m_pFont->GetTextExtent(m_sText, motion::RowLength(m_mWorld, 0), motion::RowLength(m_mWorld, 1));
             plat::Vec3 min = position;
             if (m_dwTextFlags & D3DFONT_CENTERED_X)
                 min.x -= extent.fWidth / 2;
@@ -274,18 +267,12 @@ CEntity* CEntity::SpawnEntity(const std::string& name, const gfx::Matrix& matrix
         return nullptr;
     gfx::Matrix w = m_mWorld;
     for (int row = 0; row < 3; ++row)
-        if (const float length = RowLength(w, row); length != 0.0f)
+        if (const float length = motion::RowLength(w, row); length != 0.0f)
             for (int j = 0; j < 3; ++j)
                 w.m[row][j] /= length;
     gfx::Matrix t = AffineMultiply(matrix, w);
     if (flatten)
-    {
-        const float u = t.m[1][0], v = t.m[1][1];
-        const float rows[3][3] = {{v, -u, 0}, {u, v, 0}, {0, 0, 1}};
-        for (int i = 0; i < 3; ++i)
-            for (int j = 0; j < 3; ++j)
-                t.m[i][j] = rows[i][j];
-    }
+        motion::FlattenToTurn(t);
     auto* carrier = new CAIMatrix(entity);
     carrier->SetMatrix(t);
     entity->AddSuffixAI(carrier);

@@ -1,9 +1,14 @@
-// Small helpers shared by the movers, rotators and scalers: unit conversions of their keys, the
-// angle wrap, rescaling a matrix row to a length, and the translation row as a vector.
+// Small helpers shared by the entities and their behaviours: unit conversions of their keys
+// (seconds to ticks, degrees to radians, alpha to a byte), the angle wrap, a matrix row's length
+// and rescaling it, the X-Y-Z rotation, the flattening of a spawn matrix, and the translation row
+// as a vector.
 #pragma once
 
 #include "platform/gfx/states.h"
+#include "render/x_bounds.h"
 #include "platform/vec.h"
+
+#include <cstdint>
 
 class enXml;
 
@@ -15,7 +20,12 @@ constexpr float kTicksPerSecond = 60.0f;
 constexpr float kTwoPi = 6.2831855f;
 constexpr float kPi = 3.14159265f;
 // The single-precision epsilon, below which a weight or an acceleration counts as zero.
-constexpr float kEpsilon = 1.1920929e-07f;
+using xbounds::kEpsilon;
+
+// Seconds to whole ticks, truncated; saturated so that absurd values cannot overflow, a NaN is 0.
+std::int32_t SecondsToTicks(float seconds);
+// An alpha value truncated to an int in [0, 255] (a NaN counts as 0).
+int AlphaByte(float alpha);
 
 // Degrees to radians: times the float 1/180, then pi.
 inline float DegToRad(float degrees)
@@ -34,6 +44,11 @@ inline void AdvanceAngle(float& angle, float step)
 // length turns it over). A row of length 0 has no direction to keep and is left as it is.
 void RescaleRow(gfx::Matrix& m, int row, float length);
 float RowLength(const gfx::Matrix& m, int row);
+// The turn about X by rx, then Y by ry, then Z by rz (radians; points as row vectors).
+gfx::Matrix RotationXYZ(float rx, float ry, float rz);
+// Keeps of the 3x3 part only the turn in the X-Y plane that row 1 gives (row 1 (x, y) becomes
+// row 0 (y, -x), row 1 (x, y), row 2 (0, 0, 1)); the translation stays.
+void FlattenToTurn(gfx::Matrix& m);
 
 inline plat::Vec3 Scaled(const plat::Vec3& v, float k)
 {

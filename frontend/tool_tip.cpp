@@ -156,8 +156,13 @@ void CAIToolTip::Layout(float x, float y)
     const float width = m_fMarginLeft + m_fMarginRight + w;
     const float height = m_fMarginTop + m_fMarginBottom + h;
 
+    // The fit changes the frames' matrices: on a tree of its own, so that another balloon of the
+    // same cached model keeps its size.
     if (owner->m_pModel && owner->m_pModel->m_pMesh)
+    {
+        owner->m_pModel->MakeMeshPrivate();
         FitPieces(owner->m_pModel->m_pMesh, width, height);
+    }
 
     // Mirrored so that it stays on the screen.
     m_bFlipX = m_fCornerX + x + width > 640.0f;

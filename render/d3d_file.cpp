@@ -1,32 +1,20 @@
 #include "render/d3d_file.h"
 
-#include "core/file_functions.h"
 #include "core/debug_log.h"
-#include "platform/host_paths.h"
+#include "core/file_functions.h"
 
-#include <cstdio>
 #include <cstring>
 
 CD3DFile::CD3DFile() : CD3DFrame("CD3DFile_Root") {}
 
 gfx::Result CD3DFile::Create(gfx::Device* device, const std::string& path)
 {
-    std::FILE* f = OpenFileForReading(path);
-    if (!f)
-    {
-        m_strLoadError = "cannot open the file";
-        return gfx::result::FileNotFound;
-    }
     std::vector<std::uint8_t> bytes;
-    std::uint8_t chunk[65536];
-    for (std::size_t n; (n = std::fread(chunk, 1, sizeof chunk, f)) > 0;)
-        bytes.insert(bytes.end(), chunk, chunk + n);
-    const bool failed = std::ferror(f) != 0;
-    std::fclose(f);
-    if (failed)
+    bool opened = false;
+    if (!ReadWholeFile(path, bytes, &opened))
     {
-        m_strLoadError = "cannot read the file";
-        return gfx::result::Fail;
+        m_strLoadError = opened ? "cannot read the file" : "cannot open the file";
+        return opened ? gfx::result::Fail : gfx::result::FileNotFound;
     }
     return Load(device, bytes.data(), bytes.size(), path);
 }

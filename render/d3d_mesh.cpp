@@ -13,11 +13,6 @@
 namespace
 {
 
-gfx::Device* AppDevice()
-{
-    return g_pD3DApp ? g_pD3DApp->m_pd3dDevice : nullptr;
-}
-
 void CopyName(char (&to)[512], const std::string& from)
 {
     const std::size_t n = std::min<std::size_t>(from.size(), sizeof to - 1);

@@ -10,11 +10,6 @@
 namespace
 {
 
-gfx::Device* AppDevice()
-{
-    return g_pD3DApp ? g_pD3DApp->m_pd3dDevice : nullptr;
-}
-
 // Additive blending without depth writes gives the same picture in any order, so such a key may
 // sit beside another of its kind in the later batches.
 bool IsAdditiveWithoutDepthWrites(const CDeferralBuffer::tStateKey& key)
@@ -23,7 +18,9 @@ bool IsAdditiveWithoutDepthWrites(const CDeferralBuffer::tStateKey& key)
 }
 
 // The texture factor as the vertices carry it: additive and saturating models premultiply the
-// colour by the alpha (c x alpha >> 8) with alpha 255.
+// colour by the alpha (c x alpha >> 8) with alpha 255. The direct draw's PremultipliedFactor
+// (model_render.cpp) divides by 255 instead: the two differ by design (each matches what its
+// path always drew), so do not make them one.
 gfx::Color VertexColour(const CModel& model)
 {
     const gfx::Color factor = model.m_dwTextureFactor;

@@ -146,7 +146,7 @@ void CDrawQueue::DrawGroup(gfx::Device* device, const tPrimitiveGroup& group)
 
 void CDrawQueue::Flush()
 {
-    gfx::Device* device = g_pD3DApp ? g_pD3DApp->m_pd3dDevice : nullptr;
+    gfx::Device* device = AppDevice();
     if (device)
     {
         using RS = gfx::RenderState;

@@ -66,7 +66,7 @@ CD3DFont* CFontCache::GetFont(const std::string& name)
             return item.m_pFont.get();
     auto* font = new CD3DFont(name);
     m_Items.emplace_back(name, font);
-    font->InitDeviceObjects(g_pD3DApp ? g_pD3DApp->m_pd3dDevice : nullptr);
+    font->InitDeviceObjects(AppDevice());
     font->RestoreDeviceObjects(); // tries the loading once more when the first attempt failed
     return font;
 }

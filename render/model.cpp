@@ -54,11 +54,6 @@ float LengthSq(const plat::Vec3& v)
     return v.x * v.x + v.y * v.y + v.z * v.z;
 }
 
-gfx::Device* AppDevice()
-{
-    return g_pD3DApp ? g_pD3DApp->m_pd3dDevice : nullptr;
-}
-
 // A filter name, ignoring case; anything else is logged and gives POINT.
 std::uint32_t FilterByName(const std::string& name)
 {

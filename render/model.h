@@ -75,6 +75,10 @@ class CModel
     // The mesh of the X file at `path` (used unchanged) from the X-model cache, as bCachable
     // says, and the bounds under the local transform; whether a mesh is now set.
     bool LoadMesh(const std::string& path);
+    // With a mesh from the X-model cache: a private copy of it takes its place, with its
+    // materials and textures, so that its frames can be changed without changing every model
+    // that shares it. True when the mesh is now the model's own.
+    bool MakeMeshPrivate();
     // Every setting of a template (render flags, local transform, alpha function, name, frame
     // index, bounds, texture factor, cull mode, filters, texture transforms, clip planes),
     // sharing its shader; neither its meshes nor its state block.

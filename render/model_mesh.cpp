@@ -6,6 +6,9 @@
 #include "render/d3d_file.h"
 #include "render/x_model_manager.h"
 
+#include <algorithm>
+#include <vector>
+
 void CModel::tMeshDeleter::operator()(CD3DFile* file) const
 {
     file->Destroy();
@@ -20,6 +23,49 @@ bool CModel::LoadMeshFile(const std::string& path)
     // A tree loaded past the cache is the model's alone.
     m_pOwnMesh.reset(bCachable ? nullptr : file);
     m_pMesh = file;
+    return true;
+}
+
+namespace
+{
+
+bool CollectMesh(CD3DMesh* mesh, void* context)
+{
+    static_cast<std::vector<CD3DMesh*>*>(context)->push_back(mesh);
+    return true;
+}
+
+std::vector<CD3DMesh*> Meshes(CD3DFile* file)
+{
+    std::vector<CD3DMesh*> meshes;
+    file->EnumMeshes(CollectMesh, &meshes);
+    return meshes;
+}
+
+} // namespace
+
+bool CModel::MakeMeshPrivate()
+{
+    if (m_pOwnMesh)
+        return true;
+    if (!m_pMesh)
+        return false;
+    CD3DFile* copy = CXModelManager::Instance()->LoadPrivateCopy(m_pMesh);
+    if (!copy)
+    {
+        CDebugLog::Instance()->Print(2, "CModel::MakeMeshPrivate(): Warning! No private copy of the mesh of %s.",
+                                     m_sName.c_str());
+        return false;
+    }
+    // The document's colours and custom texture went onto the shared tree: the copy takes them.
+    const std::vector<CD3DMesh*> from = Meshes(m_pMesh), to = Meshes(copy);
+    for (std::size_t i = 0; i < std::min(from.size(), to.size()); ++i)
+    {
+        to[i]->m_Materials = from[i]->m_Materials;
+        to[i]->m_Textures = from[i]->m_Textures;
+    }
+    m_pOwnMesh.reset(copy);
+    m_pMesh = copy;
     return true;
 }
 

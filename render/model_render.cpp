@@ -17,13 +17,10 @@ namespace
 using gfx::RenderState;
 using gfx::TextureStageState;
 
-gfx::Device* AppDevice()
-{
-    return g_pD3DApp ? g_pD3DApp->m_pd3dDevice : nullptr;
-}
-
 // The factor with alpha 255 and each colour byte c as floor(c x alpha / 255): what additive
-// blending of ONE, ONE needs to show the factor's alpha as brightness.
+// blending of ONE, ONE needs to show the factor's alpha as brightness. The deferral buffer's
+// VertexColour premultiplies the vertices' colour with >> 8 instead: the two differ by design
+// (each matches what its path always drew), so do not make them one.
 gfx::Color PremultipliedFactor(gfx::Color factor)
 {
     const std::uint32_t alpha = factor >> 24;

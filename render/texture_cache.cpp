@@ -5,9 +5,7 @@
 #include "core/file_functions.h"
 #include "core/group_file.h"
 #include "core/name_atom.h"
-#include "platform/host_paths.h"
 
-#include <cstdio>
 #include <vector>
 
 namespace
@@ -30,17 +28,7 @@ std::string DdsTwin(const std::string& name)
 bool ReadLooseFile(const std::string& path, std::vector<std::uint8_t>& bytes)
 {
     bytes.clear();
-    if (!PathExists(path))
-        return false;
-    std::FILE* f = OpenFileForReading(path);
-    if (!f)
-        return false;
-    std::uint8_t chunk[65536];
-    for (std::size_t n; (n = std::fread(chunk, 1, sizeof chunk, f)) > 0;)
-        bytes.insert(bytes.end(), chunk, chunk + n);
-    const bool failed = std::ferror(f) != 0;
-    std::fclose(f);
-    return !failed;
+    return PathExists(path) && ReadWholeFile(path, bytes);
 }
 
 } // namespace
@@ -102,7 +90,7 @@ gfx::Texture* CTextureCache::Create(const std::string& path, const std::vector<s
     // An empty entry is never handed to the decoder: it counts as not found.
     if (bytes.empty())
         return nullptr;
-    gfx::Device* device = g_pD3DApp ? g_pD3DApp->m_pd3dDevice : nullptr;
+    gfx::Device* device = AppDevice();
     gfx::Texture* texture = nullptr;
     std::string error;
     if (gfx::CreateTextureFromFileInMemoryEx(device, bytes.data(), bytes.size(), Width, Height, MipLevels,

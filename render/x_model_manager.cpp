@@ -17,11 +17,6 @@ namespace
 
 const CNameAtom kMetrics("Metrics"), kFileName("FileName"), kTime("Time"), kBox("b3BBox");
 
-gfx::Device* AppDevice()
-{
-    return g_pD3DApp ? g_pD3DApp->m_pd3dDevice : nullptr;
-}
-
 std::string NormalisedExeFolder()
 {
     std::string folder = GetExeFolder();
@@ -158,6 +153,17 @@ CD3DFile* CXModelManager::GetModelByFileName(const std::string& path, bool cache
     }
     CXModelPrecacheManager::Instance()->AddModel(key);
     return file;
+}
+
+CD3DFile* CXModelManager::LoadPrivateCopy(const CD3DFile* shared)
+{
+    for (const auto& [hash, item] : *this)
+        if (item.m_pFile == shared)
+        {
+            const std::string key = item.m_strFileName; // the load below may add to the cache
+            return GetModelByFileName(key, false);
+        }
+    return nullptr;
 }
 
 void CXModelManager::RestoreDeviceObjects()

@@ -34,6 +34,9 @@ class CXModelManager : public std::multimap<unsigned long, CXModelCacheItem>,
     // tree is shared and stays the cache's; without, a new tree is loaded and belongs to the
     // caller. Null when neither the loose file nor the pack entry loads.
     CD3DFile* GetModelByFileName(const std::string& path, bool cache);
+    // A new tree of the file whose cached tree is `shared`, belonging to the caller; null when
+    // `shared` is not one of the cache's or the file no longer loads.
+    CD3DFile* LoadPrivateCopy(const CD3DFile* shared);
 
     void RestoreDeviceObjects();
     void InvalidateDeviceObjects();

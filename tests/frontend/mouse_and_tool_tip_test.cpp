@@ -8,6 +8,7 @@
 #include "platform/window.h"
 #include "render/d3d_file.h"
 #include "render/model.h"
+#include "render/x_model_manager.h"
 #include "tests/frontend/frontend_fixture.h"
 #include "tests/render/font_fixture.h"
 
@@ -268,6 +269,21 @@ TEST_F(ToolTipTest, TheFramePiecesAreFittedAroundTheText)
         EXPECT_FLOAT_EQ(frame->m_mat.m[3][0], c.tx) << c.name;
         EXPECT_FLOAT_EQ(frame->m_mat.m[3][2], c.tz) << c.name;
     }
+}
+
+TEST_F(ToolTipTest, ACachedModelIsFittedOnTheTooltipsOwnCopy)
+{
+    // Another balloon of the same cached model must not be resized by this one.
+    Document("Models/Balloon.xml", "<Model Name=\"Balloon\">" + Key("FileName", "Balloon.x") +
+                                       Key("bCachable", "true") + Key("b2D", "true") + "</Model>");
+    Tip(300, 300, 15); // W = 166, H = 24
+    CD3DFile* shared = CXModelManager::Instance()->GetModelByFileName("Models\\Balloon.x", true);
+    ASSERT_NE(shared, nullptr);
+    ASSERT_NE(tip->m_pModel->m_pMesh, shared);
+    EXPECT_FLOAT_EQ(Length(Frame("M")->m_mat, 0), 166.0f);
+    for (CD3DFrame* f = shared->m_pChild; f; f = f->m_pNext)
+        if (!std::strcmp(f->m_strName, "M"))
+            EXPECT_FLOAT_EQ(Length(f->m_mat, 0), 1.0f);
 }
 
 TEST_F(ToolTipTest, DecorationsAreMirroredFromTheirAuthoredPlacementAtEveryLayout)

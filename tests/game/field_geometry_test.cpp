@@ -139,6 +139,42 @@ TEST_F(GeometryTest, TheFourNeighboursAreMarkedNotTheDiagonals)
     EXPECT_EQ(VisiblePointers(), 0);
 }
 
+TEST_F(GeometryTest, EachPointerFacesItsPartnerInEveryDirection)
+{
+    // The eight compass directions cover all four quadrants and the axes between them.
+    CAIGameLogic* logic = StartedField();
+    logic->ClearLevel(false);
+    logic->SetUpCells();
+    CFieldBall* selected = PutBall(10, 10, 0);
+    selected->m_pEntity->m_mLocal.m[3][0] = 0.0f;
+    selected->m_pEntity->m_mLocal.m[3][1] = 0.0f;
+    const std::pair<float, float> directions[] = {{1, 0}, {1, 1},   {0, 1},  {-1, 1},
+                                                  {-1, 0}, {-1, -1}, {0, -1}, {1, -1}};
+    int column = 0;
+    for (auto [dx, dy] : directions)
+    {
+        CFieldBall* ball = PutBall(20, column++, 1);
+        ball->m_pEntity->m_mLocal.m[3][0] = 3.0f * dx;
+        ball->m_pEntity->m_mLocal.m[3][1] = 3.0f * dy;
+        ball->m_bMarked = true;
+    }
+    logic->m_pSelectedBall = selected;
+    logic->PlaceBallPointers();
+    ASSERT_EQ(VisiblePointers(), 8);
+    for (std::size_t i = 0; i < std::size(directions); ++i)
+    {
+        const auto [dx, dy] = directions[i];
+        SCOPED_TRACE("toward (" + std::to_string(dx) + ", " + std::to_string(dy) + ")");
+        const float length = std::sqrt(dx * dx + dy * dy);
+        const gfx::Matrix& m = logic->m_BallPointers[i]->m_mLocal;
+        EXPECT_NEAR(m.m[0][0], dx / length, 1e-4);
+        EXPECT_NEAR(m.m[0][1], dy / length, 1e-4);
+        EXPECT_FLOAT_EQ(m.m[3][0], 3.0f * dx);
+        EXPECT_FLOAT_EQ(m.m[3][1], 3.0f * dy);
+    }
+    logic->m_pSelectedBall = nullptr;
+}
+
 TEST_F(GeometryTest, DistanceThirtySevenAdmitsTheDiagonals)
 {
     CAIGameLogic* logic = StartedField(Key("iBallsHighLightDistance", "37"));

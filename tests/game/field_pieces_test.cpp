@@ -215,6 +215,26 @@ TEST_F(FieldPiecesTest, TheExplosionSoundFollowsTheCountOncePerTick)
     EXPECT_EQ(Played().size(), once + 1);
 }
 
+TEST_F(FieldPiecesTest, WithinATickTheHigherTileSoundWins)
+{
+    CAIGameLogic* logic = EmptyField(Key("sTilesBlownSoundType1", "Tile1") + Key("sTilesBlownSoundType2", "Tile2") +
+                                     Key("sTilesBlownSoundType3", "Tile3"));
+    Sounds({"Tile1", "Tile2", "Tile3"});
+    ++logic->m_iTick;
+    logic->PlayTileBlownSound(1);
+    EXPECT_EQ(SoundOf(logic->m_TileChannel), "Tile1.wav");
+    logic->PlayTileBlownSound(3); // a higher one replaces it
+    EXPECT_EQ(SoundOf(logic->m_TileChannel), "Tile3.wav");
+    const std::size_t played = Played().size();
+    logic->PlayTileBlownSound(2); // a lower one and the same one are dropped
+    logic->PlayTileBlownSound(3);
+    EXPECT_EQ(SoundOf(logic->m_TileChannel), "Tile3.wav");
+    EXPECT_EQ(Played().size(), played);
+    ++logic->m_iTick; // the next tick starts afresh
+    logic->PlayTileBlownSound(1);
+    EXPECT_EQ(SoundOf(logic->m_TileChannel), "Tile1.wav");
+}
+
 TEST_F(FieldPiecesTest, WithoutExplosionSoundsNothingPlays)
 {
     CAIGameLogic* logic = EmptyField();

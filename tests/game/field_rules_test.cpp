@@ -374,6 +374,19 @@ TEST_F(FieldRulesTest, TheRefillFallsBackToAnyColourWithTwoColours)
     EXPECT_EQ(CheckInvariants(2), "");
 }
 
+TEST_F(FieldRulesTest, ANewCounterBallStartsAtNine)
+{
+    CAIGameLogic* logic = EmptyField(4);
+    logic->m_iPendingCounters = 1;
+    logic->RefillField();
+    std::vector<int> counters;
+    for (const CFieldBall* ball : logic->m_Balls)
+        if (ball->m_iCounter != -1)
+            counters.push_back(ball->m_iCounter);
+    EXPECT_EQ(counters, std::vector<int>{9});
+    EXPECT_EQ(logic->m_iPendingCounters, 0);
+}
+
 TEST_F(FieldRulesTest, PendingBonusesAndCountersGoOnNewBallsWithinTheirCaps)
 {
     // The caps are checked against the balls already on the field before a step places any.

@@ -102,6 +102,7 @@ TEST_F(FieldSwapTest, SwapsAreKeptWithALineAndPlayedBackWithout)
         {"one colour", three, 0, 0, 0, 1, false, false, 0},
         {"a locked partner", {"11213", "23030", "30302", "02323", "23030"}, 0, 3, 0, 2, true, false, 0},
         {"a covered partner", {"11213", "23030", "30302", "02323", "23030"}, 0, 3, 0, 2, true, false, 0},
+        {"a line only through a ball under a tile", three, 0, 3, 0, 2, false, false, 0},
     };
     for (const Case& test : cases)
     {
@@ -116,6 +117,11 @@ TEST_F(FieldSwapTest, SwapsAreKeptWithALineAndPlayedBackWithout)
         if (std::string(test.name) == "a covered partner")
         {
             logic->Cell(m_iRow0 + test.br, m_iColumn0 + test.bc).m_iTileKind = 0;
+            logic->m_iTilesLeft = 1;
+        }
+        if (std::string(test.name) == "a line only through a ball under a tile")
+        {
+            logic->Cell(m_iRow0, m_iColumn0).m_iTileKind = 0; // the line's far end
             logic->m_iTilesLeft = 1;
         }
         CFieldBall* a = At(test.ar, test.ac);

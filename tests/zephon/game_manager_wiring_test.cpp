@@ -2,10 +2,12 @@
 // and high scores loaded at the end of the constructor and saved at the close, its messages handled in
 // every step before the entities, and the command line's episode, level, test-level and
 // saved-game switches.
+#include "game/field/ai_game_logic.h"
 #include "game/progress/game_game_manager.h"
 #include "tests/zephon/game_fixture.h"
 #include "tests/support/pack_fixture.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -91,4 +93,22 @@ TEST_F(GameManagerWiringTest, MadeAtStartUpTickedBeforeTheEntitiesAndSavedAtTheC
     GetGameManager()->LoadProfiles();
     ASSERT_EQ(GetGameManager()->m_Profiles.size(), 2u);
     EXPECT_EQ(GetGameManager()->m_sLastActiveProfile, "autosave");
+}
+
+TEST_F(GameManagerWiringTest, TheCloseSavesTheGameOfThePicturePuzzlePhase)
+{
+    Start();
+    CAIGameLogic field(nullptr); // the play field, its level complete
+    field.m_bLevelComplete = true;
+    GetGameManager()->m_iLevel = 5;
+    game->m_pWindow->SendMessage(plat::wm::Close);
+    GetGameManager()->LoadProfiles();
+    std::vector<std::string> levels;
+    for (const enXml* profile : GetGameManager()->m_Profiles)
+    {
+        std::string level;
+        profile->GetStringAttribute("iLevel", level);
+        levels.push_back(level);
+    }
+    EXPECT_NE(std::find(levels.begin(), levels.end(), "5"), levels.end()) << "the close saved no game";
 }
