@@ -45,7 +45,10 @@ void SetAtlasQuarter(CEntity* entity, int u, int v)
 // balls when a scene is reset): only what the entity manager still holds is deleted.
 bool CAIGameLogic::IsFieldEntityAlive(const CEntity* entity, std::int32_t id)
 {
-    return entity && enEntityManager::s_pInstance && enEntityManager::s_pInstance->GetEntityByID(id) == entity;
+    // The registry answers for the pointer at once; only a live entity's ID is read, and it tells
+    // an entity made at a reused address from the one the field stored.
+    return entity && enEntityManager::s_pInstance && enEntityManager::s_pInstance->ContainsEntity(entity) &&
+           entity->m_iID == id;
 }
 
 void CAIGameLogic::DeleteFieldEntity(CEntity*& entity, std::int32_t& id)
