@@ -227,6 +227,12 @@ bool enEntityManager::ContainsEntity(const CEntity* entity) const
     return m_Registered.count(entity) != 0;
 }
 
+bool enEntityManager::ContainsEntity(const CEntity* entity, std::int32_t id) const
+{
+    // Only a registered entity's ID is read: a stale pointer is never followed.
+    return entity && ContainsEntity(entity) && entity->m_iID == id;
+}
+
 namespace
 {
 template <class Step>

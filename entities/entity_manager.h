@@ -65,6 +65,9 @@ class enEntityManager : public tmSingletonGI<enEntityManager>
     CEntity* GetEntityByID(std::int32_t id) const;
     bool ContainsEntityID(std::int32_t id) const { return GetEntityByID(id) != nullptr; }
     bool ContainsEntity(const CEntity* entity) const;
+    // A stored entity still lives: the pointer is registered and carries the serial ID kept with
+    // it, so an entity made later at the same address does not pass for it.
+    bool ContainsEntity(const CEntity* entity, std::int32_t id) const;
     std::size_t GetActiveCount() const { return m_ActiveEntities.size(); }
     std::size_t GetNewCount() const { return m_NewEntities.size(); }
     const std::list<CEntity*>& GetActiveEntities() const { return m_ActiveEntities; }

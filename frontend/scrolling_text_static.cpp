@@ -107,7 +107,7 @@ void CAIScrollingTextStatic::Spawn()
         ++m_iLinesSpawned;
         m_pOwner->AppendChild(line);
         m_pOwner->UpdateVisibility();
-        m_LineEntities.push_back(line);
+        m_LineEntities.push_back({line, line->m_iID});
     }
     m_iTicksSinceSpawn = 0;
 }
@@ -164,9 +164,9 @@ void CAIScrollingTextStatic::Tick()
     enEntityManager* manager = enEntityManager::s_pInstance; // never made anew here
     for (auto it = m_LineEntities.begin(); it != m_LineEntities.end();)
     {
-        CEntity* line = *it;
+        CEntity* line = it->pEntity;
         // A scene reset may have deleted the line already: it is only forgotten.
-        if (!manager || !manager->ContainsEntity(line))
+        if (!manager || !manager->ContainsEntity(line, it->iID))
         {
             it = m_LineEntities.erase(it);
             continue;

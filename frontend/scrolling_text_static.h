@@ -7,6 +7,7 @@
 #include "frontend/frontend_control.h"
 #include "platform/vec.h"
 
+#include <cstdint>
 #include <list>
 #include <string>
 #include <vector>
@@ -41,8 +42,15 @@ class CAIScrollingTextStatic : public CAIFrontendControl
     bool m_bKillOnFinish = false;
     std::string m_sTextTemplateXml;
     std::vector<std::string> m_Lines;
+    // A line's scene entity with its serial ID: the scene may delete it, and another entity may
+    // be made at its address later.
+    struct tLineEntity
+    {
+        CEntity* pEntity = nullptr;
+        std::int32_t iID = -1;
+    };
     // Scene entities, oldest first.
-    std::list<CEntity*> m_LineEntities;
+    std::list<tLineEntity> m_LineEntities;
     plat::Vec3 m_vSpawnPoint{0, 0, 0};
     int m_iTicksPerLine = 10;
     int m_iTicksSinceSpawn = 10;

@@ -19,9 +19,9 @@ void CAICreditsDialog::ResetRoll(bool running)
     if (!roll)
         return;
     enEntityManager* manager = enEntityManager::s_pInstance;
-    for (CEntity* line : roll->m_LineEntities)
-        if (manager && manager->ContainsEntity(line))
-            line->Kill();
+    for (const CAIScrollingTextStatic::tLineEntity& line : roll->m_LineEntities)
+        if (manager && manager->ContainsEntity(line.pEntity, line.iID))
+            line.pEntity->Kill();
     roll->m_LineEntities.clear();
     roll->m_iLinesSpawned = running ? 0 : static_cast<int>(roll->m_Lines.size());
     roll->m_iTicksSinceSpawn = roll->m_iTicksPerLine; // the first line comes at once

@@ -11,6 +11,7 @@
 #include "core/xml.h"
 #include "entities/entity.h"
 #include "entities/entity_manager.h"
+#include "game/field/bonus_keys.h"
 #include "game/field/level_manager.h"
 #include "game/field/seconds_to_ticks.h"
 #include "game/progress/game_game_manager.h"
@@ -22,13 +23,6 @@
 
 namespace
 {
-
-std::string BonusKey(int bonus, const char* leaf)
-{
-    char key[64];
-    std::snprintf(key, sizeof key, "Bonuses\\Bonus%i\\%s", bonus, leaf);
-    return key;
-}
 
 std::string BonusParameter(const char* format, int bonus)
 {
@@ -122,6 +116,7 @@ void CAIGameLogic::CreateBallPointers()
         if (!pointer)
             break; // fewer pointers then
         m_BallPointers.push_back(pointer);
+        m_BallPointerIDs.push_back(pointer->m_iID);
     }
 }
 
@@ -145,7 +140,7 @@ void CAIGameLogic::ReadParameters(const enXml* element)
         {
             int amount = 0;
             if (element->GetIntValue(BonusParameter("iBonus%iAmount", i), amount))
-                broker->SetIntSubParameter(BonusKey(i, "iAmount"), amount);
+                broker->SetIntSubParameter(BonusAmountKey(i), amount);
         }
     }
 

@@ -35,6 +35,9 @@ class CAIGameLogic : public C_AI
     static constexpr int kHudBonuses = 5;
     static constexpr float kBallDepth = 0.94f;
     static constexpr float kTileDepth = 0.92f;
+    // The field bonuses by `CFieldBall::m_iFieldBonus`: the first words of their icon and effect
+    // entity names.
+    static constexpr const char* kFieldBonusNames[3] = {"Bomb", "Lightning", "LightningHoriz"};
 
     explicit CAIGameLogic(const enXml* element);
     ~CAIGameLogic() override;
@@ -121,6 +124,12 @@ class CAIGameLogic : public C_AI
 
     // --- geometry, selection marks and pointers ---
     plat::Vec2 GetCellCentre(int row, int column) const;
+    // Where a ball stands: its entity's translation (which leaves the cell centre while the ball
+    // moves), or its cell's centre at ball depth when it has no entity.
+    plat::Vec3 GetBallPosition(const CFieldBall* ball) const;
+    // Exchanges two balls' cells (rows, columns and the cells' ball pointers), as a swap does and
+    // as the trials of a swap do before they exchange them back.
+    void ExchangeBalls(CFieldBall* a, CFieldBall* b);
     bool TileAtPoint(float x, float y, int out[2]) const;
     CFieldBall* PickBallAtMouse(bool tilesCover) const;
     void MarkSwapPartners(CFieldBall* selected, bool refresh);
@@ -387,6 +396,7 @@ class CAIGameLogic : public C_AI
     bool m_bFirstTick = true;
     bool m_bResumePuzzle = false;
     std::vector<CEntity*> m_BallPointers;
+    std::vector<std::int32_t> m_BallPointerIDs; // beside each pointer, its serial ID
     float m_fMusicVolumeFactor = 1.0f;
     float m_BonusProgress[kHudBonuses] = {};
     // The HUD bonuses' aim: the mouse points of the last target searches and the spot entity.

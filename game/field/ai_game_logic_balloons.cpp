@@ -9,6 +9,7 @@
 #include "frontend/frontend_control.h"
 #include "frontend/frontend_manager.h"
 #include "game/field/ai_game_logic.h"
+#include "game/field/bonus_keys.h"
 #include "game/progress/baloon_help.h"
 
 #include <string>
@@ -200,7 +201,7 @@ void CAIGameLogic::UpdateHelpBalloons()
             if (rule.amount != 0)
             {
                 int amount = 0;
-                broker->GetIntSubParameter("Bonuses\\Bonus" + std::to_string(i) + "\\iAmount", amount);
+                broker->GetIntSubParameter(BonusAmountKey(i), amount);
                 if (amount != rule.amount)
                     continue;
             }

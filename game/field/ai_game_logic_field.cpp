@@ -7,13 +7,13 @@
 #include "entities/entity.h"
 #include "entities/entity_manager.h"
 #include "game/field/ai_game_logic.h"
+#include "game/field/bonus_keys.h"
 #include "game/field/level_manager.h"
 #include "game/progress/baloon_help.h"
 #include "game/progress/game_game_manager.h"
 #include "media/music_manager.h"
 #include "platform/clock.h"
 #include "platform/random.h"
-#include "render/model.h"
 
 #include <algorithm>
 #include <cmath>
@@ -24,31 +24,13 @@ namespace
 
 constexpr float kPi = 3.14159265358979f;
 
-// The atlas quarter of column `u`, row `v` (in quarters) on both texture stages of the model.
-void SetAtlasQuarter(CEntity* entity, int u, int v)
-{
-    CModel* model = entity->m_pModel.get();
-    if (!model)
-        return;
-    for (int stage = 0; stage < 2; ++stage)
-    {
-        model->m_matTexture[stage].m[2][0] = u * 0.25f;
-        model->m_matTexture[stage].m[2][1] = v * 0.25f;
-        model->bTextureTransform[stage] = true;
-    }
-    model->ResetStateBlocks(); // the changed texture transforms are recorded anew
-}
-
 } // namespace
 
 // The scene may have deleted a field entity before the field (the field entity may go after the
 // balls when a scene is reset): only what the entity manager still holds is deleted.
 bool CAIGameLogic::IsFieldEntityAlive(const CEntity* entity, std::int32_t id)
 {
-    // The registry answers for the pointer at once; only a live entity's ID is read, and it tells
-    // an entity made at a reused address from the one the field stored.
-    return entity && enEntityManager::s_pInstance && enEntityManager::s_pInstance->ContainsEntity(entity) &&
-           entity->m_iID == id;
+    return enEntityManager::s_pInstance && enEntityManager::s_pInstance->ContainsEntity(entity, id);
 }
 
 void CAIGameLogic::DeleteFieldEntity(CEntity*& entity, std::int32_t& id)
@@ -119,7 +101,7 @@ CFieldBall* CAIGameLogic::CreateBall(const CFieldCell& cell, int colour)
     if (ball->m_pEntity)
     {
         ball->m_iEntityID = ball->m_pEntity->m_iID;
-        SetAtlasQuarter(ball->m_pEntity, colour % 4, colour / 4);
+        SetBallColourTexture(ball->m_pEntity, colour);
     }
     PlaceBallEntity(ball, true);
     return ball;
@@ -187,7 +169,7 @@ void CAIGameLogic::ClearLevel(bool alsoBackground)
         return;
     if (m_iArmedBonus != 0)
     {
-        broker->AddIntSubParameter("Bonuses\\Bonus" + std::to_string(m_iArmedBonus) + "\\iAmount",
+        broker->AddIntSubParameter(BonusAmountKey(m_iArmedBonus),
                                    m_iArmedBonusAmount);
         m_iArmedBonus = 0;
     }
@@ -203,7 +185,7 @@ void CAIGameLogic::UpdateBackground()
 {
     const int number = CLevelManager::Instance()->m_Level.m_iBackGround;
     enEntityManager* manager = enEntityManager::Instance();
-    const bool alive = m_pBackgroundEntity && manager->GetEntityByID(m_iBackgroundEntityID) == m_pBackgroundEntity;
+    const bool alive = IsFieldEntityAlive(m_pBackgroundEntity, m_iBackgroundEntityID);
     if (number == m_iBackgroundShown && alive)
         return;
     DeleteFieldEntity(m_pBackgroundEntity, m_iBackgroundEntityID);

@@ -1,5 +1,6 @@
 // The geometry of the game logic: cell centres, the tile cell under a point, the ball under the
-// mouse, the marks on the selected ball's swap partners and the pointers leading to them.
+// mouse, the marks on the selected ball's swap partners and the pointers leading to them, where a
+// ball stands and the exchange of two balls' cells.
 #include "app/input/mouse_cursor.h"
 #include "entities/entity.h"
 #include "game/field/ai_game_logic.h"
@@ -121,14 +122,19 @@ void CAIGameLogic::MarkSwapPartners(CFieldBall* selected, bool refresh)
 
 void CAIGameLogic::PlaceBallPointers()
 {
-    for (CEntity* pointer : m_BallPointers)
-        SetVisible(pointer, false);
+    // A pointer the scene has deleted is passed over: the next live one takes its place.
+    auto alive = [this](std::size_t i) { return IsFieldEntityAlive(m_BallPointers[i], m_BallPointerIDs[i]); };
+    for (std::size_t i = 0; i < m_BallPointers.size(); ++i)
+        if (alive(i))
+            SetVisible(m_BallPointers[i], false);
     if (!m_pSelectedBall || !m_pSelectedBall->m_pEntity)
         return;
     const plat::Vec2 from = EntityPosition(m_pSelectedBall->m_pEntity);
     std::size_t next = 0;
     for (CFieldBall* ball : m_Balls)
     {
+        while (next < m_BallPointers.size() && !alive(next))
+            ++next;
         if (next >= m_BallPointers.size())
             break;
         if (!ball->m_bMarked || !ball->m_pEntity)
@@ -158,4 +164,24 @@ void CAIGameLogic::PlaceBallPointers()
         pointer->UpdateMatrices(false);
         SetVisible(pointer, true);
     }
+}
+
+plat::Vec3 CAIGameLogic::GetBallPosition(const CFieldBall* ball) const
+{
+    if (ball->m_pEntity)
+    {
+        const gfx::Matrix& m = ball->m_pEntity->m_mLocal;
+        return {m.m[3][0], m.m[3][1], m.m[3][2]};
+    }
+    // A ball without an entity does not move: it stands at its cell.
+    const plat::Vec2 centre = GetCellCentre(ball->m_iRow, ball->m_iColumn);
+    return {centre.x, centre.y, kBallDepth};
+}
+
+void CAIGameLogic::ExchangeBalls(CFieldBall* a, CFieldBall* b)
+{
+    std::swap(a->m_iRow, b->m_iRow);
+    std::swap(a->m_iColumn, b->m_iColumn);
+    Cell(a->m_iRow, a->m_iColumn).m_pBall = a;
+    Cell(b->m_iRow, b->m_iColumn).m_pBall = b;
 }

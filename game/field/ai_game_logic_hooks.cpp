@@ -141,7 +141,6 @@ void CAIGameLogic::HitTilesInRadius(plat::Vec2 at, float radius, bool destroy)
     std::vector<tCellIndex> cells;
     if (!HammerTargets(at, radius, cells))
         return;
-    enEntityManager* manager = enEntityManager::Instance();
     for (const tCellIndex& index : cells)
     {
         CFieldCell& cell = Cell(index.iRow, index.iColumn);
@@ -154,8 +153,7 @@ void CAIGameLogic::HitTilesInRadius(plat::Vec2 at, float radius, bool destroy)
         // A passing field-bonus ball on the cell, burnt at once: only its burn effect stays.
         CFieldBall* flash = CreateBall(cell, 8);
         BurnBall(flash);
-        if (flash->m_pEntity && manager->GetEntityByID(flash->m_iEntityID) == flash->m_pEntity)
-            delete flash->m_pEntity;
+        DeleteFieldEntity(flash->m_pEntity, flash->m_iEntityID);
         delete flash;
     }
 }

@@ -11,6 +11,7 @@
 #include "frontend/frontend_control.h"
 #include "frontend/frontend_manager.h"
 #include "game/field/ai_game_logic.h"
+#include "game/field/bonus_keys.h"
 #include "game/progress/baloon_help.h"
 #include "game/progress/game_game_manager.h"
 #include "media/music_manager.h"
@@ -42,17 +43,10 @@ std::string ButtonID(int bonus)
     return id;
 }
 
-std::string AmountKey(int bonus)
-{
-    char key[48];
-    std::snprintf(key, sizeof key, "Bonuses\\Bonus%i\\iAmount", bonus);
-    return key;
-}
-
 int Stock(int bonus)
 {
     int amount = 0;
-    CBroker::Instance()->GetIntSubParameter(AmountKey(bonus), amount);
+    CBroker::Instance()->GetIntSubParameter(BonusAmountKey(bonus), amount);
     return amount;
 }
 
@@ -179,7 +173,7 @@ bool CAIGameLogic::ArmHudBonus(int n)
     const int stock = Stock(n);
     if (stock < 1)
         return false;
-    CBroker::Instance()->SetIntSubParameter(AmountKey(n), 0);
+    CBroker::Instance()->SetIntSubParameter(BonusAmountKey(n), 0);
     m_iArmedBonus = n;
     m_iArmedBonusAmount = std::min(stock, 3);
     CBaloonHelp* help = CBaloonHelp::Instance();
@@ -326,9 +320,8 @@ bool CAIGameLogic::KeyTargets(plat::Vec2 point, float radius, std::vector<CField
 
 void CAIGameLogic::ShowTileHighlights(bool on)
 {
-    enEntityManager* manager = enEntityManager::Instance();
     for (CFieldCell& cell : m_Cells)
-        if (cell.m_pTileEntity && manager->GetEntityByID(cell.m_iTileEntityID) == cell.m_pTileEntity)
+        if (IsFieldEntityAlive(cell.m_pTileEntity, cell.m_iTileEntityID))
             SetHighlight(cell.m_pTileEntity->FindChild("Highlight"), on, kTileHighlightAlpha);
 }
 
@@ -381,7 +374,7 @@ void CAIGameLogic::UpdateHighlightSpot(bool show, plat::Vec2 point, float radius
     enEntityManager* manager = enEntityManager::s_pInstance;
     if (!manager)
         return;
-    if (m_pHighlightSpot && manager->GetEntityByID(m_iHighlightSpotID) != m_pHighlightSpot)
+    if (m_pHighlightSpot && !IsFieldEntityAlive(m_pHighlightSpot, m_iHighlightSpotID))
     {
         m_pHighlightSpot = nullptr; // deleted by the scene: made again when next shown
         m_iHighlightSpotID = -1;
@@ -476,7 +469,7 @@ bool CAIGameLogic::SelfTestUseBonus()
         {
             CFieldCell* cell = tiles[static_cast<std::size_t>(plat::Random()) * tiles.size() / 32768];
             DestroyTile(*cell, cell->m_iRow, cell->m_iColumn);
-            broker->SetIntSubParameter(AmountKey(1), 0);
+            broker->SetIntSubParameter(BonusAmountKey(1), 0);
             return true;
         }
     }
@@ -497,7 +490,7 @@ bool CAIGameLogic::SelfTestUseBonus()
             const int score = unlocked * (m_iScoreAddPerLockUnlock_ByKey - m_iScorePerLock_ByRoulette);
             GetGameManager()->AddScore(score);
             m_iLevelScore += score;
-            broker->SetIntSubParameter(AmountKey(2), 0);
+            broker->SetIntSubParameter(BonusAmountKey(2), 0);
             return true;
         }
     }

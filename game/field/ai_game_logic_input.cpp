@@ -7,6 +7,7 @@
 #include "entities/entity.h"
 #include "entities/entity_manager.h"
 #include "game/field/ai_game_logic.h"
+#include "game/field/bonus_keys.h"
 #include "game/progress/baloon_help.h"
 #include "game/progress/game_game_manager.h"
 #include "media/music_manager.h"
@@ -67,7 +68,7 @@ void CAIGameLogic::GiveArmedBonusBack()
 {
     if (m_iArmedBonus <= 0)
         return;
-    CBroker::Instance()->AddIntSubParameter("Bonuses\\Bonus" + std::to_string(m_iArmedBonus) + "\\iAmount",
+    CBroker::Instance()->AddIntSubParameter(BonusAmountKey(m_iArmedBonus),
                                             m_iArmedBonusAmount);
     m_iArmedBonus = 0;
 }
@@ -193,14 +194,7 @@ void CAIGameLogic::UpdateSwap()
         m_iSwapState = 2;
         return;
     }
-    auto exchange = [&]
-    {
-        std::swap(a->m_iRow, b->m_iRow);
-        std::swap(a->m_iColumn, b->m_iColumn);
-        Cell(a->m_iRow, a->m_iColumn).m_pBall = a;
-        Cell(b->m_iRow, b->m_iColumn).m_pBall = b;
-    };
-    exchange();
+    ExchangeBalls(a, b);
 
     auto clearMatched = [&]
     {
@@ -217,7 +211,7 @@ void CAIGameLogic::UpdateSwap()
     clearMatched();
     if (list.empty())
     {
-        exchange();
+        ExchangeBalls(a, b);
         m_iSwapState = 2;
         return;
     }

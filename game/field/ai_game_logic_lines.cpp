@@ -15,8 +15,6 @@
 namespace
 {
 
-const char* const kFieldBonusNames[] = {"Bomb", "Lightning", "LightningHoriz"};
-
 int Draw(int count)
 {
     return plat::Random() * count / 32768;
@@ -167,13 +165,7 @@ bool CAIGameLogic::FindMove(CFieldBall** outA, CFieldBall** outB)
                 *outB = a;
             return true;
         }
-        auto exchange = [&]
-        {
-            std::swap(a->m_iRow, b->m_iRow);
-            std::swap(a->m_iColumn, b->m_iColumn);
-            std::swap(candidate.a->m_pBall, candidate.b->m_pBall);
-        };
-        exchange();
+        ExchangeBalls(a, b);
         list.clear();
         if (lastMarked)
             lastMarked->m_bMatched = false;
@@ -181,7 +173,7 @@ bool CAIGameLogic::FindMove(CFieldBall** outA, CFieldBall** outB)
         a->m_bMatched = false;
         CollectMatches(list, b);
         lastMarked = b;
-        exchange();
+        ExchangeBalls(a, b);
         if (!list.empty())
         {
             if (outA)

@@ -6,30 +6,16 @@
 #include "entities/entity.h"
 #include "entities/entity_manager.h"
 #include "game/field/ai_game_logic.h"
+#include "game/field/bonus_keys.h"
 #include "game/progress/baloon_help.h"
 #include "media/music_manager.h"
+#include "platform/gfx/math.h"
 
 #include <algorithm>
 #include <cmath>
 
 namespace
 {
-
-gfx::Matrix Translation(float x, float y, float z)
-{
-    gfx::Matrix m = gfx::Matrix::Identity();
-    m.m[3][0] = x;
-    m.m[3][1] = y;
-    m.m[3][2] = z;
-    return m;
-}
-
-plat::Vec2 BallPosition(const CFieldBall* ball)
-{
-    if (!ball->m_pEntity)
-        return {0.0f, 0.0f};
-    return {ball->m_pEntity->m_mLocal.m[3][0], ball->m_pEntity->m_mLocal.m[3][1]};
-}
 
 std::string Localised(const char* key)
 {
@@ -47,7 +33,7 @@ bool CAIGameLogic::IsFieldQuiet() const
 CEntity* CAIGameLogic::ShowScalingText(const std::string& text, const plat::Vec3& position)
 {
     CEntity* entity = enEntityManager::Instance()->CreateEntityByNameWithMatrix(
-        "Scaling Text Message", Translation(position.x, position.y, position.z), false);
+        "Scaling Text Message", gfx::MatrixTranslation(position.x, position.y, position.z), false);
     if (entity)
         entity->m_sText = text;
     return entity;
@@ -68,7 +54,7 @@ void CAIGameLogic::UpdateMoveHint()
     if (!FindMove(&a, &b))
     {
         CEntity* message = enEntityManager::Instance()->CreateEntityByNameWithMatrix(
-            "Universal Text Message", Translation(320.0f, 236.75f, 0.74f), false);
+            "Universal Text Message", gfx::MatrixTranslation(320.0f, 236.75f, 0.74f), false);
         if (message)
             message->m_sText = Localised("No more moves -- use bonuses");
         return;
@@ -80,8 +66,8 @@ void CAIGameLogic::UpdateMoveHint()
         DeleteHintArrow();
         m_bHintTile = false;
     }
-    const plat::Vec2 from = BallPosition(a);
-    const plat::Vec2 to = BallPosition(b);
+    const plat::Vec3 from = GetBallPosition(a);
+    const plat::Vec3 to = GetBallPosition(b);
     float dx = to.x - from.x, dy = to.y - from.y;
     const float d2 = dx * dx + dy * dy;
     if (d2 < 1.1920929e-7f)
@@ -95,7 +81,7 @@ void CAIGameLogic::UpdateMoveHint()
         dx /= d;
         dy /= d;
     }
-    gfx::Matrix m = Translation((from.x + to.x) * 0.5f, (from.y + to.y) * 0.5f, 0.2f);
+    gfx::Matrix m = gfx::MatrixTranslation((from.x + to.x) * 0.5f, (from.y + to.y) * 0.5f, 0.2f);
     m.m[0][0] = dx;
     m.m[0][1] = dy;
     m.m[1][0] = -dy;
@@ -111,15 +97,7 @@ void CAIGameLogic::UpdateMoveHint()
     if (!help->IsDone(0) || help->IsDone(1))
         return;
     // The tile help wants to know whether the hinted move would hit a tile.
-    auto exchange = [&]
-    {
-        CFieldCell& ca = Cell(a->m_iRow, a->m_iColumn);
-        CFieldCell& cb = Cell(b->m_iRow, b->m_iColumn);
-        std::swap(a->m_iRow, b->m_iRow);
-        std::swap(a->m_iColumn, b->m_iColumn);
-        std::swap(ca.m_pBall, cb.m_pBall);
-    };
-    exchange();
+    ExchangeBalls(a, b);
     std::vector<CFieldBall*> list;
     for (CFieldBall* ball : m_Balls)
         ball->m_bMatched = false;
@@ -127,7 +105,7 @@ void CAIGameLogic::UpdateMoveHint()
     for (CFieldBall* ball : m_Balls)
         ball->m_bMatched = false;
     CollectMatches(list, b);
-    exchange();
+    ExchangeBalls(a, b);
     for (const CFieldBall* ball : list)
     {
         const CFieldCell& own = Cell(ball->m_iRow, ball->m_iColumn);
@@ -174,7 +152,7 @@ void CAIGameLogic::CheckNoMoreMoves()
         auto amount = [&](int bonus)
         {
             int value = 0;
-            broker->GetIntSubParameter("Bonuses\\Bonus" + std::to_string(bonus) + "\\iAmount", value);
+            broker->GetIntSubParameter(BonusAmountKey(bonus), value);
             return value;
         };
         if (m_iArmedBonus != 0 || amount(5) > 0)

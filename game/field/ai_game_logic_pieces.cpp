@@ -27,16 +27,7 @@ void SetAtlasOffset(CEntity* entity, float u, float v)
         model->m_matTexture[stage].m[2][1] = v;
         model->bTextureTransform[stage] = true;
     }
-    model->ResetStateBlocks();
-}
-
-// Deletes an entity at once unless the scene has deleted it already.
-void DeleteIfAlive(CEntity*& entity, std::int32_t& id)
-{
-    if (entity && enEntityManager::s_pInstance && enEntityManager::s_pInstance->GetEntityByID(id) == entity)
-        delete entity;
-    entity = nullptr;
-    id = -1;
+    model->ResetStateBlocks(); // the changed texture transforms are recorded anew
 }
 
 // The entity's world transform with its z lowered by `drop`.
@@ -214,7 +205,7 @@ void CAIGameLogic::RemoveBalls(std::vector<CFieldBall*>& balls, bool byRay, bool
         if (!byRay && !noTileHits)
             HitTilesAroundBall(ball);
         BurnBall(ball);
-        DeleteIfAlive(ball->m_pEntity, ball->m_iEntityID);
+        DeleteFieldEntity(ball->m_pEntity, ball->m_iEntityID);
         Cell(ball->m_iRow, ball->m_iColumn).m_pBall = nullptr;
         m_Balls.erase(m_Balls.begin() + i);
         delete ball;
@@ -266,10 +257,10 @@ bool CAIGameLogic::HitTile(CFieldCell& tile, int colour, int sourceRow, int sour
         return false;
     if (kind == 2)
         ReleaseFlyingCard(sourceRow, sourceColumn);
-    if (tile.m_pTileEntity && enEntityManager::Instance()->ContainsEntity(tile.m_pTileEntity))
+    if (IsFieldEntityAlive(tile.m_pTileEntity, tile.m_iTileEntityID))
         tile.m_pTileEntity->SpawnEntity(kind == 0 ? "Tile Particles Silver" : "Tile Particles Gold",
                                         LoweredWorld(tile.m_pTileEntity, 0.02f), false);
-    DeleteIfAlive(tile.m_pTileEntity, tile.m_iTileEntityID);
+    DeleteFieldEntity(tile.m_pTileEntity, tile.m_iTileEntityID);
     int score = m_iScorePerSilverTile;
     int sound = 1;
     if (kind == 1 || kind == 2)
@@ -306,9 +297,8 @@ bool CAIGameLogic::HitTile(CFieldCell& tile, int colour, int sourceRow, int sour
 
 void CAIGameLogic::SetTilesTransparent(bool on)
 {
-    enEntityManager* manager = enEntityManager::Instance();
     for (CFieldCell& cell : m_Cells)
-        if (cell.m_pTileEntity && manager->GetEntityByID(cell.m_iTileEntityID) == cell.m_pTileEntity)
+        if (IsFieldEntityAlive(cell.m_pTileEntity, cell.m_iTileEntityID))
             cell.m_pTileEntity->m_mLocal.m[3][2] = on ? kBallDepth : kTileDepth;
     for (CFieldBall* ball : m_Balls)
         PlaceBallEntity(ball, false);
@@ -331,11 +321,11 @@ bool CAIGameLogic::DestroyTile(CFieldCell& tile, int sourceRow, int sourceColumn
         score = m_iScorePerSilverTile;
     GetGameManager()->AddScore(score);
     m_iLevelScore += score;
-    if (tile.m_pTileEntity && enEntityManager::Instance()->ContainsEntity(tile.m_pTileEntity))
+    if (IsFieldEntityAlive(tile.m_pTileEntity, tile.m_iTileEntityID))
         tile.m_pTileEntity->SpawnEntity(kind == 0 ? "Tile Particles Silver" : "Tile Particles Gold",
                                         LoweredWorld(tile.m_pTileEntity, 0.02f), false);
     tile.m_iTileKind = -1;
-    DeleteIfAlive(tile.m_pTileEntity, tile.m_iTileEntityID);
+    DeleteFieldEntity(tile.m_pTileEntity, tile.m_iTileEntityID);
     --m_iTilesLeft;
     return true;
 }

@@ -11,6 +11,7 @@
 #include "frontend/frontend_control.h"
 #include "frontend/frontend_manager.h"
 #include "game/field/ai_game_logic.h"
+#include "game/field/bonus_keys.h"
 #include "game/progress/game_game_manager.h"
 #include "media/music_manager.h"
 #include "platform/gfx/math.h"
@@ -26,11 +27,6 @@ const char* const kEnergyLineNames[] = {"Energy Line Yellow", "Energy Line Cyan"
                                         "Energy Line Red", "Energy Line Green"};
 constexpr float kEnergyLineDepth = 0.3f;
 constexpr float kFlyingCardDepth = 0.84f;
-
-std::string BonusAmountKey(int bonus)
-{
-    return "Bonuses\\Bonus" + std::to_string(bonus) + "\\iAmount";
-}
 
 // A line entity's matrix: the model's x axis from 0 to 1 stretched and turned onto the way from
 // `from` to `to`, standing at `from` in x and y.

@@ -20,27 +20,7 @@
 namespace
 {
 
-const char* const kFieldBonusNames[] = {"Bomb", "Lightning", "LightningHoriz"};
 constexpr float kRayDepth = 0.93f;
-
-// The position of a ball: its entity's translation, or its cell's centre at ball depth when it
-// has no entity.
-plat::Vec3 BallPosition(const CAIGameLogic& logic, const CFieldBall* ball)
-{
-    if (ball->m_pEntity)
-    {
-        const gfx::Matrix& m = ball->m_pEntity->m_mLocal;
-        return {m.m[3][0], m.m[3][1], m.m[3][2]};
-    }
-    const plat::Vec2 centre = logic.GetCellCentre(ball->m_iRow, ball->m_iColumn);
-    return {centre.x, centre.y, CAIGameLogic::kBallDepth};
-}
-
-bool IsEntityAlive(const CEntity* entity, std::int32_t id)
-{
-    return entity && enEntityManager::s_pInstance &&
-           enEntityManager::s_pInstance->GetEntityByID(id) == entity;
-}
 
 // Along a row (true) or a column; the ends' fixed and varying coordinates.
 bool AlongRow(const CAIGameLogic::tRay& ray)
@@ -60,7 +40,7 @@ void ShowSegment(CAIGameLogic::tRay& ray, int index)
     if (index < 0 || index >= static_cast<int>(ray.Segments.size()))
         return;
     CEntity* segment = ray.Segments[index];
-    if (!IsEntityAlive(segment, ray.SegmentIDs[index]))
+    if (!CAIGameLogic::IsFieldEntityAlive(segment, ray.SegmentIDs[index]))
         return;
     segment->m_bVisible = true;
     segment->UpdateVisibility();
@@ -102,7 +82,7 @@ void CAIGameLogic::CountDownCounters()
             continue;
         if (ball->m_pEntity)
         {
-            const plat::Vec3 at = BallPosition(*this, ball);
+            const plat::Vec3 at = GetBallPosition(ball);
             CEntity* digit = enEntityManager::Instance()->CreateEntityByNameWithMatrix(
                 "Digit Message", gfx::MatrixTranslation(at.x, at.y, at.z - 0.1f), false);
             if (digit)
@@ -234,7 +214,7 @@ void CAIGameLogic::CreateRaySegments(tRay& ray, bool visible)
 void CAIGameLogic::ClearRaySegments(tRay& ray)
 {
     for (std::size_t i = 0; i < ray.Segments.size(); ++i)
-        if (IsEntityAlive(ray.Segments[i], ray.SegmentIDs[i]))
+        if (IsFieldEntityAlive(ray.Segments[i], ray.SegmentIDs[i]))
             delete ray.Segments[i];
     ray.Segments.clear();
     ray.SegmentIDs.clear();
@@ -277,7 +257,7 @@ void CAIGameLogic::UpdateRays()
             }
             const int alpha = ray.iDisappearLeft * 255 / std::max(1, m_iRayDisappearTime);
             for (std::size_t k = 0; k < ray.Segments.size(); ++k)
-                if (IsEntityAlive(ray.Segments[k], ray.SegmentIDs[k]))
+                if (IsFieldEntityAlive(ray.Segments[k], ray.SegmentIDs[k]))
                     ray.Segments[k]->SetAlpha(alpha, false);
         }
         else if (ray.iAppearLeft >= 0)
@@ -421,7 +401,7 @@ static void DetonateArea(CAIGameLogic& logic, CFieldBall* bonus, std::vector<CFi
                          BallTest inArea, TileTest tileInArea, int rowLow, int rowHigh, int columnLow,
                          int columnHigh)
 {
-    const plat::Vec3 p = BallPosition(logic, bonus);
+    const plat::Vec3 p = logic.GetBallPosition(bonus);
     logic.SpawnFieldBonusEffect(p, id);
     for (std::size_t i = 0; i < logic.m_Balls.size(); ++i)
     {

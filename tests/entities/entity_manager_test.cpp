@@ -87,6 +87,31 @@ TEST_F(EntityManagerTest, ASpawnedEntityIsFoundAtOnceButActiveOnlyNextTick)
     EXPECT_EQ(Manager()->FindEntityByName("mover"), nullptr);
 }
 
+TEST_F(EntityManagerTest, AStoredPointerLivesOnlyWithTheSerialIDKeptBesideIt)
+{
+    // An address may be reused by a later entity, an ID never: a pointer kept with its ID reads
+    // as alive only while both match, and a deleted one is never followed.
+    CEntity* kept = Manager()->CreateEntityFromFile(EntityFile("plain.xml", "Plain", "<AIList/>"));
+    ASSERT_NE(kept, nullptr);
+    const std::int32_t id = kept->m_iID;
+    struct
+    {
+        const CEntity* entity;
+        std::int32_t id;
+        bool alive;
+        const char* what;
+    } const cases[] = {
+        {kept, id, true, "the same entity"},
+        {kept, id + 1, false, "another entity at the address"},
+        {kept, -1, false, "no ID kept"},
+        {nullptr, id, false, "no pointer"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(Manager()->ContainsEntity(c.entity, c.id), c.alive) << c.what;
+    delete kept;
+    EXPECT_FALSE(Manager()->ContainsEntity(kept, id)); // gone, and not read
+}
+
 TEST_F(EntityManagerTest, KilledEntitiesGoWithTheirSubtreesInTheSameUpdate)
 {
     EntityFile("leaf.xml", "Leaf", "<AIList/>");

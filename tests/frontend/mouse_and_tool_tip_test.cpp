@@ -282,8 +282,12 @@ TEST_F(ToolTipTest, ACachedModelIsFittedOnTheTooltipsOwnCopy)
     ASSERT_NE(tip->m_pModel->m_pMesh, shared);
     EXPECT_FLOAT_EQ(Length(Frame("M")->m_mat, 0), 166.0f);
     for (CD3DFrame* f = shared->m_pChild; f; f = f->m_pNext)
+    {
         if (!std::strcmp(f->m_strName, "M"))
+        {
             EXPECT_FLOAT_EQ(Length(f->m_mat, 0), 1.0f);
+        }
+    }
 }
 
 TEST_F(ToolTipTest, DecorationsAreMirroredFromTheirAuthoredPlacementAtEveryLayout)

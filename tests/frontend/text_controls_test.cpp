@@ -241,7 +241,7 @@ TEST_F(TextControlsTest, LinesScaleAndSlowInTheBandsAndFadeNearTheEdges)
         Key("sTextTemplateXml", "Line.xml") + Key("fScrollSpeed", "2") + Key("p3TextSize", "2,2,2"), 1);
     Step();
     ASSERT_EQ(roll->m_LineEntities.size(), 1u);
-    CEntity* line = roll->m_LineEntities.front();
+    CEntity* line = roll->m_LineEntities.front().pEntity;
     struct
     {
         float y;

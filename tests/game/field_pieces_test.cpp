@@ -294,6 +294,31 @@ TEST_F(FieldPiecesTest, TheBackgroundStaysWhileItsNumberDoesAndGoesWithTheField)
     EXPECT_EQ(logic->m_iBackgroundEntityID, -1);
 }
 
+TEST_F(FieldPiecesTest, AnEntityAtTheStoredAddressUnderAnotherIDIsNotTheFields)
+{
+    // The address the field kept now holds an entity with another serial ID, as when the scene
+    // deleted the background and the allocator gave its memory to a new entity: the field must
+    // read its own as gone, leave the stranger alone and make its background anew.
+    const std::string model = "<Model FileName=\"Plain.xml\"/>" + AIList("", "CAINoPhysics");
+    EntityFile("Backgrounds/2/Background.xml", "Background 2", model);
+    Stats(2, Key("iNumColors", "4"));
+    LevelFile(1, 1, std::vector<std::string>(4, "...."), "iBackGround=\"2\"");
+    Game()->m_iEpisode = 1;
+    Game()->m_iLevel = 1;
+    CAIGameLogic* logic = Field();
+    Step();
+    CEntity* stranger = logic->m_pBackgroundEntity;
+    ASSERT_NE(stranger, nullptr);
+    logic->m_iBackgroundEntityID = stranger->m_iID + 1000;
+    EXPECT_FALSE(CAIGameLogic::IsFieldEntityAlive(stranger, logic->m_iBackgroundEntityID));
+
+    logic->StartLevel(0, 0);
+    EXPECT_TRUE(Manager()->ContainsEntity(stranger, stranger->m_iID)); // not deleted: not the field's
+    ASSERT_NE(logic->m_pBackgroundEntity, nullptr);
+    EXPECT_NE(logic->m_pBackgroundEntity, stranger);
+    EXPECT_TRUE(CAIGameLogic::IsFieldEntityAlive(logic->m_pBackgroundEntity, logic->m_iBackgroundEntityID));
+}
+
 TEST_F(FieldPiecesTest, AChangedTileClosesTheTileHelpAndClearingTheLevelClosesEveryBalloon)
 {
     CAIGameLogic* logic = EmptyField(kScores);

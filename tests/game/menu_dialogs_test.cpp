@@ -362,7 +362,7 @@ TEST_F(HelpAndScoresTest, TheCreditsRollRunsOnlyWhileItsPageIsShownAndGoesRoundW
 
     SwitchTo("Credits");
     ASSERT_FALSE(roll->m_LineEntities.empty());
-    EXPECT_EQ(roll->m_LineEntities.front()->m_sText, "A"); // from its first line
+    EXPECT_EQ(roll->m_LineEntities.front().pEntity->m_sText, "A"); // from its first line
     for (int i = 0; i < 200; ++i)
     {
         Step();
