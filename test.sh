@@ -3,7 +3,9 @@
 # (into build-test/), then runs the tests (arguments go to ctest, e.g. -R Xml), so ctest's
 # summary closes the output. Tests need no display and no sound card. With FUZZ_SECONDS set to
 # more than 0 (CI sets it), each fuzz target first runs that long (scripts/fuzz.sh; skipped
-# without clang).
+# without clang). With TSAN_TESTS=1 (CI sets it), the threaded tests then run once more under
+# ThreadSanitizer (scripts/tsan.sh, its own build folder); with RELEASE_TESTS=1, the tests run
+# once more in a Release build (scripts/release-tests.sh).
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")"
 scripts/install-deps.sh
@@ -26,5 +28,12 @@ if [ "$status" != 0 ] && grep -q "LeakSanitizer has encountered a fatal error" "
     echo "LeakSanitizer's tracer crashed (a fault of the sanitizer, not a leak): the failed tests run again."
     status=0
     ctest --output-on-failure --rerun-failed || status=$?
+fi
+cd ..
+if [ "$status" = 0 ] && [ "${TSAN_TESTS:-0}" = 1 ]; then
+    scripts/tsan.sh || status=$?
+fi
+if [ "$status" = 0 ] && [ "${RELEASE_TESTS:-0}" = 1 ]; then
+    scripts/release-tests.sh "$@" || status=$?
 fi
 exit "$status"

@@ -2,19 +2,22 @@
 # What the idle game costs against a bare window. Builds the game and bench/idle_bare.cpp (a bare
 # SDL2 + OpenGL 3.3 program clearing and presenting an 800x600 window 60 times a second) in
 # Release, runs them side by side under the same video driver, measures them over the same
-# seconds and prints the share of one core each took and their ratio: the game in a window and in
-# full screen (its first run's default), each against the bare window. Side by side, a busy moment
+# seconds and prints the share of one core each took and their ratio: the game's still menu in a
+# window and in full screen (its first run's default), and the game in level 1 in a window (started
+# by "/level 1", the player idle), each against the bare window. Side by side, a busy moment
 # of a shared machine (this one is a virtual machine, where every wake-up's cost varies with the
 # host's load) weighs on all of them alike. Run by hand.
 #
-#   bench/idle_cpu.sh [--display] [--seconds N] [--settle N] [--mode window|fullscreen|both] [--rounds N]
+#   bench/idle_cpu.sh [--display] [--seconds N] [--settle N] [--mode window|fullscreen|level|both|all]
+#                     [--rounds N]
 #
 #   --display   use the current display ($DISPLAY or Wayland) instead of SDL's offscreen driver
 #   --seconds   how long the programs are measured (10)
 #   --settle    seconds the programs run before they are measured (15): the game's intro (its
 #               logo, fades and the loading of the menu) takes about 11 s, and only the still menu
 #               after it is idle
-#   --mode      which game runs to measure (both)
+#   --mode      which game runs to measure (both: the menu in a window and in full screen; level:
+#               level 1 in a window; all: the three)
 #   --rounds    measure this many times and print the medians (1); on a machine shared with
 #               other work, 3 or 5 give steadier figures
 # Environment: BUILD_DIR (build-idle), GAME and BARE (programs to measure instead of building,
@@ -34,11 +37,11 @@ while [ $# -gt 0 ]; do
     --settle) settle="$2"; shift ;;
     --mode) mode="$2"; shift ;;
     --rounds) rounds="$2"; shift ;;
-    *) echo "usage: $0 [--display] [--seconds N] [--settle N] [--mode window|fullscreen|both] [--rounds N]" >&2; exit 2 ;;
+    *) echo "usage: $0 [--display] [--seconds N] [--settle N] [--mode window|fullscreen|level|both|all] [--rounds N]" >&2; exit 2 ;;
     esac
     shift
 done
-case "$mode" in window | fullscreen | both) ;; *) echo "unknown mode: $mode" >&2; exit 2 ;; esac
+case "$mode" in window | fullscreen | level | both | all) ;; *) echo "unknown mode: $mode" >&2; exit 2 ;; esac
 case "$rounds" in '' | *[!0-9]* | 0) echo "rounds must be a count: $rounds" >&2; exit 2 ;; esac
 case "$settle" in '' | *[!0-9]*) echo "settle must be whole seconds: $settle" >&2; exit 2 ;; esac
 
@@ -133,23 +136,28 @@ fresh_home() {
     local home="$scratch/$1"
     rm -rf "$home"
     mkdir -p "$home/config/Tarvik Games/Zephon Puzzle"
-    if [ "$1" = window ]; then
+    if [ "$1" != fullscreen ]; then
         printf 'FullScreen=0\nWidth=800\nHeight=600\n' >"$home/config/Tarvik Games/Zephon Puzzle/settings.ini"
     fi
     echo "$home"
 }
 
+# The lowest and the highest of the figures, "low..high".
+spread() { printf '%s\n' "$@" | sort -g | awk 'NR == 1 { low = $1 } { high = $1 } END { printf "%s..%s", low, high }'; }
 median() { printf '%s\n' "$@" | sort -g | awk '{ v[NR] = $1 } END { printf "%.2f", NR % 2 ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
 
 runs=(bare)
-[ "$mode" != fullscreen ] && runs+=(window)
-[ "$mode" != window ] && runs+=(fullscreen)
+case "$mode" in window | both | all) runs+=(window) ;; esac
+case "$mode" in fullscreen | both | all) runs+=(fullscreen) ;; esac
+case "$mode" in level | all) runs+=(level) ;; esac
 declare -A figures
 echo "Idle CPU under $driver, ${seconds} s each after ${settle} s (share of one core, all threads)"
 for ((round = 1; round <= rounds; ++round)); do
     for run in "${runs[@]}"; do
         if [ "$run" = bare ]; then
             start "$(fresh_home bare)" "$bare" --width 800 --height 600
+        elif [ "$run" = level ]; then
+            start "$(fresh_home level)" "$game" /level 1
         else
             start "$(fresh_home "$run")" "$game"
         fi
@@ -165,11 +173,13 @@ done
 
 # shellcheck disable=SC2086 # each run's figures, one word each
 bare_cpu="$(median ${figures[bare]})"
-[ "$rounds" -gt 1 ] && echo "Medians:"
-printf '  %-22s %6s %%\n' "bare 800x600 window" "$bare_cpu"
+[ "$rounds" -gt 1 ] && echo "Medians (lowest..highest round):"
+# shellcheck disable=SC2086
+printf '  %-22s %6s %%   (%s)\n' "bare 800x600 window" "$bare_cpu" "$(spread ${figures[bare]})"
 for run in "${runs[@]:1}"; do
     # shellcheck disable=SC2086
     cpu="$(median ${figures[$run]})"
     ratio="$(awk -v g="$cpu" -v b="$bare_cpu" 'BEGIN { if (b > 0) printf "%.1f", g / b; else print "inf" }')"
-    printf '  %-22s %6s %%   %s x the bare window\n' "game, $run" "$cpu" "$ratio"
+    # shellcheck disable=SC2086
+    printf '  %-22s %6s %%   (%s)   %s x the bare window\n' "game, $run" "$cpu" "$(spread ${figures[$run]})" "$ratio"
 done
