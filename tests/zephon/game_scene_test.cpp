@@ -1,6 +1,7 @@
 // The game scene end to end, in the real program: from the menu, Play and Start reach level 1;
-// Escape opens the pause menu over the paused game with its panels loaded, and its "Continue"
-// closes it again and removes them; the self-test player plays; the level's last tiles and locks
+// Escape opens the pause menu over the paused game with its panels loaded, its options panel
+// swaps in and Escape swaps it back, its rules page opens and Escape closes it, and "Continue"
+// closes the menu and removes the panels; the self-test player plays; the level's last tiles and locks
 // go through the field's own removal, the level-complete panel shows the results and its button
 // leads to the next level; a time-out darkens the screen, costs a life and restarts the level;
 // with no life left the game-over panel opens and its button returns to the menu. The run's log
@@ -20,6 +21,7 @@
 #include "game/progress/game_game_manager.h"
 #include "tests/zephon/program_run.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -141,6 +143,12 @@ TEST_F(GameSceneTest, PauseLevelCompleteTimeOutAndGameOverInTheRealProgram)
         PressStart,
         WaitField,
         WaitPauseOpen,
+        ClickOptions,
+        WaitOptions,
+        WaitPauseBack,
+        ClickHelp,
+        WaitHelp,
+        WaitPauseAgain,
         ClickContinue,
         WaitPauseClosed,
         SelfPlay,
@@ -163,6 +171,7 @@ TEST_F(GameSceneTest, PauseLevelCompleteTimeOutAndGameOverInTheRealProgram)
     // What the run saw.
     bool pausedWhileOpen = false, pauseHadPanels = false, fadeShown = false;
     std::size_t loadedWhileOpen = 0;
+    bool optionsShown = false, helpShown = false, helpHidden = false;
     bool pausedAfterClose = true, panelsGoneAfterClose = false;
     int scoreBeforeSelfPlay = 0, scoreAfterSelfPlay = 0, levelBeforeClear = 0, levelAfter = 0;
     std::string cardsText, timeLeftText, totalScoreText;
@@ -203,7 +212,7 @@ TEST_F(GameSceneTest, PauseLevelCompleteTimeOutAndGameOverInTheRealProgram)
                 break;
             case WaitField:
                 // The level is in and has run for a while: Escape opens the menu.
-                if (logic && !logic->m_bFirstTick && logic->m_bSlideInDone && tick > phaseTick + 60)
+                if (logic && !logic->m_bFirstTick && logic->m_bSlideInDone && tick > phaseTick + 30)
                 {
                     input.Press(kEscape);
                     next(WaitPauseOpen);
@@ -218,9 +227,61 @@ TEST_F(GameSceneTest, PauseLevelCompleteTimeOutAndGameOverInTheRealProgram)
                     loadedWhileOpen = pause->m_LoadedEntityIDs.size();
                     const CEntity* fade = pause->m_pOwner ? pause->m_pOwner->FindChild("Fade Screen") : nullptr;
                     fadeShown = fade && fade->m_bEffectivelyVisible;
-                    next(ClickContinue);
+                    next(ClickOptions);
                 }
                 else if (tick > phaseTick + 200)
+                    return true;
+                break;
+            case ClickOptions:
+                if (gameClicker.Click(input, tick, 320, kRestY - 2))
+                    next(WaitOptions);
+                break;
+            case WaitOptions:
+                // The options panel took the menu's place; Escape swaps them back.
+                if (const CAIPauseDialog* pause = Dialog<CAIPauseDialog>("Pause");
+                    pause && pause->m_Panel.m_iState == CAIPauseDialog::kSubPanelOpen && pause->m_Panel.m_iStep == 1 &&
+                    dialog == "Options")
+                {
+                    const CAIDialog* options = Dialog<CAIDialog>("Options");
+                    optionsShown = options && options->m_pOwner && options->m_pOwner->m_bEffectivelyVisible &&
+                                   !pause->m_pOwner->m_bEffectivelyVisible;
+                    input.Press(kEscape);
+                    next(WaitPauseBack);
+                }
+                else if (tick > phaseTick + 200)
+                    return true;
+                break;
+            case WaitPauseBack:
+                if (const CAIPauseDialog* pause = Dialog<CAIPauseDialog>("Pause");
+                    pause && pause->m_Panel.m_iState == CAIPauseDialog::kOpen && dialog == "Pause")
+                    next(ClickHelp);
+                else if (tick > phaseTick + 200)
+                    return true;
+                break;
+            case ClickHelp:
+                if (gameClicker.Click(input, tick, 320, kRestY + 54))
+                    next(WaitHelp);
+                break;
+            case WaitHelp:
+                // The rules page over the menu; Escape closes it.
+                if (dialog == "Help")
+                {
+                    const CAIDialog* help = Dialog<CAIDialog>("Help");
+                    helpShown = help && help->m_pOwner && help->m_pOwner->m_bEffectivelyVisible;
+                    input.Press(kEscape);
+                    next(WaitPauseAgain);
+                }
+                else if (tick > phaseTick + 100)
+                    return true;
+                break;
+            case WaitPauseAgain:
+                if (dialog == "Pause")
+                {
+                    const CAIDialog* help = Dialog<CAIDialog>("Help");
+                    helpHidden = help && help->m_pOwner && !help->m_pOwner->m_bEffectivelyVisible;
+                    next(ClickContinue);
+                }
+                else if (tick > phaseTick + 100)
                     return true;
                 break;
             case ClickContinue:
@@ -235,7 +296,9 @@ TEST_F(GameSceneTest, PauseLevelCompleteTimeOutAndGameOverInTheRealProgram)
                     panelsGoneAfterClose = !HasDialog("Options") && !HasDialog("Quit") && !HasDialog("Help") &&
                                            pause->m_LoadedEntityIDs.empty() && dialog.empty();
                     scoreBeforeSelfPlay = BrokerInt("Game\\Score\\iScore");
+                    // The self-test player, making the moves its search finds.
                     logic->m_bMegaSelfTest = true;
+                    logic->m_bMegaSelfTestPrecise = true;
                     next(SelfPlay);
                 }
                 else if (tick > phaseTick + 200)
@@ -244,7 +307,7 @@ TEST_F(GameSceneTest, PauseLevelCompleteTimeOutAndGameOverInTheRealProgram)
             case SelfPlay:
                 // The self-test player makes its moves for a while (a level it ends restarts or
                 // goes on by itself).
-                if (tick > phaseTick + 200 && logic && FieldAtRest(*logic))
+                if (tick > phaseTick + 150 && logic && FieldAtRest(*logic))
                 {
                     logic->m_bMegaSelfTest = false;
                     scoreAfterSelfPlay = BrokerInt("Game\\Score\\iScore");
@@ -342,6 +405,7 @@ TEST_F(GameSceneTest, PauseLevelCompleteTimeOutAndGameOverInTheRealProgram)
         },
         4000);
     EXPECT_EQ(run.code, 0);
+    RecordProperty("Steps", run.ticks);
     ASSERT_EQ(phase, Done) << "stopped in phase " << phase << " after " << run.ticks << " steps";
 
     // The pause menu: open over the paused, dimmed game with its three panels loaded; Continue
@@ -350,6 +414,9 @@ TEST_F(GameSceneTest, PauseLevelCompleteTimeOutAndGameOverInTheRealProgram)
     EXPECT_TRUE(fadeShown);
     EXPECT_TRUE(pauseHadPanels);
     EXPECT_GT(loadedWhileOpen, 0u);
+    EXPECT_TRUE(optionsShown);
+    EXPECT_TRUE(helpShown);
+    EXPECT_TRUE(helpHidden);
     EXPECT_FALSE(pausedAfterClose);
     EXPECT_TRUE(panelsGoneAfterClose);
 
@@ -369,7 +436,12 @@ TEST_F(GameSceneTest, PauseLevelCompleteTimeOutAndGameOverInTheRealProgram)
     EXPECT_EQ(livesAfterFailure, livesBeforeFailure - 1);
     EXPECT_TRUE(gameOverPaused);
 
-    const std::vector<std::string> missing = MissingThings(exe.LogMessages());
+    // Each lost attempt is logged once (the time-out and the game over); nothing is missing.
+    const std::string failed = "Player failed to complete level. Restarting.";
+    const std::vector<std::string> log = exe.LogMessages();
+    EXPECT_EQ(std::count(log.begin(), log.end(), failed), 2);
+    std::vector<std::string> missing = MissingThings(log);
+    std::erase(missing, failed);
     EXPECT_TRUE(missing.empty()) << missing.front();
 }
 
