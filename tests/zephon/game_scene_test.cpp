@@ -1,0 +1,448 @@
+// The game scene end to end, in the real program: from the menu, Play and Start reach level 1;
+// Escape opens the pause menu over the paused game with its panels loaded, its options panel
+// swaps in and Escape swaps it back, its rules page opens and Escape closes it, and "Continue"
+// closes the menu and removes the panels; the self-test player plays; the level's last tiles and locks
+// go through the field's own removal, the level-complete panel shows the results and its button
+// leads to the next level; a time-out darkens the screen, costs a life and restarts the level;
+// with no life left the game-over panel opens and its button returns to the menu. The run's log
+// names no missing content.
+#include "core/broker.h"
+#include "entities/entity.h"
+#include "entities/entity_manager.h"
+#include "frontend/dialog.h"
+#include "frontend/frontend_control.h"
+#include "frontend/frontend_manager.h"
+#include "game/dialogs/game_over_dialog.h"
+#include "game/dialogs/level_complete_dialog.h"
+#include "game/dialogs/pause_dialog.h"
+#include "game/field/ai_game_logic.h"
+#include "game/field/field_ball.h"
+#include "game/field/mouse.h"
+#include "game/progress/game_game_manager.h"
+#include "tests/zephon/program_run.h"
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+namespace
+{
+
+using namespace program_run;
+
+class GameSceneTest : public ProgramRunTest
+{
+};
+
+// Whether a dialog of that ID is registered (asked without the manager's warning for a missing one).
+bool HasDialog(const std::string& id)
+{
+    for (const CAIDialog* dialog : CFrontendManager::Instance()->m_Dialogs)
+        if (dialog->m_sID == id)
+            return true;
+    return false;
+}
+
+template <class T>
+T* Dialog(const std::string& id)
+{
+    for (CAIDialog* dialog : CFrontendManager::Instance()->m_Dialogs)
+        if (dialog->m_sID == id)
+            return dynamic_cast<T*>(dialog);
+    return nullptr;
+}
+
+std::string ControlText(const char* id)
+{
+    const CAIFrontendControl* control = CFrontendManager::Instance()->FindControl(id);
+    return control && control->m_pOwner ? control->m_pOwner->m_sText : "<none>";
+}
+
+int BrokerInt(const char* key)
+{
+    int value = -100;
+    CBroker::Instance()->GetIntSubParameter(key, value);
+    return value;
+}
+
+// The game's cursor entity: the one that carries the game mouse behaviour.
+CEntity* GameCursor()
+{
+    for (CEntity* entity : enEntityManager::Instance()->GetActiveEntities())
+        for (C_AI* ai : entity->m_PrefixAIs)
+            if (dynamic_cast<CAIMouse*>(ai))
+                return entity;
+    return nullptr;
+}
+
+// A click in the game scene: the game's cursor is put on the point, the button held for three
+// steps and let go. True on the step the click is over.
+class GameClicker
+{
+  public:
+    bool Click(FakeInputBackend& input, int tick, float x, float y)
+    {
+        if (m_Start < 0)
+            m_Start = tick;
+        if (CEntity* cursor = GameCursor())
+        {
+            cursor->m_mLocal.m[3][0] = x;
+            cursor->m_mLocal.m[3][1] = y;
+        }
+        if (tick >= m_Start + 3 && tick < m_Start + 6)
+            input.mouse.rgbButtons[0] = 0x80;
+        if (tick < m_Start + 7)
+            return false;
+        m_Start = -1;
+        return true;
+    }
+
+  private:
+    int m_Start = -1;
+};
+
+// The field's own removal of every tile and lock still on the board.
+void ClearTilesAndLocks(CAIGameLogic& logic)
+{
+    for (int row = 0; row < CAIGameLogic::kSize; ++row)
+        for (int column = 0; column < CAIGameLogic::kSize; ++column)
+            logic.DestroyTile(logic.Cell(row, column), row, column);
+    std::vector<CFieldBall*> locked;
+    for (CFieldBall* ball : logic.m_Balls)
+        if (ball->m_bLocked)
+            locked.push_back(ball);
+    if (!locked.empty())
+        logic.RemoveBalls(locked, false, false, true);
+}
+
+// The level's clock runs and has two steps left.
+void RunOutOfTime(CAIGameLogic& logic)
+{
+    if (logic.m_iTimeTotal <= 0)
+        logic.m_iTimeTotal = 600;
+    logic.m_iTimeLeft = 2;
+    logic.m_bTimerStarted = true;
+}
+
+bool FieldAtRest(const CAIGameLogic& logic)
+{
+    return logic.m_iFieldState == 0 && logic.m_iSwapState == 0 && logic.m_bSlideInDone && !logic.m_bLevelComplete &&
+           !logic.m_bLevelFailed;
+}
+
+constexpr float kRestY = CDialogPanel::kRestY;
+
+TEST_F(GameSceneTest, PauseLevelCompleteTimeOutAndGameOverInTheRealProgram)
+{
+    KnownPlayer("Zoe");
+    enum Phase
+    {
+        WaitMain,
+        PressPlay,
+        WaitHelpStart,
+        PressStart,
+        WaitField,
+        WaitPauseOpen,
+        ClickOptions,
+        WaitOptions,
+        WaitPauseBack,
+        ClickHelp,
+        WaitHelp,
+        WaitPauseAgain,
+        ClickContinue,
+        WaitPauseClosed,
+        SelfPlay,
+        ClearLevel,
+        WaitLevelComplete,
+        ClickNextLevel,
+        WaitNextLevel,
+        WaitFailure,
+        WaitRestart,
+        WaitGameOver,
+        ClickGameOverOk,
+        WaitMenu,
+        Done,
+    };
+    Phase phase = WaitMain;
+    int phaseTick = 0;
+    Clicker clicker(*this);
+    GameClicker gameClicker;
+
+    // What the run saw.
+    bool pausedWhileOpen = false, pauseHadPanels = false, fadeShown = false;
+    std::size_t loadedWhileOpen = 0;
+    bool optionsShown = false, helpShown = false, helpHidden = false;
+    bool pausedAfterClose = true, panelsGoneAfterClose = false;
+    int scoreBeforeSelfPlay = 0, scoreAfterSelfPlay = 0, levelBeforeClear = 0, levelAfter = 0;
+    std::string cardsText, timeLeftText, totalScoreText;
+    bool menuEnabledAfterLevel = false, dialogEntityGone = false, sawFadeOut = false;
+    int livesBeforeFailure = 0, livesAfterFailure = 0;
+    bool gameOverPaused = false;
+
+    const RunResult run = RunProgram(
+        *this,
+        [&](ProbeGame&, FakeInputBackend& input, int tick)
+        {
+            input.Release(kEscape);
+            const std::string dialog = CurrentDialog();
+            CAIGameLogic* logic = CAIGameLogic::s_pInstance;
+            gaGameManager* game = GetGameManager();
+            auto next = [&](Phase p)
+            {
+                phase = p;
+                phaseTick = tick;
+            };
+            switch (phase)
+            {
+            case WaitMain:
+                if (dialog == "Main" && !CFrontendManager::Instance()->m_bFading)
+                    next(PressPlay);
+                break;
+            case PressPlay:
+                if (clicker.Click(input, tick, 320, 166))
+                    next(WaitHelpStart);
+                break;
+            case WaitHelpStart:
+                if (dialog == "HelpStart" && !CFrontendManager::Instance()->m_bFading)
+                    next(PressStart);
+                break;
+            case PressStart:
+                if (clicker.Click(input, tick, 320, 392))
+                    next(WaitField);
+                break;
+            case WaitField:
+                // The level is in and has run for a while: Escape opens the menu.
+                if (logic && !logic->m_bFirstTick && logic->m_bSlideInDone && tick > phaseTick + 30)
+                {
+                    input.Press(kEscape);
+                    next(WaitPauseOpen);
+                }
+                break;
+            case WaitPauseOpen:
+                if (const CAIPauseDialog* pause = Dialog<CAIPauseDialog>("Pause");
+                    pause && pause->m_Panel.m_iState == CAIPauseDialog::kOpen && dialog == "Pause")
+                {
+                    pausedWhileOpen = game->m_bPaused;
+                    pauseHadPanels = HasDialog("Options") && HasDialog("Quit") && HasDialog("Help");
+                    loadedWhileOpen = pause->m_LoadedEntityIDs.size();
+                    const CEntity* fade = pause->m_pOwner ? pause->m_pOwner->FindChild("Fade Screen") : nullptr;
+                    fadeShown = fade && fade->m_bEffectivelyVisible;
+                    next(ClickOptions);
+                }
+                else if (tick > phaseTick + 200)
+                    return true;
+                break;
+            case ClickOptions:
+                if (gameClicker.Click(input, tick, 320, kRestY - 2))
+                    next(WaitOptions);
+                break;
+            case WaitOptions:
+                // The options panel took the menu's place; Escape swaps them back.
+                if (const CAIPauseDialog* pause = Dialog<CAIPauseDialog>("Pause");
+                    pause && pause->m_Panel.m_iState == CAIPauseDialog::kSubPanelOpen && pause->m_Panel.m_iStep == 1 &&
+                    dialog == "Options")
+                {
+                    const CAIDialog* options = Dialog<CAIDialog>("Options");
+                    optionsShown = options && options->m_pOwner && options->m_pOwner->m_bEffectivelyVisible &&
+                                   !pause->m_pOwner->m_bEffectivelyVisible;
+                    input.Press(kEscape);
+                    next(WaitPauseBack);
+                }
+                else if (tick > phaseTick + 200)
+                    return true;
+                break;
+            case WaitPauseBack:
+                if (const CAIPauseDialog* pause = Dialog<CAIPauseDialog>("Pause");
+                    pause && pause->m_Panel.m_iState == CAIPauseDialog::kOpen && dialog == "Pause")
+                    next(ClickHelp);
+                else if (tick > phaseTick + 200)
+                    return true;
+                break;
+            case ClickHelp:
+                if (gameClicker.Click(input, tick, 320, kRestY + 54))
+                    next(WaitHelp);
+                break;
+            case WaitHelp:
+                // The rules page over the menu; Escape closes it.
+                if (dialog == "Help")
+                {
+                    const CAIDialog* help = Dialog<CAIDialog>("Help");
+                    helpShown = help && help->m_pOwner && help->m_pOwner->m_bEffectivelyVisible;
+                    input.Press(kEscape);
+                    next(WaitPauseAgain);
+                }
+                else if (tick > phaseTick + 100)
+                    return true;
+                break;
+            case WaitPauseAgain:
+                if (dialog == "Pause")
+                {
+                    const CAIDialog* help = Dialog<CAIDialog>("Help");
+                    helpHidden = help && help->m_pOwner && !help->m_pOwner->m_bEffectivelyVisible;
+                    next(ClickContinue);
+                }
+                else if (tick > phaseTick + 100)
+                    return true;
+                break;
+            case ClickContinue:
+                if (gameClicker.Click(input, tick, 320, kRestY - 58))
+                    next(WaitPauseClosed);
+                break;
+            case WaitPauseClosed:
+                if (const CAIPauseDialog* pause = Dialog<CAIPauseDialog>("Pause");
+                    pause && pause->m_Panel.m_iState == CAIPauseDialog::kClosed)
+                {
+                    pausedAfterClose = game->m_bPaused;
+                    panelsGoneAfterClose = !HasDialog("Options") && !HasDialog("Quit") && !HasDialog("Help") &&
+                                           pause->m_LoadedEntityIDs.empty() && dialog.empty();
+                    scoreBeforeSelfPlay = BrokerInt("Game\\Score\\iScore");
+                    // The self-test player, making the moves its search finds.
+                    logic->m_bMegaSelfTest = true;
+                    logic->m_bMegaSelfTestPrecise = true;
+                    next(SelfPlay);
+                }
+                else if (tick > phaseTick + 200)
+                    return true;
+                break;
+            case SelfPlay:
+                // The self-test player makes its moves for a while (a level it ends restarts or
+                // goes on by itself).
+                if (tick > phaseTick + 150 && logic && FieldAtRest(*logic))
+                {
+                    logic->m_bMegaSelfTest = false;
+                    scoreAfterSelfPlay = BrokerInt("Game\\Score\\iScore");
+                    next(ClearLevel);
+                }
+                break;
+            case ClearLevel:
+                if (logic && FieldAtRest(*logic) && logic->m_bSlideInDone)
+                {
+                    levelBeforeClear = game->GetLevelNumber();
+                    ClearTilesAndLocks(*logic);
+                    next(WaitLevelComplete);
+                }
+                break;
+            case WaitLevelComplete:
+                if (const CAILevelCompleteDialog* complete = CAILevelCompleteDialog::s_pInstance;
+                    complete && dialog == "LevelComplete" && complete->m_Panel.m_iState == CAILevelCompleteDialog::kOpen)
+                {
+                    cardsText = ControlText("LevelComplete\\Cards");
+                    timeLeftText = ControlText("LevelComplete\\TimeLeft");
+                    totalScoreText = ControlText("LevelComplete\\TotalScore");
+                    next(ClickNextLevel);
+                }
+                else if (tick > phaseTick + 300)
+                    return true;
+                break;
+            case ClickNextLevel:
+                if (gameClicker.Click(input, tick, 320, kRestY + 106))
+                    next(WaitNextLevel);
+                break;
+            case WaitNextLevel:
+                if (!CAILevelCompleteDialog::s_pInstance && logic && game->GetLevelNumber() != levelBeforeClear &&
+                    logic->m_iTilesLeft > 0 && FieldAtRest(*logic))
+                {
+                    levelAfter = game->GetLevelNumber();
+                    dialogEntityGone = !enEntityManager::Instance()->FindEntityByName("Level Complete Dialog");
+                    if (const CAIFrontendControl* menu = CFrontendManager::Instance()->FindControl("Menu"))
+                        menuEnabledAfterLevel = menu->m_bEnabled;
+                    else
+                        menuEnabledAfterLevel = true; // no HUD button to check
+                    // The time runs out on the next step.
+                    livesBeforeFailure = BrokerInt("Game\\iLives");
+                    RunOutOfTime(*logic);
+                    next(WaitFailure);
+                }
+                else if (tick > phaseTick + 400)
+                    return true;
+                break;
+            case WaitFailure:
+                sawFadeOut = sawFadeOut || enEntityManager::Instance()->FindEntityByName("FadeOut Level") != nullptr;
+                if (logic && logic->m_bLevelFailed)
+                    next(WaitRestart);
+                else if (tick > phaseTick + 60)
+                    return true;
+                break;
+            case WaitRestart:
+                sawFadeOut = sawFadeOut || enEntityManager::Instance()->FindEntityByName("FadeOut Level") != nullptr;
+                // The fade's FadingFinished ends the attempt: a life goes and the level restarts.
+                if (logic && !logic->m_bLevelFailed && FieldAtRest(*logic))
+                {
+                    livesAfterFailure = BrokerInt("Game\\iLives");
+                    CBroker::Instance()->SetIntSubParameter("Game\\iLives", 0);
+                    RunOutOfTime(*logic);
+                    next(WaitGameOver);
+                }
+                else if (tick > phaseTick + 400)
+                    return true;
+                break;
+            case WaitGameOver:
+                if (const CAIGameOverDialog* over = Dialog<CAIGameOverDialog>("GameOver");
+                    over && dialog == "GameOver" && over->m_Panel.m_iState == CAIGameOverDialog::kOpen)
+                {
+                    gameOverPaused = game->m_bPaused;
+                    next(ClickGameOverOk);
+                }
+                else if (tick > phaseTick + 400)
+                    return true;
+                break;
+            case ClickGameOverOk:
+                if (gameClicker.Click(input, tick, 320, kRestY + 106))
+                    next(WaitMenu);
+                break;
+            case WaitMenu:
+                // Back in the start-up scene: no field, the menu's dialogs again.
+                if (!CAIGameLogic::s_pInstance && HasDialog("Main"))
+                {
+                    next(Done);
+                    return true;
+                }
+                return tick > phaseTick + 300;
+            case Done:
+                return true;
+            }
+            return false;
+        },
+        4000);
+    EXPECT_EQ(run.code, 0);
+    RecordProperty("Steps", run.ticks);
+    ASSERT_EQ(phase, Done) << "stopped in phase " << phase << " after " << run.ticks << " steps";
+
+    // The pause menu: open over the paused, dimmed game with its three panels loaded; Continue
+    // closes it, resumes the game and removes the panels.
+    EXPECT_TRUE(pausedWhileOpen);
+    EXPECT_TRUE(fadeShown);
+    EXPECT_TRUE(pauseHadPanels);
+    EXPECT_GT(loadedWhileOpen, 0u);
+    EXPECT_TRUE(optionsShown);
+    EXPECT_TRUE(helpShown);
+    EXPECT_TRUE(helpHidden);
+    EXPECT_FALSE(pausedAfterClose);
+    EXPECT_TRUE(panelsGoneAfterClose);
+
+    // The self-test player scored.
+    EXPECT_GT(scoreAfterSelfPlay, scoreBeforeSelfPlay);
+
+    // Level complete: the results were shown and its button led to the next level.
+    EXPECT_NE(cardsText.find("/20"), std::string::npos) << cardsText;
+    EXPECT_NE(timeLeftText.find('/'), std::string::npos) << timeLeftText;
+    EXPECT_EQ(totalScoreText, std::to_string(std::stoi(totalScoreText.empty() ? "0" : totalScoreText)));
+    EXPECT_EQ(levelAfter, levelBeforeClear + 1);
+    EXPECT_TRUE(dialogEntityGone);
+    EXPECT_TRUE(menuEnabledAfterLevel);
+
+    // The time-out: the screen darkened, its end cost a life and the level restarted.
+    EXPECT_TRUE(sawFadeOut);
+    EXPECT_EQ(livesAfterFailure, livesBeforeFailure - 1);
+    EXPECT_TRUE(gameOverPaused);
+
+    // Each lost attempt is logged once (the time-out and the game over); nothing is missing.
+    const std::string failed = "Player failed to complete level. Restarting.";
+    const std::vector<std::string> log = exe.LogMessages();
+    EXPECT_EQ(std::count(log.begin(), log.end(), failed), 2);
+    std::vector<std::string> missing = MissingThings(log);
+    std::erase(missing, failed);
+    EXPECT_TRUE(missing.empty()) << missing.front();
+}
+
+} // namespace
