@@ -1,0 +1,3 @@
+-- The combo chime of level 2 of 20: the series rises a semitone a level.
+local sfx = include "lib/sfx.lua"
+return sfx.combo(2)

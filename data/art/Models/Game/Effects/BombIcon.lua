@@ -1,0 +1,17 @@
+-- The mark of a bomb ball: a small black bomb with a burning fuse, over the pearl ball.
+local c = canvas(64, 64)
+c:layer({shadow = {dx = 1, dy = 2, blur = 2, colour = {0, 0, 0, 0.6}}}, function()
+  c:circle(30, 38, 17)
+  c:fill(radial(24, 31, 2, 30, 38, 17, {"#8a8f9c", "#2a2d36", "#0c0d12"}))
+  c:rounded_rect(36, 15, 10, 9, 2)
+  c:fill("#50545e")
+  c:new_path()
+  c:move_to(41, 16)
+  c:curve_to(44, 8, 50, 10, 52, 6)
+  c:stroke("#b08850", 2.5)
+end)
+c:layer({glow = {blur = 3, colour = "#ffb020", strength = 2}}, function()
+  c:star(52, 6, 6, 6, 2)
+  c:fill("#fff2a0")
+end)
+return c

@@ -1,0 +1,15 @@
+-- A rain drop of the combo meter's rain: a glowing pale blue tear, pointed at its top.
+local c = canvas(32, 64)
+c:layer({glow = {blur = 4, colour = "#8cd0ff", strength = 1.3}}, function()
+  c:new_path()
+  c:move_to(16, 4)
+  c:curve_to(20, 22, 27, 34, 27, 44)
+  c:curve_to(27, 52, 22, 58, 16, 58)
+  c:curve_to(10, 58, 5, 52, 5, 44)
+  c:curve_to(5, 34, 12, 22, 16, 4)
+  c:close_path()
+  c:fill(radial(13, 44, 2, 16, 44, 18, {"#ffffff", "#b4e2ff", "#3c96e6"}))
+end)
+c:circle(12, 44, 3)
+c:fill({1, 1, 1, 0.9})
+return c

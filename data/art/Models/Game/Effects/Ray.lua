@@ -1,0 +1,3 @@
+-- A segment of the ray between two counter balls: a golden beam, repeated cell after cell.
+local effects = include "../../../lib/effects.lua"
+return effects.beam(64, 32, {1, 0.78, 0.25})

@@ -1,0 +1,138 @@
+// The built data against the names the play field, its HUD and its effects create: every entity
+// of tests/data/effect_entities.txt is registered, loads from the built pack with its model,
+// textures and behaviours, and, when it is an effect, ends itself; every sound of
+// tests/data/game_sounds.txt is registered and packed.
+#include "core/group_file.h"
+#include "core/xml.h"
+#include "entities/entity.h"
+#include "frontend/frontend_behaviours.h"
+#include "frontend/frontend_manager.h"
+#include "game/game_behaviours.h"
+#include "tests/entities/entity_fixture.h"
+
+#include <cctype>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace
+{
+
+namespace fs = std::filesystem;
+
+// The lines of a list file, without blank lines and "#" comments.
+std::vector<std::string> ListLines(const char* name)
+{
+    std::ifstream in(fs::path(ZEPHON_SOURCE_DIR) / "tests" / "data" / name);
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(in, line);)
+        if (!line.empty() && line[0] != '#')
+            lines.push_back(line);
+    return lines;
+}
+
+class EffectEntitiesTest : public EntityTest
+{
+  protected:
+    EffectEntitiesTest() : EntityTest(2)
+    {
+        fs::copy_file(fs::path(ZEPHON_BUILD_DIR) / "ZephonPuzzle.grp", exe.Path() / "ZephonPuzzle.grp");
+        packOpen = CGroupFile::Instance()->Open("ZephonPuzzle.grp");
+        RegisterFrontendBehaviours();
+        RegisterGameBehaviours();
+    }
+    ~EffectEntitiesTest() override { CFrontendManager::DestroyInstance(); }
+
+    // The log's lines that report missing or broken content. Not content faults: effects that
+    // act on the play field saying there is none, the harness's missing optional documents and
+    // sound device, and the balloon messages, which all take one control ID because the field
+    // shows one at a time (here they are all made at once).
+    std::vector<std::string> Faults() const
+    {
+        std::vector<std::string> faults;
+        std::istringstream text(log.Text());
+        for (std::string line; std::getline(text, line);)
+        {
+            std::string lower = line;
+            for (char& c : lower)
+                c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+            bool bad = false;
+            for (const char* fault : {"warning", "fail", "error", "cannot", "unknown", "not decoded"})
+                bad |= lower.find(fault) != std::string::npos;
+            bool expected = false;
+            for (const char* harness : {"game logic instance", "instance of CAIGameLogic", "XFilesMetrics.xml",
+                                        "Localisation.xml", "Sound Sample", "\"BaloonMessage\""})
+                expected |= line.find(harness) != std::string::npos;
+            if (bad && !expected)
+                faults.push_back(line);
+        }
+        return faults;
+    }
+
+    bool packOpen = false;
+};
+
+TEST_F(EffectEntitiesTest, EveryNamedEntityLoadsAndEveryEffectEndsItself)
+{
+    ASSERT_TRUE(packOpen);
+    const std::vector<std::string> lines = ListLines("effect_entities.txt");
+    ASSERT_FALSE(lines.empty());
+
+    std::vector<std::pair<std::string, int>> effects; // name and serial ID of each self-ending one
+    for (const std::string& line : lines)
+    {
+        const std::size_t bar = line.find('|');
+        ASSERT_NE(bar, std::string::npos) << line;
+        const std::string name = line.substr(0, bar), ending = line.substr(bar + 1);
+        ASSERT_TRUE(ending == "ends" || ending == "creator") << line;
+        SCOPED_TRACE(name);
+        EXPECT_FALSE(Manager()->GetFileNameByEntityName(name).empty());
+        CEntity* entity = Manager()->CreateEntityByName(name);
+        ASSERT_NE(entity, nullptr);
+        EXPECT_TRUE(entity->m_pModel || entity->m_bTextLabel || !entity->m_PrefixAIs.empty()) << "shows or does nothing";
+        if (ending == "ends")
+            effects.emplace_back(name, entity->m_iID);
+    }
+    // The counter label is found among a ball's children by its own name.
+    CEntity* counter = Manager()->CreateEntityByName("Ball Counter");
+    ASSERT_NE(counter, nullptr);
+    EXPECT_EQ(counter->m_sName, "Counter");
+
+    for (int tick = 0; tick < 600; ++tick)
+        Tick();
+    for (const auto& [name, id] : effects)
+        EXPECT_FALSE(Manager()->ContainsEntityID(id)) << name << " is still there after ten seconds";
+    EXPECT_EQ(Faults(), std::vector<std::string>{});
+}
+
+TEST_F(EffectEntitiesTest, EverySoundIsRegisteredAndPacked)
+{
+    ASSERT_TRUE(packOpen);
+    enXml registry;
+    ASSERT_TRUE(registry.LoadFromFile("Z:\\Sound\\AllSounds.xml"));
+    std::map<std::string, std::string> files; // name -> file below "Sound\"
+    for (const enXml* sound = registry.GetFirstChild(); sound; sound = sound->GetNextSibling())
+    {
+        std::string name, file;
+        if (sound->GetStringAttribute(CNameAtom("Name"), name) && sound->GetStringAttribute(CNameAtom("FileName"), file))
+            files.emplace(name, file);
+    }
+    const std::vector<std::string> names = ListLines("game_sounds.txt");
+    ASSERT_FALSE(names.empty());
+    for (const std::string& name : names)
+    {
+        SCOPED_TRACE(name);
+        const auto found = files.find(name);
+        ASSERT_NE(found, files.end()) << "not in AllSounds.xml";
+        EXPECT_NE(CGroupFile::Instance()->FindFile("Z:\\Sound\\" + found->second), nullptr);
+    }
+    // The combo sounds climb from level 1 to 20 without a gap.
+    for (int level = 1; level <= 20; ++level)
+        EXPECT_EQ(files.count("Combo" + std::to_string(level)), 1u) << level;
+}
+
+} // namespace
