@@ -310,17 +310,26 @@ tShape RayCells(const CLevelLayout& l)
     return ray;
 }
 
-// A locked ball must be able to join a line of three: two more cells, free of holes, rays and
-// locks, in a line through it.
+// A locked ball must be able to join a line of three: two more plain cells (a tile covers its
+// ball and blocks lines), free of rays and locks, in a line through it.
 bool LockCanMatch(const CLevelLayout& l, const tShape& ray, int r, int c)
 {
     auto free = [&](int rr, int cc)
-    { return rr >= 0 && rr < N && cc >= 0 && cc < N && l.IsCell(rr, cc) && !ray[rr][cc] && !l.Locked(rr, cc); };
+    { return Plain(l, rr, cc) && !ray[rr][cc]; };
     for (auto [dr, dc] : {std::pair{1, 0}, std::pair{0, 1}})
         if ((free(r - dr, c - dc) && free(r + dr, c + dc)) || (free(r + dr, c + dc) && free(r + 2 * dr, c + 2 * dc)) ||
             (free(r - dr, c - dc) && free(r - 2 * dr, c - 2 * dc)))
             return true;
     return false;
+}
+
+bool LocksBreakable(const CLevelLayout& l, const tShape& ray)
+{
+    for (int r = 0; r < N; ++r)
+        for (int c = 0; c < N; ++c)
+            if (l.IsCell(r, c) && l.Locked(r, c) && !LockCanMatch(l, ray, r, c))
+                return false;
+    return true;
 }
 
 } // namespace
@@ -409,81 +418,11 @@ CLevelLayout CLevelMaker::Ruled(int level, int* familyOut) const
     const tExtent e = ExtentOf(layout);
     const float midR = static_cast<float>(e.r0 + e.r1) * 0.5f, midC = static_cast<float>(e.c0 + e.c1) * 0.5f;
 
-    // Tiles: one or two patterns, each cell with its half-turn partner.
-    const float density = (IsBreather(level) ? 0.2f : 0.25f) + 0.3f * t;
-    const float goldShare = 0.2f + 0.35f * t;
-    const float colourShare = level >= 21 ? 0.06f + 0.12f * t : 0.0f;
-    const int colours = Stats(level, layout).m_iNumColors;
-    const int lastColourTile = std::min(CLevelLayout::kLastColourTile, CLevelLayout::kFirstColourTile + colours - 2);
-    auto pickKind = [&]()
-    {
-        if (random.Chance(colourShare))
-            return CLevelLayout::kFirstColourTile + random.Below(lastColourTile - CLevelLayout::kFirstColourTile + 1);
-        return random.Chance(goldShare) ? CLevelLayout::kGold : CLevelLayout::kSilver;
-    };
-    const int patterns[2] = {random.Below(6), random.Below(6)};
-    const int patternCount = level >= 30 && random.Chance(0.5f) ? 2 : 1;
-    const int cells = layout.CountCells();
-    auto wants = [&](int pattern, int r, int c)
-    {
-        const float dr = std::fabs(static_cast<float>(r) - midR), dc = std::fabs(static_cast<float>(c) - midC);
-        const float ring = std::max(dr, dc);
-        const float reach = std::max(static_cast<float>(e.r1 - e.r0), static_cast<float>(e.c1 - e.c0)) * 0.5f;
-        switch (pattern)
-        {
-        case 0: return ring <= reach * 0.55f;                                       // heart
-        case 1: return std::fabs(ring - reach * 0.5f) < 0.8f || ring >= reach - 0.5f; // rings
-        case 2: return (r + c) % 3 == 0;                                              // bands across the screen
-        case 3: return (r - c + 2 * N) % 4 == 0;                                      // bands down the screen
-        case 4: return dr + dc <= reach * 0.9f && (r + c) % 2 == 0;                   // chequered heart
-        default: return (r % 3 == 1) != (c % 3 == 1);                                // lattice lines
-        }
-    };
-    std::vector<std::pair<int, int>> candidates;
-    for (int r = e.r0; r <= e.r1; ++r)
-        for (int c = e.c0; c <= e.c1; ++c)
-            if (layout.IsCell(r, c))
-                for (int p = 0; p < patternCount; ++p)
-                    if (wants(patterns[p], r, c))
-                    {
-                        candidates.emplace_back(r, c);
-                        break;
-                    }
-    const int target = static_cast<int>(density * static_cast<float>(cells));
-    for (std::size_t i = candidates.size(); i > 1; --i)
-        std::swap(candidates[i - 1], candidates[static_cast<std::size_t>(random.Below(static_cast<int>(i)))]);
-    for (const auto& [r, c] : candidates)
-    {
-        if (layout.CountTiles() >= target)
-            break;
-        if (!Plain(layout, r, c))
-            continue;
-        const int kind = pickKind();
-        const auto [or_, oc] = Opposite(e, r, c);
-        layout.Set(r, c, kind);
-        if (layout.IsCell(or_, oc))
-            layout.Set(or_, oc, kind);
-    }
-
-    // Four card tiles, two pairs of opposite cells, on cells that were plain or silver.
-    for (int placed = 0, tries = 0; placed < 4 && tries < 400; ++tries)
-    {
-        const int r = e.r0 + random.Below(e.r1 - e.r0 + 1), c = e.c0 + random.Below(e.c1 - e.c0 + 1);
-        const auto [or_, oc] = Opposite(e, r, c);
-        if ((r == or_ && c == oc) || !layout.IsCell(r, c) || !layout.IsCell(or_, oc))
-            continue;
-        auto takes = [&](int rr, int cc) { return layout.Code(rr, cc) == CLevelLayout::kPlain || layout.Code(rr, cc) == CLevelLayout::kSilver; };
-        if (!takes(r, c) || !takes(or_, oc))
-            continue;
-        layout.Set(r, c, CLevelLayout::kCard);
-        layout.Set(or_, oc, CLevelLayout::kCard);
-        placed += 2;
-    }
-
     // Locks, in opposite pairs; from level 20 some pairs stand in one lattice line so that a ray
     // joins them. Every lock must stay breakable and the rays must leave most of the field.
+    const int cells = layout.CountCells();
     const int lockPairs = IsBreather(level) ? 1 : 1 + static_cast<int>(std::lround(2.0f * t));
-    const float rayChance = level >= 20 ? 0.35f + 0.3f * t : 0.0f;
+    const float rayChance = level >= 20 ? 0.5f + 0.3f * t : 0.0f;
     for (int pair = 0, tries = 0; pair < lockPairs && tries < 600; ++tries)
     {
         int r = e.r0 + random.Below(e.r1 - e.r0 + 1), c = e.c0 + random.Below(e.c1 - e.c0 + 1);
@@ -526,6 +465,85 @@ CLevelLayout CLevelMaker::Ruled(int level, int* familyOut) const
         layout = trial;
         ++pair;
     }
+    // Tiles: one or two patterns, each cell with its half-turn partner, never under a ray nor
+    // walling a lock in.
+    const float density = (IsBreather(level) ? 0.2f : 0.25f) + 0.3f * t;
+    const float goldShare = 0.2f + 0.35f * t;
+    const float colourShare = level >= 21 ? 0.06f + 0.12f * t : 0.0f;
+    const int colours = Stats(level, layout).m_iNumColors;
+    const int lastColourTile = std::min(CLevelLayout::kLastColourTile, CLevelLayout::kFirstColourTile + colours - 2);
+    auto pickKind = [&]()
+    {
+        if (random.Chance(colourShare))
+            return CLevelLayout::kFirstColourTile + random.Below(lastColourTile - CLevelLayout::kFirstColourTile + 1);
+        return random.Chance(goldShare) ? CLevelLayout::kGold : CLevelLayout::kSilver;
+    };
+    const int patterns[2] = {random.Below(6), random.Below(6)};
+    const int patternCount = level >= 30 && random.Chance(0.5f) ? 2 : 1;
+    const tShape rays = RayCells(layout);
+    auto wants = [&](int pattern, int r, int c)
+    {
+        const float dr = std::fabs(static_cast<float>(r) - midR), dc = std::fabs(static_cast<float>(c) - midC);
+        const float ring = std::max(dr, dc);
+        const float reach = std::max(static_cast<float>(e.r1 - e.r0), static_cast<float>(e.c1 - e.c0)) * 0.5f;
+        switch (pattern)
+        {
+        case 0: return ring <= reach * 0.55f;                                       // heart
+        case 1: return std::fabs(ring - reach * 0.5f) < 0.8f || ring >= reach - 0.5f; // rings
+        case 2: return (r + c) % 3 == 0;                                              // bands across the screen
+        case 3: return (r - c + 2 * N) % 4 == 0;                                      // bands down the screen
+        case 4: return dr + dc <= reach * 0.9f && (r + c) % 2 == 0;                   // chequered heart
+        default: return (r % 3 == 1) != (c % 3 == 1);                                // lattice lines
+        }
+    };
+    std::vector<std::pair<int, int>> candidates;
+    for (int r = e.r0; r <= e.r1; ++r)
+        for (int c = e.c0; c <= e.c1; ++c)
+            if (layout.IsCell(r, c))
+                for (int p = 0; p < patternCount; ++p)
+                    if (wants(patterns[p], r, c))
+                    {
+                        candidates.emplace_back(r, c);
+                        break;
+                    }
+    const int target = static_cast<int>(density * static_cast<float>(cells));
+    for (std::size_t i = candidates.size(); i > 1; --i)
+        std::swap(candidates[i - 1], candidates[static_cast<std::size_t>(random.Below(static_cast<int>(i)))]);
+    for (const auto& [r, c] : candidates)
+    {
+        if (layout.CountTiles() >= target)
+            break;
+        const auto [or_, oc] = Opposite(e, r, c);
+        if (!Plain(layout, r, c) || rays[r][c] || (layout.IsCell(or_, oc) && (!Plain(layout, or_, oc) || rays[or_][oc])))
+            continue;
+        const int kind = pickKind();
+        CLevelLayout trial = layout;
+        trial.Set(r, c, kind);
+        if (trial.IsCell(or_, oc))
+            trial.Set(or_, oc, kind);
+        if (LocksBreakable(trial, rays))
+            layout = trial;
+    }
+
+    // Four card tiles, two pairs of opposite cells, on cells that were plain or silver.
+    for (int placed = 0, tries = 0; placed < 4 && tries < 400; ++tries)
+    {
+        const int r = e.r0 + random.Below(e.r1 - e.r0 + 1), c = e.c0 + random.Below(e.c1 - e.c0 + 1);
+        const auto [or_, oc] = Opposite(e, r, c);
+        if ((r == or_ && c == oc) || !layout.IsCell(r, c) || !layout.IsCell(or_, oc))
+            continue;
+        auto takes = [&](int rr, int cc) { return Plain(layout, rr, cc) || layout.Code(rr, cc) == CLevelLayout::kSilver; };
+        if (!takes(r, c) || !takes(or_, oc) || rays[r][c] || rays[or_][oc])
+            continue;
+        CLevelLayout trial = layout;
+        trial.Set(r, c, CLevelLayout::kCard);
+        trial.Set(or_, oc, CLevelLayout::kCard);
+        if (!LocksBreakable(trial, rays))
+            continue;
+        layout = trial;
+        placed += 2;
+    }
+
     if (familyOut)
         *familyOut = family;
     return layout;
