@@ -1,0 +1,653 @@
+#include "tools/level_maker.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdio>
+#include <random>
+#include <utility>
+
+namespace
+{
+
+constexpr int N = CLevelLayout::kSize;
+
+// ----- hand-drawn levels -----
+// One string per lattice row r, one character per lattice column c: '#' hole, '.' plain cell,
+// 'L' locked plain cell, 's' silver, 'g' gold, 'c' card, '3'..'6' colour tiles.
+struct tDrawing
+{
+    const char* m_pszAbout;
+    std::vector<const char*> m_Rows;
+};
+
+const tDrawing kDrawings[] = {
+    // 4
+    {"nine by nine cells: gold tiles inside a silver ring, and a card tile at each tip",
+     {"c.......c", ".........", "..sssss..", "..sgggs..", "..sgggs..", "..sgggs..", "..sssss..", ".........",
+      "c.......c"}},
+    // 5
+    {"an octagon of ten by ten cells: a gold ring in a silver ring around a plain heart, with card tiles on each side",
+     {"##......##", "#...cc...#", "..ssssss..", "..sggggs..", ".csg..gsc.", ".csg..gsc.", "..sggggs..", "..ssssss..",
+      "#...cc...#", "##......##"}},
+    // 6
+    {"a breather of nine by nine cells: the first colour tiles, broken only by balls of their colour",
+     {"....c....", ".........", "..3.s.4..", ".........", "c.s.c.s.c", ".........", "..4.s.3..", ".........",
+      "....c...."}},
+    // 7
+    {"two locked balls at the ends of one row join by a ray that burns the balls between them",
+     {"##.....##", "#...c...#", "..sssss..", "..sgggs..", "L.......L", "..sgggs..", "..sscss..", "#.c...c.#",
+      "##.....##"}},
+    // 8
+    {"a cross of eleven by eleven cells; counter balls arrive every ten moves",
+     {"###.....###", "###..s..###", "###.sgs.###", "...........", "..s..c..s..", ".sg.c.c.gs.", "..s..c..s..",
+      "...........", "###.sgs.###", "###..s..###", "###.....###"}},
+    // 9
+    {"a wide field of eight by fourteen cells and six colours; field bonuses arrive every eight moves",
+     {"..............", ".ss..c..c..ss.", ".sg........gs.", "....g4..4g....", "....g4..4g....", ".sg........gs.",
+      ".ss..c..c..ss.", ".............."}},
+    // 10
+    {"a ring of eleven by eleven cells around a hole, with every kind of tile and four locks",
+     {"##...L...##", "#..s.c.s..#", "..sgs.sgs..", ".sg.....gs.", "..s.###.s..", "Lc..###..cL", "..s.###.s..",
+      ".sg.....gs.", "..sgs.sgs..", "#..s.c.s..#", "##...L...##"}},
+};
+
+int CodeOf(char ch)
+{
+    switch (ch)
+    {
+    case '.':
+    case 'L':
+        return CLevelLayout::kPlain;
+    case 's':
+        return CLevelLayout::kSilver;
+    case 'g':
+        return CLevelLayout::kGold;
+    case 'c':
+        return CLevelLayout::kCard;
+    case '3':
+    case '4':
+    case '5':
+    case '6':
+        return ch - '0';
+    default:
+        return CLevelLayout::kHole;
+    }
+}
+
+// Moves the cells so the lattice's first column and last row are used: the shortest document.
+CLevelLayout Packed(const CLevelLayout& in)
+{
+    int minC = N, maxR = -1;
+    for (int r = 0; r < N; ++r)
+        for (int c = 0; c < N; ++c)
+            if (in.IsCell(r, c))
+            {
+                minC = std::min(minC, c);
+                maxR = std::max(maxR, r);
+            }
+    CLevelLayout out;
+    out.m_iBackGround = in.m_iBackGround;
+    if (maxR < 0)
+        return out;
+    const int dr = N - 1 - maxR;
+    for (int r = 0; r < N; ++r)
+        for (int c = 0; c < N; ++c)
+            if (in.IsCell(r, c))
+                out.Set(r + dr, c - minC, in.Code(r, c), in.Locked(r, c));
+    return out;
+}
+
+// ----- ruled levels -----
+using tShape = std::array<std::array<bool, N>, N>;
+
+class CRandom
+{
+  public:
+    explicit CRandom(unsigned seed) : m_Engine(seed) {}
+    int Below(int n) { return n <= 0 ? 0 : static_cast<int>(m_Engine() % static_cast<unsigned>(n)); }
+    bool Chance(float p) { return static_cast<float>(m_Engine() % 10000u) < p * 10000.0f; }
+
+  private:
+    std::mt19937 m_Engine; // fixed by the standard: the same levels on every machine
+};
+
+void Square(tShape& s, int r0, int c0, int rows, int cols, bool value = true)
+{
+    for (int r = std::max(r0, 0); r < std::min(r0 + rows, N); ++r)
+        for (int c = std::max(c0, 0); c < std::min(c0 + cols, N); ++c)
+            s[r][c] = value;
+}
+
+struct tFamily
+{
+    const char* m_pszName;
+    int m_iFirstLevel; // the breather that brings it in
+};
+
+const tFamily kFamilies[] = {
+    {"a diamond", 11},          {"an octagon", 11},     {"a long field", 16},       {"a cross", 21},
+    {"a ring", 26},             {"twin diamonds", 31},  {"a field with pits", 36},  {"an hourglass", 41},
+    {"a star", 46},             {"a gear", 51},         {"a staircase", 56},        {"an island in a frame", 61},
+    {"three diamonds", 66},     {"a ring on a cross", 71},
+};
+constexpr int kFamilyCount = static_cast<int>(sizeof kFamilies / sizeof kFamilies[0]);
+
+// The cells of family `family` at size `s` (the side of its bounding square, 7..12).
+tShape MakeShape(int family, int s)
+{
+    tShape shape{};
+    const int mid = s / 2;
+    switch (family)
+    {
+    case 0: // diamond
+        Square(shape, 0, 0, s, s);
+        break;
+    case 1: // octagon: the square with its corners cut
+    {
+        const int cut = std::max(2, s / 4);
+        for (int r = 0; r < s; ++r)
+            for (int c = 0; c < s; ++c)
+                shape[r][c] = std::min(r, s - 1 - r) + std::min(c, s - 1 - c) >= cut;
+        break;
+    }
+    case 2: // long field, wider than high on the screen
+        Square(shape, 0, 0, std::max(6, s - 3), std::min(s + 4, 24 - std::max(6, s - 3)));
+        break;
+    case 3: // cross
+    {
+        const int arm = (s - (s / 2 + (s % 2 == 0))) / 2;
+        Square(shape, 0, 0, s, s);
+        Square(shape, 0, 0, arm, arm, false);
+        Square(shape, 0, s - arm, arm, arm, false);
+        Square(shape, s - arm, 0, arm, arm, false);
+        Square(shape, s - arm, s - arm, arm, arm, false);
+        break;
+    }
+    case 4: // ring around a hole
+    {
+        const int hole = std::max(2, s / 3);
+        Square(shape, 0, 0, s, s);
+        Square(shape, (s - hole) / 2, (s - hole) / 2, hole, hole, false);
+        break;
+    }
+    case 5: // twin diamonds side by side on the screen
+    {
+        const int m = s * 2 / 3 + 1;
+        Square(shape, 0, s - m, m, m);
+        Square(shape, s - m, 0, m, m);
+        break;
+    }
+    case 6: // pits: single holes on a grid
+        Square(shape, 0, 0, s, s);
+        for (int r = 2; r < s - 2; r += 3)
+            for (int c = 2; c < s - 2; c += 3)
+                shape[r][c] = false;
+        break;
+    case 7: // hourglass: two diamonds one above the other, joined by a short neck
+    {
+        const int m = s / 2 + 1;
+        Square(shape, 0, 0, m, m);
+        Square(shape, s - m, s - m, m, m);
+        Square(shape, m - 2, m - 2, s - 2 * m + 4, s - 2 * m + 4);
+        break;
+    }
+    case 8: // star: a cross with a diamond over its heart
+    {
+        const int arm = std::max(3, s / 3);
+        Square(shape, 0, (s - arm) / 2, s, arm);
+        Square(shape, (s - arm) / 2, 0, arm, s);
+        Square(shape, s / 4, s / 4, s - 2 * (s / 4), s - 2 * (s / 4));
+        break;
+    }
+    case 9: // gear: a square with a notch in the middle of each side
+    {
+        Square(shape, 0, 0, s, s);
+        const int w = s % 2 ? 1 : 2;
+        Square(shape, 0, mid - w / 2, 2, w, false);
+        Square(shape, s - 2, mid - w / 2, 2, w, false);
+        Square(shape, mid - w / 2, 0, w, 2, false);
+        Square(shape, mid - w / 2, s - 2, w, 2, false);
+        break;
+    }
+    case 10: // staircase of three squares down the screen's width
+    {
+        const int m = s / 2 + 1;
+        const int step = (s - m) / 2;
+        for (int i = 0; i < 3; ++i)
+            Square(shape, i * step, s - m - i * step, m, m);
+        break;
+    }
+    case 11: // island in a frame, joined by bridges in the middle of each side
+    {
+        Square(shape, 0, 0, s, s);
+        Square(shape, 2, 2, s - 4, s - 4, false);
+        Square(shape, 3, 3, s - 6, s - 6, true);
+        Square(shape, 2, mid - 1 + (s % 2), 1, 1 + (s % 2 == 0), true);
+        Square(shape, s - 3, mid - 1 + (s % 2), 1, 1 + (s % 2 == 0), true);
+        Square(shape, mid - 1 + (s % 2), 2, 1 + (s % 2 == 0), 1, true);
+        Square(shape, mid - 1 + (s % 2), s - 3, 1 + (s % 2 == 0), 1, true);
+        break;
+    }
+    case 12: // three diamonds in a row across the screen, overlapping
+    {
+        const int m = std::max(5, s / 2 + 1);
+        const int step = (s - m) / 2;
+        for (int i = 0; i < 3; ++i)
+            Square(shape, 2 * step - i * step, i * step, m, m);
+        break;
+    }
+    default: // ring on a cross
+    {
+        const int arm = std::max(3, s / 3 + (s % 3 == 2));
+        Square(shape, 0, (s - arm) / 2, s, arm);
+        Square(shape, (s - arm) / 2, 0, arm, s);
+        Square(shape, 1, 1, s - 2, s - 2);
+        Square(shape, 3, 3, s - 6, s - 6, false);
+        Square(shape, (s - arm) / 2 + 1, 3, arm - 2, s - 6, true);
+        break;
+    }
+    }
+    return shape;
+}
+
+// Cells of the layout: row and column ranges used.
+struct tExtent
+{
+    int r0 = N, r1 = -1, c0 = N, c1 = -1;
+};
+tExtent ExtentOf(const CLevelLayout& l)
+{
+    tExtent e;
+    for (int r = 0; r < N; ++r)
+        for (int c = 0; c < N; ++c)
+            if (l.IsCell(r, c))
+            {
+                e.r0 = std::min(e.r0, r);
+                e.r1 = std::max(e.r1, r);
+                e.c0 = std::min(e.c0, c);
+                e.c1 = std::max(e.c1, c);
+            }
+    return e;
+}
+
+// The cell a half turn away about the field's middle: the shape keeps its look either way up.
+std::pair<int, int> Opposite(const tExtent& e, int r, int c)
+{
+    return {e.r0 + e.r1 - r, e.c0 + e.c1 - c};
+}
+
+bool Plain(const CLevelLayout& l, int r, int c)
+{
+    return r >= 0 && r < N && c >= 0 && c < N && l.Code(r, c) == CLevelLayout::kPlain && !l.Locked(r, c);
+}
+
+// The cells the rays between the locks would cover, as the field joins them: two locks in one
+// lattice row or column, with cells between and no lock or hole among them.
+tShape RayCells(const CLevelLayout& l)
+{
+    tShape ray{};
+    auto join = [&](int r, int c, int dr, int dc)
+    {
+        int rr = r + dr, cc = c + dc, between = 0;
+        while (rr < N && cc < N && l.IsCell(rr, cc) && !l.Locked(rr, cc))
+        {
+            rr += dr;
+            cc += dc;
+            ++between;
+        }
+        if (rr < N && cc < N && between > 0 && l.IsCell(rr, cc) && l.Locked(rr, cc))
+            for (int i = 1; i <= between; ++i)
+                ray[r + dr * i][c + dc * i] = true;
+    };
+    for (int r = 0; r < N; ++r)
+        for (int c = 0; c < N; ++c)
+            if (l.IsCell(r, c) && l.Locked(r, c))
+            {
+                join(r, c, 1, 0);
+                join(r, c, 0, 1);
+            }
+    return ray;
+}
+
+// A locked ball must be able to join a line of three: two more plain cells (a tile covers its
+// ball and blocks lines), free of rays and locks, in a line through it.
+bool LockCanMatch(const CLevelLayout& l, const tShape& ray, int r, int c)
+{
+    auto free = [&](int rr, int cc)
+    { return Plain(l, rr, cc) && !ray[rr][cc]; };
+    for (auto [dr, dc] : {std::pair{1, 0}, std::pair{0, 1}})
+        if ((free(r - dr, c - dc) && free(r + dr, c + dc)) || (free(r + dr, c + dc) && free(r + 2 * dr, c + 2 * dc)) ||
+            (free(r - dr, c - dc) && free(r - 2 * dr, c - 2 * dc)))
+            return true;
+    return false;
+}
+
+bool LocksBreakable(const CLevelLayout& l, const tShape& ray)
+{
+    for (int r = 0; r < N; ++r)
+        for (int c = 0; c < N; ++c)
+            if (l.IsCell(r, c) && l.Locked(r, c) && !LockCanMatch(l, ray, r, c))
+                return false;
+    return true;
+}
+
+} // namespace
+
+CLevelMaker::CLevelMaker(std::vector<int> backgrounds, std::vector<std::string> music)
+    : m_Backgrounds(std::move(backgrounds)), m_Music(std::move(music))
+{
+    if (m_Backgrounds.empty())
+        m_Backgrounds.push_back(1);
+}
+
+CLevelLayout CLevelMaker::Layout(int level) const
+{
+    CLevelLayout layout = level < kFirstRuledLevel ? HandDrawn(level) : Ruled(level);
+    const int world = World(level);
+    layout.m_iBackGround = m_Backgrounds[static_cast<std::size_t>(world) < m_Backgrounds.size() ? world : 0];
+    layout = Packed(layout);
+    layout.CentreIn(CLevelLayout::kFieldArea);
+    return layout;
+}
+
+CLevelLayout CLevelMaker::HandDrawn(int level) const
+{
+    CLevelLayout layout;
+    const tDrawing& drawing = kDrawings[level - kFirstMadeLevel];
+    for (std::size_t r = 0; r < drawing.m_Rows.size(); ++r)
+        for (std::size_t c = 0; drawing.m_Rows[r][c]; ++c)
+        {
+            const char ch = drawing.m_Rows[r][c];
+            layout.Set(static_cast<int>(r), static_cast<int>(c), CodeOf(ch), ch == 'L');
+        }
+    return layout;
+}
+
+std::string CLevelMaker::Describe(int level) const
+{
+    if (level < kFirstRuledLevel)
+        return kDrawings[level - kFirstMadeLevel].m_pszAbout;
+    int family = 0;
+    const CLevelLayout layout = Ruled(level, &family);
+    std::string text = std::string(kFamilies[family].m_pszName) + " of " + std::to_string(layout.CountCells()) +
+                       " cells, " + std::to_string(layout.CountTiles()) + " tiles and " + std::to_string(layout.CountLocks()) +
+                       " locks";
+    if (IsBreather(level))
+        text += "; a breather after the puzzle";
+    return text;
+}
+
+CLevelLayout CLevelMaker::Ruled(int level, int* familyOut) const
+{
+    CRandom random(0x5eed0000u + static_cast<unsigned>(level) * 7919u);
+    const float t = static_cast<float>(level - kFirstRuledLevel) / static_cast<float>(kLevels - kFirstRuledLevel);
+
+    // The shape: a breather brings in the family of its block; other levels draw among the
+    // families met so far, the newer ones more often.
+    int known = 0;
+    while (known < kFamilyCount && kFamilies[known].m_iFirstLevel <= level)
+        ++known;
+    int family = 0;
+    const int newest = std::max(0, known - 1);
+    if (IsBreather(level) && kFamilies[newest].m_iFirstLevel + 4 >= level)
+        family = newest;
+    else
+        family = random.Chance(0.4f) ? std::max(0, newest - random.Below(3)) : random.Below(known);
+    int side = 9 + static_cast<int>(std::lround(3.0f * t)) + (random.Chance(0.3f) ? -1 : 0);
+    if (IsBreather(level))
+        --side;
+    side = std::clamp(side, 8, 12);
+
+    CLevelLayout layout;
+    for (;; --side)
+    {
+        layout = CLevelLayout();
+        const tShape shape = MakeShape(family, side);
+        for (int r = 0; r < N; ++r)
+            for (int c = 0; c < N; ++c)
+                if (shape[r][c])
+                    layout.Set(r, c, CLevelLayout::kPlain);
+        CLevelLayout placed = Packed(layout);
+        placed.CentreIn(CLevelLayout::kFieldArea);
+        if (placed.FitsIn(CLevelLayout::kFieldArea))
+            break;
+        if (side <= 6)
+            break;
+    }
+    const tExtent e = ExtentOf(layout);
+    const float midR = static_cast<float>(e.r0 + e.r1) * 0.5f, midC = static_cast<float>(e.c0 + e.c1) * 0.5f;
+
+    // Locks, in opposite pairs; from level 20 some pairs stand in one lattice line so that a ray
+    // joins them. Every lock must stay breakable and the rays must leave most of the field.
+    const int cells = layout.CountCells();
+    const int lockPairs = IsBreather(level) ? 1 : 1 + static_cast<int>(std::lround(2.0f * t));
+    const float rayChance = level >= 20 ? 0.5f + 0.3f * t : 0.0f;
+    for (int pair = 0, tries = 0; pair < lockPairs && tries < 600; ++tries)
+    {
+        int r = e.r0 + random.Below(e.r1 - e.r0 + 1), c = e.c0 + random.Below(e.c1 - e.c0 + 1);
+        int r2 = -1, c2 = -1;
+        if (random.Chance(rayChance))
+        {
+            const int gap = 2 + random.Below(4);
+            if (random.Chance(0.5f))
+                r2 = r, c2 = c + gap + 1;
+            else
+                r2 = r + gap + 1, c2 = c;
+        }
+        CLevelLayout trial = layout;
+        auto lock = [&](int rr, int cc)
+        {
+            if (!Plain(trial, rr, cc))
+                return false;
+            trial.Set(rr, cc, CLevelLayout::kPlain, true);
+            const auto [o1, o2] = Opposite(e, rr, cc);
+            if (!Plain(trial, o1, o2))
+                return false;
+            trial.Set(o1, o2, CLevelLayout::kPlain, true);
+            return true;
+        };
+        if (!lock(r, c) || (r2 >= 0 && !lock(r2, c2)))
+            continue;
+        const tShape ray = RayCells(trial);
+        int rayCells = 0, tilesUnder = 0;
+        bool breakable = true;
+        for (int rr = 0; rr < N; ++rr)
+            for (int cc = 0; cc < N; ++cc)
+            {
+                rayCells += ray[rr][cc];
+                tilesUnder += ray[rr][cc] && trial.Code(rr, cc) != CLevelLayout::kPlain;
+                if (trial.IsCell(rr, cc) && trial.Locked(rr, cc) && !LockCanMatch(trial, ray, rr, cc))
+                    breakable = false;
+            }
+        if (!breakable || tilesUnder > 0 || rayCells * 8 > cells)
+            continue;
+        layout = trial;
+        ++pair;
+    }
+    // Tiles: one or two patterns, each cell with its half-turn partner, never under a ray nor
+    // walling a lock in.
+    const float density = (IsBreather(level) ? 0.2f : 0.25f) + 0.3f * t;
+    const float goldShare = 0.2f + 0.35f * t;
+    const float colourShare = level >= 21 ? 0.06f + 0.12f * t : 0.0f;
+    const int colours = Stats(level, layout).m_iNumColors;
+    const int lastColourTile = std::min(CLevelLayout::kLastColourTile, CLevelLayout::kFirstColourTile + colours - 2);
+    auto pickKind = [&]()
+    {
+        if (random.Chance(colourShare))
+            return CLevelLayout::kFirstColourTile + random.Below(lastColourTile - CLevelLayout::kFirstColourTile + 1);
+        return random.Chance(goldShare) ? CLevelLayout::kGold : CLevelLayout::kSilver;
+    };
+    const int patterns[2] = {random.Below(6), random.Below(6)};
+    const int patternCount = level >= 30 && random.Chance(0.5f) ? 2 : 1;
+    const tShape rays = RayCells(layout);
+    auto wants = [&](int pattern, int r, int c)
+    {
+        const float dr = std::fabs(static_cast<float>(r) - midR), dc = std::fabs(static_cast<float>(c) - midC);
+        const float ring = std::max(dr, dc);
+        const float reach = std::max(static_cast<float>(e.r1 - e.r0), static_cast<float>(e.c1 - e.c0)) * 0.5f;
+        switch (pattern)
+        {
+        case 0: return ring <= reach * 0.55f;                                       // heart
+        case 1: return std::fabs(ring - reach * 0.5f) < 0.8f || ring >= reach - 0.5f; // rings
+        case 2: return (r + c) % 3 == 0;                                              // bands across the screen
+        case 3: return (r - c + 2 * N) % 4 == 0;                                      // bands down the screen
+        case 4: return dr + dc <= reach * 0.9f && (r + c) % 2 == 0;                   // chequered heart
+        default: return (r % 3 == 1) != (c % 3 == 1);                                // lattice lines
+        }
+    };
+    std::vector<std::pair<int, int>> candidates;
+    for (int r = e.r0; r <= e.r1; ++r)
+        for (int c = e.c0; c <= e.c1; ++c)
+            if (layout.IsCell(r, c))
+                for (int p = 0; p < patternCount; ++p)
+                    if (wants(patterns[p], r, c))
+                    {
+                        candidates.emplace_back(r, c);
+                        break;
+                    }
+    const int target = static_cast<int>(density * static_cast<float>(cells));
+    for (std::size_t i = candidates.size(); i > 1; --i)
+        std::swap(candidates[i - 1], candidates[static_cast<std::size_t>(random.Below(static_cast<int>(i)))]);
+    for (const auto& [r, c] : candidates)
+    {
+        if (layout.CountTiles() >= target)
+            break;
+        const auto [or_, oc] = Opposite(e, r, c);
+        if (!Plain(layout, r, c) || rays[r][c] || (layout.IsCell(or_, oc) && (!Plain(layout, or_, oc) || rays[or_][oc])))
+            continue;
+        const int kind = pickKind();
+        CLevelLayout trial = layout;
+        trial.Set(r, c, kind);
+        if (trial.IsCell(or_, oc))
+            trial.Set(or_, oc, kind);
+        if (LocksBreakable(trial, rays))
+            layout = trial;
+    }
+
+    // Four card tiles, two pairs of opposite cells, on cells that were plain or silver.
+    for (int placed = 0, tries = 0; placed < 4 && tries < 400; ++tries)
+    {
+        const int r = e.r0 + random.Below(e.r1 - e.r0 + 1), c = e.c0 + random.Below(e.c1 - e.c0 + 1);
+        const auto [or_, oc] = Opposite(e, r, c);
+        if ((r == or_ && c == oc) || !layout.IsCell(r, c) || !layout.IsCell(or_, oc))
+            continue;
+        auto takes = [&](int rr, int cc) { return Plain(layout, rr, cc) || layout.Code(rr, cc) == CLevelLayout::kSilver; };
+        if (!takes(r, c) || !takes(or_, oc) || rays[r][c] || rays[or_][oc])
+            continue;
+        CLevelLayout trial = layout;
+        trial.Set(r, c, CLevelLayout::kCard);
+        trial.Set(or_, oc, CLevelLayout::kCard);
+        if (!LocksBreakable(trial, rays))
+            continue;
+        layout = trial;
+        placed += 2;
+    }
+
+    if (familyOut)
+        *familyOut = family;
+    return layout;
+}
+
+CLevelMaker::tStats CLevelMaker::Stats(int level, const CLevelLayout& layout) const
+{
+    // Levels 1 to 10 teach one thing each and are tuned by hand.
+    static const tStats kHand[] = {
+        {4, 0, 0, 12, 0, 10, 240, 3.0f, 0.5f, 2.0f, 6.0f, "", ""},
+        {5, 0, 0, 12, 1, 10, 220, 3.0f, 0.5f, 2.0f, 6.0f, "", ""},
+        {5, 1, 1, 12, 1, 10, 200, 3.0f, 0.5f, 2.0f, 6.0f, "", ""},
+        {5, 0, 0, 0, 1, 10, 220, 3.0f, 0.5f, 2.0f, 6.0f, "", ""},
+        {5, 1, 1, 14, 1, 10, 240, 3.0f, 0.5f, 2.0f, 6.0f, "", ""},
+        {5, 0, 0, 0, 2, 8, 240, 3.0f, 0.5f, 2.0f, 6.0f, "", ""},
+        {5, 1, 1, 14, 1, 10, 220, 3.2f, 0.5f, 2.0f, 6.0f, "", ""},
+        {5, 1, 2, 10, 1, 10, 220, 3.2f, 0.6f, 2.0f, 6.0f, "", ""},
+        {6, 1, 2, 12, 2, 8, 230, 3.4f, 0.6f, 2.0f, 5.5f, "", ""},
+        {6, 1, 2, 10, 2, 8, 240, 3.4f, 0.6f, 2.0f, 5.5f, "", ""},
+    };
+    tStats s;
+    const bool breather = IsBreather(level);
+    if (level < kFirstRuledLevel)
+        s = kHand[level - 1];
+    else
+    {
+        const float t = static_cast<float>(level - kFirstRuledLevel) / static_cast<float>(kLevels - kFirstRuledLevel);
+        const int inBlock = level % kPuzzleEvery; // 1 breather .. 0 puzzle level
+        const bool late = inBlock == 3 || inBlock == 4 || inBlock == 0;
+        s.m_iNumColors = level < 26 ? 5 + late : level < 61 ? 6 : level < 81 ? 6 + late : 7;
+        if (breather)
+            s.m_iNumColors = std::max(5, s.m_iNumColors - 1);
+        s.m_iMaxCountersPerRing = 1 + (level >= 40);
+        s.m_iMaxCountersPerLevel = 1 + static_cast<int>(4.0f * t);
+        s.m_iNumStepsForNewCounter = 12 - static_cast<int>(6.0f * t);
+        s.m_iMaxBonusesPerLevel = 2 + (level >= 50);
+        s.m_iNumStepsForNewBonus = 8 + static_cast<int>(4.0f * t);
+        if (breather)
+        {
+            s.m_iMaxCountersPerLevel = std::max(1, s.m_iMaxCountersPerLevel - 1);
+            s.m_iNumStepsForNewCounter += 3;
+            s.m_iMaxBonusesPerLevel += 1;
+            s.m_iNumStepsForNewBonus -= 2;
+        }
+        s.m_fFalloffSpeedB = std::round((3.4f + 1.6f * t) * 10.0f) / 10.0f;
+        s.m_fFalloffSpeedK = std::round((0.6f + 0.4f * t) * 100.0f) / 100.0f;
+        s.m_fFaloffComboDelay = std::round((2.0f - t) * 10.0f) / 10.0f;
+        s.m_fTimeOutTime = std::round((5.5f - 1.5f * t) * 10.0f) / 10.0f;
+        // Time: enough for the field's size and the hits its tiles and locks need, shrinking
+        // along the episode.
+        const int hits = layout.CountTiles(CLevelLayout::kSilver) + 2 * layout.CountTiles(CLevelLayout::kGold) +
+                         3 * layout.CountTiles(CLevelLayout::kCard) + 2 * (layout.CountTiles() - layout.CountTiles(CLevelLayout::kSilver) -
+                                                                         layout.CountTiles(CLevelLayout::kGold) -
+                                                                         layout.CountTiles(CLevelLayout::kCard)) +
+                         3 * layout.CountLocks();
+        float seconds = (70.0f + 0.6f * static_cast<float>(layout.CountCells()) + 2.2f * static_cast<float>(hits)) * (1.05f - 0.3f * t);
+        if (breather)
+            seconds *= 1.2f;
+        s.m_iTime = std::clamp(static_cast<int>(std::lround(seconds / 10.0f)) * 10, 120, 400);
+    }
+    if (IsPuzzleLevel(level))
+    {
+        char name[24];
+        std::snprintf(name, sizeof name, "Puzzle%02d", level / kPuzzleEvery);
+        s.m_sPuzzleName = name;
+    }
+    const int world = World(level);
+    s.m_sLevelMusic = m_Music.empty() ? "" : m_Music[static_cast<std::size_t>(world) < m_Music.size() ? world : 0];
+    return s;
+}
+
+std::string CLevelMaker::StatsXml(const std::vector<tStats>& stats)
+{
+    auto number = [](float v)
+    {
+        char text[32];
+        std::snprintf(text, sizeof text, "%g", static_cast<double>(v));
+        return std::string(text);
+    };
+    std::string xml = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                      "<!-- The levels' statistics, made by mklevels: per level its colours, counters, field bonuses,\n"
+                      "     time (seconds), the combo meter's fall-off and time-out (seconds), the picture puzzle\n"
+                      "     that follows it and its music. After the last level listed the game goes back to level 1. -->\n"
+                      "<LevelsStats>\n  <Episode Number=\"1\">\n";
+    for (std::size_t i = 0; i < stats.size(); ++i)
+    {
+        const tStats& s = stats[i];
+        auto value = [&](const char* key, const std::string& v) { xml += std::string("      <") + key + " Value=\"" + v + "\"/>\n"; };
+        xml += "    <Level Number=\"" + std::to_string(i + 1) + "\">\n";
+        value("iNumColors", std::to_string(s.m_iNumColors));
+        value("iMaxCountersPerRing", std::to_string(s.m_iMaxCountersPerRing));
+        value("iMaxCountersPerLevel", std::to_string(s.m_iMaxCountersPerLevel));
+        value("iNumStepsForNewCounter", std::to_string(s.m_iNumStepsForNewCounter));
+        value("iMaxBonusesPerLevel", std::to_string(s.m_iMaxBonusesPerLevel));
+        value("iNumStepsForNewBonus", std::to_string(s.m_iNumStepsForNewBonus));
+        value("iTime", std::to_string(s.m_iTime));
+        value("fFalloffSpeedB", number(s.m_fFalloffSpeedB));
+        value("fFalloffSpeedK", number(s.m_fFalloffSpeedK));
+        value("fFaloffComboDelay", number(s.m_fFaloffComboDelay));
+        value("fTimeOutTime", number(s.m_fTimeOutTime));
+        if (!s.m_sPuzzleName.empty())
+            value("sPuzzleName", s.m_sPuzzleName);
+        value("sLevelMusic", s.m_sLevelMusic);
+        xml += "    </Level>\n";
+    }
+    return xml + "  </Episode>\n</LevelsStats>\n";
+}
