@@ -187,6 +187,10 @@ TEST_F(PuzzleContentTest, HintsAloneSolveAPuzzleThatUnlocksItsBuildingSavesTheNe
     ASSERT_TRUE(StepUntil([&] { return puzzle() && puzzle()->m_iState == 1; }, 600));
     EXPECT_EQ(puzzle()->PlacedCount(), 0) << "no piece starts at home";
     EXPECT_EQ(BrokerInt("Puzzle\\iCellsTotal"), kCardsPerPuzzle);
+    // The panel with the hint comes in at the bottom of the screen.
+    const CEntity* panel = manager->FindEntityByName("Puzzle Panel");
+    ASSERT_NE(panel, nullptr);
+    EXPECT_TRUE(StepUntil([&] { return panel->m_bVisible && panel->m_mLocal.m[3][1] == 440.0f; }, 300));
 
     // The hint button's press, and nothing else, until the picture is whole: each hint puts at
     // least one piece home.
