@@ -1,0 +1,4 @@
+-- The cards of levels 6 to 10: a 5 by 4 atlas, each card a piece of the picture of
+-- "Puzzle02" in a card's frame (card i is the piece of column i mod 5, row i div 5).
+local cards = include "../../lib/cards.lua"
+return cards.atlas(2)

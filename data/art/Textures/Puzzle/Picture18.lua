@@ -1,0 +1,5 @@
+-- The picture of the puzzle "Puzzle18", 640 by 480.
+local paintings = include "../../lib/paintings.lua"
+local c = canvas(640, 480)
+paintings.draw(c, 18)
+return c
