@@ -9,7 +9,8 @@ namespace
 {
 const CNameAtom kAlpha1("fAlpha1"), kAlpha2("fAlpha2"), kAlpha3("fAlpha3"), kTime1("fTime1"),
     kTime12("fTime12"), kTime2("fTime2"), kTime23("fTime23"), kTime3("fTime3"),
-    kApplyToSubentities("bApplyToSubentities"), kLooped("bLooped"), kKillOnFinish("bKillOnFinish");
+    kApplyToSubentities("bApplyToSubentities"), kLooped("bLooped"), kKillOnFinish("bKillOnFinish"),
+    kFadedMessage("sFadedMessage");
 
 // A time key in seconds into whole ticks, truncated; saturated so absurd values cannot overflow.
 void ReadTicks(const enXml* element, const CNameAtom& key, std::int32_t& ticks)
@@ -44,6 +45,7 @@ CAIFadeByAlpha::CAIFadeByAlpha(const enXml* element)
     element->GetBoolValue(kApplyToSubentities, m_bApplyToSubentities);
     element->GetBoolValue(kLooped, m_bLooped);
     element->GetBoolValue(kKillOnFinish, m_bKillOnFinish);
+    CMessagesBroker::ReadMessageList(element, kFadedMessage, m_FadedMessages);
 }
 
 void CAIFadeByAlpha::SetAlpha(float alpha)
@@ -70,7 +72,14 @@ void CAIFadeByAlpha::Tick()
     case 1:
         SetAlpha(Fade(m_fAlpha1, m_fAlpha2, m_iCount, m_iTime12));
         if (PhaseOver(m_iTime12))
+        {
             m_iPhase = 2, m_iCount = 0;
+            if (!m_bFadedPosted)
+            {
+                m_bFadedPosted = true;
+                CMessagesBroker::Instance()->PostList(m_FadedMessages);
+            }
+        }
         break;
     case 2:
         SetAlpha(m_fAlpha2);

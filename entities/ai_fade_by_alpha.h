@@ -2,9 +2,11 @@
 // fade to the third, hold it; then start again, or stop (killing the owner when asked).
 #pragma once
 
+#include "core/messages_broker.h"
 #include "entities/ai.h"
 
 #include <cstdint>
+#include <vector>
 
 class enXml;
 
@@ -28,6 +30,10 @@ class CAIFadeByAlpha : public C_AI
     bool m_bFinished = false;
     bool m_bKillOnFinish = false;
     std::int32_t m_iCount = 0; // ticks spent in the phase
+    // Posted once, when the first fade (to the second alpha) has ended: a fade to black tells
+    // whoever waits for it (for example with "FadingFinished") that the screen is covered.
+    std::vector<CMessagesBroker::tMessage> m_FadedMessages;
+    bool m_bFadedPosted = false;
 
   private:
     // Sets the owner's alpha, clamped to [0, 255] and truncated.

@@ -145,6 +145,31 @@ TEST_F(DisplayBehaviourTest, FadeByAlphaRunsItsFivePhases)
     EXPECT_EQ(Alphas(e, 5), (std::vector<int>{255, 255, 255, 255, -1}));
 }
 
+TEST_F(DisplayBehaviourTest, FadeByAlphaPostsItsFadedMessageOnceWhenTheFirstFadeEnds)
+{
+    // A fade to black in 2 ticks, held 1 tick, looping: the message goes out once, as the screen
+    // is covered, never again on later rounds.
+    CEntity* e = ModelEntity(AI("CAIFadeByAlpha", Key("fAlpha1", "0") + Key("fAlpha2", "255") +
+                                                      Key("fTime12", "0.0334") + Key("fAlpha3", "255") +
+                                                      Key("sFadedMessage", "FadingFinished") +
+                                                      Key("sFadedMessage", "TextMessage(Dark,5)")));
+    ASSERT_NE(e, nullptr);
+    const auto& pending = CMessagesBroker::Instance()->m_PendingMessages;
+    EXPECT_EQ(Alphas(e, 2), (std::vector<int>{0, 0}));
+    EXPECT_TRUE(pending.empty()) << "not before the fade has ended";
+    EXPECT_EQ(Alphas(e, 1), std::vector<int>{127});
+    ASSERT_EQ(pending.size(), 2u);
+    EXPECT_EQ(pending.front().m_Type, MT_FadingFinished);
+    EXPECT_EQ(pending.back().m_Argument, "Dark,5");
+    CMessagesBroker::Instance()->m_PendingMessages.clear();
+    for (int i = 0; i < 20; ++i)
+    {
+        Alphas(e, 1);
+        EXPECT_TRUE(pending.empty() && CMessagesBroker::Instance()->m_CurrentMessages.empty())
+            << "once only, though the fade loops (tick " << i << ")";
+    }
+}
+
 TEST_F(DisplayBehaviourTest, HudMonitorValueRangeMapsABrokerNumberOntoTheAlpha)
 {
     struct Case

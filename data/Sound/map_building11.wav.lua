@@ -1,0 +1,3 @@
+-- Building 11 of the world map sounds: its own short tune.
+local jingle = include "lib/map_jingle.lua"
+return jingle.make(11)

@@ -1,0 +1,3 @@
+-- Building 4 of the world map: the castle.
+local map = include "../../lib/map.lua"
+return map.building(4)

@@ -1,0 +1,3 @@
+-- Building 7 of the world map: the chapel.
+local map = include "../../lib/map.lua"
+return map.building(7)

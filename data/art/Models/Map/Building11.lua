@@ -1,0 +1,3 @@
+-- Building 11 of the world map: the tree house.
+local map = include "../../lib/map.lua"
+return map.building(11)

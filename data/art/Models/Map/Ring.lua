@@ -1,0 +1,3 @@
+-- A firework's ring of sparks, white so that each launch tints it its own colour.
+local map = include "../../lib/map.lua"
+return map.burst(128, "ring")
