@@ -1,5 +1,9 @@
 // Test entry point: every run gets a temporary HOME and XDG folders (no test touches a real
-// profile), SDL's headless drivers and no browser; the folder is removed at the end.
+// profile), SDL's headless drivers and no browser; the folder is removed at the end. The
+// software rasteriser's compiled shaders are kept in one cache folder of the build that every
+// test process shares: with a temporary HOME each process would otherwise compile them all
+// again, which cost the GL tests most of their time. The rasteriser draws in the calling thread
+// (the tests draw small frames, and ctest already runs one test per core).
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -21,6 +25,10 @@ int main(int argc, char** argv)
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
     setenv("SDL_AUDIODRIVER", "dummy", 0);
     setenv("ZEPHON_NO_BROWSER", "1", 1); // no test opens a browser
+#ifdef ZEPHON_TEST_SHADER_CACHE
+    setenv("MESA_SHADER_CACHE_DIR", ZEPHON_TEST_SHADER_CACHE, 0);
+#endif
+    setenv("LP_NUM_THREADS", "0", 0);
 
     int result = RUN_ALL_TESTS();
     std::error_code ec;

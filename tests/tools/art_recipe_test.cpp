@@ -189,20 +189,16 @@ TEST(ArtRecipe, IncludedFilesRunOnceRelativeToTheirIncluder)
 
 TEST(ArtRecipe, TheSameRecipeGivesTheSameBytes)
 {
-    // The recipes with noise, random scatter, blur and text paths, drawn twice by mkart and
-    // compared with the copy the data step made.
+    // The recipes with noise, random scatter, blur and text paths, drawn again by mkart and
+    // compared with the copy the data step drew in its own run.
     TempFolder dir;
     for (const char* name : {"Textures/Tiles", "Textures/Background", "Sprites/Star"})
     {
         const std::string recipe = std::string(ZEPHON_SOURCE_DIR) + "/data/art/" + name + ".lua";
-        for (const char* out : {"1.png", "2.png"})
-        {
-            const ToolRun r = Tool(std::string(MKART_PATH) + " " + Q(recipe) + " " + Q(dir.Path() / out));
-            ASSERT_EQ(r.status, 0) << r.output;
-        }
-        const std::string first = dir.ReadFile("1.png");
-        EXPECT_GT(first.size(), 1000u) << name;
-        EXPECT_TRUE(first == dir.ReadFile("2.png")) << name;
+        const ToolRun r = Tool(std::string(MKART_PATH) + " " + Q(recipe) + " " + Q(dir.Path() / "again.png"));
+        ASSERT_EQ(r.status, 0) << r.output;
+        const std::string again = dir.ReadFile("again.png");
+        EXPECT_GT(again.size(), 1000u) << name;
         std::FILE* staged =
             std::fopen((std::string(ZEPHON_BUILD_DIR) + "/data-stage/art/" + name + ".png").c_str(), "rb");
         ASSERT_TRUE(staged) << name;
@@ -211,7 +207,7 @@ TEST(ArtRecipe, TheSameRecipeGivesTheSameBytes)
         for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, staged)) > 0;)
             bytes.append(buffer, n);
         std::fclose(staged);
-        EXPECT_TRUE(first == bytes) << name;
+        EXPECT_TRUE(again == bytes) << name;
     }
 }
 
