@@ -19,6 +19,6 @@ export TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1 ${TSAN_OPTIONS:-}"
 # The suites that start threads: the mixer and its pacer, the pushed streams, the media graph's
 # worker and the players and textures fed by it.
 "$build/tests/platform/platform_tests" \
-    --gtest_filter='AudioMixerTest.*:AudioPushBufferTest.*:SdlAudioTest.*:MediaGraph*:VideoFrameSource*'
+    --gtest_filter='AudioMixerTest.*:AudioPushBufferTest.*:SdlAudioTest.*:MediaGraph*:*VideoFrameSource*'
 "$build/tests/media/media_tests" \
-    --gtest_filter='MusicManagerTest.*:PlaySoundTest.*:PlayVideoFileTest.*:Video2Texture*'
+    --gtest_filter='MusicManagerTest.*:PlaySoundTest.*:PlayVideoFileTest.*:*Video2Texture*'
