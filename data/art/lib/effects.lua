@@ -3,6 +3,17 @@
 -- model's texture factor (or the field's spark colours) tints it.
 local effects = {}
 
+-- A picture for additive drawing (a model with the "Add" alpha function adds the texture's colour
+-- and ignores its alpha): the drawing put over opaque black, so its brightness is its colour and
+-- what lies around it adds nothing.
+function effects.additive(picture, w, h)
+  local c = canvas(w, h)
+  c:rect(0, 0, w, h)
+  c:fill("#000000")
+  c:draw(picture, 0, 0)
+  return c
+end
+
 -- A soft round glow with a bright core, filling a square canvas of the given size.
 function effects.glow(size, core)
   local c = canvas(size, size)
@@ -78,7 +89,7 @@ function effects.bolt(w, h, seed, tint, vertical)
   end
   c:layer({glow = {blur = h / 8, colour = tint or "#9cc8ff", strength = 2}}, function()
     path()
-    c:stroke(tint or "#bcdcff", h / 9)
+    c:stroke(tint or "#bcdcff", h / 7)
     path()
     c:stroke("#ffffff", h / 22)
   end)

@@ -1,4 +1,5 @@
 -- The energy line of balls of colour 2: a strip in that ball's colour with a white-hot middle.
+-- Drawn for adding.
 local effects = include "../../../lib/effects.lua"
 local palette = include "../../../lib/palette.lua"
-return effects.strip(palette[3])
+return effects.additive(effects.strip(palette[3]), 128, 32)
