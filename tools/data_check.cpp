@@ -90,8 +90,9 @@ bool NamesEntities(const std::string& key)
 }
 bool NamesSounds(const std::string& key)
 {
-    return key != "ssoundvolumefile" && key.size() > 1 && key[0] == 's' &&
-           (EndsWith(key, "sound") || IsOneOf(key, {"sballsexplosionsounds", "sfireworksounds", "ssoundsnames"}));
+    // sLevelCompleteSound, sTilesBlownSoundType1, sSoundsNames, sFireWorkSounds, sSound,
+    // sSoundVolumeFile (the sound the volume slider plays) ...
+    return key.size() > 1 && key[0] == 's' && key.find("sound") != std::string::npos;
 }
 bool NamesMusic(const std::string& key)
 {
@@ -414,6 +415,16 @@ bool CDataCheck::CheckValue(const tDocument& doc, const enXml&, const std::strin
     {
         if (!value.empty() && !Exists(Virtual("Music\\" + value)))
             return Fail(doc.m_sHost, key + " names music \"" + value + "\", which is not made");
+    }
+    else if (key == "sscenetostart")
+    {
+        if (!value.empty() && !Exists(Virtual("Scenes\\" + value)))
+            return Fail(doc.m_sHost, key + " names scene \"" + value + "\", which does not exist");
+    }
+    else if (key == "stexttemplatexml" || key == "sscreen")
+    {
+        if (!value.empty() && !Exists(Resolve(value, doc.m_sVirtual)))
+            return Fail(doc.m_sHost, key + " names \"" + value + "\", which does not exist beside it");
     }
     else if (NamesTexture(key))
     {
