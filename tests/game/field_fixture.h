@@ -256,19 +256,18 @@ class FieldTest : public GameTest
         int balls = 0, tiles = 0, locks = 0;
         for (const CFieldCell& cell : logic->m_Cells)
         {
-            // Made only for a fault: the check runs after every tick of long runs.
-            const auto at = [&cell]
-            { return " at " + std::to_string(cell.m_iRow) + "," + std::to_string(cell.m_iColumn) + "\n"; };
+            const std::string at =
+                " at " + std::to_string(cell.m_iRow) + "," + std::to_string(cell.m_iColumn) + "\n";
             if (cell.m_pBall)
             {
                 ++balls;
                 const CFieldBall* ball = cell.m_pBall;
                 if (ball->m_iRow != cell.m_iRow || ball->m_iColumn != cell.m_iColumn)
-                    faults += "ball's cell does not point back" + at();
+                    faults += "ball's cell does not point back" + at;
                 if (cell.m_bHole || cell.m_bRayBlocked)
-                    faults += "ball on a hole or ray cell" + at();
+                    faults += "ball on a hole or ray cell" + at;
                 if (!(ball->m_iColor >= 0 && ball->m_iColor < numColors) && ball->m_iColor != 8)
-                    faults += "colour " + std::to_string(ball->m_iColor) + at();
+                    faults += "colour " + std::to_string(ball->m_iColor) + at;
                 locks += ball->m_bLocked;
             }
             if (!cell.m_bHole && cell.m_iTileKind != -1 && cell.m_iTileKind != 7)
