@@ -271,20 +271,30 @@ bool CDataCheck::CheckCodeNames()
     if (!in)
         return Fail(m_sCodeNamesFile, "the list of entity names the program asks for cannot be read");
     std::string line;
-    bool pending = false;
+    // Sections: entity names first, then "[pending]" entity names, "[sounds]" sound names and
+    // "[pending sounds]".
+    std::string section;
     while (std::getline(in, line))
     {
         line.erase(line.find_last_not_of(" \r\t") + 1);
         if (line.empty() || line[0] == '#')
             continue;
-        if (line == "[pending]")
+        if (line[0] == '[')
         {
-            pending = true;
+            section = line;
             continue;
         }
-        if (pending)
-            m_Pending.insert(Lower(line));
-        else if (!m_Entities.count(Lower(line)))
+        const std::string name = Lower(line);
+        if (section == "[pending]")
+            m_Pending.insert(name);
+        else if (section == "[sounds]")
+        {
+            if (!m_Sounds.count(name))
+                return Fail(m_sDataDir + "/Sound/AllSounds.xml", "sound \"" + line + "\", which the program plays by name, is not listed");
+        }
+        else if (section == "[pending sounds]")
+            continue;
+        else if (!m_Entities.count(name))
             return Fail(m_sDataDir + "/AllEntities.xml", "entity \"" + line + "\", which the program creates by name, is not registered");
     }
     return true;
