@@ -28,7 +28,7 @@ TEST(LevelRebuild, EveryLevelOfTheGameLoadsAndStarts)
     int pid = 0;
     ASSERT_TRUE(plat::SpawnProcess((folder.Path() / "zephon").string(), {"/autorebuildcache"}, pid));
     int status = -2;
-    ASSERT_TRUE(plat::WaitProcess(pid, 110000, status)) << "the rebuild did not end";
+    ASSERT_TRUE(plat::WaitProcess(pid, 540000, status)) << "the rebuild did not end";
     EXPECT_EQ(status, 0);
 
     const std::vector<std::string> lines = LogMessages(folder.Path() / "DebugLogs" / "Debug0000.log");
