@@ -90,8 +90,9 @@ bool NamesEntities(const std::string& key)
 }
 bool NamesSounds(const std::string& key)
 {
-    return key != "ssoundvolumefile" && key.size() > 1 && key[0] == 's' &&
-           (EndsWith(key, "sound") || IsOneOf(key, {"sballsexplosionsounds", "sfireworksounds", "ssoundsnames"}));
+    // sLevelCompleteSound, sTilesBlownSoundType1, sSoundsNames, sFireWorkSounds, sSound,
+    // sSoundVolumeFile (the sound the volume slider plays) ...
+    return key.size() > 1 && key[0] == 's' && key.find("sound") != std::string::npos;
 }
 bool NamesMusic(const std::string& key)
 {
@@ -270,20 +271,30 @@ bool CDataCheck::CheckCodeNames()
     if (!in)
         return Fail(m_sCodeNamesFile, "the list of entity names the program asks for cannot be read");
     std::string line;
-    bool pending = false;
+    // Sections: entity names first, then "[pending]" entity names, "[sounds]" sound names and
+    // "[pending sounds]".
+    std::string section;
     while (std::getline(in, line))
     {
         line.erase(line.find_last_not_of(" \r\t") + 1);
         if (line.empty() || line[0] == '#')
             continue;
-        if (line == "[pending]")
+        if (line[0] == '[')
         {
-            pending = true;
+            section = line;
             continue;
         }
-        if (pending)
-            m_Pending.insert(Lower(line));
-        else if (!m_Entities.count(Lower(line)))
+        const std::string name = Lower(line);
+        if (section == "[pending]")
+            m_Pending.insert(name);
+        else if (section == "[sounds]")
+        {
+            if (!m_Sounds.count(name))
+                return Fail(m_sDataDir + "/Sound/AllSounds.xml", "sound \"" + line + "\", which the program plays by name, is not listed");
+        }
+        else if (section == "[pending sounds]")
+            continue;
+        else if (!m_Entities.count(name))
             return Fail(m_sDataDir + "/AllEntities.xml", "entity \"" + line + "\", which the program creates by name, is not registered");
     }
     return true;
@@ -414,6 +425,16 @@ bool CDataCheck::CheckValue(const tDocument& doc, const enXml&, const std::strin
     {
         if (!value.empty() && !Exists(Virtual("Music\\" + value)))
             return Fail(doc.m_sHost, key + " names music \"" + value + "\", which is not made");
+    }
+    else if (key == "sscenetostart")
+    {
+        if (!value.empty() && !Exists(Virtual("Scenes\\" + value)))
+            return Fail(doc.m_sHost, key + " names scene \"" + value + "\", which does not exist");
+    }
+    else if (key == "stexttemplatexml" || key == "sscreen")
+    {
+        if (!value.empty() && !Exists(Resolve(value, doc.m_sVirtual)))
+            return Fail(doc.m_sHost, key + " names \"" + value + "\", which does not exist beside it");
     }
     else if (NamesTexture(key))
     {

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -28,20 +29,29 @@ std::string ReadData(const std::string& relative)
     return text.str();
 }
 
+// Ten levels a test: a process of the sanitizer build costs more to start than a level to play.
+constexpr int kLevelsPerShard = 10;
+
 class LevelPlayTest : public FieldTest, public ::testing::WithParamInterface<int>
 {
+  protected:
+    void PlayLevel(int level);
 };
 
-TEST_P(LevelPlayTest, StartsInsideTheFieldAreaAndPlaysWithItsInvariantsHolding)
+void LevelPlayTest::PlayLevel(int level)
 {
-    const int level = GetParam();
+    // A fresh field, entity manager and level manager for each level.
+    if (fieldEntity)
+    {
+        ResetServices();
+        fieldEntity = nullptr;
+        CLevelManager::DestroyInstance();
+    }
     const std::string file = "Levels/e1l" + std::to_string(level) + ".xml";
     const std::string levelText = ReadData(file);
     ASSERT_FALSE(levelText.empty()) << file << " is missing";
     Document("Levels/Stats.xml", ReadData("Levels/Stats.xml"));
     Document(file, levelText);
-    // The pieces a level may grow on the way: rays, counters and their digits.
-    RegisterPlainEntities({"Ray Segment", "Ball Counter", "Digit Message"});
 
     Game()->m_iEpisode = 1;
     Game()->m_iLevel = level;
@@ -50,8 +60,8 @@ TEST_P(LevelPlayTest, StartsInsideTheFieldAreaAndPlaysWithItsInvariantsHolding)
     ASSERT_FALSE(logic->m_bFirstTick) << "level " << level << " did not load";
     const CLevelStats* stats = logic->GetCurrentLevelStats();
     ASSERT_NE(stats, nullptr) << "level " << level << " has no statistics";
-    EXPECT_GT(std::max(logic->m_iTilesLeft, 0) + std::max(logic->m_iLocksLeft, 0), 0) << "nothing to clear";
-    EXPECT_FALSE(logic->m_Balls.empty());
+    EXPECT_GT(std::max(logic->m_iTilesLeft, 0) + std::max(logic->m_iLocksLeft, 0), 0) << "level " << level << ": nothing to clear";
+    EXPECT_FALSE(logic->m_Balls.empty()) << "level " << level;
 
     // The lattice the field built is the one the level maker's reader sees, and every cell lies
     // inside the field area with its whole diamond.
@@ -67,14 +77,13 @@ TEST_P(LevelPlayTest, StartsInsideTheFieldAreaAndPlaysWithItsInvariantsHolding)
         for (int c = 0; c < CAIGameLogic::kSize; ++c)
         {
             const CFieldCell& cell = logic->Cell(r, c);
-            ASSERT_EQ(cell.m_bHole, !layout.IsCell(r, c)) << "at " << r << "," << c;
+            ASSERT_EQ(cell.m_bHole, !layout.IsCell(r, c)) << "level " << level << " at " << r << "," << c;
             if (cell.m_bHole)
                 continue;
-            EXPECT_EQ(cell.m_iTileKind, layout.Code(r, c)) << "at " << r << "," << c;
-            EXPECT_GE(cell.m_fX - kHalfCell, area.m_fLeft);
-            EXPECT_LE(cell.m_fX + kHalfCell, area.m_fRight);
-            EXPECT_GE(cell.m_fY - kHalfCell, area.m_fTop);
-            EXPECT_LE(cell.m_fY + kHalfCell, area.m_fBottom);
+            EXPECT_EQ(cell.m_iTileKind, layout.Code(r, c)) << "level " << level << " at " << r << "," << c;
+            const bool inside = cell.m_fX - kHalfCell >= area.m_fLeft && cell.m_fX + kHalfCell <= area.m_fRight &&
+                                cell.m_fY - kHalfCell >= area.m_fTop && cell.m_fY + kHalfCell <= area.m_fBottom;
+            EXPECT_TRUE(inside) << "level " << level << ": cell " << r << "," << c << " at " << cell.m_fX << "," << cell.m_fY;
         }
 
     int swaps = 0;
@@ -89,7 +98,22 @@ TEST_P(LevelPlayTest, StartsInsideTheFieldAreaAndPlaysWithItsInvariantsHolding)
     EXPECT_GT(swaps, 0) << "the self-test player found no move on level " << level << "\n" << Lattice();
 }
 
-INSTANTIATE_TEST_SUITE_P(GameData, LevelPlayTest, ::testing::Range(1, kLevels + 1),
-                         [](const ::testing::TestParamInfo<int>& info) { return "Level" + std::to_string(info.param); });
+TEST_P(LevelPlayTest, StartInsideTheFieldAreaAndPlayWithTheInvariantsHolding)
+{
+    // The pieces a level may grow on the way: rays, counters and their digits.
+    RegisterPlainEntities({"Ray Segment", "Ball Counter", "Digit Message"});
+    const int first = GetParam();
+    for (int level = first; level < first + kLevelsPerShard && level <= kLevels; ++level)
+    {
+        SCOPED_TRACE("level " + std::to_string(level));
+        PlayLevel(level);
+        if (HasFatalFailure())
+            return;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(GameData, LevelPlayTest, ::testing::Range(1, kLevels + 1, kLevelsPerShard),
+                         [](const ::testing::TestParamInfo<int>& info)
+                         { return "Levels" + std::to_string(info.param) + "To" + std::to_string(std::min(info.param + kLevelsPerShard - 1, kLevels)); });
 
 } // namespace

@@ -71,7 +71,7 @@ class DataCheckTest : public ::testing::Test
             if (std::isalpha(static_cast<unsigned char>(ch)))
                 letters += std::string("<Letter Char=\"") + ch + "\"/>";
         fonts.WriteFile("Small.xml", "<Font><Image FileName=\"Small.png\"/><Letters>" + letters + "</Letters></Font>");
-        names.WriteFile("names.txt", "# what the code asks for\nBall\n\n[pending]\nPuzzle02\n");
+        names.WriteFile("names.txt", "# what the code asks for\nBall\n\n[pending]\nPuzzle02\n[sounds]\nClick\n[pending sounds]\nHum\n");
         std::string stats = "<LevelsStats><Episode Number=\"1\">";
         for (int level = 1; level <= CDataCheck::kLevels; ++level)
         {
@@ -168,6 +168,8 @@ const tFault kFaults[] = {
      [](DataCheckTest& t) { t.data.WriteFile("AllEntities.xml", "<AllEntities><Entity Name=\"Ball\" FileName=\"Game\\Ball.xml\"/></AllEntities>"); },
      {"e1l1.xml", "Clouds Generator 1"}},
     {"CodeNameNotRegistered", [](DataCheckTest& t) { t.names.WriteFile("names.txt", "Ball\nRay Segment\n[pending]\n"); }, {"AllEntities.xml", "\"Ray Segment\""}},
+    {"CodeSoundNotListed", [](DataCheckTest& t) { t.names.WriteFile("names.txt", "Ball\n[sounds]\nClick\nBoom\n[pending sounds]\nHum\n"); },
+     {"AllSounds.xml", "\"Boom\""}},
     {"RegisteredFileMissing", [](DataCheckTest& t) { std::filesystem::remove(t.data.Path() / "Entities/Game/Clouds.xml"); },
      {"AllEntities.xml", "Clouds Generator 1", "Game\\Clouds.xml"}},
     {"SceneEntityFileMissing", [](DataCheckTest& t) { t.data.WriteFile("Scenes/Game.xml", "<Scene><AllEntities><Entity FileName=\"Game\\Hud.xml\"/></AllEntities></Scene>"); },
@@ -181,6 +183,12 @@ const tFault kFaults[] = {
     {"SoundNotListed",
      [](DataCheckTest& t) { t.data.WriteFile("Entities/Game/Label.xml", "<Entity Name=\"Label\"><sMouseEnterSound Value=\"Hover\"/></Entity>"); },
      {"Label.xml", "\"Hover\""}},
+    {"SoundInAKeyNamedByType",
+     [](DataCheckTest& t) { t.data.WriteFile("Entities/Game/Label.xml", "<Entity Name=\"Label\"><sTilesBlownSoundType2 Value=\"Crash\"/></Entity>"); },
+     {"Label.xml", "\"Crash\""}},
+    {"SceneToStartMissing",
+     [](DataCheckTest& t) { t.data.WriteFile("Entities/Game/Label.xml", "<Entity Name=\"Label\"><sSceneToStart Value=\"Menu.xml\"/></Entity>"); },
+     {"Label.xml", "\"Menu.xml\""}},
     {"SoundFileNotMade", [](DataCheckTest& t) { std::filesystem::remove(t.data.Path() / "Sound/click.wav.lua"); }, {"AllSounds.xml", "\"Click\"", "click.wav"}},
     {"ParticleNotRegistered",
      [](DataCheckTest& t) { t.data.WriteFile("Entities/Game/Label.xml", "<Entity Name=\"Label\"><sParticlesNames Value=\"Ball;Spark\"/></Entity>"); },
@@ -202,7 +210,7 @@ INSTANTIATE_TEST_SUITE_P(Faults, DataCheckFaultTest, ::testing::ValuesIn(kFaults
 TEST(DataCheckOnTheGame, TheGamesOwnDataPasses)
 {
     CDataCheck check(std::string(ZEPHON_SOURCE_DIR) + "/data", std::string(ZEPHON_BUILD_DIR) + "/data-stage/fonts/Fonts",
-                     std::string(ZEPHON_SOURCE_DIR) + "/tools/code_entity_names.txt");
+                     std::string(ZEPHON_SOURCE_DIR) + "/tools/code_asked_names.txt");
     EXPECT_TRUE(check.Run()) << check.Fault();
     EXPECT_EQ(check.LevelsChecked(), CDataCheck::kLevels);
 }

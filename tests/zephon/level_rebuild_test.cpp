@@ -28,14 +28,17 @@ TEST(LevelRebuild, EveryLevelOfTheGameLoadsAndStarts)
     int pid = 0;
     ASSERT_TRUE(plat::SpawnProcess((folder.Path() / "zephon").string(), {"/autorebuildcache"}, pid));
     int status = -2;
-    ASSERT_TRUE(plat::WaitProcess(pid, 110000, status)) << "the rebuild did not end";
+    ASSERT_TRUE(plat::WaitProcess(pid, 540000, status)) << "the rebuild did not end";
     EXPECT_EQ(status, 0);
 
     const std::vector<std::string> lines = LogMessages(folder.Path() / "DebugLogs" / "Debug0000.log");
     const auto count = [&](const std::string& part)
     { return std::count_if(lines.begin(), lines.end(), [&](const std::string& l) { return l.find(part) != std::string::npos; }); };
     for (int level = 1; level <= 100; ++level)
-        EXPECT_EQ(count("Load level: Episode 1, Level " + std::to_string(level)), 1) << "level " << level;
+    {
+        const std::string line = "Load level: Episode 1, Level " + std::to_string(level);
+        EXPECT_EQ(std::count(lines.begin(), lines.end(), line), 1) << line;
+    }
     EXPECT_EQ(count("Load level: Success"), 100);
     for (const char* fault : {"Failed!", "did not load; skipped.", "This is not a level XML", "Wrong XML branch name",
                               "Levels stats xml has wrong format", "Not enough actual parameters for the level stats"})
