@@ -245,7 +245,7 @@ TEST_P(RandomPlayTest, RandomInputAcrossTheScenesNeverBreaksTheProgramOrTheField
     EXPECT_GE(ticks, kTicks) << "the loop stopped stepping early";
     EXPECT_LT(ticks, kTicks + 1000) << "the program did not end when asked";
     EXPECT_EQ(firstFault, "");
-    std::vector<std::string> allowed = kEffectsBeingMade;
+    std::vector<std::string> allowed = kContentBeingMade;
     allowed.push_back("PostScore: Failed. No answer from 127.0.0.1");
     const std::vector<std::string> problems = ProblemLines(log, allowed);
     EXPECT_TRUE(problems.empty()) << problems.size() << " lines, the first: " << problems.front();
