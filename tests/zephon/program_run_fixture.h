@@ -1,0 +1,258 @@
+// Whole-game runs of the real application object on the built data (pack, localisation, intro
+// film): its own loop, its input layer fed by a scripted keyboard and mouse (a FakeInputBackend
+// put in after start-up, the pointer over a detached 800 by 600 window), the test's clock, and
+// either the GL device under the headless driver or a recording device that forgets each frame
+// at its present (fast enough for many thousands of steps under the sanitizers). Several runs
+// may follow each other in one test, sharing the per-user and settings folders, as a player's
+// runs share them. Also the log lines that tell of something the data names but the program
+// could not find.
+#pragma once
+
+#include "app/input/input_controller_set.h"
+#include "app/input/input_manager.h"
+#include "core/broker.h"
+#include "entities/entity_manager.h"
+#include "frontend/frontend_control.h"
+#include "frontend/frontend_manager.h"
+#include "frontend/mouse_abs.h"
+#include "game/progress/game_game_manager.h"
+#include "platform/window.h"
+#include "render/deferral_buffer.h"
+#include "render/draw_queue.h"
+#include "render/light_manager.h"
+#include "tests/entities/entity_fixture.h"
+#include "tests/support/fake_input_backend.h"
+#include "tests/zephon/game_fixture.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+// The recording device without its memory: a long run would otherwise keep every draw.
+class ForgetfulDevice : public ScriptedDevice
+{
+  public:
+    using ScriptedDevice::ScriptedDevice;
+    gfx::Result Present() override
+    {
+        ClearRecords();
+        return ScriptedDevice::Present();
+    }
+};
+
+class ForgetfulDisplay : public FakeDisplaySystem
+{
+  public:
+    ForgetfulDisplay()
+    {
+        Adapter a;
+        a.desktop = Mode(1024, 768, 60);
+        a.modes = {Mode(800, 600, 75), a.desktop};
+        a.devices[gfx::DevType::Hal] = HardwareCaps();
+        adapters = {a};
+    }
+    gfx::Result CreateDevice(std::uint32_t a, gfx::DevType type, plat::Window*, std::uint32_t,
+                             gfx::PresentParameters* params, gfx::Device** device) override
+    {
+        gfx::DeviceCaps caps;
+        GetDeviceCaps(a, type, &caps);
+        *device = new ForgetfulDevice(caps, *params, 0);
+        return 0;
+    }
+};
+
+// The lines of a log that report something the data names but the program could not find, or
+// any other warning or failure; `allowed` names texts that may stand in such a line.
+inline std::vector<std::string> ProblemLines(const std::vector<std::string>& lines,
+                                             const std::vector<std::string>& allowed = {})
+{
+    // Start-up reads these optional files before any exist: a first run has none of them.
+    static const char* const kOptional[] = {"Options.xml", "Profiles.xml", "HighScores.xml", "XFilesMetrics.xml"};
+    static const char* const kPatterns[] = {"warning", "fail", "missing", "not found", "unknown",
+                                            "can't",   "cannot", "no such", "could not"};
+    std::vector<std::string> out;
+    for (const std::string& line : lines)
+    {
+        std::string lower = line;
+        std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
+        const bool bad = std::any_of(std::begin(kPatterns), std::end(kPatterns),
+                                     [&](const char* p) { return lower.find(p) != std::string::npos; });
+        const bool optional = std::any_of(std::begin(kOptional), std::end(kOptional),
+                                          [&](const char* f) { return line.find(f) != std::string::npos; });
+        const bool fine = std::any_of(allowed.begin(), allowed.end(),
+                                      [&](const std::string& a) { return line.find(a) != std::string::npos; });
+        if (bad && !optional && !fine)
+            out.push_back(line);
+    }
+    return out;
+}
+
+// Effects and the level-complete dialog the field asks for, whose entities the data does not
+// hold yet (being made): their lines are let pass until they land, every other missing thing
+// fails a run.
+inline const std::vector<std::string> kContentBeingMade = {
+    "Can't create entity by name: BallBurn", "Can't create entity by name: Energy Line White",
+    "Can't create entity by name: Tile Particles Silver", "Can't create entity by name: Scaling Text Message",
+    "Can't create entity by name: Level Complete Dialog"};
+
+class ProgramRunTest : public testing::Test
+{
+  public:
+    ProgramRunTest()
+    {
+        const std::filesystem::path build = ZEPHON_BUILD_DIR;
+        for (const char* data : {"Localisation.lbm", "ZephonPuzzle.grp"})
+            std::filesystem::copy_file(build / data, exe.Path() / data);
+        // The intro film is a loose file beside the program.
+        std::filesystem::create_directories(exe.Path() / "Video");
+        std::filesystem::copy_file(build / "Video/Intro.avi", exe.Path() / "Video/Intro.avi");
+        config.WriteFile("Tarvik Games/Zephon Puzzle/settings.ini", "FullScreen=0\n");
+    }
+    void SetUp() override
+    {
+        setenv("XDG_CONFIG_HOME", config.Path().c_str(), 1);
+        const char* data = getenv("XDG_DATA_HOME");
+        oldData = data ? data : "";
+        setenv("XDG_DATA_HOME", userData.Path().c_str(), 1);
+    }
+    void TearDown() override
+    {
+        setenv("XDG_DATA_HOME", oldData.c_str(), 1);
+        ResetAll();
+    }
+
+    // What a run leaves behind, so that another run can start in the same process.
+    static void ResetAll()
+    {
+        CAIMouseAbs::s_pWindow = nullptr;
+        EntityTest::ResetServices();
+        CLightManager::DestroyInstance();
+        CCameraManager::DestroyInstance();
+        CDeferralBuffer::DestroyInstance();
+        CDrawQueue::DestroyInstance();
+        CFrontendManager::DestroyInstance();
+        CInputManager::DestroyInstance();
+        CBroker::DestroyInstance();
+        if (enGameManager::s_pInstance)
+            enGameManager::s_pInstance->DestroyInstance();
+        CD3DApplication::s_bFatalErrorShown = false;
+        CDebugLog::DestroyInstance();
+        SetAppTimerClock(nullptr, 0);
+        plat::SetMessageBoxHook(nullptr);
+    }
+
+    static std::string CurrentDialog() { return CFrontendManager::Instance()->m_sCurrentDialogID; }
+    static bool Fading() { return CFrontendManager::Instance()->m_bFading; }
+    static bool Exists(const char* name) { return enEntityManager::Instance()->FindEntityByName(name) != nullptr; }
+    // The text a control's entity shows ("<none>" without the control).
+    static std::string ControlText(const std::string& id)
+    {
+        const CAIFrontendControl* control = CFrontendManager::Instance()->FindControl(id);
+        return control && control->m_pOwner ? control->m_pOwner->m_sText : "<none>";
+    }
+
+    // Puts the pointer on a point of the 640 by 480 screen (the detached window fills 800 by 600).
+    void PointAt(float x, float y)
+    {
+        pointer->SetDetachedCursorPosition(static_cast<int>(x * 1.25f), static_cast<int>(y * 1.25f));
+    }
+
+    // The game scene's cursor moves by the mouse's relative movement: one step of movement
+    // toward a point of the 640 by 480 screen, learning how far a count moves it. True once
+    // the cursor is there.
+    bool SteerGameCursor(FakeInputBackend& in, float x, float y)
+    {
+        float atX = -1, atY = -1;
+        CBroker::Instance()->GetFloatSubParameter("Mouse\\fXPosition", atX);
+        CBroker::Instance()->GetFloatSubParameter("Mouse\\fYPosition", atY);
+        if (m_LastCountX != 0 && atX != m_LastX)
+            m_PixelsPerCount = std::clamp((atX - m_LastX) / static_cast<float>(m_LastCountX), 0.05f, 20.0f);
+        else if (m_LastCountY != 0 && atY != m_LastY)
+            m_PixelsPerCount = std::clamp((atY - m_LastY) / static_cast<float>(m_LastCountY), 0.05f, 20.0f);
+        m_LastX = atX;
+        m_LastY = atY;
+        const float dx = x - atX, dy = y - atY;
+        if (std::abs(dx) < 2.0f && std::abs(dy) < 2.0f)
+        {
+            m_LastCountX = m_LastCountY = 0;
+            return true;
+        }
+        auto counts = [&](float d)
+        {
+            const int n = static_cast<int>(std::lround(d / m_PixelsPerCount));
+            return n != 0 ? n : (d > 0 ? 1 : -1);
+        };
+        m_LastCountX = std::abs(dx) < 2.0f ? 0 : counts(dx);
+        m_LastCountY = std::abs(dy) < 2.0f ? 0 : counts(dy);
+        in.mouse.lX = m_LastCountX;
+        in.mouse.lY = m_LastCountY;
+        return false;
+    }
+
+    // A player who has played before: the program then passes straight on to the menu.
+    void KnownPlayer(const std::string& name)
+    {
+        userData.WriteFile("Tarvik Games/Zephon Puzzle/Profiles/Profiles.lbm",
+                           LbmFromText("<Profiles sLastActiveProfile=\"" + name + "\" Version=\"1\"><Profile Name=\"" +
+                                       name + "\" iLevel=\"1\" sTime=\"01/01/26\"/></Profiles>"));
+    }
+
+    // Starts the program (the test's clock set back), puts the scripted input in and calls
+    // `onTick` after every step with the step number, until the program ends; its exit code.
+    int RunProgram(const std::function<void(ProbeGame&, FakeInputBackend&, int tick)>& onTick)
+    {
+        g_Clock = 1'000'000;
+        g_Drift = 0;
+        SetAppTimerClock(TestCounter, kClockFrequency);
+        game = std::make_unique<ProbeGame>();
+        game->m_Platform.sleep = [](int ms, float) { g_Clock += ms * (kClockFrequency / 1000); };
+        if (!glDevice)
+        {
+            game->m_Platform.createDisplaySystem = []() -> gfx::DisplaySystem* { return new ForgetfulDisplay; };
+            game->m_Platform.createWindow = [](const std::string&, int w, int h, std::string*)
+            { return plat::Window::CreateDetached(w, h); };
+        }
+        if (game->Create() != 0)
+        {
+            game.reset();
+            return -1;
+        }
+        auto backend = std::make_unique<FakeInputBackend>();
+        input = backend.get();
+        CInputManager::Instance()->Init(std::move(backend), game->m_hWnd);
+        // The action block's controllers read the devices of the scripted input.
+        CInputControllerSet::Instance()->Init();
+        pointer->SetWindowRect({0, 0, 800, 600});
+        pointer->SetBackBufferSize(800, 600);
+        CAIMouseAbs::s_pWindow = pointer.get();
+        game->onTick = [&](int tick) { onTick(*game, *input, tick); };
+        g_Drift = 200;
+        const int code = game->Run();
+        ticks = game->ticks;
+        game.reset();
+        input = nullptr;
+        log = exe.LogMessages();
+        // A later run starts afresh, as the next start of the program would.
+        ResetAll();
+        return code;
+    }
+
+    TempExeFolder exe;
+    TempFolder config;   // $XDG_CONFIG_HOME: the saved settings
+    TempFolder userData; // $XDG_DATA_HOME: the players' files
+    std::string oldData;
+    std::unique_ptr<plat::Window> pointer = plat::Window::CreateDetached(800, 600);
+    bool glDevice = false; // the GL device under the headless driver, else the forgetful recorder
+    std::unique_ptr<ProbeGame> game;
+    FakeInputBackend* input = nullptr;
+    int ticks = 0;                // steps of the last run
+    float m_PixelsPerCount = 1.0f, m_LastX = -1, m_LastY = -1;
+    int m_LastCountX = 0, m_LastCountY = 0;
+    std::vector<std::string> log; // the last run's log
+};
