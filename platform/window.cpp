@@ -5,6 +5,7 @@
 #include "platform/video_system.h"
 
 #include <SDL.h>
+#include <SDL_syswm.h>
 
 #include <algorithm>
 
@@ -192,9 +193,50 @@ Rect Window::GetClientRect() const
     Rect r;
     if (m_Detached)
         return Rect{0, 0, m_DetachedBounds.Width(), m_DetachedBounds.Height()};
-    if (m_Native)
-        SDL_GetWindowSize(Sdl(m_Native), &r.right, &r.bottom);
+    ClientSize(r.right, r.bottom);
     return r;
+}
+
+bool Window::WindowSystemSize(int& width, int& height) const
+{
+    if (m_SurfaceEvents != m_WindowEvents)
+    {
+        m_SurfaceEvents = m_WindowEvents;
+        m_SurfaceWidth = m_SurfaceHeight = 0;
+#if defined(SDL_VIDEO_DRIVER_X11)
+        // SDL books a full-screen request as granted, with the desktop's size, but without a
+        // window manager the X server never resizes the window: drawing or scaling the pointer by
+        // SDL's figure would stretch the picture past the window's lower-left corner. The
+        // server's own size is the one that holds.
+        SDL_SysWMinfo info;
+        SDL_VERSION(&info.version);
+        XWindowAttributes attributes;
+        if (SDL_GetWindowWMInfo(Sdl(m_Native), &info) && info.subsystem == SDL_SYSWM_X11 &&
+            XGetWindowAttributes(info.info.x11.display, info.info.x11.window, &attributes) &&
+            attributes.width > 0 && attributes.height > 0)
+        {
+            m_SurfaceWidth = attributes.width;
+            m_SurfaceHeight = attributes.height;
+        }
+#endif
+    }
+    width = m_SurfaceWidth;
+    height = m_SurfaceHeight;
+    return width > 0;
+}
+
+void Window::SurfaceSize(int& width, int& height) const
+{
+    width = height = 0;
+    if (m_Native && !WindowSystemSize(width, height)) // X11 has no points apart from pixels
+        SDL_GL_GetDrawableSize(Sdl(m_Native), &width, &height);
+}
+
+void Window::ClientSize(int& width, int& height) const
+{
+    width = height = 0;
+    if (m_Native && !WindowSystemSize(width, height))
+        SDL_GetWindowSize(Sdl(m_Native), &width, &height);
 }
 
 Rect Window::GetWindowRect() const
@@ -295,7 +337,7 @@ bool Window::GetCursorClientPosition(int& x, int& y) const
     {
         int insideX = 0, insideY = 0, width = 0, height = 0;
         SDL_GetMouseState(&insideX, &insideY);
-        SDL_GetWindowSize(Sdl(m_Native), &width, &height);
+        ClientSize(width, height);
         if (insideX > 0 && insideY > 0 && insideX < width - 1 && insideY < height - 1)
         {
             x = insideX;

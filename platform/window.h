@@ -119,6 +119,9 @@ class Window
 
     // The SDL window behind this one, for the graphics device (platform/gfx only).
     void* NativeHandle() const { return m_Native; }
+    // The client area's size in drawable pixels as the window system has it: what drawing into
+    // the window covers (platform/gfx). Larger than the client rectangle's on high-density screens.
+    void SurfaceSize(int& width, int& height) const;
     // Counts the window system's events about the window (shown, exposed, resized, moved,
     // focus...): while it stays, a picture shown in the window is still there (platform/gfx).
     std::uint64_t WindowEventCount() const { return m_WindowEvents; }
@@ -133,6 +136,10 @@ class Window
     // Turns one SDL event into zero or more queued messages.
     void Translate(const Event& event);
     void Push(std::uint32_t message, std::uintptr_t wParam = 0, std::intptr_t lParam = 0);
+    // The client area's size in points (pointer positions are measured in them).
+    void ClientSize(int& width, int& height) const;
+    // The size the X server gives the window, where it is asked (false elsewhere).
+    bool WindowSystemSize(int& width, int& height) const;
 
     void* m_Native = nullptr; // SDL_Window*
     bool m_VideoAcquired = false;
@@ -142,6 +149,10 @@ class Window
     bool m_Fullscreen = false;
     bool m_Minimized = false;
     std::uint64_t m_WindowEvents = 0;
+    // SurfaceSize's last answer and the window event count it was asked at: it changes only with
+    // an event about the window, and asking the window system costs a round trip.
+    mutable std::uint64_t m_SurfaceEvents = ~std::uint64_t{0};
+    mutable int m_SurfaceWidth = 0, m_SurfaceHeight = 0;
     int m_BackBufferWidth = 0, m_BackBufferHeight = 0;
     bool m_SystemCursorShown = true;
     int m_DetachedCursorX = 0, m_DetachedCursorY = 0; // desktop position, detached windows

@@ -42,11 +42,6 @@ GLenum DepthFormat(Format format)
     }
 }
 
-// The window's size in drawable pixels (larger than its size in points on high-density screens).
-void DrawableSize(void* window, int& width, int& height)
-{
-    SDL_GL_GetDrawableSize(static_cast<SDL_Window*>(window), &width, &height);
-}
 
 } // namespace
 
@@ -453,7 +448,7 @@ Result GlDevice::Present()
     }
     m_Frame.EndFrame();
     int width = 0, height = 0;
-    DrawableSize(m_Window, width, height);
+    m_Params.hDeviceWindow->SurfaceSize(width, height);
     // The same picture, shown last time in a window of the same size that nothing has touched
     // since: the window still shows it.
     const std::uint64_t windowEvents = m_Params.hDeviceWindow->WindowEventCount();

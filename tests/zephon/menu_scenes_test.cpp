@@ -6,7 +6,8 @@
 // A first start asks for the player's name, welcomes the first player and greets them in the
 // menu, where Play and the new-game help's Start post the messages that load the game scene at
 // level 1, and the player is saved; a run that finds a player greets them in the menu, the only
-// dialog shown.
+// dialog shown. In the game scene the HUD's controls are there under their IDs, and a click on
+// the hammer's button, once charged, arms it: the game cursor shows the hammer.
 #include "app/input/input_manager.h"
 #include "core/broker.h"
 #include "entities/entity_manager.h"
@@ -27,6 +28,7 @@
 #include <algorithm>
 #include <cctype>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -410,3 +412,124 @@ TEST_F(MenuScenesTest, PlayAndStartLoadTheGameSceneWhereLevelOneStartsWithAllIts
 }
 
 } // namespace
+
+TEST_F(MenuScenesTest, TheGameSceneHasItsHudControlsAndACursorThatShowsTheArmedHammer)
+{
+    KnownPlayer("Zoe");
+    enum Phase
+    {
+        WaitMain,
+        PressPlay,
+        WaitHelpStart,
+        PressStart,
+        WaitField,
+        ClickHammer,
+        Done,
+    };
+    Phase phase = WaitMain;
+    int phaseTick = 0;
+    std::vector<std::string> missingControls;
+    std::string hudDialog, hammerSlotState;
+    bool arrowFirst = false, hammerShown = false, arrowHidden = false;
+    int hammersLeft = -1;
+    Clicker clicker(*this);
+    // The game cursor moves by the mouse's own movement: the script puts it where it wants.
+    auto putCursor = [](float x, float y)
+    {
+        if (CEntity* cursor = enEntityManager::Instance()->FindEntityByName("Game Cursor"))
+        {
+            cursor->m_mLocal.m[3][0] = x;
+            cursor->m_mLocal.m[3][1] = y;
+        }
+    };
+    auto childShown = [](const char* name)
+    {
+        const CEntity* cursor = enEntityManager::Instance()->FindEntityByName("Game Cursor");
+        const CEntity* child = cursor ? cursor->FindChild(name) : nullptr;
+        return child && child->m_bEffectivelyVisible;
+    };
+    const RunResult run = RunProgram(
+        *this,
+        [&](ProbeGame&, FakeInputBackend& input, int tick)
+        {
+            const std::string dialog = CurrentDialog();
+            auto next = [&](Phase p)
+            {
+                phase = p;
+                phaseTick = tick;
+            };
+            switch (phase)
+            {
+            case WaitMain:
+                if (dialog == "Main" && !CFrontendManager::Instance()->m_bFading)
+                    next(PressPlay);
+                break;
+            case PressPlay:
+                if (clicker.Click(input, tick, 320, 166))
+                    next(WaitHelpStart);
+                break;
+            case WaitHelpStart:
+                if (dialog == "HelpStart" && !CFrontendManager::Instance()->m_bFading)
+                    next(PressStart);
+                break;
+            case PressStart:
+                if (clicker.Click(input, tick, 320, 392))
+                    next(WaitField);
+                break;
+            case WaitField:
+                // Past the spawn-in, with every control of the HUD registered under its ID.
+                if (!CAIGameLogic::s_pInstance || CAIGameLogic::s_pInstance->m_bFirstTick || tick < phaseTick + 200)
+                    break;
+                {
+                    CFrontendManager* frontend = CFrontendManager::Instance();
+                    std::vector<std::string> ids = {"HUD\\Level", "HUD\\Lives",       "HUD\\Score",
+                                                    "HUD\\Timer\\Progress", "HUD\\Combometer", "Menu"};
+                    for (int i = 1; i <= 5; ++i)
+                        for (const char* form : {"HUD\\Bonus%i\\Button", "HUD\\Bonus%i\\Progress", "HUD\\sBonus%iLevel"})
+                        {
+                            char id[40];
+                            std::snprintf(id, sizeof id, form, i);
+                            ids.push_back(id);
+                        }
+                    for (const std::string& id : ids)
+                        if (!frontend->FindControl(id))
+                            missingControls.push_back(id);
+                    const CAIDialog* hud = frontend->FindDialog("HUD");
+                    hudDialog = hud ? hud->m_sID : "";
+                }
+                arrowFirst = childShown("Arrow") && !childShown("Hammer");
+                // One hammer, as the field gives one for a full charge.
+                CBroker::Instance()->SetIntSubParameter("Bonuses\\Bonus1\\iAmount", 1);
+                putCursor(26, 216); // over the hammer's button
+                next(ClickHammer);
+                break;
+            case ClickHammer:
+                putCursor(26, 216);
+                if (tick == phaseTick + 2)
+                    if (const CAIFrontendControl* numeral = CFrontendManager::Instance()->FindControl("HUD\\sBonus1Level"))
+                        hammerSlotState = numeral->m_pOwner ? numeral->m_pOwner->m_sText : "";
+                if (tick >= phaseTick + 3 && tick < phaseTick + 6)
+                    input.mouse.rgbButtons[0] = 0x80;
+                if (tick < phaseTick + 10)
+                    break;
+                // Armed: the field asks for the hammer cursor every step.
+                hammerShown = childShown("Hammer");
+                arrowHidden = !childShown("Arrow");
+                CBroker::Instance()->GetIntSubParameter("Bonuses\\Bonus1\\iAmount", hammersLeft);
+                next(Done);
+                return true;
+            case Done:
+                return true;
+            }
+            return false;
+        });
+    EXPECT_EQ(run.code, 0);
+    EXPECT_EQ(phase, Done) << "stopped in phase " << phase << " after " << run.ticks << " steps";
+    EXPECT_TRUE(missingControls.empty()) << missingControls.front();
+    EXPECT_EQ(hudDialog, "HUD");
+    EXPECT_EQ(hammerSlotState, "I");
+    EXPECT_TRUE(arrowFirst);
+    EXPECT_TRUE(hammerShown);
+    EXPECT_TRUE(arrowHidden);
+    EXPECT_EQ(hammersLeft, 0) << "arming takes the whole stock";
+}

@@ -1,0 +1,5 @@
+-- The level bar of HUD bonus 4 ("Wizard"), in the colour of the balls that charge it, 128 by 20.
+local hud = include "../../../lib/hud.lua"
+local c = canvas(128, 20)
+hud.bar(c, 128, 20, hud.bonus[4], hud.shade[4], false)
+return c
