@@ -93,13 +93,8 @@ inline std::vector<std::string> ProblemLines(const std::vector<std::string>& lin
     return out;
 }
 
-// Effects and the level-complete dialog the field asks for, whose entities the data does not
-// hold yet (being made): their lines are let pass until they land, every other missing thing
-// fails a run.
-inline const std::vector<std::string> kContentBeingMade = {
-    "Can't create entity by name: BallBurn", "Can't create entity by name: Energy Line White",
-    "Can't create entity by name: Tile Particles Silver", "Can't create entity by name: Scaling Text Message",
-    "Can't create entity by name: Level Complete Dialog"};
+// Missing-content lines a run lets pass: none, every entity the field asks for is in the data.
+inline const std::vector<std::string> kContentBeingMade = {};
 
 class ProgramRunTest : public testing::Test
 {
