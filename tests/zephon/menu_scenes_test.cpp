@@ -112,8 +112,10 @@ TEST_F(MenuScenesTest, KeysShortenTheIntroHelpOpensAndClosesAndQuitEndsTheProgra
         switch (phase)
         {
         case WaitFilm:
-            // The intro film plays first; a key ends it (and its screen) at once.
-            if (Exists("IntroVideo") && tick > 10)
+            // The intro film plays first; a key ends it (and its screen) at once. The film runs
+            // on the wall clock, the loop on the test's: on a loaded machine ten slow ticks can
+            // outlast its 2.5 seconds, so the key goes at the first tick that finds it.
+            if (Exists("IntroVideo") && tick >= 1)
             {
                 sawFilm = true;
                 PressSpace(*game, *input);
