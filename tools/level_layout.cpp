@@ -1,6 +1,7 @@
 #include "tools/level_layout.h"
 
 #include "core/xml.h"
+#include "game/field/field_lattice.h"
 
 #include <algorithm>
 #include <cmath>
@@ -10,11 +11,9 @@
 namespace
 {
 
-// The lattice pitch and the half extent of one cell: a square of side 25.6 turned by 45 degrees
-// reaches 12.8 * sqrt(2) from its centre along x and y.
-constexpr float kPitch = 25.6f;
-constexpr float kDiagonal = 0.70710678f;
-constexpr float kHalfCell = 12.8f * 1.41421356f;
+// The half extent of one cell: a square of side 25.6 turned by 45 degrees reaches 12.8 * sqrt(2)
+// from its centre along x and y.
+constexpr float kHalfCell = field_lattice::kHalfPitch * 1.41421356f;
 // The documents store the origin in the units of an 800 by 600 screen.
 constexpr float kOriginScale = 0.8f;
 
@@ -63,10 +62,7 @@ int CLevelLayout::CountLocks() const
 
 void CLevelLayout::CellCentre(int r, int c, float& x, float& y) const
 {
-    const float R = kPitch * static_cast<float>(r) + 12.8f - 409.6f;
-    const float C = kPitch * static_cast<float>(c) + 12.8f - 409.6f;
-    x = (C - R) * kDiagonal + m_fOriginX;
-    y = (R + C) * kDiagonal + m_fOriginY;
+    field_lattice::CellCentre(r, c, m_fOriginX, m_fOriginY, x, y);
 }
 
 CLevelLayout::tRect CLevelLayout::Bounds() const

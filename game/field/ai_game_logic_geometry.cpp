@@ -4,6 +4,7 @@
 #include "app/input/mouse_cursor.h"
 #include "entities/entity.h"
 #include "game/field/ai_game_logic.h"
+#include "game/field/field_lattice.h"
 
 #include <algorithm>
 #include <cmath>
@@ -12,9 +13,7 @@ namespace
 {
 
 constexpr float kPi = 3.14159265358979f;
-constexpr float kPitch = 25.6f; // distance of two lattice neighbours
-constexpr float kHalfPitch = 12.8f;
-constexpr float kHalfSide = 409.6f; // half the side of the turned square
+using field_lattice::kHalfSide;
 constexpr float kPickRadius2 = 144.0f;
 
 plat::Vec2 EntityPosition(const CEntity* entity)
@@ -39,11 +38,9 @@ void SetVisible(CEntity* entity, bool visible)
 
 plat::Vec2 CAIGameLogic::GetCellCentre(int row, int column) const
 {
-    const float r = kPitch * static_cast<float>(row) + kHalfPitch - kHalfSide;
-    const float c = kPitch * static_cast<float>(column) + kHalfPitch - kHalfSide;
-    const float cs = std::cos(kPi / 4.0f);
-    const float sn = std::sin(kPi / 4.0f);
-    return {c * cs - r * sn + m_fOriginX, r * cs + c * sn + m_fOriginY};
+    plat::Vec2 centre;
+    field_lattice::CellCentre(row, column, m_fOriginX, m_fOriginY, centre.x, centre.y);
+    return centre;
 }
 
 bool CAIGameLogic::TileAtPoint(float x, float y, int out[2]) const
