@@ -8,6 +8,7 @@
 // could not find.
 #pragma once
 
+#include "app/global_options.h"
 #include "app/input/input_controller_set.h"
 #include "app/input/input_manager.h"
 #include "core/broker.h"
@@ -15,6 +16,9 @@
 #include "frontend/frontend_control.h"
 #include "frontend/frontend_manager.h"
 #include "frontend/mouse_abs.h"
+#include "game/field/ai_game_logic.h"
+#include "game/field/mouse.h"
+#include "game/map/ai_puzzle_game_logic.h"
 #include "game/progress/game_game_manager.h"
 #include "platform/window.h"
 #include "render/deferral_buffer.h"
@@ -27,11 +31,13 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 // The recording device without its memory: a long run would otherwise keep every draw.
@@ -73,7 +79,17 @@ inline std::vector<std::string> ProblemLines(const std::vector<std::string>& lin
                                              const std::vector<std::string>& allowed = {})
 {
     // Start-up reads these optional files before any exist: a first run has none of them.
-    static const char* const kOptional[] = {"Options.xml", "Profiles.xml", "HighScores.xml", "XFilesMetrics.xml"};
+    // Also lines the program writes by design: the profiles a first start lacks; the input
+    // system the scripted input stands in for; the menu's "Continue" that the world map hides
+    // behind the menu, which has none; the balloon message replaced before any was shown.
+    static const char* const kOptional[] = {"Options.xml",
+                                            "Profiles.xml",
+                                            "HighScores.xml",
+                                            "XFilesMetrics.xml",
+                                            "Failed to load profiles.",
+                                            "Could not start the input system",
+                                            "Unable to find control by the following ID \"Continue\".",
+                                            "Unable to find control by the following ID \"BaloonMessage\"."};
     static const char* const kPatterns[] = {"warning", "fail", "missing", "not found", "unknown",
                                             "can't",   "cannot", "no such", "could not"};
     std::vector<std::string> out;
@@ -93,8 +109,10 @@ inline std::vector<std::string> ProblemLines(const std::vector<std::string>& lin
     return out;
 }
 
-// Missing-content lines a run lets pass: none, every entity the field asks for is in the data.
-inline const std::vector<std::string> kContentBeingMade = {};
+// Missing-content lines a run lets pass: after a game over with the first building won, the menu
+// switches to a dialog "Continue" that the start-up scene does not have yet (it then goes on to
+// the high-score table).
+inline const std::vector<std::string> kContentBeingMade = {"Unable to find dialog by the following ID \"Continue\"."};
 
 class ProgramRunTest : public testing::Test
 {
@@ -108,6 +126,10 @@ class ProgramRunTest : public testing::Test
         std::filesystem::create_directories(exe.Path() / "Video");
         std::filesystem::copy_file(build / "Video/Intro.avi", exe.Path() / "Video/Intro.avi");
         config.WriteFile("Tarvik Games/Zephon Puzzle/settings.ini", "FullScreen=0\n");
+        // The options beside the program ask for warnings in the log (a player's own options,
+        // none before the first close, come first and keep the level they were saved with), so
+        // that a run's log tells of everything the program could not find.
+        exe.WriteFile("Options.lbm", LbmFromText("<Options Version=\"1\"><iDebugInfoLevel Value=\"2\"/></Options>"));
     }
     void SetUp() override
     {
@@ -137,6 +159,10 @@ class ProgramRunTest : public testing::Test
         if (enGameManager::s_pInstance)
             enGameManager::s_pInstance->DestroyInstance();
         CD3DApplication::s_bFatalErrorShown = false;
+        // The options go before the log they give its level to: the next run's log takes the
+        // level of the next run's options.
+        if (enGlobalOptions::s_pInstance)
+            enGlobalOptions::s_pInstance->DestroyInstance();
         CDebugLog::DestroyInstance();
         SetAppTimerClock(nullptr, 0);
         plat::SetMessageBoxHook(nullptr);
@@ -232,7 +258,17 @@ class ProgramRunTest : public testing::Test
         ticks = game->ticks;
         game.reset();
         input = nullptr;
-        log = exe.LogMessages();
+        // The whole log: a long run's lines go on in further files of a thousand lines each.
+        log.clear();
+        for (int k = 0;; ++k)
+        {
+            char name[32];
+            std::snprintf(name, sizeof name, "DebugLogs/Debug%04d.log", k);
+            if (!std::filesystem::exists(exe.Path() / name))
+                break;
+            const std::vector<std::string> part = LogMessages(exe.Path() / name);
+            log.insert(log.end(), part.begin(), part.end());
+        }
         // A later run starts afresh, as the next start of the program would.
         ResetAll();
         return code;
@@ -250,4 +286,104 @@ class ProgramRunTest : public testing::Test
     float m_PixelsPerCount = 1.0f, m_LastX = -1, m_LastY = -1;
     int m_LastCountX = 0, m_LastCountY = 0;
     std::vector<std::string> log; // the last run's log
+
+    // --- a scripted player's hand: clicks where things stand, and the picture puzzle put
+    // together piece by piece (for runs that must get somewhere before they play) ---
+
+    template <class T> static T* Behaviour(const CEntity* entity)
+    {
+        if (!entity)
+            return nullptr;
+        for (C_AI* ai : entity->m_PrefixAIs)
+            if (auto* found = dynamic_cast<T*>(ai))
+                return found;
+        return nullptr;
+    }
+
+    // Brings the pointer toward a point of the 640 by 480 screen the way the scene reads it: the
+    // game's own cursor by the mouse's movement, the menu's pointer at once. True once it is there.
+    bool MoveTo(FakeInputBackend& in, float x, float y)
+    {
+        for (const CEntity* entity : enEntityManager::Instance()->GetActiveEntities())
+            if (Behaviour<CAIMouse>(entity))
+                return SteerGameCursor(in, x, y);
+        PointAt(x, y);
+        float atX = -1, atY = -1;
+        CBroker::Instance()->GetFloatSubParameter("Mouse\\fXPosition", atX);
+        CBroker::Instance()->GetFloatSubParameter("Mouse\\fYPosition", atY);
+        return std::abs(atX - x) < 2.0f && std::abs(atY - y) < 2.0f;
+    }
+
+    // A click on a point: the pointer brought there, the button held for three steps and let
+    // go; true on the step the click is over. The caller lets the button go on every other step.
+    bool Click(FakeInputBackend& in, float x, float y)
+    {
+        if (m_iPressTicks == 0 && !MoveTo(in, x, y))
+            return false;
+        if (++m_iPressTicks <= 3)
+            in.mouse.rgbButtons[0] = 0x80;
+        if (m_iPressTicks < 5)
+            return false;
+        m_iPressTicks = 0;
+        return true;
+    }
+
+    // A click on the middle of an enabled, visible control, where it stands now.
+    bool ClickControl(FakeInputBackend& in, const char* id)
+    {
+        const CAIFrontendControl* control = CFrontendManager::Instance()->FindControl(id);
+        if (!control || !control->m_pOwner || !control->m_bEnabled || !control->m_pOwner->m_bEffectivelyVisible)
+            return false;
+        return Click(in, control->m_pOwner->m_mWorld.m[3][0], control->m_pOwner->m_mWorld.m[3][1]);
+    }
+
+    // The picture puzzle of the running level, if one runs.
+    static CAIPuzzleGameLogic* Puzzle()
+    {
+        const CAIGameLogic* field = CAIGameLogic::s_pInstance;
+        return field && field->m_iPuzzleEntityID >= 0
+                   ? Behaviour<CAIPuzzleGameLogic>(enEntityManager::Instance()->GetEntityByID(field->m_iPuzzleEntityID))
+                   : nullptr;
+    }
+
+    // One step of the picture puzzle: a piece that is not home is clicked, then the place where
+    // it belongs (in the upper part of each cell, clear of the panel at the bottom); true once
+    // the picture is whole.
+    bool PutPuzzleTogether(FakeInputBackend& in)
+    {
+        CAIPuzzleGameLogic* puzzle = Puzzle();
+        if (!puzzle)
+            return false;
+        if (puzzle->m_bComplete)
+            return true;
+        if (m_iPieceClicked < 0)
+        {
+            if (puzzle->m_iState != 1)
+                return false;
+            for (int r = 0; r < puzzle->m_iNumRows && m_iPieceClicked < 0; ++r)
+                for (int c = 0; c < puzzle->m_iNumCols && m_iPieceClicked < 0; ++c)
+                    if (const CAIPuzzleGameLogic::tCell& cell = puzzle->m_Cells[r][c]; !cell.m_bPlaced)
+                    {
+                        m_Piece[0] = {r, c};
+                        m_Piece[1] = {cell.m_iHomeRow, cell.m_iHomeCol};
+                        m_iPieceClicked = 0;
+                    }
+            if (m_iPieceClicked < 0)
+                return false;
+        }
+        const float w = float(CAIPuzzleGameLogic::kBoardWidth) / float(puzzle->m_iNumCols);
+        const float h = float(CAIPuzzleGameLogic::kBoardHeight) / float(puzzle->m_iNumRows);
+        const auto [r, c] = m_Piece[m_iPieceClicked];
+        if (Click(in, (float(c) + 0.5f) * w, (float(r) + 0.3f) * h) && ++m_iPieceClicked == 2)
+        {
+            m_iPieceClicked = -1;
+            ++puzzleSwaps;
+        }
+        return false;
+    }
+
+    int m_iPressTicks = 0;
+    int m_iPieceClicked = -1;
+    std::pair<int, int> m_Piece[2];
+    int puzzleSwaps = 0; // swaps the puzzle was asked for
 };
