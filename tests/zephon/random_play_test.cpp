@@ -1,23 +1,31 @@
 // Random play: the real program's loop and input layer take many thousands of steps of random
 // input (pointer moves, quick and slow clicks of both buttons, keys tapped and held, typed
-// characters) across whatever the player can reach from the menu: the menu's dialogs, the game,
-// its pause and the dialogs of a level's end. Quitting is held back until the run is over (a
-// quit asked for is counted, the loop goes on). The program must never fault, must keep
-// stepping, and must end cleanly when asked; the play field's invariants hold after every step
-// while a field runs; the log names nothing missing.
+// characters) across the menu's dialogs, the game, its pause, the picture puzzle, the world map
+// and the dialogs of a level's end. Quitting is held back until the run is over (a quit asked for
+// is counted, the loop goes on). The program must never fault, must keep stepping, and must end
+// cleanly when asked; the play field's invariants hold after every step while a field runs; the
+// log names nothing missing.
 // The 20,000 steps run as four parts of 5,000 from seeds of their own, so that ctest runs them
-// side by side. ZEPHON_RANDOM_PLAY_SEED picks another first seed by hand (part k plays seed + k;
-// the failure message names the seed), and ZEPHON_RANDOM_PLAY_TICKS another length of a part.
+// side by side, and each part starts in a scene of its own, reached first by a scripted player:
+// the menu; a saved game continued in the game scene; a saved game continued in its picture
+// puzzle; and the world map after that puzzle is put together. Each part must play a while in
+// the scene it starts in, and the game's part must reach the pause menu. ZEPHON_RANDOM_PLAY_SEED
+// picks another first seed by hand (part k plays seed + k; the failure message names the seed),
+// and ZEPHON_RANDOM_PLAY_TICKS another length of a part.
 #include "core/messages_broker.h"
 #include "game/dialogs/pause_dialog.h"
 #include "game/field/ai_game_logic.h"
+#include "game/map/ai_zaxis_dialog.h"
 #include "platform/ascii.h"
 #include "tests/game/field_invariants.h"
 #include "tests/zephon/program_run_fixture.h"
 
 #include <algorithm>
+#include <array>
+#include <cctype>
 #include <cstdint>
 #include <cstdlib>
+#include <functional>
 #include <random>
 #include <set>
 #include <string>
@@ -47,7 +55,6 @@ std::uint32_t SeedFromEnvironment()
     return text && *text ? static_cast<std::uint32_t>(std::strtoul(text, nullptr, 0)) : 20261213u;
 }
 
-constexpr int kParts = 4;
 constexpr int kTicksPerPart = 5000;
 
 int TicksFromEnvironment()
@@ -167,6 +174,35 @@ class RandomPlayer
     int m_KeyHeld = -1, m_KeyTicks = 0;
 };
 
+// Where the player is: the scenes random play must cover.
+enum Scene
+{
+    InMenu,   // the start-up scene's dialogs
+    InGame,   // the play field
+    InPause,  // the game's pause menu and its panels, or any other pause of the game
+    InPuzzle, // the picture puzzle after a level
+    OnMap,    // the world map over the game after a puzzle
+    kScenes
+};
+constexpr const char* kSceneNames[kScenes] = {"menu", "game", "pause", "puzzle", "map"};
+
+Scene CurrentScene()
+{
+    if (!CAIGameLogic::s_pInstance)
+        return InMenu;
+    if (CAIZAxisDialog::s_pInstance)
+        return OnMap;
+    if (GetGameManager()->m_bPaused)
+        return InPause;
+    return ProgramRunTest::Puzzle() ? InPuzzle : InGame;
+}
+
+// The scene each part starts in.
+constexpr Scene kStarts[] = {InMenu, InGame, InPuzzle, OnMap};
+constexpr int kParts = static_cast<int>(std::size(kStarts));
+// Steps a part must spend in the scene it starts in: it plays there, not only passes through.
+constexpr int kStepsAtTheStart = 60;
+
 class RandomPlayTest : public ProgramRunTest, public testing::WithParamInterface<int>
 {
   protected:
@@ -183,6 +219,67 @@ class RandomPlayTest : public ProgramRunTest, public testing::WithParamInterface
         CAIPauseDialog::s_ExitApplication = nullptr;
         ProgramRunTest::TearDown();
     }
+
+    // A returning player whose game stands at a level of the game's data, in the middle of the
+    // level or in its picture puzzle.
+    void PlayerWithSavedGame(int level, bool inPuzzle)
+    {
+        userData.WriteFile("Tarvik Games/Zephon Puzzle/Profiles/Profiles.lbm",
+                           LbmFromText("<Profiles sLastActiveProfile=\"Rita\" Version=\"1\"><Profile Name=\"Rita\" "
+                                       "iLevel=\"" +
+                                       std::to_string(level) +
+                                       "\" sTime=\"01/01/26\"><Game><iLives Value=\"2\"/><Score><iScore "
+                                       "Value=\"1500\"/></Score></Game><GameLogic><bPuzzleActive Value=\"" +
+                                       (inPuzzle ? "true" : "false") + "\"/></GameLogic></Profile></Profiles>"));
+    }
+
+    // What the scripted player does before random play begins, one step at a time; each answers
+    // true when it is done.
+    std::vector<std::function<bool(FakeInputBackend&)>> LeadIn(Scene start)
+    {
+        using Steps = std::vector<std::function<bool(FakeInputBackend&)>>;
+        if (start == InMenu)
+            return {};
+        // The menu's Play offers the saved game; its Continue resumes it.
+        Steps steps = {
+            [](FakeInputBackend&) { return CurrentDialog() == "Main" && !Fading(); },
+            [this](FakeInputBackend& in) { return ClickControl(in, "Play"); },
+            [](FakeInputBackend&) { return CurrentDialog() == "Load" && !Fading(); },
+            [this](FakeInputBackend& in) { return ClickControl(in, "Load\\Continue"); },
+        };
+        if (start == InGame)
+        {
+            steps.push_back(
+                [](FakeInputBackend&)
+                {
+                    const CAIGameLogic* field = CAIGameLogic::s_pInstance;
+                    return field && !field->m_bFirstTick && field->m_bSlideInDone;
+                });
+            return steps;
+        }
+        steps.push_back([](FakeInputBackend&) { return Puzzle() && Puzzle()->m_iState == 1; });
+        if (start == InPuzzle)
+            return steps;
+        // The picture put together, its dialog's OK and a key: the world map.
+        Steps toMap = {
+            [this](FakeInputBackend& in) { return PutPuzzleTogether(in); },
+            [](FakeInputBackend&) { return CurrentDialog() == "PuzzleComplete" && !Fading(); },
+            [this](FakeInputBackend& in) { return ClickControl(in, "PuzzleComplete\\Ok"); },
+            [this](FakeInputBackend& in)
+            {
+                const CEntity* press = Puzzle() ? Puzzle()->m_pOwner->FindChild("PressAnyKeyMessage") : nullptr;
+                if (!press || !press->m_bVisible)
+                    return false;
+                game->m_hWnd->PostMessage(plat::wm::KeyDown, 0x0D, 0);
+                in.TapKey(0x1C); // Enter
+                return true;
+            },
+            [](FakeInputBackend&) { return CAIZAxisDialog::s_pInstance && CAIZAxisDialog::s_pInstance->m_iState == 3; },
+        };
+        steps.insert(steps.end(), toMap.begin(), toMap.end());
+        return steps;
+    }
+
     int exitsHeldBack = 0;
 };
 
@@ -190,19 +287,28 @@ TEST_P(RandomPlayTest, RandomInputAcrossTheScenesNeverBreaksTheProgramOrTheField
 {
     const std::uint32_t seed = SeedFromEnvironment() + static_cast<std::uint32_t>(GetParam());
     const int kTicks = TicksFromEnvironment();
+    const Scene start = kStarts[GetParam()];
     SCOPED_TRACE("ZEPHON_RANDOM_PLAY_SEED=" + std::to_string(seed));
-    KnownPlayer("Rita");
+    if (start == InMenu)
+        KnownPlayer("Rita");
+    else
+        PlayerWithSavedGame(start == InGame ? 12 : 5, start != InGame); // level 5 ends in the first puzzle
 
+    const auto leadIn = LeadIn(start);
+    std::size_t leadInDone = 0;
+    int firstRandomTick = leadIn.empty() ? 1 : -1, lastRandomTick = -1;
     RandomPlayer player(*this, seed);
     std::set<std::string> dialogs;
-    int fieldTicks = 0, pausedTicks = 0, fieldsStarted = 0, endAskedAt = -1;
+    std::array<int, kScenes> sceneSteps{};
+    int fieldTicks = 0, fieldsStarted = 0;
     std::string firstFault;
     const CAIGameLogic* lastField = nullptr;
     const int code = RunProgram(
         [&](ProbeGame& game, FakeInputBackend& input, int tick)
         {
             CMessagesBroker* messages = CMessagesBroker::Instance();
-            if (tick <= kTicks)
+            const bool playing = firstRandomTick > 0 && tick - firstRandomTick < kTicks;
+            if (firstRandomTick < 0 || playing)
             {
                 // A quit asked for is held back: the run goes on.
                 const auto before = messages->m_PendingMessages.size();
@@ -210,7 +316,11 @@ TEST_P(RandomPlayTest, RandomInputAcrossTheScenesNeverBreaksTheProgramOrTheField
                                                       { return m.m_Type == MT_ExitApplication; });
                 exitsHeldBack += static_cast<int>(before - messages->m_PendingMessages.size());
             }
-            if (const CAIGameLogic* field = CAIGameLogic::s_pInstance; field && !field->m_bFirstTick)
+            // The field's invariants hold while it is in play; a picture puzzle clears the field
+            // and takes it out of play (a puzzle resumed from a saved game keeps the tile count of
+            // the level it cleared until the next level starts).
+            if (const CAIGameLogic* field = CAIGameLogic::s_pInstance;
+                field && !field->m_bFirstTick && field->m_iPuzzleEntityID < 0)
             {
                 ++fieldTicks;
                 if (field != lastField)
@@ -220,13 +330,32 @@ TEST_P(RandomPlayTest, RandomInputAcrossTheScenesNeverBreaksTheProgramOrTheField
                 if (!faults.empty() && firstFault.empty())
                     firstFault = "step " + std::to_string(tick) + ": " + faults;
             }
-            pausedTicks += GetGameManager()->m_bPaused;
-            if (!CurrentDialog().empty())
-                dialogs.insert(CurrentDialog());
 
-            if (tick < kTicks)
+            if (firstRandomTick < 0)
+            {
+                // The scripted player leads to the part's scene (the intro shortened by keys).
+                input.Release(0x39);
+                input.mouse.rgbButtons[0] = 0;
+                if (tick % 10 == 0 && Exists("Intro"))
+                {
+                    game.m_hWnd->PostMessage(plat::wm::KeyDown, 0x20, 0);
+                    input.Press(0x39);
+                }
+                if (leadIn[leadInDone](input) && ++leadInDone == leadIn.size())
+                    firstRandomTick = tick + 1;
+                else if (tick > 4000)
+                    game.Exit(); // it never got there: the test fails below
+                return;
+            }
+            if (playing)
+            {
+                ++sceneSteps[CurrentScene()];
+                if (!CurrentDialog().empty())
+                    dialogs.insert(CurrentDialog());
                 player.Step(game, input);
-            else if (tick == kTicks || (tick - kTicks) % 100 == 0)
+                lastRandomTick = tick;
+            }
+            else if (tick - firstRandomTick == kTicks || (tick - firstRandomTick - kTicks) % 100 == 0)
             {
                 // The run is over: every button and key let go, then the program is asked to end.
                 input.keys = {};
@@ -234,39 +363,52 @@ TEST_P(RandomPlayTest, RandomInputAcrossTheScenesNeverBreaksTheProgramOrTheField
                 input.tappedButtons = {};
                 for (auto& button : input.mouse.rgbButtons)
                     button = 0;
-                if (endAskedAt < 0)
-                    endAskedAt = tick;
                 messages->Post("ExitApplication");
-                if (tick > kTicks + 1000)
+                if (tick - firstRandomTick > kTicks + 1000)
                     game.Exit(); // it did not end by its message: the test fails below
             }
         });
     EXPECT_EQ(code, 0);
-    EXPECT_GE(ticks, kTicks) << "the loop stopped stepping early";
-    EXPECT_LT(ticks, kTicks + 1000) << "the program did not end when asked";
+    ASSERT_GT(firstRandomTick, 0) << "the scripted player did not reach the " << kSceneNames[start] << " (step "
+                                  << leadInDone << " of its way)";
+    EXPECT_EQ(lastRandomTick - firstRandomTick + 1, kTicks) << "the loop stopped stepping early";
+    EXPECT_LT(ticks - firstRandomTick, kTicks + 1000) << "the program did not end when asked";
     EXPECT_EQ(firstFault, "");
     std::vector<std::string> allowed = kContentBeingMade;
     allowed.push_back("PostScore: Failed. No answer from 127.0.0.1");
+    allowed.push_back("Player failed to complete level. Restarting."); // a time-out or no move left
     const std::vector<std::string> problems = ProblemLines(log, allowed);
     EXPECT_TRUE(problems.empty()) << problems.size() << " lines, the first: " << problems.front();
 
-    std::string seen;
+    std::string seen, where;
     for (const std::string& d : dialogs)
         seen += d + " ";
+    for (int scene = 0; scene < kScenes; ++scene)
+        where += std::string(kSceneNames[scene]) + " " + std::to_string(sceneSteps[scene]) + " ";
     RecordProperty("Seed", std::to_string(seed));
+    RecordProperty("LeadInSteps", firstRandomTick - 1);
     RecordProperty("Dialogs", seen);
-    RecordProperty("FieldSteps", fieldTicks);
+    RecordProperty("StepsByScene", where);
     RecordProperty("FieldsStarted", fieldsStarted);
-    RecordProperty("PausedSteps", pausedTicks);
     RecordProperty("QuitsHeldBack", exitsHeldBack);
-    std::printf("seed %u: dialogs %s; %d steps with a field (%d fields), %d paused, %d quits held back\n", seed,
-                seen.c_str(), fieldTicks, fieldsStarted, pausedTicks, exitsHeldBack);
-    // Every part starts in the menu; which other scenes it reaches is its seed's luck (the
-    // property lists them).
-    EXPECT_TRUE(dialogs.count("Main"));
+    std::printf("seed %u, from the %s after %d steps: %s; dialogs %s; %d steps with a field in play (%d fields), %d quits "
+                "held back\n",
+                seed, kSceneNames[start], firstRandomTick - 1, where.c_str(), seen.c_str(), fieldTicks, fieldsStarted,
+                exitsHeldBack);
+    // Each part plays a while in the scene it starts in; the game's part opens the pause menu.
+    EXPECT_GE(sceneSteps[start], kStepsAtTheStart) << where;
+    if (start == InGame)
+    {
+        EXPECT_GT(sceneSteps[InPause], 0) << where;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Parts, RandomPlayTest, testing::Range(0, kParts),
-                         [](const testing::TestParamInfo<int>& info) { return "Part" + std::to_string(info.param); });
+                         [](const testing::TestParamInfo<int>& info)
+                         {
+                             std::string scene = kSceneNames[kStarts[info.param]];
+                             scene[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(scene[0])));
+                             return "Part" + std::to_string(info.param) + "From" + scene;
+                         });
 
 } // namespace
