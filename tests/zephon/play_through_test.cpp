@@ -85,7 +85,10 @@ std::pair<CFieldBall*, CFieldBall*> MoveTowardTiles(CAIGameLogic& field)
     std::pair<CFieldBall*, CFieldBall*> best{nullptr, nullptr};
     int bestTiles = -1;
     auto free = [](const CFieldCell& cell)
-    { return cell.m_pBall && cell.m_pBall->m_iColor >= 0 && cell.m_pBall->m_iColor != 8 && !cell.m_bLocked && !cell.m_bCovered; };
+    {
+        return cell.m_pBall && cell.m_pBall->m_iColor >= 0 && cell.m_pBall->m_iColor != 8 && !cell.m_bLocked &&
+               !cell.m_bCovered;
+    };
     for (CFieldCell& cell : field.m_Cells)
     {
         if (!free(cell))
@@ -125,7 +128,8 @@ std::pair<CFieldBall*, CFieldBall*> MoveTowardTiles(CAIGameLogic& field)
 std::pair<std::vector<std::string>, int> HighScoreTable()
 {
     std::vector<std::string> rows;
-    const auto* list = dynamic_cast<const CAIListBox*>(CFrontendManager::Instance()->FindControl("HighScores\\ListBox"));
+    const auto* list =
+        dynamic_cast<const CAIListBox*>(CFrontendManager::Instance()->FindControl("HighScores\\ListBox"));
     if (!list)
         return {rows, -1};
     for (const std::vector<CEntity*>& row : list->m_Rows)
@@ -211,10 +215,12 @@ class PlayThroughTest : public ProgramRunTest
     // Where the program stands, for a run that stopped short.
     static std::string Where()
     {
-        std::string where = "dialog \"" + CurrentDialog() + "\", level " + std::to_string(GetGameManager()->GetLevelNumber());
+        std::string where =
+            "dialog \"" + CurrentDialog() + "\", level " + std::to_string(GetGameManager()->GetLevelNumber());
         if (const CAIGameLogic* field = CAIGameLogic::s_pInstance)
-            where += ", field state " + std::to_string(field->m_iFieldState) + (field->m_bLevelComplete ? " complete" : "") +
-                     (field->m_bLevelFailed ? " failed" : "") + (field->m_bSlideInDone ? "" : " sliding in");
+            where += ", field state " + std::to_string(field->m_iFieldState) +
+                     (field->m_bLevelComplete ? " complete" : "") + (field->m_bLevelFailed ? " failed" : "") +
+                     (field->m_bSlideInDone ? "" : " sliding in");
         if (const CAIPuzzleGameLogic* puzzle = Puzzle())
             where += ", puzzle state " + std::to_string(puzzle->m_iState);
         if (const CAIZAxisDialog* map = CAIZAxisDialog::s_pInstance)
@@ -249,8 +255,9 @@ class PlayThroughTest : public ProgramRunTest
     // The field at rest, ready for a move.
     static bool FieldQuiet(const CAIGameLogic& field)
     {
-        return !field.m_bFirstTick && field.m_iFieldState == 0 && field.m_iSwapState == 0 && field.m_iScaleLeft <= 0 &&
-               field.m_bSlideInDone && !field.m_bLevelComplete && !field.m_bLevelFailed && !field.m_bOnHold;
+        return !field.m_bFirstTick && field.m_iFieldState == 0 && field.m_iSwapState == 0 &&
+               field.m_iScaleLeft <= 0 && field.m_bSlideInDone && !field.m_bLevelComplete && !field.m_bLevelFailed &&
+               !field.m_bOnHold;
     }
 
     // One step of play on level 1: the balls of the chosen move are clicked one after the other;
@@ -336,7 +343,8 @@ TEST_F(PlayThroughTest, AWholeGameOverThreeRunsOfTheProgram)
              [&]
              {
                  const CAIPuzzleGameLogic* puzzle = Puzzle();
-                 const CEntity* press = puzzle && puzzle->m_pOwner ? puzzle->m_pOwner->FindChild("PressAnyKeyMessage") : nullptr;
+                 const CEntity* press =
+                     puzzle && puzzle->m_pOwner ? puzzle->m_pOwner->FindChild("PressAnyKeyMessage") : nullptr;
                  if (!press || !press->m_bVisible)
                      return false;
                  // Enter (Space or Escape would open the game's menu).

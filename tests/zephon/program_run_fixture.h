@@ -112,7 +112,8 @@ inline std::vector<std::string> ProblemLines(const std::vector<std::string>& lin
 // Missing-content lines a run lets pass: after a game over with the first building won, the menu
 // switches to a dialog "Continue" that the start-up scene does not have yet (it then goes on to
 // the high-score table).
-inline const std::vector<std::string> kContentBeingMade = {"Unable to find dialog by the following ID \"Continue\"."};
+inline const std::vector<std::string> kContentBeingMade = {
+    "Unable to find dialog by the following ID \"Continue\"."};
 
 class ProgramRunTest : public testing::Test
 {
@@ -129,7 +130,8 @@ class ProgramRunTest : public testing::Test
         // The options beside the program ask for warnings in the log (a player's own options,
         // none before the first close, come first and keep the level they were saved with), so
         // that a run's log tells of everything the program could not find.
-        exe.WriteFile("Options.lbm", LbmFromText("<Options Version=\"1\"><iDebugInfoLevel Value=\"2\"/></Options>"));
+        exe.WriteFile("Options.lbm",
+                      LbmFromText("<Options Version=\"1\"><iDebugInfoLevel Value=\"2\"/></Options>"));
     }
     void SetUp() override
     {
@@ -342,7 +344,8 @@ class ProgramRunTest : public testing::Test
     {
         const CAIGameLogic* field = CAIGameLogic::s_pInstance;
         return field && field->m_iPuzzleEntityID >= 0
-                   ? Behaviour<CAIPuzzleGameLogic>(enEntityManager::Instance()->GetEntityByID(field->m_iPuzzleEntityID))
+                   ? Behaviour<CAIPuzzleGameLogic>(
+                         enEntityManager::Instance()->GetEntityByID(field->m_iPuzzleEntityID))
                    : nullptr;
     }
 

@@ -224,13 +224,13 @@ class RandomPlayTest : public ProgramRunTest, public testing::WithParamInterface
     // level or in its picture puzzle.
     void PlayerWithSavedGame(int level, bool inPuzzle)
     {
+        const std::string profile =
+            "<Profile Name=\"Rita\" iLevel=\"" + std::to_string(level) + "\" sTime=\"01/01/26\">" +
+            "<Game><iLives Value=\"2\"/><Score><iScore Value=\"1500\"/></Score></Game>" +
+            "<GameLogic><bPuzzleActive Value=\"" + (inPuzzle ? "true" : "false") + "\"/></GameLogic></Profile>";
         userData.WriteFile("Tarvik Games/Zephon Puzzle/Profiles/Profiles.lbm",
-                           LbmFromText("<Profiles sLastActiveProfile=\"Rita\" Version=\"1\"><Profile Name=\"Rita\" "
-                                       "iLevel=\"" +
-                                       std::to_string(level) +
-                                       "\" sTime=\"01/01/26\"><Game><iLives Value=\"2\"/><Score><iScore "
-                                       "Value=\"1500\"/></Score></Game><GameLogic><bPuzzleActive Value=\"" +
-                                       (inPuzzle ? "true" : "false") + "\"/></GameLogic></Profile></Profiles>"));
+                           LbmFromText("<Profiles sLastActiveProfile=\"Rita\" Version=\"1\">" + profile +
+                                       "</Profiles>"));
     }
 
     // What the scripted player does before random play begins, one step at a time; each answers
@@ -274,7 +274,8 @@ class RandomPlayTest : public ProgramRunTest, public testing::WithParamInterface
                 in.TapKey(0x1C); // Enter
                 return true;
             },
-            [](FakeInputBackend&) { return CAIZAxisDialog::s_pInstance && CAIZAxisDialog::s_pInstance->m_iState == 3; },
+            [](FakeInputBackend&)
+            { return CAIZAxisDialog::s_pInstance && CAIZAxisDialog::s_pInstance->m_iState == 3; },
         };
         steps.insert(steps.end(), toMap.begin(), toMap.end());
         return steps;
@@ -391,10 +392,10 @@ TEST_P(RandomPlayTest, RandomInputAcrossTheScenesNeverBreaksTheProgramOrTheField
     RecordProperty("StepsByScene", where);
     RecordProperty("FieldsStarted", fieldsStarted);
     RecordProperty("QuitsHeldBack", exitsHeldBack);
-    std::printf("seed %u, from the %s after %d steps: %s; dialogs %s; %d steps with a field in play (%d fields), %d quits "
-                "held back\n",
-                seed, kSceneNames[start], firstRandomTick - 1, where.c_str(), seen.c_str(), fieldTicks, fieldsStarted,
-                exitsHeldBack);
+    std::printf("seed %u, from the %s after %d steps: %s; dialogs %s; %d steps with a field in play (%d fields), "
+                "%d quits held back\n",
+                seed, kSceneNames[start], firstRandomTick - 1, where.c_str(), seen.c_str(), fieldTicks,
+                fieldsStarted, exitsHeldBack);
     // Each part plays a while in the scene it starts in; the game's part opens the pause menu.
     EXPECT_GE(sceneSteps[start], kStepsAtTheStart) << where;
     if (start == InGame)
