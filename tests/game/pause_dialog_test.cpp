@@ -161,8 +161,10 @@ TEST_P(PauseDialogHeldClosedTest, NothingOpensTheMenuWhileTheFlagHolds)
 
 INSTANTIATE_TEST_SUITE_P(Flags, PauseDialogHeldClosedTest,
                          testing::Values("ZAxis\\bZAxisActive", "Puzzle\\bComplete"),
-                         [](const testing::TestParamInfo<const char*>& info)
-                         { return info.index == 0 ? std::string("WorldMapShown") : std::string("PictureSolved"); });
+                         [](const testing::TestParamInfo<const char*>& info) {
+                             return info.index == 0 ? std::string("WorldMapShown")
+                                                    : std::string("PictureSolved");
+                         });
 
 TEST_F(PauseDialogTest, LosingTheWindowOpensTheMenuOnceTheFieldHasRunItsFirstTickAndNoDialogIsCurrent)
 {

@@ -32,9 +32,9 @@
 namespace
 {
 
-constexpr int kEscapeKey = 0x01, kSpaceKey = 0x39;   // scan codes
+constexpr int kEscapeKey = 0x01, kSpaceKey = 0x39;          // scan codes
 constexpr std::uintptr_t kEscapeVk = 0x1B, kSpaceVk = 0x20; // the window's virtual keys
-constexpr int kCards = 20;                            // pieces of every puzzle
+constexpr int kCards = 20;                                  // pieces of every puzzle
 
 std::string BuildingName(int i)
 {
@@ -83,8 +83,8 @@ void ClearTilesAndLocks(CAIGameLogic& field)
 
 bool FieldAtRest(const CAIGameLogic& field)
 {
-    return !field.m_bFirstTick && field.m_iFieldState == 0 && field.m_iSwapState == 0 && field.m_bSlideInDone &&
-           !field.m_bLevelComplete && !field.m_bLevelFailed;
+    return !field.m_bFirstTick && field.m_iFieldState == 0 && field.m_iSwapState == 0 &&
+           field.m_bSlideInDone && !field.m_bLevelComplete && !field.m_bLevelFailed;
 }
 
 // Where a control's entity stands on the 640 by 480 screen, and whether it takes clicks.
@@ -99,7 +99,8 @@ ControlAt Control(const char* id)
     if (const CAIFrontendControl* control = CFrontendManager::Instance()->FindControl(id);
         control && control->m_pOwner)
     {
-        at = {true, control->m_bEnabled, control->m_pOwner->m_mWorld.m[3][0], control->m_pOwner->m_mWorld.m[3][1]};
+        at = {true, control->m_bEnabled, control->m_pOwner->m_mWorld.m[3][0],
+              control->m_pOwner->m_mWorld.m[3][1]};
     }
     return at;
 }
@@ -114,12 +115,13 @@ class WholeGameTest : public ProgramRunTest
         std::string buildings;
         for (int i = 1; i <= won; ++i)
             buildings += "<b" + BuildingName(i) + "Unlocked Value=\"true\"/>";
-        userData.WriteFile("Tarvik Games/Zephon Puzzle/Profiles/Profiles.lbm",
-                           LbmFromText("<Profiles sLastActiveProfile=\"Ann\" Version=\"1\"><Profile Name=\"Ann\" iLevel=\"" +
-                                       std::to_string(level) +
-                                       "\" sTime=\"01/01/26\"><Game><iLives Value=\"3\"/><Score><iScore Value=\"40000\"/>"
-                                       "</Score><Buildings>" +
-                                       buildings + "</Buildings></Game></Profile></Profiles>"));
+        userData.WriteFile(
+            "Tarvik Games/Zephon Puzzle/Profiles/Profiles.lbm",
+            LbmFromText("<Profiles sLastActiveProfile=\"Ann\" Version=\"1\"><Profile Name=\"Ann\" iLevel=\"" +
+                        std::to_string(level) +
+                        "\" sTime=\"01/01/26\"><Game><iLives Value=\"3\"/><Score><iScore Value=\"40000\"/>"
+                        "</Score><Buildings>" +
+                        buildings + "</Buildings></Game></Profile></Profiles>"));
     }
 
     // The level that the players' file, as the program left it, resumes Ann's game at (-1 without
@@ -129,11 +131,13 @@ class WholeGameTest : public ProgramRunTest
         const std::string bytes = userData.ReadFile("Tarvik Games/Zephon Puzzle/Profiles/Profiles.lbm");
         const std::unique_ptr<enXml> root(
             CXmlBmlConverter::BmlToXml(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()));
-        for (const enXml* profile = root ? root->m_pFirstChild : nullptr; profile; profile = profile->m_pNextSibling)
+        for (const enXml* profile = root ? root->m_pFirstChild : nullptr; profile;
+             profile = profile->m_pNextSibling)
         {
             std::string name;
             int level = -1;
-            if (profile->GetStringAttribute("Name", name) && name == "Ann" && profile->GetIntAttribute("iLevel", level))
+            if (profile->GetStringAttribute("Name", name) && name == "Ann" &&
+                profile->GetIntAttribute("iLevel", level))
                 return level;
         }
         return -1;
@@ -229,8 +233,8 @@ struct Journey
     int puzzleID = -1, unlocks = -1; // the puzzle entity and the building it unlocks
     int puzzleCells = 0;
     int hints = 0, missedHintClicks = 0; // presses that started no swap
-    std::vector<int> placedAfterHint; // pieces at home after each hint's swap
-    bool hintWasRefilledByThePanel = false;
+    std::vector<int> placedAfterHint;    // pieces at home after each hint's swap
+    int hintEmptiedByPress = -1;         // the first press emptied the hint and disabled its button (1)
     bool puzzleDialogShown = false;
     int puzzleFireworks = 0;
     bool pressAnyKeyShown = false;
@@ -291,7 +295,8 @@ class JourneyDriver
             break;
         case WaitLevelComplete:
             if (const CAILevelCompleteDialog* complete = CAILevelCompleteDialog::s_pInstance;
-                complete && dialog == "LevelComplete" && complete->m_Panel.m_iState == CAILevelCompleteDialog::kOpen)
+                complete && dialog == "LevelComplete" &&
+                complete->m_Panel.m_iState == CAILevelCompleteDialog::kOpen)
             {
                 m_J.cardsText = ProgramRunTest::ControlText("LevelComplete\\Cards");
                 m_J.Next(ClickLevelOk, tick);
@@ -384,20 +389,21 @@ class JourneyDriver
         }
         if (m_Swapping)
             return;
-        CAIPuzzlePanel* panel = Behaviour<CAIPuzzlePanel>(enEntityManager::Instance()->FindEntityByName("Puzzle Panel"));
+        CAIPuzzlePanel* panel =
+            Behaviour<CAIPuzzlePanel>(enEntityManager::Instance()->FindEntityByName("Puzzle Panel"));
         if (!panel || panel->m_iState != CAIPuzzlePanel::kShown || puzzle->m_iState != 1)
             return;
         const ControlAt hint = Control("Puzzle\\Hint");
         if (!hint.found)
             return;
+        if (m_J.hints == 1 && !m_Clicking && m_J.hintEmptiedByPress < 0)
+            m_J.hintEmptiedByPress = !hint.enabled && panel->m_fHintProgress < 10.0f;
         if (!hint.enabled && !m_Clicking)
         {
             if (m_J.hints > 0 && panel->m_fHintProgress < 100.0f - 2 * panel->m_fHintRefillStep)
                 panel->m_fHintProgress = 100.0f - panel->m_fHintRefillStep / 2;
             return;
         }
-        if (m_J.hints == 0)
-            m_J.hintWasRefilledByThePanel = true; // the first press waits for the panel alone
         m_Clicking = true;
         if (!m_Test.GameClick(input, hint.x, hint.y))
             return;
@@ -497,7 +503,7 @@ TEST_F(WholeGameTest, ALevelItsPuzzleSolvedByHintsAndTheWorldMapWithTheNewBuildi
     EXPECT_EQ(j.unlocks, 3);
     EXPECT_EQ(j.puzzleCells, kCards);
     // The hint alone solved it: every press put at least one more piece home.
-    EXPECT_TRUE(j.hintWasRefilledByThePanel);
+    EXPECT_EQ(j.hintEmptiedByPress, 1) << "a press empties the hint until the panel refills it";
     EXPECT_EQ(j.missedHintClicks, 0);
     ASSERT_FALSE(j.placedAfterHint.empty());
     EXPECT_EQ(j.placedAfterHint.back(), kCards);
@@ -556,7 +562,8 @@ TEST_F(WholeGameTest, TheLastPuzzleLeadsToTheStartUpSceneRelaxModeAKeyTheVictory
             {
             case WaitRelax:
                 // The start-up scene is back and the menu steps aside for the scenery.
-                if (!CAIGameLogic::s_pInstance && BrokerBool("Frontend\\bRelaxModeOn") && tick > j.phaseTick + 240)
+                if (!CAIGameLogic::s_pInstance && BrokerBool("Frontend\\bRelaxModeOn") &&
+                    tick > j.phaseTick + 240)
                 {
                     relaxOn = true;
                     if (const CEntity* menu = enEntityManager::Instance()->FindEntityByName("MainDialog"))
@@ -629,7 +636,8 @@ TEST_F(WholeGameTest, TheLastPuzzleLeadsToTheStartUpSceneRelaxModeAKeyTheVictory
     EXPECT_TRUE(relaxEndedByKey);
     EXPECT_FALSE(victoryBeforeKey) << "the victory waits for the end of relax mode";
     const auto victory = std::find(dialogs.begin(), dialogs.end(), "Victory");
-    EXPECT_LT(victory - dialogs.begin(), std::find(dialogs.begin(), dialogs.end(), "HighScores") - dialogs.begin())
+    EXPECT_LT(victory - dialogs.begin(),
+              std::find(dialogs.begin(), dialogs.end(), "HighScores") - dialogs.begin())
         << testing::PrintToString(dialogs);
     EXPECT_TRUE(victoryHeld) << "the victory stays until the player leaves it";
     EXPECT_EQ(dialogs.back(), "HighScores");
@@ -642,13 +650,15 @@ TEST_F(WholeGameTest, TheLastPuzzleLeadsToTheStartUpSceneRelaxModeAKeyTheVictory
     EXPECT_EQ(table[static_cast<std::size_t>(lastPosition)].iLevel, 101);
     EXPECT_EQ(table[static_cast<std::size_t>(lastPosition)].iScore, finalScore);
     EXPECT_GT(finalScore, 40000);
-    EXPECT_TRUE(std::is_sorted(table.begin(), table.end(), [](const CHighScoreEntry& a, const CHighScoreEntry& b)
+    EXPECT_TRUE(std::is_sorted(table.begin(), table.end(),
+                               [](const CHighScoreEntry& a, const CHighScoreEntry& b)
                                { return a.iScore > b.iScore; }));
-    EXPECT_NE(userData.ReadFile("Tarvik Games/Zephon Puzzle/HighScores/HighScores.lbm").find("Ann"), std::string::npos)
+    EXPECT_NE(userData.ReadFile("Tarvik Games/Zephon Puzzle/HighScores/HighScores.lbm").find("Ann"),
+              std::string::npos)
         << "the table is saved with the player's entry";
     EXPECT_EQ(selectedRow, lastPosition);
-    EXPECT_EQ(highlightedRow,
-              (std::vector<std::string>{std::to_string(lastPosition + 1), "Ann", std::to_string(finalScore)}));
+    EXPECT_EQ(highlightedRow, (std::vector<std::string>{std::to_string(lastPosition + 1), "Ann",
+                                                        std::to_string(finalScore)}));
     const std::vector<std::string> problems = ProblemLines(log, kContentBeingMade);
     EXPECT_TRUE(problems.empty()) << testing::PrintToString(problems);
 }
