@@ -221,6 +221,7 @@ enum Phase
     WatchVictory,
     WaitHighScores,
     Done,
+    GaveUp, // the hint did not solve the puzzle
 };
 
 struct Journey
@@ -413,7 +414,7 @@ class JourneyDriver
         m_SawSwap = false;
         m_SwapWait = 0;
         if (m_J.hints + m_J.missedHintClicks > 3 * kCards)
-            m_J.Next(Done, tick); // the hint does not solve it: give up
+            m_J.Next(GaveUp, tick);
     }
 
     WholeGameTest& m_Test;
@@ -438,7 +439,7 @@ TEST_F(WholeGameTest, ALevelItsPuzzleSolvedByHintsAndTheWorldMapWithTheNewBuildi
             input.mouse.rgbButtons[0] = 0;
             if (tick % 10 == 0 && Exists("Intro"))
                 Key(game, input, kSpaceKey, kSpaceVk);
-            if (tick > 9000 || j.phase == Done)
+            if (tick > 9000 || j.phase >= Done)
             {
                 CMessagesBroker::Instance()->Post("ExitApplication");
                 return;
@@ -548,7 +549,7 @@ TEST_F(WholeGameTest, TheLastPuzzleLeadsToTheStartUpSceneRelaxModeAKeyTheVictory
             input.mouse.rgbButtons[0] = 0;
             if (tick % 10 == 0 && Exists("Intro"))
                 Key(game, input, kSpaceKey, kSpaceVk);
-            if (tick > 9000 || j.phase == Done)
+            if (tick > 9000 || j.phase >= Done)
             {
                 CMessagesBroker::Instance()->Post("ExitApplication");
                 return;
