@@ -103,10 +103,13 @@ void CAIPauseDialog::Tick()
 
 void CAIPauseDialog::TickClosed()
 {
-    // The world map shown over the game: no menu.
-    bool worldMap = false;
+    // The world map shown over the game: no menu. Nor once the picture puzzle is solved: its
+    // dialog and then its "press any key" lead on to the map, and that key (Space or Esc, as
+    // likely as any) must not also open the menu over the map and hold the game paused there.
+    bool worldMap = false, pictureDone = false;
     CBroker::Instance()->GetBoolSubParameter("ZAxis\\bZAxisActive", worldMap);
-    if (worldMap)
+    CBroker::Instance()->GetBoolSubParameter("Puzzle\\bComplete", pictureDone);
+    if (worldMap || pictureDone)
         return;
     CDialogPanel::ForEachButtonPress([this](const std::string& id) { OnButton(id); });
     const bool noDialog = CFrontendManager::Instance()->m_sCurrentDialogID.empty();

@@ -1,5 +1,6 @@
 // The in-game menu: a panel over the play field that opens on Esc, Pause or Space, on the HUD's
-// "Menu" button, or when the game's window loses activation once the field has started. While it
+// "Menu" button, or when the game's window loses activation once the field has started (never
+// while the world map is shown over the game, nor once the picture puzzle is solved). While it
 // is anything but closed the game stays paused. It loads the in-game frontend
 // ("IngameFrontend.xml": the dialogs "Options", "Quit" and "Help") at each opening and ends those
 // entities when it closes. From the menu the player continues, opens the help page, or swaps the

@@ -136,20 +136,35 @@ TEST_F(PauseDialogTest, TheMenuButtonOpensOnlyWhenWrittenExactlyButClosesInAnyCa
     EXPECT_EQ(State(), CAIPauseDialog::kOpening);
 }
 
-TEST_F(PauseDialogTest, NothingOpensTheMenuWhileTheWorldMapIsShown)
+// The world map over the game, and the solved picture whose "press any key" leads to it.
+class PauseDialogHeldClosedTest : public PauseDialogTest, public testing::WithParamInterface<const char*>
+{
+};
+
+TEST_P(PauseDialogHeldClosedTest, NothingOpensTheMenuWhileTheFlagHolds)
 {
     Menu();
     StartedField();
-    CBroker::Instance()->SetBoolSubParameter("ZAxis\\bZAxisActive", true);
+    CBroker::Instance()->SetBoolSubParameter(GetParam(), true);
     windowActive = false;
-    PressKey(kEsc);
+    for (int key : {kEsc, kSpace, kPause})
+        PressKey(key);
     Button("Menu");
+    Button("Puzzle\\Menu");
     Run(2);
     EXPECT_EQ(State(), CAIPauseDialog::kClosed);
-    CBroker::Instance()->SetBoolSubParameter("ZAxis\\bZAxisActive", false);
+    EXPECT_FALSE(Paused());
+    CBroker::Instance()->SetBoolSubParameter(GetParam(), false);
     Step();
     EXPECT_EQ(State(), CAIPauseDialog::kOpening);
 }
+
+INSTANTIATE_TEST_SUITE_P(Flags, PauseDialogHeldClosedTest,
+                         testing::Values("ZAxis\\bZAxisActive", "Puzzle\\bComplete"),
+                         [](const testing::TestParamInfo<const char*>& info) {
+                             return info.index == 0 ? std::string("WorldMapShown")
+                                                    : std::string("PictureSolved");
+                         });
 
 TEST_F(PauseDialogTest, LosingTheWindowOpensTheMenuOnceTheFieldHasRunItsFirstTickAndNoDialogIsCurrent)
 {
