@@ -52,12 +52,6 @@ T* Dialog(const std::string& id)
     return nullptr;
 }
 
-std::string ControlText(const char* id)
-{
-    const CAIFrontendControl* control = CFrontendManager::Instance()->FindControl(id);
-    return control && control->m_pOwner ? control->m_pOwner->m_sText : "<none>";
-}
-
 int BrokerInt(const char* key)
 {
     int value = -100;
@@ -179,7 +173,7 @@ TEST_F(GameSceneTest, PauseLevelCompleteTimeOutAndGameOverInTheRealProgram)
     int livesBeforeFailure = 0, livesAfterFailure = 0;
     bool gameOverPaused = false;
 
-    const RunResult run = RunProgram(
+    const RunResult run = RunScript(
         *this,
         [&](ProbeGame&, FakeInputBackend& input, int tick)
         {

@@ -231,7 +231,7 @@ TEST_F(MenuScenesTest, AFirstStartAsksTheNameWelcomesThePlayerAndStartsTheGameAt
     int phaseTick = 0;
     std::string greeting;
     Clicker clicker(*this);
-    const RunResult first = RunProgram(
+    const RunResult first = RunScript(
         *this,
         [&](ProbeGame& game, FakeInputBackend& input, int tick)
         {
@@ -316,7 +316,7 @@ TEST_F(MenuScenesTest, AnotherRunFindsThePlayerAndGreetsThemInTheMenuAlone)
     KnownPlayer("Zoe");
     std::string greeting;
     std::vector<std::string> shown;
-    const RunResult run = RunProgram(
+    const RunResult run = RunScript(
         *this,
         [&](ProbeGame&, FakeInputBackend&, int)
         {
@@ -352,7 +352,7 @@ TEST_F(MenuScenesTest, PlayAndStartLoadTheGameSceneWhereLevelOneStartsWithAllIts
     int tiles = 0, level = 0;
     std::string levelText, livesText;
     Clicker clicker(*this);
-    const RunResult run = RunProgram(
+    const RunResult run = RunScript(
         *this,
         [&](ProbeGame&, FakeInputBackend& input, int tick)
         {
@@ -450,7 +450,7 @@ TEST_F(MenuScenesTest, TheGameSceneHasItsHudControlsAndACursorThatShowsTheArmedH
         const CEntity* child = cursor ? cursor->FindChild(name) : nullptr;
         return child && child->m_bEffectivelyVisible;
     };
-    const RunResult run = RunProgram(
+    const RunResult run = RunScript(
         *this,
         [&](ProbeGame&, FakeInputBackend& input, int tick)
         {

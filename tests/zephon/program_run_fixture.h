@@ -218,6 +218,13 @@ class ProgramRunTest : public testing::Test
         return false;
     }
 
+    // A key as the window reports it (what the intro listens for), and as the keyboard reads it.
+    static void PressSpace(ProbeGame& game, FakeInputBackend& input)
+    {
+        game.m_hWnd->PostMessage(plat::wm::KeyDown, 0x20, 0);
+        input.Press(0x39);
+    }
+
     // A player who has played before: the program then passes straight on to the menu.
     void KnownPlayer(const std::string& name)
     {
