@@ -197,12 +197,15 @@ void gaGameManager::SaveProfile(const std::string& name)
     auto profile = std::make_unique<enXml>("Profile");
     profile->SetStringAttribute("Name", name);
     int level = m_iLevel > 0 ? m_iLevel : 0;
-    // Saved after a finished picture puzzle, the game resumes at the next level.
+    // Saved after a finished picture puzzle, the game resumes at the next level. The last
+    // puzzle has already put the level past the episode's end when it finishes the game: it is
+    // not moved on twice.
     if (const CAIGameLogic* field = CAIGameLogic::s_pInstance)
     {
-        bool puzzleComplete = false;
+        bool puzzleComplete = false, finished = false;
         CBroker::Instance()->GetBoolSubParameter("Puzzle\\bComplete", puzzleComplete);
-        if (field->m_bLevelComplete && field->m_iPuzzleEntityID != -1 && puzzleComplete)
+        CBroker::Instance()->GetBoolSubParameter("Game\\bFinished", finished);
+        if (field->m_bLevelComplete && field->m_iPuzzleEntityID != -1 && puzzleComplete && !finished)
             ++level;
     }
     profile->SetIntAttribute("iLevel", std::max(level, 1));

@@ -499,29 +499,30 @@ TEST_F(GameLogicTest, AResumedPuzzleWithoutAPuzzlePlaysOnAFreshField)
 TEST_F(GameLogicTest, ASaveAfterAFinishedPuzzleResumesAtTheNextLevel)
 {
     CAIGameLogic* logic = Field();
-    Game()->m_iLevel = 7;
     struct Case
     {
+        int gameLevel;
         bool complete;
         int puzzle;
         bool puzzleComplete;
+        bool gameFinished; // the last puzzle put the level past the episode's end itself
         const char* level;
     } cases[] = {
-        {true, 5, true, "8"},
-        {false, 5, true, "7"},
-        {true, -1, true, "7"},
-        {true, 5, false, "7"},
+        {7, true, 5, true, false, "8"},    {7, false, 5, true, false, "7"}, {7, true, -1, true, false, "7"},
+        {7, true, 5, false, false, "7"},   {101, true, 5, true, true, "101"},
     };
     for (const Case& c : cases)
     {
+        Game()->m_iLevel = c.gameLevel;
         logic->m_bLevelComplete = c.complete;
         logic->m_iPuzzleEntityID = c.puzzle;
         CBroker::Instance()->SetBoolSubParameter("Puzzle\\bComplete", c.puzzleComplete);
+        CBroker::Instance()->SetBoolSubParameter("Game\\bFinished", c.gameFinished);
         Game()->SaveProfile("Ann");
         std::string level;
         Game()->m_Profiles[static_cast<std::size_t>(Game()->FindProfile("Ann"))]->GetStringAttribute("iLevel",
                                                                                                      level);
-        EXPECT_EQ(level, c.level) << c.complete << " " << c.puzzle << " " << c.puzzleComplete;
+        EXPECT_EQ(level, c.level) << c.gameLevel << " " << c.complete << " " << c.puzzle << " " << c.puzzleComplete;
     }
 }
 
