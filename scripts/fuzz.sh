@@ -43,12 +43,17 @@ session_seconds() {
 }
 
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
-for target in bml_decoder pack_reader image_decoder audio_decoder x_file ini_reader field_mesh_cache; do
-    corpus="build-fuzz/corpus/$target"
+targets=(bml_decoder pack_reader image_decoder audio_decoder x_file ini_reader field_mesh_cache)
+
+# One target's runs; its lines go to build-fuzz/TARGET.summary, shown when all are done.
+fuzz_one() {
+    local target="$1"
+    local corpus="build-fuzz/corpus/$target"
     mkdir -p "$corpus"
     echo "fuzz: $target for ${seconds}s"
-    log="build-fuzz/$target.log"
+    local log="build-fuzz/$target.log"
     : >"$log"
+    local session start left run
     session="$(session_seconds "$target")"
     start=$SECONDS
     # Counted on the clock: libFuzzer may overrun a run's limit by a second.
@@ -58,10 +63,31 @@ for target in bml_decoder pack_reader image_decoder audio_decoder x_file ini_rea
             -artifact_prefix=build-fuzz/ "$corpus" "fuzz/seeds/$target" >>"$log" 2>&1; then
             tail -n 60 "$log"
             echo "fuzz: $target failed; the input that failed is in build-fuzz/"
-            exit 1
+            return 1
         fi
     done
     grep -E "^#[0-9]+.*DONE" "$log" | tail -n 1 || true
     awk '/^stat::number_of_executed_units:/ { runs += $2; n++ }
          END { printf "fuzz: %s: %d inputs in %d run(s)\n", target, runs, n }' target="$target" "$log"
+}
+
+# The targets run side by side, one a core: each is single-threaded and runs its whole time.
+parallel="$(nproc)"
+status=0
+running=0
+for target in "${targets[@]}"; do
+    if [ "$running" -ge "$parallel" ]; then
+        wait -n || status=1
+        running=$((running - 1))
+    fi
+    fuzz_one "$target" >"build-fuzz/$target.summary" 2>&1 &
+    running=$((running + 1))
 done
+while [ "$running" -gt 0 ]; do
+    wait -n || status=1
+    running=$((running - 1))
+done
+for target in "${targets[@]}"; do
+    cat "build-fuzz/$target.summary"
+done
+exit "$status"
