@@ -81,7 +81,10 @@ void CAIMainDialog::Tick()
 void CAIMainDialog::AutoActivate()
 {
     CFrontendManager* frontend = CFrontendManager::Instance();
-    if (frontend->m_bFading)
+    // The switches wait for the menu itself: before the frontend starts (the start-up scene's
+    // intro still runs) a switch would show its dialog over the intro, and the frontend's start
+    // would then find a dialog under way and leave every other dialog of the scene shown.
+    if (!frontend->m_bStarted || frontend->m_bFading)
         return;
     if (!frontend->m_sCurrentDialogID.empty() && frontend->m_sCurrentDialogID != "Main")
         return;

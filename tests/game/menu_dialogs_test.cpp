@@ -70,6 +70,30 @@ TEST_F(MainMenuTest, AfterWinningRelaxModeComesFirstThenVictoryThenTheHighScores
     EXPECT_EQ(Frontend()->m_sCurrentDialogID, "Main"); // each flag acted once
 }
 
+TEST_F(MainMenuTest, TheSwitchesWaitForTheFrontendsStartAndItShowsOnlyTheMenu)
+{
+    // The start-up scene after the last puzzle: the flags are set while its intro runs.
+    GameDialog("CAIMainDialog", "Main");
+    for (const char* id : {"Victory", "Continue", "HighScores"})
+        Dialog(id);
+    CBroker* broker = CBroker::Instance();
+    broker->SetBoolSubParameter("Frontend\\bAutoActivateRelaxMode", true);
+    broker->SetBoolSubParameter("Frontend\\bAutoActivateVictoryDialog", true);
+    for (int i = 0; i < 5; ++i)
+        Step();
+    EXPECT_TRUE(Flag("Frontend\\bAutoActivateRelaxMode"));
+    EXPECT_FALSE(Flag("Frontend\\bRelaxModeOn"));
+    EXPECT_FALSE(Frontend()->m_bFading);
+
+    Frontend()->Start("Main");
+    Settle();
+    Step();
+    EXPECT_TRUE(Flag("Frontend\\bRelaxModeOn"));
+    EXPECT_EQ(Frontend()->m_sCurrentDialogID, "Main");
+    for (const CAIDialog* dialog : Frontend()->m_Dialogs)
+        EXPECT_EQ(dialog->m_pOwner->m_bVisible, dialog->m_sID == "Main") << dialog->m_sID;
+}
+
 TEST_F(MainMenuTest, AfterAGameOverContinueComesOnlyWithTheFirstBuildingThenTheHighScores)
 {
     for (bool unlocked : {true, false})

@@ -12,6 +12,7 @@
 #include "core/messages_broker.h"
 #include "core/xml.h"
 #include "core/xml_bml_converter.h"
+#include "frontend/dialog.h"
 #include "frontend/list_box.h"
 #include "game/dialogs/level_complete_dialog.h"
 #include "game/field/ai_game_logic.h"
@@ -537,6 +538,7 @@ TEST_F(WholeGameTest, TheLastPuzzleLeadsToTheStartUpSceneRelaxModeAKeyTheVictory
     Journey j;
     JourneyDriver driver(*this, j, WaitRelax);
     std::vector<std::string> dialogs; // each dialog as it became current after the puzzle
+    std::vector<std::string> shownBesideTheMenu; // dialogs shown in relax mode other than the menu
     bool relaxOn = false, relaxEndedByKey = false, menuMovedAside = false, victoryHeld = false,
          victoryBeforeKey = true;
     int victoryFireworks = 0, finalScore = -1, lastPosition = -1, selectedRow = -1;
@@ -567,6 +569,10 @@ TEST_F(WholeGameTest, TheLastPuzzleLeadsToTheStartUpSceneRelaxModeAKeyTheVictory
                     tick > j.phaseTick + 240)
                 {
                     relaxOn = true;
+                    // Only the menu stands (slid aside): no other dialog of the scene shows.
+                    for (const CAIDialog* d : CFrontendManager::Instance()->m_Dialogs)
+                        if (d->m_sID != "Main" && d->m_pOwner && d->m_pOwner->m_bVisible)
+                            shownBesideTheMenu.push_back(d->m_sID);
                     if (const CEntity* menu = enEntityManager::Instance()->FindEntityByName("MainDialog"))
                         menuMovedAside = menu->m_mLocal.m[3][1] < -400.0f;
                     finalScore = BrokerInt("Game\\Score\\iScore");
@@ -633,6 +639,7 @@ TEST_F(WholeGameTest, TheLastPuzzleLeadsToTheStartUpSceneRelaxModeAKeyTheVictory
     // Relax mode first; a key ends it and the victory follows; the high scores once the menu
     // is current again.
     EXPECT_TRUE(relaxOn);
+    EXPECT_EQ(shownBesideTheMenu, std::vector<std::string>{});
     EXPECT_TRUE(menuMovedAside);
     EXPECT_TRUE(relaxEndedByKey);
     EXPECT_FALSE(victoryBeforeKey) << "the victory waits for the end of relax mode";
