@@ -138,6 +138,20 @@ TEST_F(EffectEntitiesTest, EachBalloonMessageReplacesTheOneShown)
     }
 }
 
+// The bonus help balloon's text is the control "BaloonHelp", into which the field writes the
+// name of the bonus that is ready.
+TEST_F(EffectEntitiesTest, TheBonusBalloonsTextIsTheControlTheFieldFillsIn)
+{
+    ASSERT_TRUE(packOpen);
+    CEntity* balloon = Manager()->CreateEntityByName("BaloonHelp BonusCollectedStep1");
+    ASSERT_NE(balloon, nullptr);
+    ASSERT_TRUE(SetControlText("BaloonHelp", "Bonus \"Roulette\" is available.\nClick to use."));
+    const CAIFrontendControl* control = CFrontendManager::Instance()->FindControl("BaloonHelp");
+    ASSERT_NE(control, nullptr);
+    EXPECT_EQ(control->m_pOwner->GetParent(), balloon);
+    EXPECT_EQ(control->m_pOwner->m_sText, "Bonus \"Roulette\" is available.\nClick to use.");
+}
+
 TEST_F(EffectEntitiesTest, EverySoundIsRegisteredAndPacked)
 {
     ASSERT_TRUE(packOpen);
