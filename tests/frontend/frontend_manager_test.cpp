@@ -233,6 +233,29 @@ TEST_F(FrontendTest, ControlHelpersReachTheOwnerEntity)
     EXPECT_EQ(log.Count("Warning: Unable to find control by the following ID \"Nowhere\"."), 1);
 }
 
+// A dialog and a control may share an ID (the start-up scene has both a "Continue" page and the
+// world map's hidden "Continue" button): each lookup searches its own kind only.
+TEST_F(FrontendTest, ADialogAndAControlWithOneIDAreToldApart)
+{
+    CEntity* dialog = Dialog("Same");
+    CEntity* control = Control("Same");
+    dialog->m_bVisible = false;
+    dialog->UpdateVisibility();
+    ASSERT_TRUE(SetControlVisible("Same", false));
+    EXPECT_FALSE(control->m_bVisible);
+    EXPECT_FALSE(dialog->m_bVisible) << "hiding the control leaves the dialog alone";
+    EXPECT_EQ(Frontend()->FindControl("Same")->m_pOwner, control);
+    EXPECT_EQ(Frontend()->FindDialog("Same")->m_pOwner, dialog);
+
+    ASSERT_TRUE(Frontend()->SwitchDialog("Same"));
+    for (int i = 0; i < 10; ++i)
+        Frontend()->Update();
+    EXPECT_EQ(Frontend()->m_sCurrentDialogID, "Same");
+    EXPECT_TRUE(dialog->m_bVisible);
+    EXPECT_FALSE(control->m_bVisible) << "showing the dialog leaves the control hidden";
+    EXPECT_EQ(log.Count("Unable to find"), 0);
+}
+
 TEST_F(FrontendTest, LinksGoToTheOpener)
 {
     struct Case

@@ -6,6 +6,7 @@
 #include "core/xml.h"
 #include "entities/entity.h"
 #include "frontend/frontend_behaviours.h"
+#include "frontend/frontend_control.h"
 #include "frontend/frontend_manager.h"
 #include "game/game_behaviours.h"
 #include "tests/entities/entity_fixture.h"
@@ -107,6 +108,48 @@ TEST_F(EffectEntitiesTest, EveryNamedEntityLoadsAndEveryEffectEndsItself)
     for (const auto& [name, id] : effects)
         EXPECT_FALSE(Manager()->ContainsEntityID(id)) << name << " is still there after ten seconds";
     EXPECT_EQ(Faults(), std::vector<std::string>{});
+}
+
+// The field shows one balloon message at a time: each balloon it creates by name carries the
+// control "BaloonMessage", whose owner the next message deletes before it is made, so a shown
+// message is always the one replaced, whichever came before it.
+TEST_F(EffectEntitiesTest, EachBalloonMessageReplacesTheOneShown)
+{
+    ASSERT_TRUE(packOpen);
+    const char* const names[] = {"Bonus1Useless Message", "Bonus2Useless Message", "Bonus4Useless Message",
+                                 "Puzzle Hint Ready Message", "Bonus1Useless Message"};
+    int shownID = -1;
+    for (const char* name : names)
+    {
+        SCOPED_TRACE(name);
+        if (CAIFrontendControl* shown = CFrontendManager::Instance()->FindControl("BaloonMessage"))
+            delete shown->m_pOwner;
+        if (shownID != -1)
+        {
+            EXPECT_FALSE(Manager()->ContainsEntityID(shownID)) << "the message before it is gone";
+        }
+        CEntity* balloon = Manager()->CreateEntityByName(name);
+        ASSERT_NE(balloon, nullptr);
+        const CAIFrontendControl* control = CFrontendManager::Instance()->FindControl("BaloonMessage");
+        ASSERT_NE(control, nullptr);
+        EXPECT_EQ(control->m_pOwner, balloon);
+        shownID = balloon->m_iID;
+        Tick();
+    }
+}
+
+// The bonus help balloon's text is the control "BaloonHelp", into which the field writes the
+// name of the bonus that is ready.
+TEST_F(EffectEntitiesTest, TheBonusBalloonsTextIsTheControlTheFieldFillsIn)
+{
+    ASSERT_TRUE(packOpen);
+    CEntity* balloon = Manager()->CreateEntityByName("BaloonHelp BonusCollectedStep1");
+    ASSERT_NE(balloon, nullptr);
+    ASSERT_TRUE(SetControlText("BaloonHelp", "Bonus \"Roulette\" is available.\nClick to use."));
+    const CAIFrontendControl* control = CFrontendManager::Instance()->FindControl("BaloonHelp");
+    ASSERT_NE(control, nullptr);
+    EXPECT_EQ(control->m_pOwner->GetParent(), balloon);
+    EXPECT_EQ(control->m_pOwner->m_sText, "Bonus \"Roulette\" is available.\nClick to use.");
 }
 
 TEST_F(EffectEntitiesTest, EverySoundIsRegisteredAndPacked)

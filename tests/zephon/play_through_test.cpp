@@ -8,8 +8,8 @@
 //   with the won building, and "Continue" goes on to level 2, where the player closes the window.
 // - The second run finds the player, Play offers the saved game and "Continue" resumes it at
 //   level 2 with the score and the building the first run won; the player then lets the time run
-//   out until no life is left, the game-over panel's OK records the score, and the menu shows the
-//   high-score table with it.
+//   out until no life is left, the game-over panel's OK records the score, the menu tells that
+//   the won building stays on the map, and its OK leads to the high-score table with the score.
 // - The third run shows the same table from the menu's high-score button.
 // Each run's log names nothing missing, and the field's invariants hold at every step.
 #include "core/broker.h"
@@ -205,9 +205,8 @@ class PlayThroughTest : public ProgramRunTest
         m_pGame = nullptr;
         m_pInput = nullptr;
         EXPECT_EQ(code, 0);
-        std::vector<std::string> allowed = kContentBeingMade;
-        allowed.push_back("Player failed to complete level. Restarting."); // each time-out
-        const std::vector<std::string> problems = ProblemLines(log, allowed);
+        const std::vector<std::string> problems =
+            ProblemLines(log, {"Player failed to complete level. Restarting."}); // each time-out
         EXPECT_TRUE(problems.empty()) << testing::PrintToString(problems);
         return at < steps.size() ? steps[at].what : "";
     }
@@ -391,13 +390,22 @@ TEST_F(PlayThroughTest, AWholeGameOverThreeRunsOfTheProgram)
     // --- the second run ---
     greeting.clear();
     int resumedLevel = -1, resumedScore = -1, resumedLives = -1, scoreAtGameOver = -1, failures = 0;
-    bool buildingKept = false, failed = false;
+    bool buildingKept = false, failed = false, continueShown = false, mapContinueHidden = false;
     std::pair<std::vector<std::string>, int> table;
     int position = -1;
     CHighScoreEntry recorded;
     stopped = RunSteps(
         {
-            {"the menu", [] { return Showing("Main"); }},
+            {"the menu",
+             [&]
+             {
+                 if (!Showing("Main"))
+                     return false;
+                 // The map behind the menu keeps its own "Continue" button hidden.
+                 mapContinueHidden =
+                     CFrontendManager::Instance()->HasControl("Continue") && !IsControlVisible("Continue");
+                 return true;
+             }},
             {"Play",
              [&]
              {
@@ -432,6 +440,17 @@ TEST_F(PlayThroughTest, AWholeGameOverThreeRunsOfTheProgram)
                  return true;
              }},
             {"its OK", [&] { return ClickControl(*m_pInput, "GameOver\\Ok"); }},
+            // With a building won, the menu first says that the map keeps it; its OK leads back
+            // to the menu, which then shows the table.
+            {"the continue page",
+             [&]
+             {
+                 if (!Showing("Continue"))
+                     return false;
+                 continueShown = true;
+                 return true;
+             }},
+            {"its OK", [&] { return ClickControl(*m_pInput, "Continue\\Ok"); }},
             {"the high-score table",
              [&]
              {
@@ -452,6 +471,8 @@ TEST_F(PlayThroughTest, AWholeGameOverThreeRunsOfTheProgram)
     EXPECT_EQ(resumedLevel, 2);
     EXPECT_EQ(resumedScore, scoreAtLevel2);
     EXPECT_TRUE(buildingKept);
+    EXPECT_TRUE(mapContinueHidden);
+    EXPECT_TRUE(continueShown) << "the game over with a building won shows the continue page";
     EXPECT_EQ(failures, resumedLives + 1) << "one time-out for each life and the last";
     // The score entered the table where it belongs, and the table shows it selected.
     EXPECT_EQ(recorded.sName, "Pia");

@@ -80,15 +80,14 @@ inline std::vector<std::string> ProblemLines(const std::vector<std::string>& lin
 {
     // Start-up reads these optional files before any exist: a first run has none of them.
     // Also lines the program writes by design: the profiles a first start lacks; the input
-    // system the scripted input stands in for; the menu's "Continue" that the world map hides
-    // behind the menu, which has none; the balloon message replaced before any was shown.
+    // system the scripted input stands in for; the field's first balloon message, which looks
+    // for a shown one to replace before any was shown.
     static const char* const kOptional[] = {"Options.xml",
                                             "Profiles.xml",
                                             "HighScores.xml",
                                             "XFilesMetrics.xml",
                                             "Failed to load profiles.",
                                             "Could not start the input system",
-                                            "Unable to find control by the following ID \"Continue\".",
                                             "Unable to find control by the following ID \"BaloonMessage\"."};
     static const char* const kPatterns[] = {"warning", "fail", "missing", "not found", "unknown",
                                             "can't",   "cannot", "no such", "could not"};
@@ -108,12 +107,6 @@ inline std::vector<std::string> ProblemLines(const std::vector<std::string>& lin
     }
     return out;
 }
-
-// Missing-content lines a run lets pass: after a game over with the first building won, the menu
-// switches to a dialog "Continue" that the start-up scene does not have yet (it then goes on to
-// the high-score table).
-inline const std::vector<std::string> kContentBeingMade = {
-    "Unable to find dialog by the following ID \"Continue\"."};
 
 class ProgramRunTest : public testing::Test
 {

@@ -375,10 +375,9 @@ TEST_P(RandomPlayTest, RandomInputAcrossTheScenesNeverBreaksTheProgramOrTheField
     EXPECT_EQ(lastRandomTick - firstRandomTick + 1, kTicks) << "the loop stopped stepping early";
     EXPECT_LT(ticks - firstRandomTick, kTicks + 1000) << "the program did not end when asked";
     EXPECT_EQ(firstFault, "");
-    std::vector<std::string> allowed = kContentBeingMade;
-    allowed.push_back("PostScore: Failed. No answer from 127.0.0.1");
-    allowed.push_back("Player failed to complete level. Restarting."); // a time-out or no move left
-    const std::vector<std::string> problems = ProblemLines(log, allowed);
+    const std::vector<std::string> problems =
+        ProblemLines(log, {"PostScore: Failed. No answer from 127.0.0.1",
+                           "Player failed to complete level. Restarting."}); // a time-out or no move left
     EXPECT_TRUE(problems.empty()) << problems.size() << " lines, the first: " << problems.front();
 
     std::string seen, where;

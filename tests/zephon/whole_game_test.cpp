@@ -527,7 +527,7 @@ TEST_F(WholeGameTest, ALevelItsPuzzleSolvedByHintsAndTheWorldMapWithTheNewBuildi
     EXPECT_EQ(nextLevel, 16);
     EXPECT_EQ(savedLevel, 16);
     EXPECT_EQ(LevelInTheFile(), 16);
-    const std::vector<std::string> problems = ProblemLines(log, kContentBeingMade);
+    const std::vector<std::string> problems = ProblemLines(log);
     EXPECT_TRUE(problems.empty()) << testing::PrintToString(problems);
 }
 
@@ -667,7 +667,7 @@ TEST_F(WholeGameTest, TheLastPuzzleLeadsToTheStartUpSceneRelaxModeAKeyTheVictory
     EXPECT_EQ(selectedRow, lastPosition);
     EXPECT_EQ(highlightedRow, (std::vector<std::string>{std::to_string(lastPosition + 1), "Ann",
                                                         std::to_string(finalScore)}));
-    const std::vector<std::string> problems = ProblemLines(log, kContentBeingMade);
+    const std::vector<std::string> problems = ProblemLines(log);
     EXPECT_TRUE(problems.empty()) << testing::PrintToString(problems);
 }
 
