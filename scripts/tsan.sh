@@ -2,7 +2,7 @@
 # Builds only the test programs that hold the threaded code's tests (the audio mixer with its
 # pacing thread, the media graph's video worker) with ThreadSanitizer into build-tsan/ and runs
 # those tests. ThreadSanitizer cannot share a build with AddressSanitizer, hence a folder of its
-# own; Release-like optimisation keeps the instrumented runs short.
+# own; light optimisation keeps the instrumented runs short.
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
 build="${TSAN_BUILD_DIR:-build-tsan}"
@@ -10,8 +10,10 @@ launcher=()
 if command -v ccache >/dev/null 2>&1; then
     launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
 fi
-cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZEPHON_TSAN=ON -DZEPHON_SANITIZE=OFF \
-    -DZEPHON_BENCH=OFF "${launcher[@]}" >/dev/null
+# -O1 and line tables only: quicker to build than -O2 with full debug information, and enough
+# for ThreadSanitizer's speed and for its reports' file, line and function names.
+cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g1 -DNDEBUG" \
+    -DZEPHON_TSAN=ON -DZEPHON_SANITIZE=OFF -DZEPHON_BENCH=OFF "${launcher[@]}" >/dev/null
 cmake --build "$build" --target platform_tests media_tests
 export SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy ZEPHON_NO_BROWSER=1
 # A report fails the run; second_deadlock_stack names both sides of a lock-order report.
