@@ -32,6 +32,17 @@
 #include <vector>
 
 // A value key of an entity or behaviour element.
+// The first prefix behaviour of class T on the entity (null without the entity or one).
+template <class T> T* Behaviour(const CEntity* entity)
+{
+    if (!entity)
+        return nullptr;
+    for (C_AI* ai : entity->m_PrefixAIs)
+        if (auto* found = dynamic_cast<T*>(ai))
+            return found;
+    return nullptr;
+}
+
 inline std::string Key(const std::string& key, const std::string& value)
 {
     return "<" + key + " Value=\"" + value + "\"/>";

@@ -48,15 +48,6 @@ class DialogTest : public FieldTest
     {
         return Manager()->CreateEntityFromFile(PanelFile(name + ".xml", name, behaviour, keys, fade));
     }
-    template <class T> static T* Behaviour(const CEntity* entity)
-    {
-        if (!entity)
-            return nullptr;
-        for (C_AI* ai : entity->m_PrefixAIs)
-            if (auto* found = dynamic_cast<T*>(ai))
-                return found;
-        return nullptr;
-    }
     static int FadeAlpha(const CEntity* owner)
     {
         const CEntity* fade = CDialogPanel::FadeScreen(owner);

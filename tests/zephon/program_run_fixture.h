@@ -292,16 +292,6 @@ class ProgramRunTest : public testing::Test
     // --- a scripted player's hand: clicks where things stand, and the picture puzzle put
     // together piece by piece (for runs that must get somewhere before they play) ---
 
-    template <class T> static T* Behaviour(const CEntity* entity)
-    {
-        if (!entity)
-            return nullptr;
-        for (C_AI* ai : entity->m_PrefixAIs)
-            if (auto* found = dynamic_cast<T*>(ai))
-                return found;
-        return nullptr;
-    }
-
     // Brings the pointer toward a point of the 640 by 480 screen the way the scene reads it: the
     // game's own cursor by the mouse's movement, the menu's pointer at once. True once it is there.
     bool MoveTo(FakeInputBackend& in, float x, float y)

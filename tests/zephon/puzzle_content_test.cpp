@@ -43,16 +43,6 @@ std::string PuzzleName(int n)
     return name;
 }
 
-template <class T> T* Behaviour(const CEntity* entity)
-{
-    if (!entity)
-        return nullptr;
-    for (C_AI* ai : entity->m_PrefixAIs)
-        if (auto* found = dynamic_cast<T*>(ai))
-            return found;
-    return nullptr;
-}
-
 class PuzzleContentTest : public testing::Test
 {
   protected:

@@ -44,16 +44,6 @@ std::string BuildingName(int i)
     return name;
 }
 
-template <class T> T* Behaviour(const CEntity* entity)
-{
-    if (!entity)
-        return nullptr;
-    for (C_AI* ai : entity->m_PrefixAIs)
-        if (auto* found = dynamic_cast<T*>(ai))
-            return found;
-    return nullptr;
-}
-
 int BrokerInt(const char* key, int otherwise = -100)
 {
     int value = otherwise;
@@ -261,6 +251,21 @@ class JourneyDriver
         return Behaviour<CAIPuzzleGameLogic>(enEntityManager::Instance()->GetEntityByID(m_J.puzzleID));
     }
 
+    // What every step of a journey does first: the button let go, the intro shortened by Space,
+    // and the run ended at its step limit or once the journey is done. True when that ended it.
+    bool Ended(ProbeGame& game, FakeInputBackend& input, int tick)
+    {
+        input.mouse.rgbButtons[0] = 0;
+        if (tick % 10 == 0 && ProgramRunTest::Exists("Intro"))
+            WholeGameTest::Key(game, input, kSpaceKey, kSpaceVk);
+        if (tick > 9000 || m_J.phase >= Done)
+        {
+            CMessagesBroker::Instance()->Post("ExitApplication");
+            return true;
+        }
+        return false;
+    }
+
     // One step of the shared part; false once it has handed over to the journey's own end.
     bool Step(ProbeGame& game, FakeInputBackend& input, int tick)
     {
@@ -437,14 +442,8 @@ TEST_F(WholeGameTest, ALevelItsPuzzleSolvedByHintsAndTheWorldMapWithTheNewBuildi
     const int code = RunProgram(
         [&](ProbeGame& game, FakeInputBackend& input, int tick)
         {
-            input.mouse.rgbButtons[0] = 0;
-            if (tick % 10 == 0 && Exists("Intro"))
-                Key(game, input, kSpaceKey, kSpaceVk);
-            if (tick > 9000 || j.phase >= Done)
-            {
-                CMessagesBroker::Instance()->Post("ExitApplication");
+            if (driver.Ended(game, input, tick))
                 return;
-            }
             if (j.phase == WaitPuzzle && livesBefore < 0)
                 livesBefore = BrokerInt("Game\\iLives");
             if (driver.Step(game, input, tick))
@@ -548,14 +547,8 @@ TEST_F(WholeGameTest, TheLastPuzzleLeadsToTheStartUpSceneRelaxModeAKeyTheVictory
     const int code = RunProgram(
         [&](ProbeGame& game, FakeInputBackend& input, int tick)
         {
-            input.mouse.rgbButtons[0] = 0;
-            if (tick % 10 == 0 && Exists("Intro"))
-                Key(game, input, kSpaceKey, kSpaceVk);
-            if (tick > 9000 || j.phase >= Done)
-            {
-                CMessagesBroker::Instance()->Post("ExitApplication");
+            if (driver.Ended(game, input, tick))
                 return;
-            }
             if (driver.Step(game, input, tick))
                 return;
             const std::string dialog = CurrentDialog();
