@@ -22,6 +22,7 @@
 #include "tests/entities/entity_fixture.h"
 #include "tests/support/pack_fixture.h"
 #include "tests/zephon/game_fixture.h"
+#include "tests/zephon/program_run_fixture.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -78,19 +79,7 @@ class PuzzleContentTest : public testing::Test
             game->Cleanup3DEnvironment();
         game.reset();
         setenv("XDG_DATA_HOME", oldData.c_str(), 1);
-        EntityTest::ResetServices();
-        CLightManager::DestroyInstance();
-        CCameraManager::DestroyInstance();
-        CDeferralBuffer::DestroyInstance();
-        CDrawQueue::DestroyInstance();
-        CFrontendManager::DestroyInstance();
-        CInputManager::DestroyInstance();
-        CBroker::DestroyInstance();
-        if (enGameManager::s_pInstance)
-            enGameManager::s_pInstance->DestroyInstance();
-        CD3DApplication::s_bFatalErrorShown = false;
-        CDebugLog::DestroyInstance();
-        SetAppTimerClock(nullptr, 0);
+        ProgramRunTest::ResetAll(); // what a run of the program leaves behind
     }
 
     // One fixed step of the program with its frame.

@@ -22,6 +22,7 @@
 #include "tests/entities/entity_fixture.h"
 #include "tests/support/fake_input_backend.h"
 #include "tests/zephon/game_fixture.h"
+#include "tests/zephon/program_run_fixture.h"
 
 #include <algorithm>
 #include <cctype>
@@ -68,20 +69,7 @@ class WorldMapScenesTest : public testing::Test
     void TearDown() override
     {
         setenv("XDG_DATA_HOME", oldData.c_str(), 1);
-        CAIMouseAbs::s_pWindow = nullptr;
-        EntityTest::ResetServices();
-        CLightManager::DestroyInstance();
-        CCameraManager::DestroyInstance();
-        CDeferralBuffer::DestroyInstance();
-        CDrawQueue::DestroyInstance();
-        CFrontendManager::DestroyInstance();
-        CInputManager::DestroyInstance();
-        CBroker::DestroyInstance();
-        if (enGameManager::s_pInstance)
-            enGameManager::s_pInstance->DestroyInstance();
-        CD3DApplication::s_bFatalErrorShown = false;
-        CDebugLog::DestroyInstance();
-        SetAppTimerClock(nullptr, 0);
+        ProgramRunTest::ResetAll(); // what a run of the program leaves behind
     }
 
     // A returning player who has won the first `won` buildings and has no game going.
