@@ -120,6 +120,8 @@ class CD3DApplication : public tmSingletonGI<CD3DApplication>
     gfx::Result Render3DEnvironment();
     // Counts a frame and recomputes m_fFPS once a second.
     void UpdateStats();
+    // The device's statistics of the last frame, to the debug log (levels 3 and 5).
+    void LogFrameStats();
 
     // Device configuration and creation.
     gfx::Result ChooseInitialD3DSettings();
@@ -204,6 +206,7 @@ class CD3DApplication : public tmSingletonGI<CD3DApplication>
     int m_iPauseCount = 0; // the constructor's own pause makes it 1
     std::uint32_t m_dwPresentCount = 0;
     double m_fLastStatsTime = 0.0; // UpdateStats: when m_fFPS was last computed
+    std::uint32_t m_dwFrameDescriptions = 0; // LogFrameStats: seconds logged at level 5
     std::uint32_t m_dwStatsFrames = 0;
     tPlatform m_Platform;
     std::unique_ptr<plat::Window> m_pWindow; // owns the window m_hWnd names while it is open

@@ -6,7 +6,9 @@
 #include "core/debug_log.h"
 #include "platform/window.h"
 
+#include <algorithm>
 #include <cmath>
+#include <string>
 
 int CD3DApplication::Run(int)
 {
@@ -167,6 +169,27 @@ void CD3DApplication::UpdateStats()
         m_fFPS = static_cast<float>(m_dwStatsFrames / (now - m_fLastStatsTime));
         m_fLastStatsTime = now;
         m_dwStatsFrames = 0;
+        LogFrameStats();
+    }
+}
+
+void CD3DApplication::LogFrameStats()
+{
+    // What the frames cost the device, for whoever makes them cheaper (and bench/idle_cpu.sh):
+    // at level 3 a line a second, at level 5 every command of a frame every ten seconds.
+    CDebugLog* log = CDebugLog::Instance();
+    gfx::FrameStats stats;
+    if (log->GetLevel() < 3 || !m_pd3dDevice || !m_pd3dDevice->GetFrameStats(&stats))
+        return;
+    const double screen = std::max(1.0, double(m_d3dsdBackBuffer.Width) * m_d3dsdBackBuffer.Height);
+    log->Print(3, "Frame: %.1f fps, %u draws covering %.2f screens (%u blended, %.2f screens), "
+                  "drawn %u commands over %.2f screens%s",
+               double(m_fFPS), stats.draws, stats.pixels / screen, stats.blendedDraws, stats.blendedPixels / screen,
+               stats.drawnCommands, double(stats.drawnArea) / screen, stats.drawnWhole ? " (whole)" : "");
+    if (log->GetLevel() >= 5 && ++m_dwFrameDescriptions % 10 == 1)
+    {
+        std::string text = m_pd3dDevice->DescribeLastFrame();
+        log->Print(5, "Frame commands:\n%s", text.c_str());
     }
 }
 

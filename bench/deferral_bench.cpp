@@ -187,6 +187,9 @@ void BM_GlDevice(benchmark::State& state)
         RenderFrame frame(device, 640, 480);
         device->AddRef();
         Scene scene(device, deferred);
+        // The first frames compile the shaders of the scene's states: not what is measured.
+        for (int i = 0; i < 3; ++i)
+            scene.Frame(device);
         for (auto _ : state)
         {
             scene.Frame(device);

@@ -2,9 +2,8 @@
 // puts on the device: texture, texture factor, world transform every quad, blend and alpha-test
 // changes every few quads, half the quads from a dynamic buffer appended with no-overwrite
 // locks), through the OpenGL device on the headless driver and through the recording device.
-// Reported as frames per second ("fps"). Also what the OpenGL device's frame record costs a
-// frame of 2,000 draws: recorded (a frame that differs from the last) and compared (one that
-// repeats it).
+// Reported as frames per second ("fps"), after a few frames that compile the shaders. Also what
+// the OpenGL device's frame record costs a frame of 2,000 draws: a busy frame and a still one.
 #include "platform/gfx/display_system.h"
 #include "platform/gfx/frame_record.h"
 #include "platform/gfx/math.h"
@@ -160,6 +159,9 @@ void BM_GlDeviceFrame(benchmark::State& state)
     }
     {
         Scene scene(device);
+        // The first frames compile the shaders of the scene's states: not what is measured.
+        for (int i = 0; i < 3; ++i)
+            scene.Frame(device);
         for (auto _ : state)
         {
             scene.Frame(device);
@@ -196,8 +198,10 @@ void BM_RecordingDeviceFrame(benchmark::State& state)
 }
 BENCHMARK(BM_RecordingDeviceFrame)->Unit(benchmark::kMillisecond);
 
-// Arg 0: every frame differs from the last at its first draw, so every draw is recorded.
-// Arg 1: every frame repeats the last, so every draw is compared and held.
+// What the frame record costs a frame of 2,000 draws on the OpenGL device: each draw recorded
+// (state, vertices, where it lands) and the frame compared with the last one to find what to draw
+// again. Arg 0: one draw in 16 moves every frame (a busy scene); arg 1: every frame repeats the
+// last (a still screen).
 void BM_FrameRecord(benchmark::State& state)
 {
     const bool repeat = state.range(0) == 1;
@@ -205,20 +209,27 @@ void BM_FrameRecord(benchmark::State& state)
     s.SetDefaults(true, 640, 480);
     Texture* texture = new Texture(4, 4, 1, 0, Format::A8R8G8B8, Pool::Managed);
     s.textures[0] = texture;
+    s.transforms[2] = MatrixPerspectiveFovLH(0.8f, 4.0f / 3.0f, 1, 100);
     std::vector<Vertex> vertices(4 * kQuads);
     std::vector<std::uint16_t> indices(6 * kQuads);
     for (int q = 0; q < kQuads; ++q)
+    {
         for (int k = 0; k < 6; ++k)
             indices[q * 6 + k] = static_cast<std::uint16_t>((q % 16) * 4 + (k < 3 ? k : k - 2));
+        for (int k = 0; k < 4; ++k)
+            vertices[q * 4 + k] = {float(k & 1) * 0.25f, float(k >> 1) * 0.25f, 0, 0, 0, -1, 0xFFFFFFFF, 0, 0};
+    }
     FrameRecord record;
+    record.SetTarget(640, 480);
     int frame = 0;
+    std::size_t rects = 0;
     for (auto _ : state)
     {
         ++frame;
         for (int q = 0; q < kQuads; ++q)
         {
-            s.transforms[0].m[3][0] = float(q);
-            s.renderStates[60] = repeat ? 0 : std::uint32_t(frame & 1) * (q == 0);
+            const float moved = !repeat && q % 16 == 0 ? 0.01f * float(frame & 7) : 0.0f;
+            s.transforms[0] = MatrixTranslation(float(q % 50) * 0.3f - 7.5f + moved, float(q / 50) * 0.15f - 3.0f, 10);
             DrawCall draw;
             draw.type = PrimitiveType::TriangleList;
             draw.primitiveCount = 2;
@@ -229,20 +240,14 @@ void BM_FrameRecord(benchmark::State& state)
             draw.vertexCount = 4;
             draw.indices = indices.data() + q * 6;
             draw.indexCount = 6;
-            if (!record.OfferDraw(s, dirty::Transforms, draw))
-            {
-                record.TakeHeld();
-                record.DoneWithHeld();
-            }
+            record.OfferDraw(s, dirty::Transforms, draw);
         }
-        if (!record.RepeatsLastFrame())
-        {
-            record.TakeHeld();
-            record.DoneWithHeld();
-        }
-        record.EndFrame();
+        if (record.HasUndrawn())
+            rects += record.PlanRedraw().rects.size();
+        record.EndFrame(0, 0, false);
     }
     state.SetItemsProcessed(state.iterations() * kQuads); // draws per second
+    state.counters["rects"] = double(rects) / double(state.iterations());
     texture->Release();
 }
 BENCHMARK(BM_FrameRecord)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);

@@ -4,13 +4,15 @@
 // and GL itself) so that nothing of ours is measured.
 //
 // idle_bare [--width W] [--height H] [--fullscreen] [--seconds S]
-// Runs until SIGTERM, the window's close, or S seconds (when given).
+// Runs until SIGTERM, the window's close, or S seconds (when given). Prints the frames of each
+// second as it goes ("HH:MM:SS.mmm: N fps", local time) and the whole run's rate at the end.
 #include <SDL.h>
 #include <epoxy/gl.h>
 
 #include <chrono>
 #include <csignal>
 #include <cstdio>
+#include <ctime>
 #include <cstdlib>
 #include <cstring>
 #include <thread>
@@ -78,7 +80,8 @@ int main(int argc, char** argv)
     const auto frame = std::chrono::microseconds(16667);
     const auto start = Clock::now();
     auto next = start;
-    long frames = 0;
+    long frames = 0, secondFrames = 0;
+    auto secondStart = start;
     while (!g_Stop)
     {
         SDL_Event event;
@@ -89,6 +92,20 @@ int main(int argc, char** argv)
         glClear(GL_COLOR_BUFFER_BIT);
         SDL_GL_SwapWindow(window);
         ++frames;
+        ++secondFrames;
+        if (Clock::now() - secondStart >= std::chrono::seconds(1))
+        {
+            const double span = std::chrono::duration<double>(Clock::now() - secondStart).count();
+            timespec now{};
+            clock_gettime(CLOCK_REALTIME, &now);
+            tm local{};
+            localtime_r(&now.tv_sec, &local);
+            std::printf("%02d:%02d:%02d.%03ld: %.1f fps\n", local.tm_hour, local.tm_min, local.tm_sec,
+                        now.tv_nsec / 1000000, secondFrames / span);
+            std::fflush(stdout);
+            secondFrames = 0;
+            secondStart = Clock::now();
+        }
         if (seconds > 0 && Clock::now() - start >= std::chrono::duration<double>(seconds))
             break;
         next += frame;

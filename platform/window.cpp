@@ -8,6 +8,7 @@
 #include <SDL_syswm.h>
 
 #include <algorithm>
+#include <cstring>
 
 #include <utility>
 
@@ -145,6 +146,11 @@ std::unique_ptr<Window> Window::Create(const std::string& title, int clientWidth
     window->m_Native = sdl;
     window->m_BackBufferWidth = clientWidth;
     window->m_BackBufferHeight = clientHeight;
+    // A headless window (SDL's offscreen driver) has no window manager to give it the focus, and
+    // no other window to lose it to: it is the focused window from the start, as a player's
+    // window is once shown.
+    if (const char* driver = SDL_GetCurrentVideoDriver(); driver && std::strcmp(driver, "offscreen") == 0)
+        window->Push(wm::Activate, wm::ActivateActive);
     return window;
 }
 

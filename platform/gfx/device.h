@@ -12,6 +12,7 @@
 #include "platform/gfx/types.h"
 
 #include <cstdint>
+#include <string>
 
 namespace gfx
 {
@@ -21,6 +22,20 @@ struct ClearRect
     std::int32_t x1 = 0, y1 = 0, x2 = 0, y2 = 0; // back-buffer pixels, x2 and y2 exclusive
 
     bool operator==(const ClearRect&) const = default;
+};
+
+// What a frame asked of the device and what it cost: its draws, the pixels they cover (each
+// draw's own, overlaps counted again) and how many of them blend, and what was drawn of it.
+struct FrameStats
+{
+    std::uint32_t draws = 0, blendedDraws = 0;
+    double pixels = 0, blendedPixels = 0;
+    // Drawn of this frame: commands carried out (a command reaching into two changed
+    // rectangles counts twice) and the back-buffer pixels they were clipped to; the whole frame
+    // when it was drawn whole, nothing when it repeated the last.
+    std::uint32_t drawnCommands = 0;
+    std::int64_t drawnArea = 0;
+    bool drawnWhole = false;
 };
 
 class Device : public RefCounted
@@ -50,6 +65,15 @@ class Device : public RefCounted
     // screenshots). InvalidCall when the rectangle leaves the back buffer.
     virtual Result ReadBackBuffer(std::int32_t x, std::int32_t y, std::int32_t width, std::int32_t height,
                                   std::uint32_t* argb) = 0;
+
+    // The last presented frame: what it asked and what it cost, and a line for each of its
+    // commands (for the debug log). A device that does not keep them answers false and nothing.
+    virtual bool GetFrameStats(FrameStats* stats)
+    {
+        (void)stats;
+        return false;
+    }
+    virtual std::string DescribeLastFrame() { return {}; }
 
     // The hardware cursor of full-screen operation: where it is and whether it shows.
     virtual void SetCursorPosition(std::int32_t x, std::int32_t y, std::uint32_t flags) = 0;

@@ -1,5 +1,7 @@
 #include "platform/gfx/frame_record.h"
 
+#include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <utility>
 
@@ -11,31 +13,118 @@ namespace
 // After a frame too large to record, this many frames are drawn without being recorded, so that
 // a busy scene does not pay for copies that cannot pay off.
 constexpr int kFramesNotRecordedAfterOverflow = 60;
+// How far ahead the pairing of two frames looks for a command that both frames repeat, after
+// one that only one of them has.
+constexpr std::size_t kLookAhead = 8;
 
 template <typename T> bool SameBytes(const T& a, const T& b)
 {
     return std::memcmp(&a, &b, sizeof a) == 0;
 }
 
-// Everything of the state a draw depends on. The stream and the index buffer are left out: the
-// draw carries the vertices and indices it reads.
-bool SameState(const StateVector& a, const StateVector& b)
+bool ScreenVertices(std::uint32_t fvf)
 {
-    return SameBytes(a.renderStates, b.renderStates) && SameBytes(a.stageStates, b.stageStates) &&
-           SameBytes(a.textures, b.textures) && SameBytes(a.transforms, b.transforms) &&
-           SameBytes(a.material, b.material) && SameBytes(a.lights, b.lights) &&
-           SameBytes(a.lightSet, b.lightSet) && SameBytes(a.lightEnabled, b.lightEnabled) &&
-           SameBytes(a.clipPlanes, b.clipPlanes) && SameBytes(a.viewport, b.viewport) && a.fvf == b.fvf;
+    return (fvf & fvf::PositionMask) == fvf::XyzRhw;
 }
 
-std::size_t VertexBytes(const DrawCall& draw)
+// Whether two draws of the same vertex format (the draws') see the same state: everything the GL device draws
+// them with. The stream and the index buffer are left out (the draw carries the vertices and
+// indices it reads), and so is what the format or the other states make unused: transforms,
+// lights, material and clip planes for screen vertices, lights and material without lighting,
+// disabled lights and clip planes, texture transforms of stages that use none. Values that are
+// set but unused (a clip plane updated every frame while disabled) then do not count as changes.
+bool SameState(const StateVector& a, const StateVector& b, std::uint32_t vertexFormat)
 {
-    return std::size_t(draw.vertexCount) * draw.stride;
+    if (!SameBytes(a.renderStates, b.renderStates) || !SameBytes(a.stageStates, b.stageStates) ||
+        !SameBytes(a.textures, b.textures) || !SameBytes(a.viewport, b.viewport) || a.fvf != b.fvf)
+        return false;
+    if (ScreenVertices(vertexFormat))
+        return true;
+    if (!SameBytes(a.transforms[0], b.transforms[0]) || !SameBytes(a.transforms[1], b.transforms[1]) ||
+        !SameBytes(a.transforms[2], b.transforms[2]))
+        return false;
+    for (std::uint32_t stage = 0; stage < kMaxTextureStages && 3 + stage < kTransformSlots; ++stage)
+        if (a.Stage(stage, TextureStageState::TextureTransformFlags) != 0 &&
+            !SameBytes(a.transforms[3 + stage], b.transforms[3 + stage]))
+            return false;
+    const std::uint32_t clipPlanes = a.Render(RenderState::ClipPlaneEnable);
+    for (std::uint32_t i = 0; i < kMaxClipPlanes; ++i)
+        if ((clipPlanes & (1u << i)) && !SameBytes(a.clipPlanes[i], b.clipPlanes[i]))
+            return false;
+    if (a.Render(RenderState::Lighting))
+    {
+        if (!SameBytes(a.material, b.material) || !SameBytes(a.lightEnabled, b.lightEnabled))
+            return false;
+        for (std::uint32_t i = 0; i < kMaxLights; ++i)
+            if (a.lightEnabled[i] && !SameBytes(a.lights[i], b.lights[i]))
+                return false;
+    }
+    return true;
 }
 
-const std::uint8_t* FirstVertex(const DrawCall& draw)
+// A digest of bytes, eight at a time: only for pairing commands, so it need not be strong, but
+// equal commands must give equal digests.
+std::uint64_t Digest(std::uint64_t h, const void* data, std::size_t bytes)
 {
-    return draw.vertices + std::size_t(draw.firstVertex) * draw.stride;
+    const auto* p = static_cast<const std::uint8_t*>(data);
+    auto mix = [&h](std::uint64_t word)
+    {
+        h ^= word * 0x9E3779B97F4A7C15ull;
+        h = (h << 31 | h >> 33) * 0xBF58476D1CE4E5B9ull;
+    };
+    for (; bytes >= 8; bytes -= 8, p += 8)
+    {
+        std::uint64_t word;
+        std::memcpy(&word, p, 8);
+        mix(word);
+    }
+    if (bytes)
+    {
+        std::uint64_t word = 0;
+        std::memcpy(&word, p, bytes);
+        mix(word ^ (std::uint64_t(bytes) << 56));
+    }
+    return h;
+}
+
+// Joins a changed rectangle into a set of disjoint ones.
+void AddDamage(std::vector<PixelRect>& rects, PixelRect rect, std::size_t maxRects)
+{
+    if (rect.Empty())
+        return;
+    for (std::size_t i = 0; i < rects.size();)
+    {
+        if (rects[i].Intersects(rect))
+        {
+            rect = rect.Union(rects[i]);
+            rects.erase(rects.begin() + static_cast<std::ptrdiff_t>(i));
+            i = 0; // the grown rectangle may now meet one passed over
+        }
+        else
+            ++i;
+    }
+    rects.push_back(rect);
+    if (rects.size() <= maxRects)
+        return;
+    // Too many: join the two whose union adds the least area, then settle overlaps again.
+    std::size_t bestA = 0, bestB = 1;
+    std::int64_t bestGrowth = -1;
+    for (std::size_t a = 0; a < rects.size(); ++a)
+        for (std::size_t b = a + 1; b < rects.size(); ++b)
+        {
+            std::int64_t growth = rects[a].Union(rects[b]).Area() - rects[a].Area() - rects[b].Area();
+            if (bestGrowth < 0 || growth < bestGrowth)
+                bestGrowth = growth, bestA = a, bestB = b;
+        }
+    PixelRect joined = rects[bestA].Union(rects[bestB]);
+    rects.erase(rects.begin() + static_cast<std::ptrdiff_t>(bestB));
+    rects.erase(rects.begin() + static_cast<std::ptrdiff_t>(bestA));
+    AddDamage(rects, joined, maxRects);
+}
+
+bool Blends(const StateVector& state)
+{
+    return state.Render(RenderState::AlphaBlendEnable) != 0;
 }
 
 } // namespace
@@ -45,86 +134,27 @@ FrameRecord::~FrameRecord()
     ReleaseHeldTextures();
 }
 
-bool FrameRecord::SameDraw(const FrameCommand& last, const StateVector& state, const DrawCall& draw)
+void FrameRecord::SetTarget(std::uint32_t width, std::uint32_t height)
 {
-    const DrawCall& d = last.draw;
-    if (last.isClear || d.type != draw.type || d.primitiveCount != draw.primitiveCount || d.fvf != draw.fvf ||
-        d.stride != draw.stride || d.vertexCount != draw.vertexCount || d.indexCount != draw.indexCount ||
-        last.indexed != (draw.indices != nullptr) || d.firstVertex != draw.firstVertex)
-        return false;
-    if (!SameState(last.state, state))
-        return false;
-    for (std::uint32_t i = 0; i < kMaxTextureStages; ++i)
-        if (state.textures[i] && state.textures[i]->Revision() != last.stamps[i])
-            return false;
-    if (std::memcmp(last.vertices.data(), FirstVertex(draw), VertexBytes(draw)) != 0)
-        return false;
-    if (draw.indices)
-        for (std::uint32_t k = 0; k < draw.indexCount; ++k)
-            if (static_cast<std::uint16_t>(draw.indices[k] - draw.firstVertex) != last.indices[k])
-                return false;
-    return true;
+    m_Width = width;
+    m_Height = height;
+    Forget();
 }
 
-bool FrameRecord::OfferDraw(const StateVector& state, std::uint32_t changed, const DrawCall& draw)
+bool FrameRecord::SameCommand(const FrameCommand& a, const FrameCommand& b)
 {
-    if (m_Holding)
-    {
-        if (m_Matched < m_Last.size() && SameDraw(*m_Last[m_Matched], state, draw))
-        {
-            HoldTextures(state);
-            ++m_Matched;
-            return true;
-        }
-        KeepMatchedPrefix();
-    }
-    FrameCommand* command = NextRecorded();
-    if (!command)
-        return false;
-    command->isClear = false;
-    command->state = state;
-    for (std::uint32_t i = 0; i < kMaxTextureStages; ++i)
-        command->stamps[i] = state.textures[i] ? state.textures[i]->Revision() : 0;
-    command->changed = changed;
-    const std::uint8_t* first = FirstVertex(draw);
-    command->vertices.assign(first, first + VertexBytes(draw));
-    command->indexed = draw.indices != nullptr;
-    command->indices.resize(command->indexed ? draw.indexCount : 0);
-    // Every index lies in [firstVertex, firstVertex + vertexCount): the device checked.
-    for (std::uint32_t k = 0; k < command->indices.size(); ++k)
-        command->indices[k] = static_cast<std::uint16_t>(draw.indices[k] - draw.firstVertex);
-    command->draw = draw;
-    command->draw.vertices = nullptr;
-    command->draw.indices = nullptr;
-    m_Bytes += command->vertices.size() + command->indices.size() * sizeof(std::uint16_t);
-    CheckSize();
-    return false;
-}
-
-bool FrameRecord::OfferClear(const ClearCommand& clear)
-{
-    if (m_Holding)
-    {
-        if (m_Matched < m_Last.size() && m_Last[m_Matched]->isClear && m_Last[m_Matched]->clear == clear)
-        {
-            ++m_Matched;
-            return true;
-        }
-        KeepMatchedPrefix();
-    }
-    if (FrameCommand* command = NextRecorded())
-    {
-        command->isClear = true;
-        command->clear = clear;
-        CheckSize();
-    }
-    return false;
+    if (a.isClear || b.isClear)
+        return a.isClear && b.isClear && a.clear == b.clear;
+    const DrawCall& x = a.draw;
+    const DrawCall& y = b.draw;
+    return x.type == y.type && x.primitiveCount == y.primitiveCount && x.fvf == y.fvf && x.stride == y.stride &&
+           x.vertexCount == y.vertexCount && x.indexCount == y.indexCount && a.indexed == b.indexed &&
+           SameBytes(a.stamps, b.stamps) && SameState(a.state, b.state, x.fvf) && a.vertices == b.vertices &&
+           a.indices == b.indices;
 }
 
 FrameCommand* FrameRecord::NextRecorded()
 {
-    if (!m_Recording)
-        return nullptr;
     if (m_Spare.empty())
         m_Current.push_back(std::make_unique<FrameCommand>());
     else
@@ -135,98 +165,252 @@ FrameCommand* FrameRecord::NextRecorded()
     return m_Current.back().get();
 }
 
-void FrameRecord::CheckSize()
+void FrameRecord::Finish(FrameCommand& command)
 {
-    if (m_Current.size() <= kMaxCommands && m_Bytes <= kMaxBytes)
-        return;
-    m_Recording = false;
-    m_SkipFrames = kFramesNotRecordedAfterOverflow;
-    if (m_HeldCount == 0) // held commands are still to be drawn from the record
+    std::uint64_t h = command.isClear ? 0x636C656172ull : 0x64726177ull;
+    if (command.isClear)
     {
-        Recycle(m_Current, 0);
-        m_Bytes = 0;
-    }
-}
-
-void FrameRecord::Recycle(std::vector<std::unique_ptr<FrameCommand>>& commands, std::size_t from)
-{
-    for (std::size_t i = from; i < commands.size(); ++i)
-        if (commands[i])
-            m_Spare.push_back(std::move(commands[i]));
-    commands.resize(from);
-}
-
-void FrameRecord::KeepMatchedPrefix()
-{
-    Recycle(m_Current, 0);
-    m_Bytes = 0;
-    for (std::size_t i = 0; i < m_Matched; ++i)
-    {
-        m_Bytes += m_Last[i]->vertices.size() + m_Last[i]->indices.size() * sizeof(std::uint16_t);
-        m_Current.push_back(std::move(m_Last[i]));
-    }
-    Recycle(m_Last, 0);
-    m_HeldCount = m_Matched;
-    m_Holding = false;
-}
-
-std::span<const std::unique_ptr<FrameCommand>> FrameRecord::TakeHeld()
-{
-    if (m_Holding)
-        KeepMatchedPrefix();
-    return {m_Current.data(), m_HeldCount};
-}
-
-void FrameRecord::DoneWithHeld()
-{
-    m_HeldCount = 0;
-    ReleaseHeldTextures();
-    if (!m_Recording)
-    {
-        Recycle(m_Current, 0);
-        m_Bytes = 0;
-    }
-}
-
-bool FrameRecord::RepeatsLastFrame() const
-{
-    return m_Holding && m_Matched == m_Last.size();
-}
-
-void FrameRecord::EndFrame()
-{
-    if (RepeatsLastFrame())
-    {
-        ++m_RepeatedFrames;
-        ReleaseHeldTextures(); // the last frame's record stays, as does its picture
+        const ClearCommand& c = command.clear;
+        command.extent = {};
+        for (const ClearRect& box : c.boxes)
+        {
+            // Boxes are in GL's rows (from the bottom), x and y with the width and height.
+            PixelRect r{box.x1, static_cast<int>(m_Height) - box.y1 - box.y2, box.x1 + box.x2,
+                        static_cast<int>(m_Height) - box.y1};
+            command.extent.bounds = command.extent.bounds.Union(r);
+            command.extent.pixels += double(r.Area());
+        }
+        h = Digest(h, &c.mask, sizeof c.mask);
+        h = Digest(h, &c.color, sizeof c.color);
+        h = Digest(h, c.boxes.data(), c.boxes.size() * sizeof(ClearRect));
     }
     else
     {
-        if (m_Holding) // a frame that stopped short of the last one, its held commands drawn
-            KeepMatchedPrefix();
-        m_HeldCount = 0;
-        ReleaseHeldTextures();
-        m_LastValid = m_Recording;
-        Recycle(m_Last, 0);
-        if (m_LastValid)
-            m_Last.swap(m_Current);
-        Recycle(m_Current, 0);
+        command.extent = MeasureDraw(command.state, command.Draw(), m_Width, m_Height, m_Scratch);
+        const DrawCall& d = command.draw;
+        const std::uint32_t shape[6] = {static_cast<std::uint32_t>(d.type), d.primitiveCount, d.fvf, d.stride,
+                                        d.vertexCount, d.indexCount};
+        h = Digest(h, shape, sizeof shape);
+        h = Digest(h, command.stamps, sizeof command.stamps);
+        if (!ScreenVertices(d.fvf))
+            h = Digest(h, command.state.transforms, 3 * sizeof(Matrix)); // world, view, projection
+        h = Digest(h, command.vertices.data(), command.vertices.size());
+        h = Digest(h, command.indices.data(), command.indices.size() * sizeof(std::uint16_t));
+        m_Bytes += command.vertices.size() + command.indices.size() * sizeof(std::uint16_t);
     }
-    m_Matched = 0;
+    command.digest = h;
+    if (m_Current.size() > kMaxCommands || m_Bytes > kMaxBytes)
+        m_Recording = false;
+}
+
+bool FrameRecord::OfferDraw(const StateVector& state, std::uint32_t changed, const DrawCall& draw)
+{
+    if (!m_Recording)
+    {
+        // Not recorded: only counted.
+        DrawExtent extent = MeasureDraw(state, draw, m_Width, m_Height, m_Scratch);
+        ++m_Stats.draws;
+        m_Stats.pixels += extent.pixels;
+        if (Blends(state))
+            ++m_Stats.blendedDraws, m_Stats.blendedPixels += extent.pixels;
+        return false;
+    }
+    FrameCommand* command = NextRecorded();
+    command->isClear = false;
+    command->repeated = false;
+    command->state = state;
+    for (std::uint32_t i = 0; i < kMaxTextureStages; ++i)
+        command->stamps[i] = state.textures[i] ? state.textures[i]->Revision() : 0;
+    command->changed = changed;
+    if (const Texture* texture = state.textures[0])
+    {
+        command->textureWidth = texture->Width();
+        command->textureHeight = texture->Height();
+        command->textureLevels = texture->GetLevelCount();
+    }
+    else
+        command->textureWidth = command->textureHeight = command->textureLevels = 0;
+    const std::uint8_t* first = draw.vertices + std::size_t(draw.firstVertex) * draw.stride;
+    command->vertices.assign(first, first + std::size_t(draw.vertexCount) * draw.stride);
+    command->indexed = draw.indices != nullptr;
+    command->indices.resize(command->indexed ? draw.indexCount : 0);
+    // Every index lies in [firstVertex, firstVertex + vertexCount): the device checked.
+    for (std::uint32_t k = 0; k < command->indices.size(); ++k)
+        command->indices[k] = static_cast<std::uint16_t>(draw.indices[k] - draw.firstVertex);
+    command->draw = draw;
+    command->draw.vertices = nullptr;
+    command->draw.indices = nullptr;
+    Finish(*command);
+    ++m_Stats.draws;
+    m_Stats.pixels += command->extent.pixels;
+    if (Blends(state))
+        ++m_Stats.blendedDraws, m_Stats.blendedPixels += command->extent.pixels;
+    if (!m_Recording)
+    {
+        // Grown too large with this draw: it is drawn at once, after those held back.
+        m_Spare.push_back(std::move(m_Current.back()));
+        m_Current.pop_back();
+        return false;
+    }
+    if (m_AsItComes || !m_LastValid)
+    {
+        m_Undrawn = m_Current.size();
+        return false;
+    }
+    HoldTextures(state);
+    return true;
+}
+
+bool FrameRecord::OfferClear(const ClearCommand& clear)
+{
+    if (!m_Recording)
+        return false;
+    FrameCommand* command = NextRecorded();
+    command->isClear = true;
+    command->repeated = false;
+    command->clear = clear;
+    Finish(*command);
+    if (!m_Recording)
+    {
+        m_Spare.push_back(std::move(m_Current.back()));
+        m_Current.pop_back();
+        return false;
+    }
+    if (m_AsItComes || !m_LastValid)
+    {
+        m_Undrawn = m_Current.size();
+        return false;
+    }
+    return true;
+}
+
+std::span<const std::unique_ptr<FrameCommand>> FrameRecord::TakeUndrawn()
+{
+    std::span<const std::unique_ptr<FrameCommand>> undrawn(m_Current.data() + m_Undrawn,
+                                                           m_Current.size() - m_Undrawn);
+    m_Undrawn = m_Current.size();
+    m_AsItComes = true;
+    return undrawn;
+}
+
+bool FrameRecord::UndrawnReads(const DeviceObject* object) const
+{
+    if (!object)
+        return false;
+    for (std::size_t i = m_Undrawn; i < m_Current.size(); ++i)
+        for (Texture* texture : m_Current[i]->state.textures)
+            if (texture && texture->m_DeviceObject == object)
+                return true;
+    return false;
+}
+
+FrameRecord::Redraw FrameRecord::PlanRedraw()
+{
+    Redraw plan;
+    if (!m_LastValid || !m_Recording)
+    {
+        plan.whole = true;
+        return plan;
+    }
+    // Pair the two frames' commands in order: equal digests first, then the whole command is
+    // compared. A command without a partner changed the pixels it lands on.
+    const auto& a = m_Last;
+    const auto& b = m_Current;
+    std::vector<char> pairedA(a.size(), 0), pairedB(b.size(), 0);
+    auto pair = [&](std::size_t i, std::size_t j)
+    {
+        if (SameCommand(*a[i], *b[j]))
+            pairedA[i] = pairedB[j] = 1, b[j]->repeated = true;
+    };
+    std::size_t i = 0, j = 0;
+    while (i < a.size() && j < b.size())
+    {
+        if (a[i]->digest == b[j]->digest)
+        {
+            pair(i++, j++);
+            continue;
+        }
+        // The nearest place from which both go on alike: commands skipped before it belong to
+        // one frame only.
+        bool found = false;
+        for (std::size_t k = 1; k <= 2 * kLookAhead && !found; ++k)
+            for (std::size_t skipA = 0; skipA <= k && !found; ++skipA)
+            {
+                const std::size_t skipB = k - skipA;
+                if (skipA > kLookAhead || skipB > kLookAhead || i + skipA >= a.size() || j + skipB >= b.size())
+                    continue;
+                if (a[i + skipA]->digest == b[j + skipB]->digest)
+                {
+                    i += skipA;
+                    j += skipB;
+                    found = true;
+                }
+            }
+        if (!found)
+            ++i, ++j; // one command each, neither repeated
+    }
+    std::int64_t limit = static_cast<std::int64_t>(kWholeShare * double(m_Width) * double(m_Height));
+    auto damage = [&](const auto& commands, const std::vector<char>& paired)
+    {
+        for (std::size_t k = 0; k < commands.size(); ++k)
+            if (!paired[k])
+                AddDamage(plan.rects, commands[k]->extent.bounds, kMaxRects);
+    };
+    damage(a, pairedA);
+    damage(b, pairedB);
+    std::int64_t area = 0;
+    for (const PixelRect& r : plan.rects)
+        area += r.Area();
+    if (area > limit)
+    {
+        plan.rects.clear();
+        plan.whole = true;
+    }
+    return plan;
+}
+
+void FrameRecord::EndFrame(std::uint32_t drawnCommands, std::int64_t drawnArea, bool drawnWhole)
+{
+    m_Stats.drawnCommands = drawnCommands;
+    m_Stats.drawnArea = drawnArea;
+    m_Stats.drawnWhole = drawnWhole;
+    if (m_Recording && m_LastValid && !m_AsItComes && drawnCommands == 0 && !drawnWhole)
+        ++m_RepeatedFrames;
+    ReleaseHeldTextures();
+    // Only a complete record can be compared with.
+    m_LastValid = m_Recording;
+    std::swap(m_Last, m_Current);
+    Recycle(m_Current);
+    if (!m_LastValid)
+        Recycle(m_Last);
+    m_Undrawn = 0;
+    m_AsItComes = false;
     m_Bytes = 0;
-    if (m_SkipFrames > 0)
+    if (!m_Recording && m_SkipFrames == 0)
+        m_SkipFrames = kFramesNotRecordedAfterOverflow;
+    else if (m_SkipFrames > 0)
         --m_SkipFrames;
     m_Recording = m_SkipFrames == 0;
-    m_Holding = m_LastValid && m_Recording;
+    m_LastStats = m_Stats;
+    m_Stats = {};
 }
 
 void FrameRecord::Forget()
 {
     ReleaseHeldTextures();
-    Recycle(m_Last, 0);
-    Recycle(m_Current, 0);
-    m_LastValid = m_Holding = false;
-    m_Matched = m_HeldCount = m_Bytes = 0;
+    Recycle(m_Last);
+    Recycle(m_Current);
+    m_LastValid = false;
+    m_AsItComes = false;
+    m_Undrawn = m_Bytes = 0;
+}
+
+void FrameRecord::Recycle(std::vector<std::unique_ptr<FrameCommand>>& commands)
+{
+    for (auto& command : commands)
+        if (command)
+            m_Spare.push_back(std::move(command));
+    commands.clear();
 }
 
 void FrameRecord::HoldTextures(const StateVector& state)
@@ -244,6 +428,34 @@ void FrameRecord::ReleaseHeldTextures()
     for (Texture* texture : m_HeldTextures)
         texture->Release();
     m_HeldTextures.clear();
+}
+
+std::string FrameRecord::DescribeLastFrame() const
+{
+    std::string text;
+    char line[256];
+    std::size_t index = 0;
+    for (const auto& command : m_Last)
+    {
+        const PixelRect& r = command->extent.bounds;
+        if (command->isClear)
+            std::snprintf(line, sizeof line, "%3zu%c clear %d,%d %dx%d\n", index, command->repeated ? ' ' : '*', r.x1,
+                          r.y1, r.x2 - r.x1, r.y2 - r.y1);
+        else
+        {
+            const StateVector& s = command->state;
+            std::snprintf(line, sizeof line,
+                          "%3zu%c draw %d,%d %dx%d %.0f px%s%s, texture %ux%u (%u levels)%s, %u primitives%s\n", index,
+                          command->repeated ? ' ' : '*', r.x1, r.y1, r.x2 - r.x1, r.y2 - r.y1, command->extent.pixels,
+                          Blends(s) ? ", blended" : "", s.Render(RenderState::AlphaTestEnable) ? ", alpha test" : "",
+                          command->textureWidth, command->textureHeight, command->textureLevels,
+                          s.Stage(0, TextureStageState::MinFilter) >= 2 ? " linear" : "", command->draw.primitiveCount,
+                          (command->draw.fvf & fvf::PositionMask) == fvf::XyzRhw ? ", screen vertices" : "");
+        }
+        text += line;
+        ++index;
+    }
+    return text;
 }
 
 } // namespace gfx

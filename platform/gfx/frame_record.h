@@ -1,11 +1,20 @@
-// The commands of the last frame drawn on the back buffer, kept so that the next frame can be
-// compared with it while it is given. A still screen (a menu nobody touches) gives the very same
-// clears and draws frame after frame; while a frame repeats the last one command by command, the
-// device holds its commands back instead of drawing them, and when it turns out to be the same
-// frame the back buffer already holds its picture, so nothing is drawn at all. At the first
-// difference the held commands are handed back to be drawn, and the frame goes on as usual.
+// The commands of a frame, kept so that only what changed is drawn. A game draws nearly the same
+// frame again and again: a backdrop that does not move, a menu nobody touches, and a few things
+// that do. While a frame is given, the device records its clears and draws (their whole state,
+// a copy of their vertices and where on the back buffer they land) instead of drawing them. At
+// its end the frame is compared with the last one: a command of either frame that the other does
+// not repeat in the same order marks the pixels it lands on as changed; every other pixel shows
+// the same sequence of commands as before, so the back buffer already holds its picture. The
+// device then draws, clipped to the changed rectangles, each command that reaches into them, in
+// order: the same pixels as drawing the whole frame, for a share of the work.
+//
+// Some moments need the frame drawn at once (a read of the back buffer, a write to a texture a
+// recorded draw still reads, a frame too large to keep): the commands recorded so far are
+// handed back to be drawn whole, and the rest of the frame is drawn as it comes, still recorded
+// to compare the next frame with.
 #pragma once
 
+#include "platform/gfx/draw_extent.h"
 #include "platform/gfx/state_device.h"
 #include "platform/gfx/state_vector.h"
 
@@ -13,6 +22,7 @@
 #include <cstdint>
 #include <memory>
 #include <span>
+#include <string>
 #include <vector>
 
 namespace gfx
@@ -45,6 +55,15 @@ struct FrameCommand
     bool indexed = false;
     std::vector<std::uint8_t> vertices;
     std::vector<std::uint16_t> indices;
+    // Where it lands (rows from the top) and the pixels it covers; a digest of the command that
+    // pairs it with its repetition in the last frame.
+    DrawExtent extent;
+    std::uint64_t digest = 0;
+    // Whether the last frame had the same command in the same order (known once the frame's
+    // redraw is planned).
+    bool repeated = false;
+    // The first stage's texture as it was (for the frame's description).
+    std::uint32_t textureWidth = 0, textureHeight = 0, textureLevels = 0;
 
     // The draw to carry out: on the copies, from vertex 0.
     DrawCall Draw() const
@@ -65,65 +84,84 @@ class FrameRecord
     FrameRecord(const FrameRecord&) = delete;
     FrameRecord& operator=(const FrameRecord&) = delete;
 
+    // The back buffer's size; the picture it holds is no longer known.
+    void SetTarget(std::uint32_t width, std::uint32_t height);
+
     // The next draw (or clear) of the frame, with the state bits changed since the command
-    // before. True: it repeats the last frame's command at this place and is held back; the
-    // caller draws nothing now. False: the caller must draw the commands `TakeHeld` hands back
-    // and then this one; it is recorded for the next frame.
+    // before. True: recorded and held back, to be drawn at the end of the frame. False: the
+    // caller draws the commands `TakeUndrawn` hands back, then this one, now (it is recorded
+    // nonetheless when the frame is).
     bool OfferDraw(const StateVector& state, std::uint32_t changed, const DrawCall& draw);
     bool OfferClear(const ClearCommand& clear);
 
-    // The commands held back so far, to be drawn now, in order; holding stops for the rest of
-    // the frame. The caller draws them at once, before offering anything else, and then calls
-    // `DoneWithHeld`.
-    std::span<const std::unique_ptr<FrameCommand>> TakeHeld();
-    void DoneWithHeld();
-    // Whether commands are held back, waiting to be drawn.
-    bool HasHeld() const { return (m_Holding && m_Matched > 0) || m_HeldCount > 0; }
+    // The commands held back so far, in order, for the caller to draw whole now; from then on
+    // the frame is drawn as it comes. The span stays valid until the next offer.
+    std::span<const std::unique_ptr<FrameCommand>> TakeUndrawn();
+    bool HasUndrawn() const { return m_Undrawn < m_Current.size(); }
+    // Whether a command held back reads the texture of this device object.
+    bool UndrawnReads(const DeviceObject* object) const;
 
-    // Whether the frame so far repeats the whole last frame, so that the back buffer already
-    // shows it (when it ends now).
-    bool RepeatsLastFrame() const;
-    // The end of a frame, after its held commands were drawn unless it repeated the last one.
-    // The next frame is compared with this one.
-    void EndFrame();
+    // The end of the frame, before `EndFrame`: the rectangles (disjoint, rows from the top) in
+    // which the held commands must be drawn, each clipped to it; none when the frame repeats
+    // the last one. `whole` when the frame must be drawn whole instead (no last frame to
+    // compare with, or most of the picture changed).
+    struct Redraw
+    {
+        bool whole = false;
+        std::vector<PixelRect> rects;
+    };
+    Redraw PlanRedraw();
+    // The frame's commands, in order (to carry out a plan).
+    std::span<const std::unique_ptr<FrameCommand>> Commands() const { return m_Current; }
 
-    // The back buffer lost or changed its picture outside the recorded commands (a reset, or
-    // it was drawn while not recorded): the next frame is drawn whatever it holds.
+    // The frame is over and its picture drawn; the next frame is compared with it. What was
+    // drawn of it, for the statistics.
+    void EndFrame(std::uint32_t drawnCommands, std::int64_t drawnArea, bool drawnWhole);
+
+    // The back buffer lost or changed its picture outside the recorded commands (a reset): the
+    // next frame is drawn whole.
     void Forget();
 
-    // How many frames were found to repeat the last one (for tests and the log).
+    // The last frame ended: its statistics, and one line for each of its commands (where it
+    // lands, what it covers, blending, textures and their sizes) for the debug log.
+    const FrameStats& LastStats() const { return m_LastStats; }
+    std::string DescribeLastFrame() const;
+    // How many frames repeated the last one, so that nothing was drawn (for tests and the log).
     std::uint64_t RepeatedFrames() const { return m_RepeatedFrames; }
 
-    // Frames with more commands or vertex bytes than this are not compared: copying them would
-    // cost more than it could save.
-    static constexpr std::size_t kMaxCommands = 2048;
+    // Frames with more commands or vertex bytes than this are not recorded: they are drawn as
+    // they come, and the frame after them whole.
+    static constexpr std::size_t kMaxCommands = 4096;
     static constexpr std::size_t kMaxBytes = 8u << 20;
+    // More changed rectangles than this are joined into one; a change over more than this share
+    // of the back buffer draws the frame whole (clipping would save too little).
+    static constexpr std::size_t kMaxRects = 8;
+    static constexpr double kWholeShare = 0.6;
 
   private:
-    static bool SameDraw(const FrameCommand& last, const StateVector& state, const DrawCall& draw);
-    // A command to fill in at the end of this frame's record (one of an earlier frame, reused so
-    // that its storage is), or null when the frame is not recorded.
     FrameCommand* NextRecorded();
-    // After a command was filled in: stops recording a frame grown too large.
-    void CheckSize();
-    void Recycle(std::vector<std::unique_ptr<FrameCommand>>& commands, std::size_t from);
-    // Keeps the textures of a held draw alive until it is drawn or dropped.
+    // After a command was filled in: its extent and digest; stops recording a frame grown too
+    // large.
+    void Finish(FrameCommand& command);
+    void Recycle(std::vector<std::unique_ptr<FrameCommand>>& commands);
     void HoldTextures(const StateVector& state);
     void ReleaseHeldTextures();
-    // The last frame's first `m_Matched` commands become this frame's record.
-    void KeepMatchedPrefix();
+    static bool SameCommand(const FrameCommand& a, const FrameCommand& b);
 
     std::vector<std::unique_ptr<FrameCommand>> m_Last;    // the last frame, complete
-    std::vector<std::unique_ptr<FrameCommand>> m_Current; // this frame's, once it differs from the last
+    std::vector<std::unique_ptr<FrameCommand>> m_Current; // this frame's so far
     std::vector<std::unique_ptr<FrameCommand>> m_Spare;   // commands to reuse
-    std::vector<Texture*> m_HeldTextures;
-    std::size_t m_Matched = 0;   // commands of this frame that repeated the last's so far
-    std::size_t m_HeldCount = 0; // commands at the start of m_Current still to be drawn
-    bool m_Holding = false;      // this frame repeats the last one so far
-    bool m_LastValid = false;    // the back buffer shows m_Last
-    bool m_Recording = true;     // this frame is recorded (not too large)
-    int m_SkipFrames = 0;        // frames left not to record after one too large
-    std::size_t m_Bytes = 0;     // vertex and index bytes of this frame's record
+    std::vector<Texture*> m_HeldTextures;                 // kept alive for the held commands
+    std::vector<float> m_Scratch;
+    std::uint32_t m_Width = 0, m_Height = 0;
+    std::size_t m_Undrawn = 0;     // m_Current[m_Undrawn..] are held back
+    bool m_AsItComes = false;      // this frame is drawn as it comes (nothing more is held)
+    bool m_LastValid = false;      // the back buffer shows m_Last
+    bool m_Recording = true;       // this frame is recorded (not too large)
+    std::size_t m_Bytes = 0;       // vertex and index bytes of this frame's record
+    int m_SkipFrames = 0;          // frames left not to record after one too large
+    FrameStats m_Stats;            // this frame's so far
+    FrameStats m_LastStats;
     std::uint64_t m_RepeatedFrames = 0;
 };
 

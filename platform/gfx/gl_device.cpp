@@ -2,6 +2,7 @@
 
 #include "platform/gfx/gl_presenter.h"
 #include "platform/gfx/gl_renderer.h"
+#include "platform/gfx/gl_window_copy.h"
 #include "platform/letterbox.h"
 #include "platform/third_party_leaks.h"
 #include "platform/video_system.h"
@@ -13,6 +14,7 @@
 #include <sys/sysinfo.h>
 
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 namespace gfx
@@ -77,6 +79,12 @@ GlDevice* GlDevice::Create(const DeviceCaps& caps, PresentParameters* params, Re
         device->Release();
         return nullptr;
     }
+    device->m_WindowCopy = GlWindowCopy::Create(device->m_Window);
+    // A window surface with a single buffer (SDL's offscreen driver draws into a buffer of its
+    // own) keeps what it shows between frames: changed parts can be drawn into it alone.
+    GLint doubleBuffered = 1;
+    glGetIntegerv(GL_DOUBLEBUFFER, &doubleBuffered);
+    device->m_SingleBufferedWindow = doubleBuffered == 0;
     device->m_Renderer = std::make_unique<GlRenderer>();
     device->m_Presenter = std::make_unique<GlPresenter>();
     if (!device->m_Renderer->Init() || !device->m_Presenter->Init())
@@ -85,17 +93,17 @@ GlDevice* GlDevice::Create(const DeviceCaps& caps, PresentParameters* params, Re
         device->Release();
         return nullptr;
     }
-    // A texture written while held draws still read it: those are drawn first, with the
-    // contents they were given.
+    // A texture written while draws held back still read it: the frame so far is drawn first,
+    // with the contents they were given.
     device->m_Renderer->SetBeforeTextureWrite(
-        [device]
+        [device](const DeviceObject* object)
         {
-            if (!device->m_Frame.HasHeld())
+            if (!device->m_Frame.UndrawnReads(object))
                 return;
             plat::ThirdPartyAllocations driver;
             device->MakeCurrent();
             glBindFramebuffer(GL_FRAMEBUFFER, device->m_Framebuffer);
-            device->DrawHeld();
+            device->DrawUndrawn();
         });
     device->ResetState(device->m_Params.EnableAutoDepthStencil, device->m_Width, device->m_Height);
     *params = device->m_Params; // a zero size in a window became the client size
@@ -185,6 +193,7 @@ bool GlDevice::BuildBackBuffer(const PresentParameters& params)
     glViewport(0, 0, static_cast<GLsizei>(width), static_cast<GLsizei>(height));
     m_Width = width;
     m_Height = height;
+    m_Frame.SetTarget(width, height);
     m_Params.BackBufferWidth = width;
     m_Params.BackBufferHeight = height;
     params.hDeviceWindow->SetBackBufferSize(static_cast<int>(width), static_cast<int>(height));
@@ -292,36 +301,74 @@ Result GlDevice::SubmitDraw(const DrawCall& draw)
 {
     if (m_Frame.OfferDraw(State(), m_Dirty, draw))
     {
+        // Held back: a write to one of its textures must find it.
+        for (Texture* texture : State().textures)
+            if (texture)
+                m_Renderer->Attach(texture);
         m_Dirty = 0; // the held draw carries its state along
         return result::Ok;
     }
     plat::ThirdPartyAllocations driver;
     MakeCurrent();
     glBindFramebuffer(GL_FRAMEBUFFER, m_Framebuffer);
-    DrawHeld();
+    DrawUndrawn();
     m_Renderer->Draw(State(), m_Dirty, draw, m_Height);
     m_Dirty = 0;
+    ++m_DrawnAsTheyCame;
     return result::Ok;
 }
 
-void GlDevice::DrawHeld()
+std::uint32_t GlDevice::DrawUndrawn()
 {
-    // Nothing held: a frame that so far repeats the last one may go on doing so.
-    if (!m_Frame.HasHeld())
-        return;
+    // Nothing held: the back buffer still shows the last frame, and the frame may go on being
+    // held back.
+    if (!m_Frame.HasUndrawn())
+        return 0;
     bool first = true;
-    for (const auto& command : m_Frame.TakeHeld())
+    std::uint32_t count = 0;
+    for (const auto& command : m_Frame.TakeUndrawn())
     {
+        ++count;
         if (command->isClear)
         {
-            ExecuteClear(command->clear);
+            ExecuteClear(command->clear, nullptr);
             continue;
         }
-        // The renderer last applied some other state: the first held draw sets all of it.
+        // The renderer last applied some other state: the first draw sets all of it.
         m_Renderer->Draw(command->state, first ? dirty::All : command->changed, command->Draw(), m_Height);
         first = false;
     }
-    m_Frame.DoneWithHeld();
+    m_DrawnAsTheyCame += count;
+    return count;
+}
+
+std::uint32_t GlDevice::DrawClipped(const PixelRect& rect)
+{
+    // GL's rows run from the bottom.
+    const ClearRect clip{rect.x1, static_cast<int>(m_Height) - rect.y2, rect.x2 - rect.x1, rect.y2 - rect.y1};
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(clip.x1, clip.y1, clip.x2, clip.y2);
+    bool first = true;
+    std::uint32_t skipped = 0, count = 0; // the state bits of the commands passed over
+    for (const auto& command : m_Frame.Commands())
+    {
+        if (!command->extent.bounds.Intersects(rect))
+        {
+            skipped |= command->changed;
+            continue;
+        }
+        ++count;
+        if (command->isClear)
+        {
+            ExecuteClear(command->clear, &clip);
+            continue;
+        }
+        m_Renderer->Draw(command->state, first ? dirty::All : skipped | command->changed, command->Draw(), m_Height);
+        first = false;
+        skipped = 0;
+    }
+    glDisable(GL_SCISSOR_TEST);
+    return count;
 }
 
 Result GlDevice::BeginScene()
@@ -351,8 +398,9 @@ Result GlDevice::Clear(std::uint32_t rectCount, const ClearRect* rects, std::uin
     plat::ThirdPartyAllocations driver;
     MakeCurrent();
     glBindFramebuffer(GL_FRAMEBUFFER, m_Framebuffer);
-    DrawHeld();
-    ExecuteClear(command);
+    DrawUndrawn();
+    ExecuteClear(command, nullptr);
+    ++m_DrawnAsTheyCame;
     return result::Ok;
 }
 
@@ -406,7 +454,7 @@ ClearCommand GlDevice::ResolveClear(std::uint32_t rectCount, const ClearRect* re
     return command;
 }
 
-void GlDevice::ExecuteClear(const ClearCommand& command)
+void GlDevice::ExecuteClear(const ClearCommand& command, const ClearRect* clip)
 {
     const Color color = command.color;
     glClearColor(((color >> 16) & 0xFF) / 255.0f, ((color >> 8) & 0xFF) / 255.0f, (color & 0xFF) / 255.0f,
@@ -424,9 +472,20 @@ void GlDevice::ExecuteClear(const ClearCommand& command)
     glEnable(GL_SCISSOR_TEST);
     for (const ClearRect& box : command.boxes)
     {
-        glScissor(box.x1, box.y1, box.x2, box.y2);
+        // Boxes and the clip are x, y, width, height in GL's rows.
+        int x1 = box.x1, y1 = box.y1, x2 = box.x1 + box.x2, y2 = box.y1 + box.y2;
+        if (clip)
+        {
+            x1 = std::max(x1, clip->x1), y1 = std::max(y1, clip->y1);
+            x2 = std::min(x2, clip->x1 + clip->x2), y2 = std::min(y2, clip->y1 + clip->y2);
+            if (x2 <= x1 || y2 <= y1)
+                continue;
+        }
+        glScissor(x1, y1, x2 - x1, y2 - y1);
         glClear(command.mask);
     }
+    if (clip)
+        glScissor(clip->x1, clip->y1, clip->x2, clip->y2);
     if (scissor)
         glEnable(GL_SCISSOR_TEST);
     else
@@ -440,20 +499,42 @@ Result GlDevice::Present()
     // The driver makes the window surface's buffers on first use and keeps them.
     plat::ThirdPartyAllocations driver;
     MakeCurrent();
-    const bool repeated = m_Frame.RepeatsLastFrame();
-    if (!repeated)
+    // What is held back of the frame is drawn now: whole, or only where it differs from the last
+    // frame, or not at all when it repeats it.
+    std::uint32_t drawn = m_DrawnAsTheyCame;
+    std::int64_t area = 0;
+    bool whole = drawn > 0;
+    std::vector<PixelRect> changed;
+    if (m_Frame.HasUndrawn())
     {
         glBindFramebuffer(GL_FRAMEBUFFER, m_Framebuffer);
-        DrawHeld(); // a frame that stopped short of the last one
+        FrameRecord::Redraw plan = m_Frame.PlanRedraw();
+        if (plan.whole)
+        {
+            drawn += DrawUndrawn();
+            whole = true;
+        }
+        for (const PixelRect& rect : plan.rects)
+        {
+            drawn += DrawClipped(rect);
+            area += rect.Area();
+        }
+        changed = std::move(plan.rects);
     }
-    m_Frame.EndFrame();
+    if (whole)
+        area = std::int64_t(m_Width) * m_Height;
+    m_Frame.EndFrame(drawn, area, whole);
+    m_DrawnAsTheyCame = 0;
+
     int width = 0, height = 0;
     m_Params.hDeviceWindow->SurfaceSize(width, height);
-    // The same picture, shown last time in a window of the same size that nothing has touched
-    // since: the window still shows it.
+    // The window still shows the last picture when nothing has touched it since (same size, no
+    // window event): a frame that repeats it needs nothing, and a frame that changed part of it
+    // needs only that part shown, where the window system can show parts.
     const std::uint64_t windowEvents = m_Params.hDeviceWindow->WindowEventCount();
-    if (repeated && m_ShownValid && width == m_ShownWidth && height == m_ShownHeight &&
-        windowEvents == m_ShownWindowEvents)
+    const bool windowUntouched = m_ShownValid && width == m_ShownWidth && height == m_ShownHeight &&
+                                 windowEvents == m_ShownWindowEvents;
+    if (drawn == 0 && windowUntouched)
         return result::Ok;
     m_ShownValid = true;
     m_ShownWidth = width;
@@ -463,8 +544,26 @@ Result GlDevice::Present()
 
     GLboolean scissor = glIsEnabled(GL_SCISSOR_TEST);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    m_Presenter->Draw(m_ColorTexture, static_cast<int>(m_Width), static_cast<int>(m_Height), width, height, r);
-    SDL_GL_SwapWindow(static_cast<SDL_Window*>(m_Window));
+    if ((m_WindowCopy || m_SingleBufferedWindow) && windowUntouched && !whole)
+    {
+        for (const PixelRect& rect : changed)
+        {
+            plat::Rect shown = WindowRectOf(rect, r);
+            if (shown.Width() <= 0 || shown.Height() <= 0)
+                continue;
+            m_Presenter->Draw(m_ColorTexture, static_cast<int>(m_Width), static_cast<int>(m_Height), width,
+                              height, r, &shown);
+            if (m_WindowCopy)
+                m_WindowCopy->Show(shown.left, height - shown.bottom, shown.Width(), shown.Height());
+        }
+        if (!m_WindowCopy)
+            SDL_GL_SwapWindow(static_cast<SDL_Window*>(m_Window));
+    }
+    else
+    {
+        m_Presenter->Draw(m_ColorTexture, static_cast<int>(m_Width), static_cast<int>(m_Height), width, height, r);
+        SDL_GL_SwapWindow(static_cast<SDL_Window*>(m_Window));
+    }
     glBindFramebuffer(GL_FRAMEBUFFER, m_Framebuffer);
     // The present pass used GL state of its own: the next draw sets the device's state again
     // (the scissor is the device's own, put back here).
@@ -472,6 +571,19 @@ Result GlDevice::Present()
     if (scissor)
         glEnable(GL_SCISSOR_TEST);
     return result::Ok;
+}
+
+plat::Rect GlDevice::WindowRectOf(const PixelRect& rect, const plat::Rect& shown) const
+{
+    // Scaled pictures are filtered: a changed pixel also tints its neighbours' share of the window.
+    const double sx = double(shown.Width()) / m_Width, sy = double(shown.Height()) / m_Height;
+    const int mx = 1 + static_cast<int>(std::ceil(sx)), my = 1 + static_cast<int>(std::ceil(sy));
+    plat::Rect w;
+    w.left = std::max(shown.left, shown.left + static_cast<int>(std::floor(rect.x1 * sx)) - mx);
+    w.top = std::max(shown.top, shown.top + static_cast<int>(std::floor(rect.y1 * sy)) - my);
+    w.right = std::min(shown.right, shown.left + static_cast<int>(std::ceil(rect.x2 * sx)) + mx);
+    w.bottom = std::min(shown.bottom, shown.top + static_cast<int>(std::ceil(rect.y2 * sy)) + my);
+    return w;
 }
 
 Result GlDevice::ReadBackBuffer(std::int32_t x, std::int32_t y, std::int32_t width, std::int32_t height,
@@ -483,7 +595,7 @@ Result GlDevice::ReadBackBuffer(std::int32_t x, std::int32_t y, std::int32_t wid
     plat::ThirdPartyAllocations driver;
     MakeCurrent();
     glBindFramebuffer(GL_FRAMEBUFFER, m_Framebuffer);
-    DrawHeld(); // what is read must have been drawn
+    DrawUndrawn(); // what is read must have been drawn
     glBindFramebuffer(GL_READ_FRAMEBUFFER, m_Framebuffer);
     glPixelStorei(GL_PACK_ALIGNMENT, 4);
     std::vector<std::uint32_t> rows(static_cast<std::size_t>(width) * height);
@@ -493,6 +605,19 @@ Result GlDevice::ReadBackBuffer(std::int32_t x, std::int32_t y, std::int32_t wid
         std::copy_n(rows.data() + static_cast<std::size_t>(height - 1 - row) * width, width,
                     argb + static_cast<std::size_t>(row) * width);
     return glGetError() == GL_NO_ERROR ? result::Ok : result::Fail;
+}
+
+bool GlDevice::GetFrameStats(FrameStats* stats)
+{
+    if (!stats)
+        return false;
+    *stats = m_Frame.LastStats();
+    return true;
+}
+
+std::string GlDevice::DescribeLastFrame()
+{
+    return m_Frame.DescribeLastFrame();
 }
 
 void GlDevice::SetCursorPosition(std::int32_t x, std::int32_t y, std::uint32_t)

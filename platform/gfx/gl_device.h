@@ -2,13 +2,15 @@
 // framebuffer of the presentation parameters' size; Present shows it scaled and letterboxed in
 // the window, so what was drawn stays readable and undisturbed by the window's own size. It has
 // no device loss: TestCooperativeLevel always succeeds. Draws go through GlRenderer, the present
-// pass through GlPresenter. A frame that repeats the last one exactly is not drawn again (the
-// back buffer still holds it): its commands are held back while they repeat (FrameRecord); nor
-// is it shown again while the window, untouched since, still shows it.
+// pass through GlPresenter. A frame's commands are held back until its end and then drawn only
+// where they differ from the last frame's (FrameRecord): a frame that repeats the last one is
+// not drawn at all (the back buffer still holds it), nor shown again while the window, untouched
+// since, still shows it.
 #pragma once
 
 #include "platform/gfx/frame_record.h"
 #include "platform/gfx/state_device.h"
+#include "platform/letterbox.h"
 
 #include <memory>
 
@@ -19,6 +21,7 @@ namespace gfx
 
 class GlPresenter;
 class GlRenderer;
+class GlWindowCopy;
 
 class GlDevice : public StateDevice
 {
@@ -41,6 +44,8 @@ class GlDevice : public StateDevice
                           std::uint32_t* argb) override;
     void SetCursorPosition(std::int32_t x, std::int32_t y, std::uint32_t flags) override;
     bool ShowCursor(bool show) override;
+    bool GetFrameStats(FrameStats* stats) override;
+    std::string DescribeLastFrame() override;
 
   protected:
     ~GlDevice() override;
@@ -58,13 +63,24 @@ class GlDevice : public StateDevice
     // clears nothing.
     ClearCommand ResolveClear(std::uint32_t rectCount, const ClearRect* rects, std::uint32_t flags, Color color,
                               float z, std::uint32_t stencil) const;
-    void ExecuteClear(const ClearCommand& clear);
-    // Draws the commands the frame record held back, if any (context current, back buffer bound).
-    void DrawHeld();
+    // Clears the command's boxes, each clipped to `clip` when given (GL's rows; x, y, width,
+    // height), which is left as the scissor box.
+    void ExecuteClear(const ClearCommand& clear, const ClearRect* clip);
+    // Draws the commands the frame record held back, if any, whole (context current, back
+    // buffer bound); the rest of the frame is then drawn as it comes. Returns how many there were.
+    std::uint32_t DrawUndrawn();
+    // Draws each command of the frame that reaches into the rectangle, clipped to it.
+    std::uint32_t DrawClipped(const PixelRect& rect);
+    // The window pixels (top-left origin) that show a rectangle of the back buffer through the
+    // letterbox rectangle `shown`, with a margin for the filtering of a scaled picture.
+    plat::Rect WindowRectOf(const PixelRect& rect, const plat::Rect& shown) const;
 
     std::unique_ptr<GlRenderer> m_Renderer;
     std::unique_ptr<GlPresenter> m_Presenter;
+    std::unique_ptr<GlWindowCopy> m_WindowCopy; // null: whole frames are shown, unless...
+    bool m_SingleBufferedWindow = false;        // ...the window's one buffer keeps what it shows
     FrameRecord m_Frame;
+    std::uint32_t m_DrawnAsTheyCame = 0; // commands of this frame drawn before its end
     // What the window was last given: valid, its drawable size and its window event count then.
     bool m_ShownValid = false;
     int m_ShownWidth = 0, m_ShownHeight = 0;

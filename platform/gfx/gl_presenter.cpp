@@ -57,7 +57,7 @@ bool GlPresenter::Init()
 }
 
 void GlPresenter::Draw(std::uint32_t texture, int pictureWidth, int pictureHeight, int windowWidth,
-                       int windowHeight, const plat::Rect& target)
+                       int windowHeight, const plat::Rect& target, const plat::Rect* clip)
 {
     glDisable(GL_BLEND);
     glDisable(GL_DEPTH_TEST);
@@ -73,7 +73,7 @@ void GlPresenter::Draw(std::uint32_t texture, int pictureWidth, int pictureHeigh
 
     // Only the borders are cleared: the picture covers the rest, and a window the picture fills
     // exactly (a window of the back buffer's size) needs no clear at all.
-    if (w < windowWidth || h < windowHeight)
+    if (!clip && (w < windowWidth || h < windowHeight))
     {
         glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
         glEnable(GL_SCISSOR_TEST);
@@ -93,6 +93,11 @@ void GlPresenter::Draw(std::uint32_t texture, int pictureWidth, int pictureHeigh
     glDisable(GL_SCISSOR_TEST);
     if (w <= 0 || h <= 0)
         return;
+    if (clip)
+    {
+        glEnable(GL_SCISSOR_TEST);
+        glScissor(clip->left, windowHeight - clip->bottom, clip->Width(), clip->Height());
+    }
 
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, texture);
@@ -105,6 +110,7 @@ void GlPresenter::Draw(std::uint32_t texture, int pictureWidth, int pictureHeigh
     glUseProgram(m_Program);
     glBindVertexArray(m_VertexArray);
     glDrawArrays(GL_TRIANGLES, 0, 3);
+    glDisable(GL_SCISSOR_TEST);
 }
 
 } // namespace gfx

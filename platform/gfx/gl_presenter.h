@@ -24,11 +24,13 @@ class GlPresenter
     bool Init();
     // Draws `texture` (a picture of pictureWidth x pictureHeight, GL's rows from the bottom) into
     // the bound draw framebuffer of windowWidth x windowHeight at `target` (window pixels,
-    // top-left origin), and clears what `target` leaves uncovered to black. Leaves the program,
-    // vertex array, texture unit 0, viewport, scissor, blend, depth, cull, colour mask, fill mode
-    // and clip distances changed: the caller's renderer applies its state again afterwards.
+    // top-left origin), and clears what `target` leaves uncovered to black; with `clip` (window
+    // pixels, top-left origin), only the part of the picture within it is drawn and nothing is
+    // cleared. Leaves the program, vertex array, texture unit 0, viewport, scissor, blend, depth,
+    // cull, colour mask, fill mode and clip distances changed: the caller's renderer applies its
+    // state again afterwards.
     void Draw(std::uint32_t texture, int pictureWidth, int pictureHeight, int windowWidth, int windowHeight,
-              const plat::Rect& target);
+              const plat::Rect& target, const plat::Rect* clip = nullptr);
 
   private:
     std::uint32_t m_Program = 0, m_VertexArray = 0;

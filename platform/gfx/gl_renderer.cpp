@@ -17,21 +17,25 @@ namespace
 
 constexpr std::uint32_t kInitialStreamBytes = 4u << 20;
 
-// A texture's GL object and what was last set on it.
+// A texture's GL object and what was last set on it. The GL name is made when the texture is
+// first drawn (a held draw attaches the object before any GL work).
 class GlTextureObject : public DeviceObject
 {
   public:
     GlTextureObject(std::shared_ptr<std::vector<std::uint32_t>> pending,
-                    std::shared_ptr<std::function<void()>> beforeWrite)
+                    std::shared_ptr<std::function<void(const DeviceObject*)>> beforeWrite)
         : m_Pending(std::move(pending)), m_BeforeWrite(std::move(beforeWrite))
     {
-        glGenTextures(1, &name);
     }
-    ~GlTextureObject() override { m_Pending->push_back(name); }
+    ~GlTextureObject() override
+    {
+        if (name)
+            m_Pending->push_back(name);
+    }
     void BeforeWrite() override
     {
         if (*m_BeforeWrite)
-            (*m_BeforeWrite)();
+            (*m_BeforeWrite)(this);
     }
 
     GLuint name = 0;
@@ -41,7 +45,7 @@ class GlTextureObject : public DeviceObject
 
   private:
     std::shared_ptr<std::vector<std::uint32_t>> m_Pending;
-    std::shared_ptr<std::function<void()>> m_BeforeWrite;
+    std::shared_ptr<std::function<void(const DeviceObject*)>> m_BeforeWrite;
 };
 
 struct GlFormat
@@ -523,12 +527,10 @@ void GlRenderer::ApplyTextures(const StateVector& s)
             }
             continue;
         }
+        Attach(texture);
         auto* object = static_cast<GlTextureObject*>(texture->m_DeviceObject);
-        if (!object)
-        {
-            object = new GlTextureObject(m_PendingDeletes, m_BeforeTextureWrite);
-            texture->m_DeviceObject = object;
-        }
+        if (!object->name)
+            glGenTextures(1, &object->name);
         glActiveTexture(GL_TEXTURE0 + i);
         if (m_BoundNames[i] != object->name)
             glBindTexture(GL_TEXTURE_2D, m_BoundNames[i] = object->name);
@@ -572,6 +574,12 @@ void GlRenderer::ApplyTextures(const StateVector& s)
             glTexParameterfv(GL_TEXTURE_2D, GL_TEXTURE_BORDER_COLOR, color);
         }
     }
+}
+
+void GlRenderer::Attach(Texture* texture)
+{
+    if (!texture->m_DeviceObject)
+        texture->m_DeviceObject = new GlTextureObject(m_PendingDeletes, m_BeforeTextureWrite);
 }
 
 void GlRenderer::ApplyClipPlanes(const StateVector& s)

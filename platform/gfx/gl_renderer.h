@@ -32,8 +32,15 @@ class GlRenderer
               std::uint32_t backBufferHeight);
     // Forgets what was last applied, so that the next draw sets everything.
     void Invalidate() { m_Valid = false; }
-    // Called when a texture this renderer has drawn is about to be written.
-    void SetBeforeTextureWrite(std::function<void()> hook) { *m_BeforeTextureWrite = std::move(hook); }
+    // Gives the texture its GL object (no GL work yet), so that a write to it is told to the
+    // hook below even before it is first drawn.
+    void Attach(Texture* texture);
+    // Called with the texture's object when a texture this renderer has drawn, or that was
+    // attached, is about to be written.
+    void SetBeforeTextureWrite(std::function<void(const DeviceObject*)> hook)
+    {
+        *m_BeforeTextureWrite = std::move(hook);
+    }
 
   private:
     struct Uniforms;
@@ -67,7 +74,8 @@ class GlRenderer
     // released while another context, or none, is current).
     std::shared_ptr<std::vector<std::uint32_t>> m_PendingDeletes =
         std::make_shared<std::vector<std::uint32_t>>();
-    std::shared_ptr<std::function<void()>> m_BeforeTextureWrite = std::make_shared<std::function<void()>>();
+    std::shared_ptr<std::function<void(const DeviceObject*)>> m_BeforeTextureWrite =
+        std::make_shared<std::function<void(const DeviceObject*)>>();
 };
 
 } // namespace gfx

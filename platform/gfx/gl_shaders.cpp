@@ -108,9 +108,18 @@ uniform vec4 uLightSpot[8];        // cos(theta / 2), cos(phi / 2), falloff
 uniform int uClipPlaneCount;
 uniform vec4 uClipPlane[6];
 
+// The texture factor and the alpha reference are the fragment work's, but handed over from here,
+// the same for every vertex: a software renderer (Mesa's llvmpipe) copies a fragment program's
+// whole constant block into each draw whose constants changed, which made a texture factor that
+// changes from draw to draw (an entity's fading alpha) cost many times the draw itself.
+uniform vec4 uTextureFactor;
+uniform int uAlphaRef;
+
 out vec4 vDiffuse;
 out vec4 vSpecular;
 out vec2 vTexCoord[3];
+flat out vec4 vTextureFactor;
+flat out int vAlphaRef;
 out float gl_ClipDistance[6];
 
 vec4 Source(int source, vec4 material, vec4 diffuse, vec4 specular)
@@ -177,6 +186,8 @@ void Light(vec3 position, vec3 normal, vec4 diffuseIn, vec4 specularIn)
 
 void main()
 {
+    vTextureFactor = uTextureFactor;
+    vAlphaRef = uAlphaRef;
     vec4 diffuseIn = uHasDiffuse ? aDiffuse : vec4(1.0);
     vec4 specularIn = uHasSpecular ? aSpecular : vec4(0.0);
     vec4 clip;
@@ -254,13 +265,13 @@ const char* const kFragmentShaderFunctions = R"(
 in vec4 vDiffuse;
 in vec4 vSpecular;
 in vec2 vTexCoord[3];
+flat in vec4 vTextureFactor;
+flat in int vAlphaRef;
 out vec4 fragColor;
 
 uniform sampler2D uTexture0;
 uniform sampler2D uTexture1;
 uniform sampler2D uTexture2;
-uniform vec4 uTextureFactor;
-uniform int uAlphaRef;
 
 vec4 Argument(int arg, vec4 texel, vec4 current)
 {
@@ -271,7 +282,7 @@ vec4 Argument(int arg, vec4 texel, vec4 current)
     else if (which == 2)
         v = texel;
     else if (which == 3)
-        v = uTextureFactor;
+        v = vTextureFactor;
     else if (which == 4)
         v = vSpecular;
     else
@@ -297,7 +308,7 @@ vec4 Operation(int op, vec4 a0, vec4 a1, vec4 a2, vec4 texel, vec4 current)
     if (op == 11) return a1 + a2 - a1 * a2;
     if (op == 12) return mix(a2, a1, vDiffuse.a);
     if (op == 13) return mix(a2, a1, texel.a);
-    if (op == 14) return mix(a2, a1, uTextureFactor.a);
+    if (op == 14) return mix(a2, a1, vTextureFactor.a);
     if (op == 16) return mix(a2, a1, current.a);
     if (op == 24) return a0 + a1 * a2;
     if (op == 25) return mix(a2, a1, a0);
@@ -350,7 +361,7 @@ std::string FixedFunctionFragmentShader(const FixedFragmentState& state)
         source += "    current.rgb = min(current.rgb + vSpecular.rgb, vec3(1.0));\n";
     if (state.alphaFunc != 0)
         source += "    if (!Compare(" + number(state.alphaFunc) +
-                  ", int(floor(current.a * 255.0 + 0.5)), uAlphaRef))\n        discard;\n";
+                  ", int(floor(current.a * 255.0 + 0.5)), vAlphaRef))\n        discard;\n";
     source += "    fragColor = current;\n}\n";
     return source;
 }

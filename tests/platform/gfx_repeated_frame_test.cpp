@@ -1,13 +1,18 @@
-// A frame that repeats the last one is neither drawn nor shown again: the frame record's own
-// rules (what counts as the same command, frames too large to record), and on the OpenGL
-// device the pictures of frames that repeat, stop short, differ half-way, read the back buffer
-// half-way, or write or release a texture a held draw reads.
+// Only what changed is drawn again: the frame record's own rules (what counts as the same
+// command, where the changes lie and how they are joined, frames too large to record, where a
+// draw lands), and on the OpenGL device the pictures of frames that repeat, change a part,
+// stop short, differ half-way, read the back buffer half-way, or write or release a texture a
+// held draw reads.
+#include "platform/gfx/draw_extent.h"
 #include "platform/gfx/frame_record.h"
 #include "tests/platform/gfx_pixel_fixture.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
 #include <functional>
+#include <tuple>
 #include <vector>
 
 namespace
@@ -23,10 +28,11 @@ struct RecordedQuad
     DrawCall draw;
 };
 
-RecordedQuad Quad(float x, Color color)
+// A 4 by 4 triangle of screen vertices at (x, y).
+RecordedQuad Quad(float x, Color color, float y = 0)
 {
     RecordedQuad quad;
-    quad.vertices = {{x, 0, 0, 1, color, 0, 0}, {x + 4, 0, 0, 1, color, 1, 0}, {x, 4, 0, 1, color, 0, 1}};
+    quad.vertices = {{x, y, 0, 1, color, 0, 0}, {x + 4, y, 0, 1, color, 1, 0}, {x, y + 4, 0, 1, color, 0, 1}};
     quad.draw.type = PrimitiveType::TriangleList;
     quad.draw.primitiveCount = 1;
     quad.draw.fvf = kScreenFvf;
@@ -45,119 +51,253 @@ ClearCommand WholeClear(Color color)
     return clear;
 }
 
-TEST(FrameRecord, ARepeatedFrameIsHeldBackAndKnownAsRepeated)
+// Where a quad of `Quad` lands on a square back buffer: its extremes with a pixel of margin before
+// and two after (pixel centres, rounding and the half-pixel shift).
+PixelRect QuadBounds(float x, float y = 0, int size = 32)
+{
+    return PixelRect{int(x) - 1, int(y) - 1, int(x) + 6, int(y) + 6}.Intersection({0, 0, size, size});
+}
+
+// Offers a frame to the record and plans its redraw; the plan is what the device would draw.
+struct Offered
+{
+    std::vector<bool> held;
+    FrameRecord::Redraw plan;
+};
+
+Offered Offer(FrameRecord& record, const StateVector& state, const std::vector<const RecordedQuad*>& quads,
+              bool clearFirst = true)
+{
+    Offered offered;
+    if (clearFirst)
+        offered.held.push_back(record.OfferClear(WholeClear(0)));
+    for (const RecordedQuad* quad : quads)
+        offered.held.push_back(record.OfferDraw(state, dirty::All, quad->draw));
+    if (record.HasUndrawn())
+        offered.plan = record.PlanRedraw();
+    record.EndFrame(0, 0, false);
+    return offered;
+}
+
+TEST(FrameRecord, TheFirstFrameIsDrawnAsItComesAndARepeatedOneNotAtAll)
 {
     StateVector state;
     state.SetDefaults(false, 32, 32);
     FrameRecord record;
+    record.SetTarget(32, 32);
     const RecordedQuad a = Quad(0, 0xFFFF0000), b = Quad(8, 0xFF00FF00);
 
-    // The first frame has nothing to compare with: everything is drawn.
-    EXPECT_FALSE(record.OfferClear(WholeClear(0)));
-    EXPECT_FALSE(record.OfferDraw(state, dirty::All, a.draw));
-    EXPECT_FALSE(record.OfferDraw(state, 0, b.draw));
-    EXPECT_FALSE(record.RepeatsLastFrame());
-    record.EndFrame();
-
-    EXPECT_FALSE(record.HasHeld());
-    EXPECT_TRUE(record.OfferClear(WholeClear(0)));
-    EXPECT_TRUE(record.HasHeld());
-    EXPECT_TRUE(record.OfferDraw(state, 0, a.draw));
-    EXPECT_FALSE(record.RepeatsLastFrame()); // one command still to come
-    EXPECT_TRUE(record.OfferDraw(state, 0, b.draw));
-    EXPECT_TRUE(record.RepeatsLastFrame());
-    record.EndFrame();
+    // Nothing to compare with: every command is drawn at once.
+    Offered first = Offer(record, state, {&a, &b});
+    EXPECT_EQ(first.held, std::vector<bool>(3, false));
+    // The same frame again: held back, and nothing of it is drawn.
+    Offered second = Offer(record, state, {&a, &b});
+    EXPECT_EQ(second.held, std::vector<bool>(3, true));
+    EXPECT_FALSE(second.plan.whole);
+    EXPECT_TRUE(second.plan.rects.empty());
     EXPECT_EQ(record.RepeatedFrames(), 1u);
+    EXPECT_EQ(record.LastStats().draws, 2u);
 }
 
-TEST(FrameRecord, AnyDifferenceHandsTheHeldCommandsBack)
+TEST(FrameRecord, OnlyWhereTheFramesDifferIsDrawnAgain)
 {
     StateVector state;
     state.SetDefaults(false, 32, 32);
     Texture* texture = new Texture(1, 1, 1, 0, Format::A8R8G8B8, Pool::Managed);
-    state.textures[0] = texture;
-    const RecordedQuad a = Quad(0, 0xFFFF0000), b = Quad(8, 0xFF00FF00);
+    const RecordedQuad a = Quad(0, 0xFFFF0000), b = Quad(8, 0xFF00FF00), c = Quad(16, 0xFF0000FF),
+                       bMoved = Quad(8, 0xFF00FF00, 20), bRecoloured = Quad(8, 0xFF00FFFF);
 
     struct Case
     {
         const char* name;
-        std::function<void(StateVector&, RecordedQuad&)> change; // applied to the second draw
-        bool firstStillRepeats; // in the frame after: the first draw is recorded as it was
+        std::vector<const RecordedQuad*> next;
+        std::function<void(StateVector&)> change; // to the state of the next frame's draws
+        std::vector<PixelRect> changed;           // the rectangles to draw again
     };
     const std::vector<Case> cases = {
-        {"a vertex", [](StateVector&, RecordedQuad& q) { q.vertices[2].color = 0xFF0000FF; }, true},
-        {"a render state", [](StateVector& s, RecordedQuad&) { s.renderStates[7] ^= 1; }, true},
-        {"a transform", [](StateVector& s, RecordedQuad&) { s.transforms[0].m[3][0] = 1; }, true},
-        // Written after the first draw read it: that draw is recorded with the old contents.
-        {"the texture's contents",
-         [texture](StateVector&, RecordedQuad&)
+        {"nothing", {&a, &b, &c}, nullptr, {}},
+        {"a draw moved: where it was and where it is", {&a, &bMoved, &c}, nullptr,
+         {QuadBounds(8), QuadBounds(8, 20)}},
+        {"a vertex colour", {&a, &bRecoloured, &c}, nullptr, {QuadBounds(8)}},
+        {"a draw left out", {&a, &c}, nullptr, {QuadBounds(8)}},
+        {"a draw added", {&a, &b, &bMoved, &c}, nullptr, {QuadBounds(8, 20)}},
+        {"a render state of every draw", {&a, &b, &c},
+         [](StateVector& s) { s.renderStates[static_cast<int>(RenderState::AlphaBlendEnable)] = 1; },
+         {QuadBounds(0), QuadBounds(8), QuadBounds(16)}},
+        {"the texture's contents", {&a, &b, &c},
+         [texture](StateVector&)
          {
              LockedRect locked;
              texture->LockRect(0, &locked, nullptr, 0);
              texture->UnlockRect(0);
          },
-         false},
-        {"the primitive count", [](StateVector&, RecordedQuad& q) { q.draw.primitiveCount = 0; }, true},
+         {QuadBounds(0), QuadBounds(8), QuadBounds(16)}},
+        // What screen vertices never use is no change.
+        {"the world transform of screen vertices", {&a, &b, &c},
+         [](StateVector& s) { s.transforms[0].m[3][0] = 1; }, {}},
+        {"a disabled clip plane", {&a, &b, &c}, [](StateVector& s) { s.clipPlanes[0][3] = 5; }, {}},
     };
-    for (const Case& c : cases)
+    for (const Case& test : cases)
     {
-        SCOPED_TRACE(c.name);
+        SCOPED_TRACE(test.name);
+        StateVector s = state;
+        s.textures[0] = texture;
         FrameRecord record;
-        record.OfferDraw(state, dirty::All, a.draw);
-        record.OfferDraw(state, 0, b.draw);
-        record.EndFrame();
-
-        ASSERT_TRUE(record.OfferDraw(state, 0, a.draw));
-        StateVector changed = state;
-        RecordedQuad second = b;
-        second.draw.vertices = reinterpret_cast<const std::uint8_t*>(second.vertices.data());
-        c.change(changed, second);
-        EXPECT_FALSE(record.OfferDraw(changed, 0, second.draw));
-        const auto held = record.TakeHeld();
-        ASSERT_EQ(held.size(), 1u);
-        EXPECT_EQ(held[0]->Draw().vertexCount, 3u);
-        record.DoneWithHeld();
-        record.EndFrame();
-
-        // The changed frame is the one the next frame is compared with.
-        if (c.firstStillRepeats)
-        {
-            EXPECT_TRUE(record.OfferDraw(state, 0, a.draw));
-            EXPECT_TRUE(record.OfferDraw(changed, 0, second.draw));
-            EXPECT_TRUE(record.RepeatsLastFrame());
-        }
-        else
-            EXPECT_FALSE(record.OfferDraw(state, 0, a.draw));
-        record.TakeHeld();
-        record.DoneWithHeld();
-        record.EndFrame();
+        record.SetTarget(32, 32);
+        Offer(record, s, {&a, &b, &c});
+        if (test.change)
+            test.change(s);
+        Offered next = Offer(record, s, test.next);
+        EXPECT_FALSE(next.plan.whole);
+        std::vector<PixelRect> rects = next.plan.rects;
+        auto order = [](const PixelRect& l, const PixelRect& r) { return std::tie(l.y1, l.x1) < std::tie(r.y1, r.x1); };
+        std::sort(rects.begin(), rects.end(), order);
+        std::vector<PixelRect> expected = test.changed;
+        std::sort(expected.begin(), expected.end(), order);
+        EXPECT_EQ(rects, expected);
     }
     texture->Release();
 }
 
-TEST(FrameRecord, AFrameTooLargeToRecordIsNotComparedForAWhile)
+TEST(FrameRecord, AChangeOverMostOfThePictureDrawsTheFrameWhole)
+{
+    StateVector state;
+    state.SetDefaults(false, 32, 32);
+    FrameRecord record;
+    record.SetTarget(32, 32);
+    RecordedQuad big = Quad(0, 0xFFFF0000);
+    big.vertices = {{0, 0, 0, 1, 0xFFFF0000, 0, 0}, {64, 0, 0, 1, 0xFFFF0000, 1, 0}, {0, 64, 0, 1, 0xFFFF0000, 0, 1}};
+    Offer(record, state, {&big});
+    big.vertices[0].color = 0xFF00FF00;
+    Offered next = Offer(record, state, {&big});
+    EXPECT_TRUE(next.plan.whole);
+    EXPECT_TRUE(next.plan.rects.empty());
+}
+
+TEST(FrameRecord, ManyScatteredChangesAreJoinedIntoFewDisjointRectangles)
+{
+    StateVector state;
+    state.SetDefaults(false, 256, 256);
+    FrameRecord record;
+    record.SetTarget(256, 256);
+    std::vector<RecordedQuad> quads;
+    for (int i = 0; i < 40; ++i)
+        quads.push_back(Quad(float(i % 8) * 30, 0xFFFF0000, float(i / 8) * 30));
+    std::vector<const RecordedQuad*> frame;
+    for (const RecordedQuad& q : quads)
+        frame.push_back(&q);
+    Offer(record, state, frame);
+    for (RecordedQuad& q : quads)
+        q.vertices[0].color = 0xFF00FF00;
+    Offered next = Offer(record, state, frame);
+    ASSERT_FALSE(next.plan.whole);
+    ASSERT_LE(next.plan.rects.size(), FrameRecord::kMaxRects);
+    for (std::size_t i = 0; i < next.plan.rects.size(); ++i)
+        for (std::size_t j = i + 1; j < next.plan.rects.size(); ++j)
+            EXPECT_FALSE(next.plan.rects[i].Intersects(next.plan.rects[j]));
+    for (const RecordedQuad& q : quads)
+    {
+        const PixelRect bounds = QuadBounds(q.vertices[0].x, q.vertices[0].y, 256);
+        std::int64_t covered = 0;
+        for (const PixelRect& r : next.plan.rects)
+            covered += r.Intersection(bounds).Area();
+        EXPECT_EQ(covered, bounds.Area()); // every change lies inside the rectangles
+    }
+}
+
+TEST(FrameRecord, AFrameTooLargeToRecordIsDrawnAsItComesAndTheNextWhole)
 {
     StateVector state;
     state.SetDefaults(false, 32, 32);
     const RecordedQuad a = Quad(0, 0xFFFF0000);
     FrameRecord record;
-    auto frame = [&]
-    {
-        int held = 0;
-        for (std::size_t i = 0; i <= FrameRecord::kMaxCommands; ++i)
-            held += record.OfferDraw(state, 0, a.draw);
-        record.EndFrame();
-        return held;
-    };
-    EXPECT_EQ(frame(), 0);
-    EXPECT_EQ(frame(), 0); // nothing recorded to compare with
-    // A small frame after a while is recorded and compared again.
+    record.SetTarget(32, 32);
+    Offer(record, state, {&a});
+    // Held until the record overflows; those held are then handed back to be drawn.
+    std::size_t held = 0;
+    for (std::size_t i = 0; i <= FrameRecord::kMaxCommands; ++i)
+        held += record.OfferDraw(state, 0, a.draw);
+    EXPECT_EQ(held, FrameRecord::kMaxCommands);
+    EXPECT_EQ(record.TakeUndrawn().size(), FrameRecord::kMaxCommands);
+    EXPECT_FALSE(record.OfferDraw(state, 0, a.draw)); // the rest comes at once
+    record.EndFrame(FrameRecord::kMaxCommands + 2, 32 * 32, true);
+    // Nothing was recorded to compare with for a while: frames are drawn as they come.
     for (int i = 0; i < 60; ++i)
     {
-        record.OfferDraw(state, 0, a.draw);
-        record.EndFrame();
+        EXPECT_FALSE(record.OfferDraw(state, 0, a.draw));
+        record.EndFrame(1, 32 * 32, true);
     }
-    EXPECT_TRUE(record.OfferDraw(state, 0, a.draw));
+    Offer(record, state, {&a}, false);
+    EXPECT_TRUE(record.OfferDraw(state, 0, a.draw)); // compared again
+}
+
+TEST(FrameRecord, ADrawsExtentFollowsItsTransformsAndViewport)
+{
+    StateVector state;
+    state.SetDefaults(false, 64, 48);
+    std::vector<float> scratch;
+    auto world = [](float x0, float y0, float x1, float y1, float z)
+    {
+        // Two triangles in clip space (identity transforms).
+        return std::vector<WorldVertex>{{x0, y0, z, 0, 0, -1, 0, 0, 0}, {x1, y0, z, 0, 0, -1, 0, 0, 0},
+                                        {x0, y1, z, 0, 0, -1, 0, 0, 0}, {x1, y1, z, 0, 0, -1, 0, 0, 0}};
+    };
+    auto draw = [](const std::vector<WorldVertex>& v, const std::vector<std::uint16_t>& indices)
+    {
+        DrawCall d;
+        d.type = PrimitiveType::TriangleList;
+        d.primitiveCount = std::uint32_t(indices.size() / 3);
+        d.fvf = kWorldFvf;
+        d.stride = sizeof(WorldVertex);
+        d.vertices = reinterpret_cast<const std::uint8_t*>(v.data());
+        d.vertexCount = std::uint32_t(v.size());
+        d.indices = indices.data();
+        d.indexCount = std::uint32_t(indices.size());
+        return d;
+    };
+    const std::vector<std::uint16_t> quad = {0, 1, 2, 1, 3, 2};
+
+    // The whole clip square covers the viewport, and no more.
+    std::vector<WorldVertex> whole = world(-1, -1, 1, 1, 0.5f);
+    DrawExtent e = MeasureDraw(state, draw(whole, quad), 64, 48, scratch);
+    EXPECT_EQ(e.bounds, (PixelRect{0, 0, 64, 48}));
+    EXPECT_NEAR(e.pixels, 64.0 * 48, 1);
+
+    // The right half of clip space in a viewport at (16, 8) of 32 by 32: x 32..48, y 8..40.
+    state.viewport = {16, 8, 32, 32, 0, 1};
+    std::vector<WorldVertex> right = world(0, -1, 1, 1, 0.5f);
+    e = MeasureDraw(state, draw(right, quad), 64, 48, scratch);
+    EXPECT_EQ(e.bounds, (PixelRect{31, 8, 48, 40}));
+    EXPECT_NEAR(e.pixels, 16.0 * 32, 1);
+
+    // Moved by the world transform: off the viewport, nothing.
+    state.transforms[0] = MatrixTranslation(5, 0, 0);
+    e = MeasureDraw(state, draw(right, quad), 64, 48, scratch);
+    EXPECT_TRUE(e.bounds.Empty());
+    EXPECT_EQ(e.pixels, 0);
+
+    // Behind the camera (w <= 0 under a perspective projection): the whole viewport, to be safe.
+    state.transforms[0] = MatrixIdentity();
+    state.transforms[2] = MatrixPerspectiveFovLH(1.0f, 1.0f, 0.1f, 10.0f);
+    std::vector<WorldVertex> behind = world(-1, -1, 1, 1, -1.0f);
+    e = MeasureDraw(state, draw(behind, quad), 64, 48, scratch);
+    EXPECT_EQ(e.bounds, (PixelRect{16, 8, 48, 40}));
+
+    // Points reach half their size around their centre.
+    state.SetDefaults(false, 64, 48);
+    const float size = 8.0f;
+    std::memcpy(&state.renderStates[static_cast<int>(RenderState::PointSize)], &size, sizeof size);
+    std::vector<ScreenVertex> point = {{20, 20, 0, 1, 0, 0, 0}};
+    DrawCall p;
+    p.type = PrimitiveType::PointList;
+    p.primitiveCount = 1;
+    p.fvf = kScreenFvf;
+    p.stride = sizeof(ScreenVertex);
+    p.vertices = reinterpret_cast<const std::uint8_t*>(point.data());
+    p.vertexCount = 1;
+    e = MeasureDraw(state, p, 64, 48, scratch);
+    EXPECT_EQ(e.bounds, (PixelRect{15, 15, 26, 26}));
+    EXPECT_NEAR(e.pixels, 64, 1);
 }
 
 // ----- on the device -----
@@ -219,6 +359,67 @@ TEST_F(GfxRepeatedFrame, FramesThatRepeatStopShortOrDifferShowTheirOwnPicture)
     frame(2, kRed);
     EXPECT_EQ(Pixel(12, 4), kRed);
     EXPECT_EQ(Pixel(28, 4), kBlack);
+}
+
+TEST_F(GfxRepeatedFrame, AFrameThatChangesAPartIsDrawnThereAloneAndLooksAsIfDrawnWhole)
+{
+    // A grey backdrop with a half-transparent blue square that never move, and a red square that
+    // moves across them frame by frame. The frame does not clear: the backdrop covers everything.
+    const Color grey = MakeArgb(255, 128, 128, 128);
+    auto frame = [&](float x)
+    {
+        Stage(0, top::SelectArg1, ta::Diffuse, ta::Diffuse, top::SelectArg1, ta::Diffuse, ta::Diffuse);
+        d->SetRenderState(RenderState::AlphaBlendEnable, 0);
+        FullQuad(grey);
+        d->SetRenderState(RenderState::AlphaBlendEnable, 1);
+        d->SetRenderState(RenderState::SrcBlend, blend::SrcAlpha);
+        d->SetRenderState(RenderState::DestBlend, blend::InvSrcAlpha);
+        ScreenQuad(0, 24, 8, 32, 0.5f, MakeArgb(128, 0, 0, 255));
+        d->SetRenderState(RenderState::AlphaBlendEnable, 0);
+        ScreenQuad(x, 0, x + 4, 4, 0.5f, kRed);
+        EndFrame();
+    };
+    for (int i = 0; i < 6; ++i)
+        frame(4.0f * i);
+    FrameStats stats;
+    ASSERT_TRUE(d->GetFrameStats(&stats));
+    EXPECT_EQ(stats.draws, 3u);
+    EXPECT_FALSE(stats.drawnWhole);
+    EXPECT_GT(stats.drawnArea, 0);
+    EXPECT_LT(stats.drawnArea, std::int64_t(kSize * kSize) / 4); // the red square's old and new places
+    EXPECT_EQ(Pixel(21, 2), kRed);
+    EXPECT_EQ(Pixel(17, 2), grey); // where it was a frame ago
+    EXPECT_EQ(Pixel(2, 2), grey);  // where it was at first
+    // Blended once over the backdrop, however many frames repeated it.
+    EXPECT_TRUE(Near(Pixel(4, 28), MakeArgb(191, 64, 64, 191), 3));
+    EXPECT_EQ(Pixel(20, 20), grey);
+
+    frame(20.0f); // the same picture: nothing is drawn
+    ASSERT_TRUE(d->GetFrameStats(&stats));
+    EXPECT_EQ(stats.drawnCommands, 0u);
+    EXPECT_EQ(stats.drawnArea, 0);
+    EXPECT_EQ(Pixel(21, 2), kRed);
+}
+
+TEST_F(GfxRepeatedFrame, AClearIsDrawnAgainOnlyWithinTheChangedPart)
+{
+    auto frame = [&](Color left, Color right)
+    {
+        d->Clear(0, nullptr, clear::Target, kBlue, 1.0f, 0);
+        Stage(0, top::SelectArg1, ta::Diffuse, ta::Diffuse, top::SelectArg1, ta::Diffuse, ta::Diffuse);
+        ScreenQuad(0, 0, 4, 4, 0.5f, left);
+        ScreenQuad(28, 28, 32, 32, 0.5f, right);
+        EndFrame();
+    };
+    frame(kRed, kRed);
+    frame(kRed, kRed);
+    frame(kRed, kGreen);
+    EXPECT_EQ(Pixel(30, 30), kGreen);
+    EXPECT_EQ(Pixel(2, 2), kRed);
+    EXPECT_EQ(Pixel(16, 16), kBlue);
+    frame(kRed, MakeArgb(0, 0, 0, 0)); // transparent black, no blending: black
+    EXPECT_EQ(Pixel(30, 30), MakeArgb(0, 0, 0, 0));
+    EXPECT_EQ(Pixel(26, 26), kBlue);
 }
 
 TEST_F(GfxRepeatedFrame, AReadHalfWayThroughARepeatedFrameSeesWhatWasDrawnSoFar)
