@@ -228,17 +228,32 @@ TEST_F(StartGameTest, WithoutAGameToContinueTheNewGameHelpShowsInstead)
     }
 }
 
+// A saved game past level 100 is finished: continuing it shows the victory and starts nothing.
 TEST_F(StartGameTest, ContinuingAFinishedGameShowsVictoryAndStartsNothing)
 {
-    Dialogs();
-    Profile("Ann", 101);
-    Game()->SelectProfile(0);
-    SwitchTo("Load");
-    Press("load\\continue"); // IDs ignore letter case
-    Settle();
-    EXPECT_EQ(Frontend()->m_sCurrentDialogID, "Victory");
-    std::vector<std::string> posted;
-    EXPECT_EQ(StepsUntilPosted(posted, 40), -1);
+    const struct
+    {
+        int level;
+        bool finished;
+        std::vector<std::string> posted;
+    } cases[] = {{101, true, {}}, {100, false, {Msg(MT_FrontendStop), Msg(MT_LoadGame)}}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.level);
+        ResetServices();
+        ResetGame();
+        CFrontendManager::DestroyInstance();
+        CFrontendManager::Instance()->m_iFadeSteps = 10;
+        Dialogs();
+        Profile("Ann", c.level);
+        Game()->SelectProfile(0);
+        SwitchTo("Load");
+        Press("load\\continue"); // IDs ignore letter case
+        std::vector<std::string> posted;
+        EXPECT_EQ(StepsUntilPosted(posted, 40), c.finished ? -1 : 1);
+        EXPECT_EQ(posted, c.posted);
+        EXPECT_EQ(Frontend()->m_sCurrentDialogID == "Victory", c.finished);
+    }
 }
 
 TEST_F(StartGameTest, ContinueAndNewPostTheirMessagesAfterTheSceneResetDelay)
