@@ -1,10 +1,12 @@
 #include "tests/entities/test_behaviours.h"
 #include "tests/script/fsm_fixture.h"
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 namespace
@@ -15,7 +17,12 @@ class TestState : public CAIFSMState
 {
   public:
     TestState(std::string name, std::vector<std::string>& events) : m_Name(std::move(name)), m_Events(events) {}
-    bool EnterCondition() override { return enter; }
+    bool EnterCondition() override
+    {
+        if (whenAsked)
+            std::exchange(whenAsked, nullptr)();
+        return enter;
+    }
     bool ExitCondition() override
     {
         // Asked of the active state directly; of any other only after it would be entered.
@@ -29,6 +36,7 @@ class TestState : public CAIFSMState
     void OnExit() override { m_Events.push_back("exit " + m_Name); }
 
     bool enter = false, exit = true;
+    std::function<void()> whenAsked; // run once, at the next enter question
 
   private:
     std::string m_Name;
@@ -195,6 +203,24 @@ TEST_F(FsmTest, TreeOperations)
     EXPECT_EQ(late->GetParent(), nullptr); // let go by its deleted parent, not deleted
     delete late;
     delete deep;
+}
+
+// A host-made state cleared while the machine asks it whether it qualifies is deleted once the
+// search is over; the machine stays where it was.
+TEST_F(FsmTest, AStateClearedDuringTheSearchIsDeletedAfterIt)
+{
+    std::vector<std::string> events;
+    CAIFSM* machine = Machine("");
+    CAIFSMState_Root& root = machine->GetRoot();
+    auto* a = new TestState("A", events);
+    a->enter = true;
+    a->exit = false;
+    root.AddChild(a);
+    a->whenAsked = [&root] { root.Clear(); };
+    machine->Tick();
+    EXPECT_EQ(root.GetCurrentState(), &root);
+    EXPECT_EQ(root.GetNumOfNodes(), 1);
+    EXPECT_TRUE(events.empty());
 }
 
 TEST_F(FsmTest, ScriptedMachineWalksItsEntityReadsTheBrokerAndPlaysASound)

@@ -245,7 +245,7 @@ TEST_F(WorldMapTest, TheMouseAtAnEdgeScrollsTheMapAndTheArrowsShowWhereMoreLies)
     const Move moves[] = {
         {10, 250, 310, true, true},    // the left edge: the map moves right
         {10, 250, 320, false, true},   // to the end of its range
-        {10, 250, 320, false, true},
+        {10, 250, 320, false, true},   // and no further
         {630, 250, 310, true, true},   // the right edge: back to the left
         {630, 99, 310, true, true},    // above the top margin
         {630, 381, 310, true, true},   // below the bottom margin
