@@ -250,8 +250,8 @@ TEST(MediaGraphSoundTest, TheSoundOfAFilmWithPicturesIsPushedToTheAudioOutput)
     {
         plat::VideoWriter writer;
         std::string error;
-        ASSERT_TRUE(writer.Open((exe.Path() / "Film.mkv").string(), 32, 32, kFps, plat::VideoWriter::Codec::Lossless,
-                                12, kRate, 2, &error))
+        ASSERT_TRUE(writer.Open((exe.Path() / "Film.mkv").string(), 32, 32, kFps,
+                                plat::VideoWriter::Codec::Lossless, 12, kRate, 2, &error))
             << error;
         std::vector<std::uint32_t> pixels(32 * 32, 0xFF00FF00u);
         std::vector<std::int16_t> tone(2 * kRate / kFps, 1000);

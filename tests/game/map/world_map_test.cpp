@@ -224,9 +224,9 @@ TEST_F(WorldMapTest, ADoubleClickOnAnUnlockedBuildingStartsAfterItOnlyWithNoGame
 TEST_F(WorldMapTest, TheMouseAtAnEdgeScrollsTheMapAndTheArrowsShowWhereMoreLies)
 {
     for (const char* id : {"ZAxis\\ArrowLeft", "ZAxis\\ArrowRight"})
-        Manager()->CreateEntityFromFile(EntityFile(std::string(id).substr(6) + ".xml", "Arrow",
-                                                   Key("bTextLabel", "true") +
-                                                       AIList(AI("CAIStatic", Key("sID", id)), "CAINoPhysics")));
+        Manager()->CreateEntityFromFile(
+            EntityFile(std::string(id).substr(6) + ".xml", "Arrow",
+                       Key("bTextLabel", "true") + AIList(AI("CAIStatic", Key("sID", id)), "CAINoPhysics")));
     CBroker::Instance()->SetFloatSubParameter("Game\\Buildings\\fLastPosition", 300.0f);
     CAIZAxisDialog* ai = MakeMap(Key("fMoveSpeed", "600") + Key("sBackScrollSound", "Scroll"));
     MoveMouse(320, 250);
@@ -243,13 +243,13 @@ TEST_F(WorldMapTest, TheMouseAtAnEdgeScrollsTheMapAndTheArrowsShowWhereMoreLies)
         bool left, right;
     };
     const Move moves[] = {
-        {10, 250, 310, true, true},    // the left edge: the map moves right
-        {10, 250, 320, false, true},   // to the end of its range
-        {10, 250, 320, false, true},   // and no further
-        {630, 250, 310, true, true},   // the right edge: back to the left
-        {630, 99, 310, true, true},    // above the top margin
-        {630, 381, 310, true, true},   // below the bottom margin
-        {330, 250, 310, true, true},   // inside the edges
+        {10, 250, 310, true, true},  // the left edge: the map moves right
+        {10, 250, 320, false, true}, // to the end of its range
+        {10, 250, 320, false, true}, // and no further
+        {630, 250, 310, true, true}, // the right edge: back to the left
+        {630, 99, 310, true, true},  // above the top margin
+        {630, 381, 310, true, true}, // below the bottom margin
+        {330, 250, 310, true, true}, // inside the edges
     };
     for (const Move& m : moves)
     {
@@ -275,8 +275,9 @@ TEST_F(WorldMapTest, AHoveredBuildingShowsItsTooltipAfterTheDelayAndLosesItAfter
 {
     for (int i = 1; i <= kBuildings; ++i)
         Unlock(i);
-    CAIZAxisDialog* ai = MakeMap(Key("fMoveMargins", "0") + Key("fTTShowDelay", "0.05") + Key("fTTFadeInTime", "0.05") +
-                                 Key("fTTFadeOutTime", "0.05") + Key("fTTVisibleTime", "0.05"));
+    CAIZAxisDialog* ai =
+        MakeMap(Key("fMoveMargins", "0") + Key("fTTShowDelay", "0.05") + Key("fTTFadeInTime", "0.05") +
+                Key("fTTFadeOutTime", "0.05") + Key("fTTVisibleTime", "0.05"));
     MoveMouse(100, 250); // over no building
     RunUntilState(ai, 3);
     Step();
@@ -310,7 +311,8 @@ TEST_F(WorldMapTest, AHoveredBuildingShowsItsTooltipAfterTheDelayAndLosesItAfter
 // the show time each, and the round repeats; with the page gone no building stays highlighted.
 TEST_F(WorldMapTest, TheWelcomeTourWalksTheHighlightOverTheBuildings)
 {
-    CAIZAxisDialog* ai = MakeMap(Key("iWelcomeBuildingShowTime", "4") + Key("iWelcomeBuildingsTotalTime", "15"));
+    CAIZAxisDialog* ai =
+        MakeMap(Key("iWelcomeBuildingShowTime", "4") + Key("iWelcomeBuildingsTotalTime", "15"));
     RunUntilState(ai, 3);
     Frontend()->m_sCurrentDialogID = "Welcome";
     std::vector<int> hovered;
@@ -321,7 +323,8 @@ TEST_F(WorldMapTest, TheWelcomeTourWalksTheHighlightOverTheBuildings)
         if (ai->m_iHovered > 0)
         {
             const CEntity* selection = BuildingEntity(ai->m_iHovered)->FindChild("Selection");
-            EXPECT_TRUE(selection->m_bEffectivelyVisible) << "building " << ai->m_iHovered << ", locked and hidden";
+            EXPECT_TRUE(selection->m_bEffectivelyVisible)
+                << "building " << ai->m_iHovered << ", locked and hidden";
         }
     }
     EXPECT_EQ(hovered, (std::vector<int>{0, 0, 0, 1, 1, 1, 1, 2, 2, 2, 2, 3, 3, 3, 3, -1, 0, 1}));
