@@ -180,6 +180,15 @@ class StartGameTest : public MenuDialogTest
         Frontend()->Start("Main");
         Settle();
     }
+    // The dialogs again over a fresh game and frontend, for the next case of a table.
+    void FreshDialogs(const std::string& delay = "0")
+    {
+        ResetServices();
+        ResetGame();
+        CFrontendManager::DestroyInstance();
+        CFrontendManager::Instance()->m_iFadeSteps = 10;
+        Dialogs(delay);
+    }
     // Steps until the dialog has posted its start (at most `limit` steps); the count of steps.
     int StepsUntilPosted(std::vector<std::string>& posted, int limit = 100)
     {
@@ -215,11 +224,7 @@ TEST_F(StartGameTest, WithoutAGameToContinueTheNewGameHelpShowsInstead)
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.what);
-        ResetServices();
-        ResetGame();
-        CFrontendManager::DestroyInstance();
-        CFrontendManager::Instance()->m_iFadeSteps = 10;
-        Dialogs();
+        FreshDialogs();
         Profile("Ann", 3, !c.saved);
         Game()->SelectProfile(0);
         CBroker::Instance()->SetIntSubParameter("Game\\iLives", c.lives);
@@ -240,11 +245,7 @@ TEST_F(StartGameTest, ContinuingAFinishedGameShowsVictoryAndStartsNothing)
     for (const auto& c : cases)
     {
         SCOPED_TRACE(c.level);
-        ResetServices();
-        ResetGame();
-        CFrontendManager::DestroyInstance();
-        CFrontendManager::Instance()->m_iFadeSteps = 10;
-        Dialogs();
+        FreshDialogs();
         Profile("Ann", c.level);
         Game()->SelectProfile(0);
         SwitchTo("Load");
@@ -279,11 +280,7 @@ TEST_F(StartGameTest, ContinueAndNewPostTheirMessagesAfterTheSceneResetDelay)
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.what);
-        ResetServices();
-        ResetGame();
-        CFrontendManager::DestroyInstance();
-        CFrontendManager::Instance()->m_iFadeSteps = 10;
-        Dialogs(c.delay);
+        FreshDialogs(c.delay);
         Profile("Ann", 4, !c.saved);
         Game()->SelectProfile(0);
         CAIStartGameDialog::SetPendingMapLevel(c.pendingMapLevel);
