@@ -113,9 +113,28 @@ void CAIFSMState::Clear()
             continue;
         Unlink(child);
         child->ReleaseLink();
-        if (child->IsHostOwned())
+        if (!child->IsHostOwned())
+            continue;
+        if (child->IsPinned())
+            child->m_bDeleteWhenUnpinned = true;
+        else
             delete child;
     }
+}
+
+void CAIFSMState::Pin()
+{
+    if (m_iPins++ == 0)
+        HoldPin();
+}
+
+void CAIFSMState::Unpin()
+{
+    if (--m_iPins > 0)
+        return;
+    ReleasePin();
+    if (m_bDeleteWhenUnpinned)
+        delete this;
 }
 
 void CAIFSMState::Unlink(CAIFSMState* child)

@@ -7,7 +7,10 @@
 // a tree (the wrapper's strong reference); unlinking it (RemoveChild, Clear) drops that hold, so
 // Lua frees it once, when nothing else refers to it. States made by the host are deleted by
 // Clear. When an unlinked subtree holds the machine's current state, the machine first switches
-// to the state the subtree hung from (its OnExit and OnEnter run as in any switch).
+// to the state the subtree hung from (its OnExit and OnEnter run as in any switch). While the
+// machine searches or switches it pins the states it works with: the scripts it calls meanwhile
+// may unlink any of them (and collect garbage), and a pinned state outlives that until the
+// search or the switch is over.
 #pragma once
 
 #include "script/entity_controller.h"
@@ -55,6 +58,11 @@ class CAIFSMState : public CScriptable
     // Leaves the parent, then unlinks every direct child (host-made ones are deleted).
     void Clear();
 
+    // A pinned state is not freed: unlinked meanwhile, a script-made one keeps its script object
+    // until the last Unpin, and a host-made one cleared meanwhile is deleted by the last Unpin.
+    void Pin();
+    void Unpin();
+
     CAIFSMState* GetActiveChild() const { return m_pActiveChild; }
     void SetActiveChild(CAIFSMState* child) { m_pActiveChild = child; }
 
@@ -64,9 +72,13 @@ class CAIFSMState : public CScriptable
     bool Contains(const CAIFSMState* state) const;
 
   protected:
-    // Linking takes hold of a script-made state, unlinking lets go (no-ops for host-made states).
+    // Linking and pinning take hold of a script-made state; it is let go once it is neither linked
+    // nor pinned (no-ops for host-made states).
     virtual void HoldLink() {}
     virtual void ReleaseLink() {}
+    virtual void HoldPin() {}
+    virtual void ReleasePin() {}
+    bool IsPinned() const { return m_iPins > 0; }
     // Whether Clear deletes the state (states made by scripts belong to Lua).
     virtual bool IsHostOwned() const { return true; }
 
@@ -83,4 +95,6 @@ class CAIFSMState : public CScriptable
     CAIFSMState* m_pLastChild = nullptr;
     CAIFSMState* m_pActiveChild = nullptr;
     CEntityController m_Controller;
+    int m_iPins = 0;
+    bool m_bDeleteWhenUnpinned = false; // a host-made state cleared while pinned
 };

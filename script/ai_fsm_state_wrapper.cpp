@@ -21,7 +21,7 @@ int CallMethodOfObject(lua_State* L)
 
 CAIFSMState_Wrapper::~CAIFSMState_Wrapper()
 {
-    ReleaseLink();
+    Unreference();
 }
 
 lua_State* CAIFSMState_Wrapper::ObjectState() const
@@ -79,7 +79,7 @@ void CAIFSMState_Wrapper::OnExit()
     CallMethod("OnExit", false);
 }
 
-void CAIFSMState_Wrapper::HoldLink()
+void CAIFSMState_Wrapper::Reference()
 {
     lua_State* L = ObjectState();
     if (m_iReference >= 0 || !L)
@@ -94,10 +94,22 @@ void CAIFSMState_Wrapper::HoldLink()
     m_iReference = luaL_ref(L, LUA_REGISTRYINDEX);
 }
 
-void CAIFSMState_Wrapper::ReleaseLink()
+void CAIFSMState_Wrapper::Unreference()
 {
     if (m_iReference < 0)
         return;
     luaL_unref(m_pObjectState, LUA_REGISTRYINDEX, m_iReference);
     m_iReference = -1;
+}
+
+void CAIFSMState_Wrapper::ReleaseLink()
+{
+    if (!IsPinned())
+        Unreference();
+}
+
+void CAIFSMState_Wrapper::ReleasePin()
+{
+    if (!GetParent())
+        Unreference();
 }

@@ -1,7 +1,8 @@
 // The object behind every state a script makes from a class derived from "CAIFSMState": its
 // five questions and steps call the script object's methods of the same names in protected
-// mode (the bound defaults answer for those the script class leaves out). While linked into a tree it holds a
-// strong reference to its script object, so Lua keeps both alive; unlinked, Lua frees them.
+// mode (the bound defaults answer for those the script class leaves out). While linked into a
+// tree or pinned by the machine it holds a strong reference to its script object, so Lua keeps
+// both alive; neither linked nor pinned, Lua frees them.
 // Included only by this folder's sources (it carries the binding library).
 #pragma once
 
@@ -31,12 +32,17 @@ class CAIFSMState_Wrapper : public CAIFSMState, public luabind::wrap_base
     bool HoldsReference() const { return m_iReference >= 0; }
 
   protected:
-    void HoldLink() override;
+    void HoldLink() override { Reference(); }
     void ReleaseLink() override;
+    void HoldPin() override { Reference(); }
+    void ReleasePin() override;
     bool IsHostOwned() const override { return false; }
 
   private:
     lua_State* ObjectState() const;
+    // Takes the strong reference (once); drops it.
+    void Reference();
+    void Unreference();
     // Calls the script object's method; a condition's answer must be a Lua boolean. A Lua error
     // or another answer ends the program (CScriptable's fatal paths).
     bool CallMethod(const char* name, bool condition);

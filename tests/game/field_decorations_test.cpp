@@ -3,6 +3,7 @@
 // digits at the timer bar; the balloons' rules (one at a time, the swap's help before the
 // tiles', balloons following balls and locks and closed when they go) and the HUD switch.
 #include "frontend/dialog.h"
+#include "frontend/static.h"
 #include "game/progress/baloon_help.h"
 #include "tests/game/field_hud_bonus_fixture.h"
 
@@ -351,15 +352,42 @@ TEST_F(FieldDecorationsTest, ALockedBallIsFollowedThroughItsLock)
     EXPECT_EQ(ShownIndex(), -1);
 }
 
+// The collected cards' balloon before the timer's, the timer's before a counter ball's; each
+// only while its reason holds (cards collected, the timer blinking, a ball counting down).
+TEST_F(FieldDecorationsTest, CardsThenTheTimerThenACounterBallBringTheirBalloons)
+{
+    CAIGameLogic* logic = EmptyField();
+    CBaloonHelp* help = CBaloonHelp::Instance();
+    for (int i : {0, 1, 2, 5, 6, 7, 9, 10, 11, 12})
+        help->MarkDone(i);
+    CFieldBall* ball = PutBall(3, 3, 0);
+    PutBall(3, 4, 1)->m_iCounter = 0; // run out: it locks at the end of the chain
+    CBroker::Instance()->SetIntSubParameter("Game\\Crystal\\iLevel", 0);
+    CBroker::Instance()->SetBoolSubParameter("Game\\bBlinkTimer", false);
+    logic->UpdateHelpBalloons();
+    EXPECT_EQ(ShownIndex(), -1) << "no card, a quiet timer, no counter above 0";
+    ball->m_iCounter = 2;
+    CBroker::Instance()->SetIntSubParameter("Game\\Crystal\\iLevel", 1);
+    CBroker::Instance()->SetBoolSubParameter("Game\\bBlinkTimer", true);
+    for (int expected : {3, 4, 8})
+    {
+        logic->UpdateHelpBalloons();
+        EXPECT_EQ(ShownIndex(), expected);
+        help->HideAll();
+    }
+    EXPECT_EQ(logic->m_iBalloonTargetID, ball->m_pEntity->m_iID) << "the counter's balloon follows its ball";
+}
+
 TEST_F(FieldDecorationsTest, BonusBalloonsNeedAnEnabledVisibleButtonAndTheirStock)
 {
     CAIGameLogic* logic = EmptyField();
     CBaloonHelp* help = CBaloonHelp::Instance();
     for (int i : {0, 1, 3, 4, 5, 6, 7, 8, 9})
         help->MarkDone(i);
+    g_AIBoot.Register("CAIStatic", &CreateAIOf<CAIStatic>);
     EntityFile("helptext.xml", "HelpText",
-               Model() + AIList(AI("CAIStubControl", Key("sID", "BaloonHelp")), "CAINoPhysics"));
-    Manager()->CreateEntityFromFile("Z:\\Entities\\helptext.xml");
+               Key("bTextLabel", "true") + AIList(AI("CAIStatic", Key("sID", "BaloonHelp")), "CAINoPhysics"));
+    CEntity* text = Manager()->CreateEntityFromFile("Z:\\Entities\\helptext.xml");
     logic->UpdateHelpBalloons();
     EXPECT_EQ(ShownIndex(), -1) << "no button";
     CEntity* button = Button(3);
@@ -371,6 +399,7 @@ TEST_F(FieldDecorationsTest, BonusBalloonsNeedAnEnabledVisibleButtonAndTheirStoc
     EnableControl(ButtonID(3), true);
     logic->UpdateHelpBalloons();
     ASSERT_EQ(ShownIndex(), 10);
+    EXPECT_EQ(text->m_sText, "Bonus \"Clock\" is available.\nClick to use.");
     EXPECT_FLOAT_EQ(help->GetEntity(10)->m_mLocal.m[3][0], 20);
     EXPECT_FLOAT_EQ(help->GetEntity(10)->m_mLocal.m[3][1], 40);
     help->HideAll();

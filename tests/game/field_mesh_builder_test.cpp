@@ -199,6 +199,41 @@ TEST(FieldMeshBuilderTest, TheBandLiesOutsideTheCellsAtItsWidth)
     EXPECT_NEAR(outer / std::sqrt(2.0f), 12.8f + 6.0f, 1e-3f);
 }
 
+// The border's texture runs across the band the same way on screen on every side: v grows toward
+// the lower right (+x, +y), whichever side of the cell the band lies on. (Sides square to that
+// direction have no such way and are left out.)
+TEST(FieldMeshBuilderTest, TheBandsTextureRunsTowardTheLowerRightOnEverySide)
+{
+    const tFieldMesh mesh = Border(Only({{3, 3}, {3, 4}, {4, 3}}));
+    ASSERT_EQ(mesh.m_Vertices.size() % 4, 0u);
+    int across[2] = {0, 0}; // sides whose inner rim lies to the lower right, to the upper left
+    for (std::size_t q = 0; q < mesh.m_Vertices.size(); q += 4)
+    {
+        const FieldMeshVertex* v = &mesh.m_Vertices[q];
+        // Q0, Q1 at one end of the segment, Q3, Q2 at the other; Q0 and Q3 on one rim.
+        const plat::Vec2 rimA{(v[0].x + v[3].x) / 2, (v[0].y + v[3].y) / 2};
+        const plat::Vec2 rimB{(v[1].x + v[2].x) / 2, (v[1].y + v[2].y) / 2};
+        ASSERT_EQ(v[0].v, v[3].v);
+        ASSERT_EQ(v[1].v, v[2].v);
+        ASSERT_NE(v[0].v, v[1].v);
+        // Across the band: square to the segment (its ends halfway between the rims' vertices),
+        // from rim A to rim B; the mitres at the ends may lean either way.
+        const plat::Vec2 t{(v[0].x + v[1].x) / 2, (v[0].y + v[1].y) / 2};
+        const plat::Vec2 s{(v[2].x + v[3].x) / 2, (v[2].y + v[3].y) / 2};
+        plat::Vec2 n{s.y - t.y, t.x - s.x};
+        if (n.x * (rimB.x - rimA.x) + n.y * (rimB.y - rimA.y) < 0)
+            n = {-n.x, -n.y};
+        const float towardLowerRight = (n.x + n.y) / (std::sqrt(2.0f) * Distance(s, t));
+        if (std::fabs(towardLowerRight) < 0.5f)
+            continue;
+        // The rim of v = 1 lies further to the lower right than the rim of v = 0.
+        EXPECT_GT(towardLowerRight * (v[1].v - v[0].v), 0.0f) << "quad " << q / 4;
+        ++across[towardLowerRight > 0 ? 0 : 1];
+    }
+    EXPECT_GT(across[0], 0);
+    EXPECT_GT(across[1], 0);
+}
+
 // ----- the cache file -----
 
 TEST(FieldMeshCacheTest, BytesRoundTripAndHoldTheCountsFirst)

@@ -235,14 +235,16 @@ TEST_F(FieldMeshesTest, TheMeshesSlideInFromTheSideAndTheFillingSoundPlaysOnArri
             x.push_back(logic->GetFieldMesh(kind)->m_mLocal.m[3][0]);
         return x;
     };
-    auto filling = [&] {
-        int plays = 0;
+    auto plays = [&](const std::string& name) {
+        int count = 0;
         for (const auto& [handle, channel] : audio->channels)
-            if (!channel.stream && audio->samples[channel.sample].source.find("Filling") != std::string::npos)
-                plays += channel.plays;
-        return plays;
+            if (!channel.stream && audio->samples[channel.sample].source.find(name) != std::string::npos)
+                count += channel.plays;
+        return count;
     };
+    auto filling = [&] { return plays("Filling"); };
     EXPECT_EQ(offsets(), std::vector<float>(3, 500.0f)) << "the level start's own first step";
+    EXPECT_EQ(plays("SpawnIn"), 1) << "the spawn-in's sound with the level start";
     EXPECT_FALSE(logic->m_bSlideInDone);
     Step();
     const float second = 500.0f * (1.0f - std::log(2.0f) / std::log(45.0f));
@@ -258,6 +260,39 @@ TEST_F(FieldMeshesTest, TheMeshesSlideInFromTheSideAndTheFillingSoundPlaysOnArri
     EXPECT_EQ(filling(), 1);
     Run(5);
     EXPECT_EQ(filling(), 1);
+    EXPECT_EQ(plays("SpawnIn"), 1);
+}
+
+// The ray segments between locked balls come in with the balls of their diagonals.
+TEST_F(FieldMeshesTest, RaySegmentsAreRevealedWithTheBallsOfTheirDiagonals)
+{
+    RegisterPlainEntities({"Ray Segment"});
+    // File cell k of row 0 lands on lattice row 31 - k of column 0: locks on rows 4 and 0, the
+    // segments on rows 1 to 3.
+    LevelFile(1, 1, {std::string(27, '#') + "L...L"});
+    Game()->m_iEpisode = 1;
+    Game()->m_iLevel = 1;
+    CAIGameLogic* logic = Field();
+    Step();
+    ASSERT_EQ(logic->m_Rays.size(), 1u);
+    const std::vector<CEntity*> segments = logic->m_Rays[0].Segments;
+    ASSERT_EQ(segments.size(), 3u);
+    for (const CEntity* segment : segments)
+        EXPECT_FALSE(segment->m_bVisible) << "hidden at the level start";
+    ASSERT_EQ(logic->m_iRevealBallDiagonal, 4);
+    SpawnTicks(44 + 2); // the slide, then the first reveal step: the front on diagonal 4
+    EXPECT_FALSE(segments[2]->m_bVisible);
+    SpawnTicks(2); // the front on diagonal 3
+    EXPECT_TRUE(segments[2]->m_bVisible);
+    EXPECT_EQ(segments[2]->GetAlpha(), 0);
+    EXPECT_FALSE(segments[1]->m_bVisible);
+    SpawnTicks(2);
+    EXPECT_EQ(segments[2]->GetAlpha(), 51);
+    EXPECT_TRUE(segments[1]->m_bVisible);
+    SpawnTicks(2 * 4);
+    EXPECT_TRUE(logic->m_bTimerStarted);
+    for (const CEntity* segment : segments)
+        EXPECT_TRUE(segment->m_bVisible && segment->GetAlpha() == 255);
 }
 
 TEST_F(FieldMeshesTest, TheRevealWaitsForTheSlideThenRunsDownTheDiagonalsWithTheTilesSixBehind)

@@ -180,6 +180,15 @@ class StartGameTest : public MenuDialogTest
         Frontend()->Start("Main");
         Settle();
     }
+    // The dialogs again over a fresh game and frontend, for the next case of a table.
+    void FreshDialogs(const std::string& delay = "0")
+    {
+        ResetServices();
+        ResetGame();
+        CFrontendManager::DestroyInstance();
+        CFrontendManager::Instance()->m_iFadeSteps = 10;
+        Dialogs(delay);
+    }
     // Steps until the dialog has posted its start (at most `limit` steps); the count of steps.
     int StepsUntilPosted(std::vector<std::string>& posted, int limit = 100)
     {
@@ -215,11 +224,7 @@ TEST_F(StartGameTest, WithoutAGameToContinueTheNewGameHelpShowsInstead)
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.what);
-        ResetServices();
-        ResetGame();
-        CFrontendManager::DestroyInstance();
-        CFrontendManager::Instance()->m_iFadeSteps = 10;
-        Dialogs();
+        FreshDialogs();
         Profile("Ann", 3, !c.saved);
         Game()->SelectProfile(0);
         CBroker::Instance()->SetIntSubParameter("Game\\iLives", c.lives);
@@ -228,17 +233,28 @@ TEST_F(StartGameTest, WithoutAGameToContinueTheNewGameHelpShowsInstead)
     }
 }
 
+// A saved game past level 100 is finished: continuing it shows the victory and starts nothing.
 TEST_F(StartGameTest, ContinuingAFinishedGameShowsVictoryAndStartsNothing)
 {
-    Dialogs();
-    Profile("Ann", 101);
-    Game()->SelectProfile(0);
-    SwitchTo("Load");
-    Press("load\\continue"); // IDs ignore letter case
-    Settle();
-    EXPECT_EQ(Frontend()->m_sCurrentDialogID, "Victory");
-    std::vector<std::string> posted;
-    EXPECT_EQ(StepsUntilPosted(posted, 40), -1);
+    const struct
+    {
+        int level;
+        bool finished;
+        std::vector<std::string> posted;
+    } cases[] = {{101, true, {}}, {100, false, {Msg(MT_FrontendStop), Msg(MT_LoadGame)}}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.level);
+        FreshDialogs();
+        Profile("Ann", c.level);
+        Game()->SelectProfile(0);
+        SwitchTo("Load");
+        Press("load\\continue"); // IDs ignore letter case
+        std::vector<std::string> posted;
+        EXPECT_EQ(StepsUntilPosted(posted, 40), c.finished ? -1 : 1);
+        EXPECT_EQ(posted, c.posted);
+        EXPECT_EQ(Frontend()->m_sCurrentDialogID == "Victory", c.finished);
+    }
 }
 
 TEST_F(StartGameTest, ContinueAndNewPostTheirMessagesAfterTheSceneResetDelay)
@@ -264,11 +280,7 @@ TEST_F(StartGameTest, ContinueAndNewPostTheirMessagesAfterTheSceneResetDelay)
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.what);
-        ResetServices();
-        ResetGame();
-        CFrontendManager::DestroyInstance();
-        CFrontendManager::Instance()->m_iFadeSteps = 10;
-        Dialogs(c.delay);
+        FreshDialogs(c.delay);
         Profile("Ann", 4, !c.saved);
         Game()->SelectProfile(0);
         CAIStartGameDialog::SetPendingMapLevel(c.pendingMapLevel);

@@ -152,6 +152,8 @@ TEST_F(ScorePostTest, OnlyA2xxAnswerCountsAndEveryFailureKeepsTheScore)
          "Bo", true, "/a", {"4500", " ", "Bo", "12"}, 0},
         {"no HighScoreAddBase", Server::Answer, 200, "HighScoreAddPath=\"/a\" HighScorePubID=\"-1\"", "Bo", true, deflt,
          {"4500", " ", "Bo", "12", "0"}, 1},
+        {"no HighScoreAddPath: the ID after it is not read", Server::Answer, 200,
+         "HighScoreAddBase=\"{}\" HighScorePubID=\"5\"", "Bo", true, deflt, {"4500", " ", "Bo", "12", "0"}, 1},
         {"no HighScorePubID", Server::Answer, 200, "HighScoreAddBase=\"{}\" HighScoreAddPath=\"/a\"", "Bo", true, "/a",
          {"4500", " ", "Bo", "12", "0"}, 1},
     };

@@ -1,7 +1,8 @@
 // A sound library for tests: it decodes nothing and plays nothing, but keeps every sample,
-// channel and stream it hands out with its state, and the history of every volume given to a
-// channel, so tests can read a music fade tick by tick. A sample loads from any existing file
-// whose content is not "bad", or from memory; a stream opens on any existing file.
+// channel and stream it hands out with its state, the history of every volume given to a
+// channel, so tests can read a music fade tick by tick, and the count of frames pushed into each
+// pushed stream. A sample loads from any existing file whose content is not "bad", or from
+// memory; a stream opens on any existing file.
 #pragma once
 
 #include "platform/audio.h"
@@ -9,6 +10,7 @@
 
 #include <cstdio>
 #include <map>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -98,6 +100,31 @@ class RecordingAudio : public plat::Audio
         calls.push_back("StreamCreate " + std::to_string(next));
         return next++;
     }
+    // A pushed stream (a video's sound) is a stream channel with no file; what its producer
+    // hands in is counted under a lock (it comes from the producer's thread).
+    plat::AudioHandle StreamCreatePush(int frequency, int channelCount) override
+    {
+        if (!inited)
+            return 0;
+        std::lock_guard lock(pushMutex);
+        tChannel channel;
+        channel.stream = true;
+        channels[next] = channel;
+        pushed[next] = tPushed{frequency, channelCount};
+        return next++;
+    }
+    bool StreamPutData(plat::AudioHandle stream, const std::int16_t* data, std::size_t frames) override
+    {
+        std::lock_guard lock(pushMutex);
+        auto it = pushed.find(stream);
+        if (it == pushed.end())
+            return false;
+        if (!data && frames == 0)
+            it->second.ended = true;
+        else
+            it->second.frames += frames;
+        return true;
+    }
     bool StreamFree(plat::AudioHandle stream) override
     {
         calls.push_back("StreamFree " + std::to_string(stream));
@@ -150,11 +177,20 @@ class RecordingAudio : public plat::Audio
         return channel && !channel->volumes.empty() ? channel->volumes.back() : -1;
     }
 
+    struct tPushed
+    {
+        int frequency = 0, channels = 0;
+        std::size_t frames = 0; // handed in so far
+        bool ended = false;     // told that no more will come
+    };
+
     bool hasDevice = true; // false: the default device cannot be opened
     bool inited = false;
     plat::AudioHandle next = 1;
     std::map<plat::AudioHandle, tChannel> channels; // sample channels and streams
     std::map<plat::AudioHandle, tSample> samples;
+    std::mutex pushMutex;
+    std::map<plat::AudioHandle, tPushed> pushed; // pushed streams, kept after they are freed
     std::vector<std::string> calls; // Init, Start, Stop, Free and the stream calls, in order
 
   private:

@@ -2,6 +2,7 @@
 #include "platform/audio_push_buffer.h"
 #include "platform/media_graph.h"
 #include "platform/video_frame_source.h"
+#include "tests/media/recording_audio.h"
 #include "tests/support/temp_folder.h"
 #include "tests/support/video_fixture.h"
 
@@ -238,6 +239,59 @@ TEST(AudioPushBufferTest, PlaysSilenceWhileWaitingAndEndsOnlyWhenToldAndEmpty)
     buffer.Put(nullptr, 0);                    // the producer is done
     EXPECT_EQ(buffer.Read(out.data(), 4), 1u); // the last frame, then the end
     EXPECT_EQ(buffer.Read(out.data(), 4), 0u);
+}
+
+// A film with pictures and sound: the pictures go to the sink and the whole sound to a pushed
+// stream of the audio system, which is told its end.
+TEST(MediaGraphSoundTest, TheSoundOfAFilmWithPicturesIsPushedToTheAudioOutput)
+{
+    TempExeFolder exe;
+    constexpr int kFrames = 9, kFps = 30, kRate = 22050;
+    {
+        plat::VideoWriter writer;
+        std::string error;
+        ASSERT_TRUE(writer.Open((exe.Path() / "Film.mkv").string(), 32, 32, kFps,
+                                plat::VideoWriter::Codec::Lossless, 12, kRate, 2, &error))
+            << error;
+        std::vector<std::uint32_t> pixels(32 * 32, 0xFF00FF00u);
+        std::vector<std::int16_t> tone(2 * kRate / kFps, 1000);
+        for (int k = 0; k < kFrames; ++k)
+        {
+            ASSERT_TRUE(writer.WriteFrame(pixels.data()));
+            ASSERT_TRUE(writer.WriteAudio(tone.data(), kRate / kFps));
+        }
+        ASSERT_TRUE(writer.Close());
+    }
+    auto owned = std::make_unique<RecordingAudio>();
+    RecordingAudio* audio = owned.get();
+    audio->inited = true;
+    plat::SetAudio(std::move(owned));
+    {
+        plat::MediaGraph graph;
+        graph.SetAudioOutput(true);
+        ASSERT_EQ(graph.AddSourceFilter("Z:\\Film.mkv"), plat::media_result::Ok);
+        ASSERT_EQ(graph.PinCount(), 2);
+        RecordingSink sink;
+        for (int pin = 0; pin < 2; ++pin)
+            ASSERT_EQ(graph.Render(pin, &sink), plat::media_result::Ok) << pin;
+        EXPECT_TRUE(graph.HasVideo());
+        ASSERT_EQ(graph.Run(), plat::media_result::Ok);
+        std::int32_t code = 0;
+        ASSERT_TRUE(WaitForEvent(graph, code));
+        EXPECT_EQ(graph.Stop(), plat::media_result::Ok);
+        EXPECT_EQ(sink.Colours().size(), static_cast<std::size_t>(kFrames));
+        ASSERT_EQ(audio->pushed.size(), 1u);
+        const RecordingAudio::tPushed& pushed = audio->pushed.begin()->second;
+        EXPECT_EQ(pushed.frequency, kRate);
+        EXPECT_EQ(pushed.channels, 2);
+        // Every frame of the sound, give or take an encoder's block at the end.
+        EXPECT_NEAR(static_cast<double>(pushed.frames), kFrames * kRate / kFps, 1024.0);
+        EXPECT_TRUE(pushed.ended);
+        const RecordingAudio::tChannel* channel = audio->Find(audio->pushed.begin()->first);
+        ASSERT_NE(channel, nullptr);
+        EXPECT_GE(channel->plays, 1) << "started with the run";
+    }
+    plat::SetAudio(nullptr);
 }
 
 TEST(MediaGraphSoundTest, SoundAloneIsPacedToItsEnd)

@@ -1,10 +1,12 @@
 #include "tests/entities/test_behaviours.h"
 #include "tests/script/fsm_fixture.h"
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 namespace
@@ -15,13 +17,26 @@ class TestState : public CAIFSMState
 {
   public:
     TestState(std::string name, std::vector<std::string>& events) : m_Name(std::move(name)), m_Events(events) {}
-    bool EnterCondition() override { return enter; }
-    bool ExitCondition() override { return exit; }
+    bool EnterCondition() override
+    {
+        if (whenAsked)
+            std::exchange(whenAsked, nullptr)();
+        return enter;
+    }
+    bool ExitCondition() override
+    {
+        // Asked of the active state directly; of any other only after it would be entered.
+        const bool active = GetParent() && GetParent()->GetActiveChild() == this;
+        if (!enter && !active)
+            m_Events.push_back("exit asked of " + m_Name + " while it would not be entered");
+        return exit;
+    }
     void OnEnter() override { m_Events.push_back("enter " + m_Name); }
     void Tick() override { m_Events.push_back("tick " + m_Name); }
     void OnExit() override { m_Events.push_back("exit " + m_Name); }
 
     bool enter = false, exit = true;
+    std::function<void()> whenAsked; // run once, at the next enter question
 
   private:
     std::string m_Name;
@@ -171,11 +186,14 @@ TEST_F(FsmTest, TreeOperations)
     EXPECT_EQ(b->RemoveChild(d), d);
     EXPECT_EQ(d->GetParent(), nullptr);
     delete d;
-    // A state added before the first tick gets the owner then; one added later at once.
+    // States added before the first tick get the owner then, at any depth; one added later at once.
+    auto* deep = new TestState("Deep", events);
+    c->AddChild(deep);
     CEntity* owner = Manager()->CreateEntityFromFile(EntityFile("Owner.xml", "Owner", "<AIList/>"));
     machine->m_pOwner = owner;
     machine->Tick();
     EXPECT_EQ(a->GetEntityController().GetEntity(), owner);
+    EXPECT_EQ(deep->GetEntityController().GetEntity(), owner);
     auto* late = new TestState("Late", events);
     c->AddChild(late);
     EXPECT_EQ(late->GetEntityController().GetEntity(), owner);
@@ -184,6 +202,25 @@ TEST_F(FsmTest, TreeOperations)
     EXPECT_EQ(root.GetNumOfNodes(), 1);
     EXPECT_EQ(late->GetParent(), nullptr); // let go by its deleted parent, not deleted
     delete late;
+    delete deep;
+}
+
+// A host-made state cleared while the machine asks it whether it qualifies is deleted once the
+// search is over; the machine stays where it was.
+TEST_F(FsmTest, AStateClearedDuringTheSearchIsDeletedAfterIt)
+{
+    std::vector<std::string> events;
+    CAIFSM* machine = Machine("");
+    CAIFSMState_Root& root = machine->GetRoot();
+    auto* a = new TestState("A", events);
+    a->enter = true;
+    a->exit = false;
+    root.AddChild(a);
+    a->whenAsked = [&root] { root.Clear(); };
+    machine->Tick();
+    EXPECT_EQ(root.GetCurrentState(), &root);
+    EXPECT_EQ(root.GetNumOfNodes(), 1);
+    EXPECT_TRUE(events.empty());
 }
 
 TEST_F(FsmTest, ScriptedMachineWalksItsEntityReadsTheBrokerAndPlaysASound)

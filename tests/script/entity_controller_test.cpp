@@ -266,6 +266,15 @@ TEST_F(ControllerTest, RepulsionPushesAwayFromHitsOfTheGroups)
 // Every operation on a null entity and on one killed and deleted does nothing; IsValid tells.
 TEST_F(ControllerTest, DeadAndNullEntitiesAreLeftAlone)
 {
+    // A newer entity at the address of the handle's (its serial number differs) is not its entity.
+    const std::int32_t id = entity->m_iID;
+    entity->m_iID = id + 1000;
+    EXPECT_FALSE(controller.IsValid());
+    controller.ShiftByVector(1, 0, 0);
+    entity->m_iID = id;
+    EXPECT_TRUE(controller.IsValid());
+    EXPECT_VEC3(Position(controller), 0, 0, 0);
+
     const CEntityController child = controller.SpawnChildEntity("Child", 0, 0, 0, 0, 0, 0);
     CEntityController copy = controller;
     EXPECT_TRUE(copy.IsValid());

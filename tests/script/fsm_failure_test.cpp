@@ -174,3 +174,108 @@ function CreateFSM(r) root = r; Build(r) end
     EXPECT_EQ(machine->GetRoot().GetNumOfNodes(), 7);
     machine->Tick();
 }
+
+namespace
+{
+
+// A state class for scripts that change the tree while the machine works: it qualifies while
+// want[name] is true, never asks to leave, and runs hooks[name .. ":" .. method] when set.
+constexpr const char* kHookedClass = R"(
+want, hooks = {}, {}
+class 'H' (CAIFSMState)
+function H:__init(name) CAIFSMState.__init(self) self.name = name end
+function H:Hook(method) local h = hooks[self.name .. ":" .. method]; if h then hooks[self.name .. ":" .. method] = nil; h(self) end end
+function H:EnterCondition() self:Hook("EnterCondition") return want[self.name] == true end
+function H:ExitCondition() return false end
+function H:OnEnter() WriteLogMessage("enter " .. self.name) end
+function H:OnExit() WriteLogMessage("exit " .. self.name) self:Hook("OnExit") end
+function H:Tick() ticked = self.name end
+)";
+
+struct DropCase
+{
+    const char* name;
+    const char* tree;       // CreateFSM's body over the globals root, a, b, c
+    const char* firstTick;  // run before the first tick
+    const char* secondTick; // run before the second tick (sets the hook)
+    const char* current;    // the state ticked by the third tick ("root": none)
+    std::vector<std::string> lines;
+};
+inline void PrintTo(const DropCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class FsmDropTest : public FsmTest, public testing::WithParamInterface<DropCase>
+{
+};
+
+} // namespace
+
+// A script that unlinks states while the machine searches or switches, and lets Lua collect them
+// at once: the machine keeps what it works with alive until it is done, and ends on a state still
+// in its tree.
+TEST_P(FsmDropTest, TheMachineOutlivesStatesDroppedUnderIt)
+{
+    const DropCase& c = GetParam();
+    Script("Drop.lua", std::string(kHookedClass) + "function CreateFSM(r) root = r " + c.tree + " end");
+    CAIFSM* machine = Machine("Drop.lua");
+    const char* before[] = {c.firstTick, c.secondTick, "ticked = 'root'"};
+    try
+    {
+        for (const char* code : before)
+        {
+            ASSERT_EQ(Run(machine, code), 0) << code;
+            machine->Tick();
+            ASSERT_EQ(Run(machine, "collectgarbage(); collectgarbage()"), 0);
+        }
+    }
+    catch (const FatalExit&)
+    {
+        FAIL() << BoxTexts(boxes);
+    }
+    CAIFSMState_Root& root = machine->GetRoot();
+    EXPECT_EQ(Global(machine, "ticked"), c.current);
+    // The active links lead from the root to the current state.
+    const CAIFSMState* walk = &root;
+    while (walk->GetActiveChild())
+        walk = walk->GetActiveChild();
+    EXPECT_EQ(walk, root.GetCurrentState());
+    std::vector<std::string> lines;
+    for (const std::string& line : exe.LogMessages())
+        if (line.rfind("enter ", 0) == 0 || line.rfind("exit ", 0) == 0)
+            lines.push_back(line);
+    EXPECT_EQ(lines, c.lines);
+    EXPECT_TRUE(boxes.empty()) << BoxTexts(boxes);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Fsm, FsmDropTest,
+    testing::Values(
+        // Leaving a for b, a's OnExit unlinks b: the switch ends on the root; a is entered again.
+        DropCase{
+            "OnExitDropsTheTarget",
+            "a = H('a'); b = H('b'); r:AddChild(a); r:AddChild(b)",
+            "want.a = true",
+            "want.b = true; hooks['a:OnExit'] = function() root:RemoveChild(b); b = nil; collectgarbage(); "
+            "collectgarbage() end",
+            "a",
+            {"enter a", "exit a", "enter a"}},
+        // A state that takes itself out when it is left: the switch goes on to its target.
+        DropCase{"OnExitDropsItsOwnState",
+                 "a = H('a'); b = H('b'); r:AddChild(a); r:AddChild(b)",
+                 "want.a = true",
+                 "want.b = true; hooks['a:OnExit'] = function(s) root:RemoveChild(s); a = nil; "
+                 "collectgarbage() end",
+                 "b",
+                 {"enter a", "exit a", "enter b"}},
+        // The search descends from a into c, whose condition unlinks a (leaving it makes the root
+        // current): c, no longer in the tree, is not entered.
+        DropCase{"EnterConditionDropsItsParent",
+                 "a = H('a'); c = H('c'); r:AddChild(a); a:AddChild(c)",
+                 "want.a = true",
+                 "want.c = true; hooks['c:EnterCondition'] = function(s) root:RemoveChild(s:GetParent()); "
+                 "a = nil; c = nil; collectgarbage(); collectgarbage() end",
+                 "root",
+                 {"enter a", "exit a"}}),
+    [](const testing::TestParamInfo<DropCase>& info) { return std::string(info.param.name); });

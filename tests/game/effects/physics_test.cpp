@@ -35,6 +35,7 @@ TEST_F(PhysicsTest, AFlyingCardFliesStraightToItsTargetAndCountsItsCrystalOnArri
         {"within one step: arrives on its first tick", Key("p3Target", "10,0,0"), "9.95,0,0", 3, 1, 4},
         {"a missing count starts at 0", Key("p3Target", "10,0,0"), "9.95,0,0", -1, 1, 1},
         {"one unit a tick over ten units", Key("p3Target", "10,0,0") + Key("fMoveSpeed", "60"), "0,0,0", 0, 10, 1},
+        {"the 20th crystal still counts", Key("p3Target", "1,1,1"), "1,1,1", 19, 1, 20},
         {"the 21st crystal wraps to 0", Key("p3Target", "1,1,1"), "1,1,1", 20, 1, 0},
         {"no crystal: nothing counted", Key("p3Target", "1,1,1") + Key("bTargetIsACristal", "false"), "1,1,1", 5, 1, 5},
         {"a speed of 0 never moves", Key("p3Target", "5,0,0") + Key("fMoveSpeed", "0"), "0,0,0", 0, -1, 0},

@@ -141,8 +141,9 @@ TEST_F(RouletteTest, TheOutcomeIsDrawnFromTheGeneratorAndTheChosenSectorRestsWhe
     ASSERT_NE(Wheel(Key("aSectorsColors", "0,3;5,6,,7,0,3,5")), nullptr);
     CAIRoulette* roulette = Roulette();
     ASSERT_EQ(roulette->m_aSectorCodes, (std::vector<int>{0, 3, 5, 6, 7, 0, 3, 5}));
-    // Drawn directly: index = 8 x rand() / 32768.
-    for (std::uint32_t seed : {1u, 2u, 99u, 12345u})
+    // Drawn directly: index = 8 x rand() / 32768. The last seed's next value is the generator's
+    // highest, 32767, which still picks the last sector.
+    for (std::uint32_t seed : {1u, 2u, 99u, 12345u, 4028364353u})
     {
         plat::SeedRandom(seed);
         const int index = 8 * plat::Random() / 32768;

@@ -1,6 +1,7 @@
 // The world map: its start position, the scroll to and fade-in of a just-unlocked building and
 // the unlock kept in the broker, bad fade and speed settings, the double click that starts a new
-// game, "Continue" leaving through the fade, and the music under building sounds.
+// game, scrolling at the screen edges with its arrows, the hovered building's tooltip, the
+// welcome tour, "Continue" leaving through the fade, and the music under building sounds.
 #include "frontend/frontend_manager.h"
 #include "game/dialogs/start_game_dialog.h"
 #include "game/dialogs/victory_dialog.h"
@@ -215,6 +216,123 @@ TEST_F(WorldMapTest, ADoubleClickOnAnUnlockedBuildingStartsAfterItOnlyWithNoGame
     EXPECT_TRUE(CMessagesBroker::Instance()->m_PendingMessages.empty());
     EXPECT_GE(Plays("Building03"), 1) << "a click still plays the building's sound";
     CAIStartGameDialog::SetPendingMapLevel(0);
+}
+
+// Holding the mouse at a screen edge, between the top and bottom margins, scrolls the map to
+// bring that side's buildings in, within its range and with the scroll sound; each arrow shows
+// while there is more to see on its side.
+TEST_F(WorldMapTest, TheMouseAtAnEdgeScrollsTheMapAndTheArrowsShowWhereMoreLies)
+{
+    for (const char* id : {"ZAxis\\ArrowLeft", "ZAxis\\ArrowRight"})
+        Manager()->CreateEntityFromFile(
+            EntityFile(std::string(id).substr(6) + ".xml", "Arrow",
+                       Key("bTextLabel", "true") + AIList(AI("CAIStatic", Key("sID", id)), "CAINoPhysics")));
+    CBroker::Instance()->SetFloatSubParameter("Game\\Buildings\\fLastPosition", 300.0f);
+    CAIZAxisDialog* ai = MakeMap(Key("fMoveSpeed", "600") + Key("sBackScrollSound", "Scroll"));
+    MoveMouse(320, 250);
+    RunUntilState(ai, 3);
+    Step();
+    EXPECT_FLOAT_EQ(ai->GetX(), 300.0f);
+    EXPECT_TRUE(IsControlVisible("ZAxis\\ArrowLeft"));
+    EXPECT_TRUE(IsControlVisible("ZAxis\\ArrowRight"));
+    EXPECT_EQ(Plays("Scroll"), 0);
+    struct Move
+    {
+        float x, y;
+        float mapX; // after the step
+        bool left, right;
+    };
+    const Move moves[] = {
+        {10, 250, 310, true, true},  // the left edge: the map moves right
+        {10, 250, 320, false, true}, // to the end of its range
+        {10, 250, 320, false, true}, // and no further
+        {630, 250, 310, true, true}, // the right edge: back to the left
+        {630, 99, 310, true, true},  // above the top margin
+        {630, 381, 310, true, true}, // below the bottom margin
+        {330, 250, 310, true, true}, // inside the edges
+    };
+    for (const Move& m : moves)
+    {
+        MoveMouse(m.x, m.y);
+        Step();
+        EXPECT_FLOAT_EQ(ai->GetX(), m.mapX) << m.x << "," << m.y;
+        EXPECT_EQ(IsControlVisible("ZAxis\\ArrowLeft"), m.left) << m.x << "," << m.y;
+        EXPECT_EQ(IsControlVisible("ZAxis\\ArrowRight"), m.right) << m.x << "," << m.y;
+    }
+    EXPECT_EQ(Plays("Scroll"), 1) << "the sound runs on while the map scrolls";
+    float saved = 0;
+    CBroker::Instance()->GetFloatSubParameter("Game\\Buildings\\fLastPosition", saved);
+    EXPECT_FLOAT_EQ(saved, 310.0f);
+    map->m_mLocal.m[3][0] = -320.0f; // the other end of the range
+    Step();
+    EXPECT_TRUE(IsControlVisible("ZAxis\\ArrowLeft"));
+    EXPECT_FALSE(IsControlVisible("ZAxis\\ArrowRight"));
+}
+
+// Resting on a building highlights it and, after the show delay, brings its tooltip, which fades
+// in; once the mouse has left, the tooltip stays for its visible time, then fades out and goes.
+TEST_F(WorldMapTest, AHoveredBuildingShowsItsTooltipAfterTheDelayAndLosesItAfterLeaving)
+{
+    for (int i = 1; i <= kBuildings; ++i)
+        Unlock(i);
+    CAIZAxisDialog* ai =
+        MakeMap(Key("fMoveMargins", "0") + Key("fTTShowDelay", "0.05") + Key("fTTFadeInTime", "0.05") +
+                Key("fTTFadeOutTime", "0.05") + Key("fTTVisibleTime", "0.05"));
+    MoveMouse(100, 250); // over no building
+    RunUntilState(ai, 3);
+    Step();
+    const CEntity* selection = BuildingEntity(1)->FindChild("Selection");
+    MoveMouse(330, 250); // building 1 stands at 320..400
+    Step();
+    EXPECT_EQ(ai->m_iHovered, 1);
+    EXPECT_TRUE(selection->m_bVisible);
+    EXPECT_EQ(CountEntities("ZAxis ToolTip 01"), 0) << "not before the delay";
+    Run(2);
+    ASSERT_EQ(CountEntities("ZAxis ToolTip 01"), 1);
+    const CEntity* tip = map->FindChild("ZAxis ToolTip 01");
+    ASSERT_NE(tip, nullptr);
+    EXPECT_EQ(tip->GetAlpha(), 0);
+    Step();
+    EXPECT_EQ(tip->GetAlpha(), 85);
+    Run(2);
+    EXPECT_EQ(tip->GetAlpha(), 255);
+    MoveMouse(100, 250);
+    Run(3);
+    EXPECT_EQ(ai->m_iHovered, -1);
+    EXPECT_FALSE(selection->m_bVisible);
+    EXPECT_EQ(tip->GetAlpha(), 255) << "for its visible time";
+    Run(2);
+    EXPECT_EQ(tip->GetAlpha(), 85);
+    Step();
+    EXPECT_EQ(CountEntities("ZAxis ToolTip 01"), 0);
+}
+
+// While the welcome page is up, the highlight walks over the buildings, locked ones included, for
+// the show time each, and the round repeats; with the page gone no building stays highlighted.
+TEST_F(WorldMapTest, TheWelcomeTourWalksTheHighlightOverTheBuildings)
+{
+    CAIZAxisDialog* ai =
+        MakeMap(Key("iWelcomeBuildingShowTime", "4") + Key("iWelcomeBuildingsTotalTime", "15"));
+    RunUntilState(ai, 3);
+    Frontend()->m_sCurrentDialogID = "Welcome";
+    std::vector<int> hovered;
+    for (int i = 0; i < 18; ++i)
+    {
+        Step();
+        hovered.push_back(ai->m_iHovered);
+        if (ai->m_iHovered > 0)
+        {
+            const CEntity* selection = BuildingEntity(ai->m_iHovered)->FindChild("Selection");
+            EXPECT_TRUE(selection->m_bEffectivelyVisible)
+                << "building " << ai->m_iHovered << ", locked and hidden";
+        }
+    }
+    EXPECT_EQ(hovered, (std::vector<int>{0, 0, 0, 1, 1, 1, 1, 2, 2, 2, 2, 3, 3, 3, 3, -1, 0, 1}));
+    Frontend()->m_sCurrentDialogID = "Main";
+    Step();
+    EXPECT_EQ(ai->m_iHovered, -1);
+    for (int i = 1; i <= kBuildings; ++i)
+        EXPECT_FALSE(BuildingEntity(i)->FindChild("Selection")->m_bVisible) << i;
 }
 
 TEST_F(WorldMapTest, ContinueLeavesThroughTheFade)
