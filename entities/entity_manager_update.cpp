@@ -1,11 +1,13 @@
-// The entity manager's tick (messages, activation, root updates, deletion of the killed, boxes,
-// hits), its frame (render keys, the render order, drawing) and the dump of the entity trees.
+// The entity manager's tick (messages, activation, the cursors' move, root updates, deletion of
+// the killed, boxes, hits), its frame (render keys, the render order, drawing) and the dump of
+// the entity trees.
 #include "entities/entity_manager.h"
 
 #include "app/global_options.h"
 #include "core/debug_log.h"
 #include "core/messages_broker.h"
 #include "entities/ai.h"
+#include "entities/ai_pointer.h"
 #include "entities/entity.h"
 #include "entities/game_manager.h"
 #include "entities/hit_manager.h"
@@ -34,6 +36,13 @@ void enEntityManager::Update()
         }
         m_ActiveEntities.splice(m_ActiveEntities.end(), m_NewEntities);
     }
+
+    // The cursors move before the other behaviours run, and when that moved the pointer the
+    // mouse hits follow it now: a press read together with a jump of the pointer counts where
+    // the pointer is, not where it was in the last tick.
+    if (CAIPointer::MoveAll())
+        if (enHitManager* hits = enHitManager::Instance())
+            hits->UpdateMouseHits();
 
     // The roots, in the last frame's render order. Creation during the walk only appends to the
     // new list and killing only marks, so the active list does not change under it.

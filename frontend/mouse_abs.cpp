@@ -26,7 +26,7 @@ CAIMouseAbs::~CAIMouseAbs()
         s_pInstance = nullptr;
 }
 
-void CAIMouseAbs::Tick()
+void CAIMouseAbs::Move()
 {
     // The pointer in the window's client area, scaled from the picture's rectangle (where the
     // back buffer is shown) to 640 by 480, so the cursor lands on what the player sees.
@@ -53,7 +53,12 @@ void CAIMouseAbs::Tick()
     broker->SetBoolSubParameter("Mouse\\bVisible", m_pOwner && m_pOwner->m_bEffectivelyVisible);
     broker->SetFloatSubParameter("Mouse\\fXPosition", m_fX);
     broker->SetFloatSubParameter("Mouse\\fYPosition", m_fY);
+}
 
+void CAIMouseAbs::Tick()
+{
+    MoveOnce();
+    CBroker* broker = CBroker::Instance();
     std::string cursor;
     broker->GetStringSubParameter("Mouse\\sCursor", cursor);
     if (cursor.empty())

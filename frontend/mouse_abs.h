@@ -1,12 +1,13 @@
 // The frontend's mouse cursor: a behaviour on the cursor entity that follows the system pointer.
-// Every tick it maps the pointer onto the 640 by 480 screen of 2D entities through the part of
-// the window the picture fills (unclamped: outside it the values run past the screen), moves its
-// owner there, publishes the position and the cursor's visibility in the broker node "Mouse",
-// and shows the child picture named by "Mouse\sCursor" (the shape a control asked for in the
-// last tick; "Arrow" when none did), then empties that value.
+// Every tick, before the other behaviours run (CAIPointer), it maps the pointer onto the 640 by
+// 480 screen of 2D entities through the part of the window the picture fills (unclamped: outside
+// it the values run past the screen), moves its owner there and publishes the position and the
+// cursor's visibility in the broker node "Mouse". In its own tick it shows the child picture
+// named by "Mouse\sCursor" (the shape a control asked for since its last tick; "Arrow" when none
+// did), then empties that value.
 #pragma once
 
-#include "entities/ai.h"
+#include "entities/ai_pointer.h"
 
 class enXml;
 
@@ -15,7 +16,7 @@ namespace plat
 class Window;
 }
 
-class CAIMouseAbs : public C_AI
+class CAIMouseAbs : public CAIPointer
 {
   public:
     // No keys. A second living instance logs and becomes the living one.
@@ -33,4 +34,7 @@ class CAIMouseAbs : public C_AI
     // The last position on the 640 by 480 screen; kept while the window has no picture area
     // (minimised) or there is no window.
     float m_fX = 0, m_fY = 0;
+
+  protected:
+    void Move() override;
 };

@@ -17,6 +17,8 @@ CAIStartGameDialog::CAIStartGameDialog(const enXml* element) : CAIDialog(element
     float delay = 0.0f;
     if (element && element->GetFloatValue(CNameAtom("fSceneResetDelay"), delay))
         m_iSceneResetDelay = static_cast<int>(std::trunc(delay * 60.0f));
+    // A level the map chose for an earlier dialog is not this one's.
+    s_iPendingMapLevel = 0;
 }
 
 bool CAIStartGameDialog::BeforeShow()
@@ -47,6 +49,8 @@ void CAIStartGameDialog::Tick()
 
 void CAIStartGameDialog::Start()
 {
+    // Whatever the map chose while the screen faded out is not left for a later start.
+    s_iPendingMapLevel = 0;
     gaGameManager* game = GetGameManager();
     CMessagesBroker* messages = CMessagesBroker::Instance();
     if (game->HasNoSavedGame(game->GetPlayerName()))

@@ -16,7 +16,9 @@ class CAIStartGameDialog : public CAIDialog
     bool BeforeShow() override;
 
     // The level the world map's double click chose; the next "HelpStart\Ok" starts there
-    // instead of at the re-created profile's level 1. 0: none. Any other start path clears it.
+    // instead of at the re-created profile's level 1. 0: none. Any other start path clears it,
+    // and so do a start when it posts its messages and a new dialog: a choice made during the
+    // fade of a start (when the dialog takes no buttons) never reaches a later new game.
     static void SetPendingMapLevel(int level) { s_iPendingMapLevel = level; }
     static int GetPendingMapLevel() { return s_iPendingMapLevel; }
 

@@ -24,7 +24,7 @@ CAIMouse::~CAIMouse()
         broker->SetBoolSubParameter("Mouse\\bVisible", false);
 }
 
-void CAIMouse::Tick()
+void CAIMouse::Move()
 {
     if (!m_pOwner)
         return;
@@ -38,9 +38,9 @@ void CAIMouse::Tick()
     }
     CBroker* broker = CBroker::Instance();
     broker->GetNode("Mouse", true);
-    const bool visible = m_pOwner->m_bEffectivelyVisible;
-    broker->SetBoolSubParameter("Mouse\\bVisible", visible);
-    if (!visible)
+    m_bShown = m_pOwner->m_bEffectivelyVisible;
+    broker->SetBoolSubParameter("Mouse\\bVisible", m_bShown);
+    if (!m_bShown)
         return; // a hidden cursor stays where it is
 
     float mouseSensitivity = 0.6f, joystickSensitivity = 1.0f;
@@ -65,7 +65,16 @@ void CAIMouse::Tick()
     m.m[3][1] = y;
     broker->SetFloatSubParameter("Mouse\\fXPosition", x);
     broker->SetFloatSubParameter("Mouse\\fYPosition", y);
+}
 
+void CAIMouse::Tick()
+{
+    if (!m_pOwner)
+        return;
+    MoveOnce();
+    if (!m_bShown)
+        return; // a hidden cursor stays as it is
+    CBroker* broker = CBroker::Instance();
     std::string cursor;
     broker->GetStringSubParameter("Mouse\\sCursor", cursor);
     if (cursor.empty())

@@ -311,6 +311,10 @@ void CAIPuzzleGameLogic::Tick()
     m_iStateTicks += 1;
     if (!m_bSetUp)
         return;
+    // The panel spends the hint bar on every press of the hint button; a press that comes while
+    // the cards fly in or a swap runs waits for play to resume.
+    if ((m_iState == 0 || m_iState == 2) && CurrentMessage(MT_ButtonPressed, "Puzzle\\Hint"))
+        m_bHintWaiting = true;
     switch (m_iState)
     {
     case 0: TickFlyIn(); break;
@@ -442,13 +446,12 @@ void CAIPuzzleGameLogic::TickPlay()
         OnComplete();
         return;
     }
-    bool hinted = false;
-    const auto current = CMessagesBroker::Instance()->m_CurrentMessages;
-    for (const CMessagesBroker::tMessage& message : current)
-        if (message.m_Type == MT_ButtonPressed && message.m_Argument == "Puzzle\\Hint" && m_iState == 1)
-            hinted = UseHint() || hinted;
-    if (hinted)
-        return; // the swap needs the selection and target the hint chose
+    if (m_bHintWaiting || CurrentMessage(MT_ButtonPressed, "Puzzle\\Hint"))
+    {
+        m_bHintWaiting = false;
+        if (UseHint())
+            return; // the swap needs the selection and target the hint chose
+    }
     if (CFrontendManager* frontend = Frontend())
     {
         const std::string& active = frontend->m_sActiveControlID;

@@ -78,6 +78,7 @@ class CAIPuzzleGameLogic : public C_AI
     bool m_bSetUp = false;
     int m_iCardsLaunched = 0;
     bool m_bComplete = false;
+    bool m_bHintWaiting = false; // a hint pressed during the fly-in or a swap, taken in play
     int m_iMapDialogID = -1;
     std::vector<std::int32_t> m_SceneEntityIDs; // what the puzzle's own load of the map created
 

@@ -1,10 +1,14 @@
 // The game's own cursor: moved by the action block's mouse and joystick axes, held inside the
-// screen, frozen while hidden, and showing the child named by the cursor request.
+// screen, frozen while hidden, and showing the child named by the cursor request; a tap (a jump
+// of the cursor with the button down and up in the same poll) lands on the control under the
+// cursor's new place in a game dialog.
 #include "app/input/action_states.h"
 #include "core/broker.h"
 #include "entities/entity.h"
 #include "game/field/mouse.h"
-#include "tests/game/field_fixture.h"
+#include "app/global_options.h"
+#include "frontend/check_box.h"
+#include "tests/game/dialog_fixture.h"
 
 #include <gtest/gtest.h>
 
@@ -131,6 +135,80 @@ TEST_F(GameMouseTest, TheRequestedCursorChildIsShownInAnyCaseForOneTick)
     CBroker::Instance()->SetStringSubParameter("Mouse\\sCursor", "Key");
     Move(0, 0);
     EXPECT_EQ(Shown(cursor), "");
+}
+
+// A game dialog "Pause" with a control of it in the mouse group over 280..360 x 230..250, and
+// the game's cursor.
+class GameCursorTapTest : public DialogTest
+{
+  public:
+    GameCursorTapTest() { CAIMouse::s_pActionStates = &actions; }
+    ~GameCursorTapTest() override
+    {
+        ResetServices();
+        CAIMouse::s_pActionStates = nullptr;
+    }
+    void Scene(const std::string& behaviour)
+    {
+        Manager()->CreateEntityFromFile(EntityFile(
+            "cursor.xml", "Cursor", AIList(AI("CAIMouse", Key("p3Position", "100,100,0")), "CAINoPhysics")));
+        Panel("Pause", "CAIDialog", Key("sID", "Pause"), false);
+        control = Manager()->CreateEntityFromFile(
+            EntityFile("control.xml", "Control",
+                       "<Model FileName=\"Plain.xml\"/>" + Key("sHitGroup", "Mouse") + Key("p3Position", "320,240,0") +
+                           AIList(AI(behaviour, Key("sID", "Tapped") + Key("sOwnerID", "Pause")), "CAINoPhysics")));
+        ASSERT_NE(control, nullptr);
+        control->m_ModelBox = {{-40, -10, 0}, {40, 10, 0}};
+        Step();
+        ASSERT_TRUE(Frontend()->ActivateDialog("Pause"));
+        Run(3);
+    }
+    // The cursor moves by (dx, dy) in one poll, the button going down and up in the same poll;
+    // then a few steps. How many times the control posted ButtonPressed.
+    int Tap(float dx, float dy)
+    {
+        CMessagesBroker::Instance()->m_PendingMessages.clear();
+        const float perUnit =
+            10.0f * (enGlobalOptions::s_pInstance ? enGlobalOptions::s_pInstance->fMouseSensivity : 0.6f);
+        actions.fMouseX = dx / perUnit;
+        actions.fMouseY = dy / perUnit;
+        input->TapButton(0);
+        int posted = 0;
+        for (int i = 0; i < 4; ++i)
+        {
+            Step();
+            actions.fMouseX = actions.fMouseY = 0;
+            for (const CMessagesBroker::tMessage& m : CMessagesBroker::Instance()->m_PendingMessages)
+                posted += m.m_Type == MT_ButtonPressed && m.m_Argument == "Tapped";
+            CMessagesBroker::Instance()->m_PendingMessages.clear();
+        }
+        return posted;
+    }
+
+    tActionStates actions;
+    CEntity* control = nullptr;
+};
+
+TEST_F(GameCursorTapTest, ATapFiresTheControlTheCursorJumpedOntoAndNotTheOneItLeft)
+{
+    for (const char* behaviour : {"CAIButton", "CAICheckBox"})
+    {
+        SCOPED_TRACE(behaviour);
+        Scene(behaviour);
+        EXPECT_EQ(Tap(220, 140), 1) << "onto the control";
+        float x = 0;
+        CBroker::Instance()->GetFloatSubParameter("Mouse\\fXPosition", x);
+        EXPECT_NEAR(x, 320.0f, 0.01f);
+        Run(3);
+        EXPECT_EQ(Tap(-220, -140), 0) << "away from it";
+        if (auto* box = dynamic_cast<CAICheckBox*>(Frontend()->FindControl("Tapped")))
+        {
+            EXPECT_EQ(box->m_iState, CAICheckBox::CS_Checked) << "toggled once";
+        }
+        ResetServices();
+        CFrontendManager::DestroyInstance();
+        CFrontendManager::Instance()->m_iFadeSteps = 10;
+    }
 }
 
 } // namespace

@@ -293,6 +293,41 @@ TEST_F(StartGameTest, ContinueAndNewPostTheirMessagesAfterTheSceneResetDelay)
     }
 }
 
+// The map's double click chooses a level and presses "HelpStart\Ok"; during the fade of a start
+// the dialog takes no buttons, so a choice made then must not wait for the next new game.
+TEST_F(StartGameTest, AMapLevelChosenDuringTheStartFadeIsNotLeftForALaterNewGame)
+{
+    Dialogs("0.5");
+    Profile("Ann", 1, true);
+    Game()->SelectProfile(0);
+    CAIStartGameDialog::SetPendingMapLevel(6);
+    Press("HelpStart\\Ok");
+    for (int i = 0; i < 5; ++i)
+        Step();
+    // A second double click on the map during the fade, as the map makes it.
+    Game()->m_iLevel = 16;
+    CAIStartGameDialog::SetPendingMapLevel(16);
+    Press("HelpStart\\Ok");
+    std::vector<std::string> posted;
+    ASSERT_GT(StepsUntilPosted(posted), 0);
+    EXPECT_EQ(CAIStartGameDialog::GetPendingMapLevel(), 0);
+
+    // Back in the menu (a new start-up scene), an ordinary new game; then again with a choice
+    // left over where no start-game dialog lived: it goes with the next dialog.
+    for (const int leftOver : {0, 11})
+    {
+        if (leftOver > 0)
+            CAIStartGameDialog::SetPendingMapLevel(leftOver);
+        ResetServices();
+        CFrontendManager::DestroyInstance();
+        CFrontendManager::Instance()->m_iFadeSteps = 10;
+        Dialogs();
+        Press("HelpStart\\Ok");
+        ASSERT_EQ(StepsUntilPosted(posted), 1) << leftOver;
+        EXPECT_EQ(posted.back(), Msg(MT_LoadLevel, "1,1")) << leftOver;
+    }
+}
+
 namespace
 {
 

@@ -165,6 +165,43 @@ TEST_F(PuzzleTest, TheHintAlwaysLandsItsCellAndItsTickLeavesTheMouseAlone)
     }
 }
 
+// The panel spends the hint bar on any press of the hint button; a press that comes while the
+// cards fly in or a swap runs is taken as soon as play resumes.
+TEST_F(PuzzleTest, AHintPressedDuringTheFlyInOrASwapIsTakenWhenPlayResumes)
+{
+    for (const bool duringSwap : {false, true})
+    {
+        SCOPED_TRACE(duringSwap ? "during a swap" : "during the fly-in");
+        CAIPuzzleGameLogic* puzzle = MakePuzzle(Key("iNumRows", "3") + Key("iNumCols", "3") + Key("fSwapTime", "0.5"));
+        Run(5);
+        if (duringSwap)
+        {
+            RunWhile(puzzle, 0);
+            ClickBoard(puzzle, 0, 0);
+            ClickBoard(puzzle, 2, 2);
+            ASSERT_EQ(puzzle->m_iState, 2);
+            Run(3);
+        }
+        const int state = puzzle->m_iState;
+        Button("Puzzle\\Hint");
+        ASSERT_EQ(puzzle->m_iState, state) << "the press waits";
+        RunWhile(puzzle, state);
+        ASSERT_EQ(puzzle->m_iState, 1);
+        const int placed = puzzle->PlacedCount();
+        Step();
+        ASSERT_EQ(puzzle->m_iState, 2) << "the hint's swap";
+        const auto& chosen = puzzle->m_Cells[puzzle->m_Selected.m_iRow][puzzle->m_Selected.m_iCol];
+        EXPECT_EQ(puzzle->m_Target.m_iRow, chosen.m_iHomeRow);
+        EXPECT_EQ(puzzle->m_Target.m_iCol, chosen.m_iHomeCol);
+        RunWhile(puzzle, 2);
+        EXPECT_GT(puzzle->PlacedCount(), placed);
+        Run(3);
+        EXPECT_EQ(puzzle->m_iState, 1) << "one press, one hint";
+        owner->Kill();
+        Step();
+    }
+}
+
 // Boards that cannot be played complete at once, without dividing by zero or indexing an empty
 // hint list; a swap time below one tick swaps in one tick.
 TEST_F(PuzzleTest, BoardsWithNothingToPlayCompleteAtOnce)
