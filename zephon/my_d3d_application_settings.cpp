@@ -68,7 +68,7 @@ void CMyD3DApplication::CreateUserFolder()
 
 void CMyD3DApplication::ReadSettings()
 {
-    RemoveUnfinishedSaves(); // before anything is read or written
+    const std::vector<tRemovedSave> removed = RemoveUnfinishedSaves(); // before anything is read or written
     CRegistryKey key;
     if (key.Open())
     {
@@ -90,6 +90,7 @@ void CMyD3DApplication::ReadSettings()
     GetGameManager(); // made here at the latest, also without a registry
     if (enGlobalOptions* options = enGlobalOptions::Instance())
         options->Load();
+    LogRemovedSaves(removed); // now at the level the options ask for
 }
 
 void CMyD3DApplication::WriteSettings()

@@ -316,6 +316,7 @@ void CAIGameLogic::RunRebuildMode()
     // that fails to load is not started: its meshes would be the previous level's, cached under
     // this level's number.
     CLevelManager* levels = CLevelManager::Instance();
+    m_iCacheWriteFailures = 0;
     for (int level = 1; level <= 100; ++level)
     {
         if (levels->LoadLevel(1, level))
@@ -324,10 +325,18 @@ void CAIGameLogic::RunRebuildMode()
             CDebugLog::Instance()->Print(1, "Cache rebuild: level %i of episode 1 did not load; skipped.",
                                          level);
     }
+    // A rebuild that could not write its caches has not done its work: it says so and fails.
+    int code = 0;
+    if (m_iCacheWriteFailures > 0)
+    {
+        CDebugLog::Instance()->Print(1, "Cache rebuild: %i cache files could not be written.",
+                                     m_iCacheWriteFailures);
+        code = 1;
+    }
     if (s_pExitProcess)
-        s_pExitProcess(0);
+        s_pExitProcess(code);
     else
-        std::exit(0);
+        std::exit(code);
 }
 
 void CAIGameLogic::Play()

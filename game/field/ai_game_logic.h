@@ -202,8 +202,9 @@ class CAIGameLogic : public C_AI
     void BuildFieldBorder(int episodeIndex, int levelIndex);
     void BuildFieldNetwork(int episodeIndex, int levelIndex);
     void BuildFieldMesh(int kind, int levelIndex);
-    // A usable cache of the mesh: the pack's entry, else a loose file not older than the level
-    // file "Levels\e1l<n>.xml". Damaged files are logged and refused.
+    // A usable cache of the mesh: the pack's entry, else a loose file not older than the loose
+    // level file of level <n> of episode 1 ("Levels\e1l<n>.lbm"). Damaged files are logged and
+    // refused.
     bool ReadFieldMeshCache(int kind, const std::string& path, int number, tFieldMesh& mesh);
     void FillFieldLattice(tFieldLattice& lattice) const;
     void DeleteFieldMeshes();
@@ -302,6 +303,8 @@ class CAIGameLogic : public C_AI
     CEntity* m_pFieldMeshes[3] = {nullptr, nullptr, nullptr};
     std::int32_t m_FieldMeshIDs[3] = {-1, -1, -1};
     CFieldMeshBuilder::tBorderWork m_BorderWork;
+    // Cache files the rebuild mode could not write; a rebuild with any ends with exit code 1.
+    int m_iCacheWriteFailures = 0;
 
     // The spawn-in: the meshes' slide, then the reveal fronts (diagonals row + column).
     bool m_bSlideInDone = true;
@@ -325,7 +328,8 @@ class CAIGameLogic : public C_AI
     static inline CAIGameLogic* s_pInstance = nullptr;
     // A level start reseeds the generator from the clock; tests clear this to keep their seed.
     static inline bool s_bSeedFromClock = true;
-    // Ends the process after the cache rebuild of every level; tests put a recorder here.
+    // Ends the process after the cache rebuild of every level (0 when every cache file was
+    // written, else 1); tests put a recorder here.
     static inline void (*s_pExitProcess)(int code) = nullptr;
 
     // The field.

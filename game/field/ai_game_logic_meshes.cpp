@@ -9,6 +9,7 @@
 #include "entities/entity_manager.h"
 #include "game/field/ai_game_logic.h"
 #include "game/field/field_mesh_cache.h"
+#include "game/field/level.h"
 #include "game/progress/game_game_manager.h"
 #include "platform/atomic_file.h"
 #include "platform/host_paths.h"
@@ -129,11 +130,16 @@ void CAIGameLogic::BuildFieldMesh(int kind, int levelIndex)
 
     if (g_bAutoRebuildCache && !testLevel)
     {
+        // The shipped layout has no loose "Levels" folder: the rebuild makes it.
+        CreateFolder(MakeFullPath("Levels"));
         const std::vector<std::uint8_t> bytes = CFieldMeshCache::Write(mesh);
         if (plat::WriteFileAtomically(path, bytes.data(), bytes.size()))
             log->Print(2, "%s cached to the generic file %s.", names.pszTitle, path.c_str());
         else
+        {
+            ++m_iCacheWriteFailures;
             log->Print(2, "%s cache file %s could not be written.", names.pszTitle, path.c_str());
+        }
     }
     custom->m_Vertices.swap(mesh.m_Vertices);
     custom->m_Indices.swap(mesh.m_Indices);
@@ -158,7 +164,9 @@ bool CAIGameLogic::ReadFieldMeshCache(int kind, const std::string& path, int num
     std::FILE* file = plat::OpenFile(path, "rb");
     if (!file)
         return false;
-    const std::string levelFile = MakeFullPath(Format("Levels\\e1l%i.xml", number));
+    // The loose level file the level is read from (its compact binary form), of episode 1
+    // whose levels the rebuild mode builds the caches from.
+    const std::string levelFile = CLevel::StoredPath(Format("e1l%i.xml", number));
     if (GetFileModTime(path) < GetFileModTime(levelFile))
     {
         log->Print(2, "%s cache file %s ignored. Out-of-date.", title, path.c_str());

@@ -1,6 +1,8 @@
 #include "game/field/field_mesh_cache.h"
 
+#include <algorithm>
 #include <bit>
+#include <cmath>
 #include <cstring>
 
 static_assert(std::endian::native == std::endian::little,
@@ -54,12 +56,20 @@ bool CFieldMeshCache::Read(const std::uint8_t* data, std::size_t size, tFieldMes
         std::memcpy(mesh.m_Vertices.data(), data + kHeaderSize, kVertexSize * n);
     if (m)
         std::memcpy(mesh.m_Indices.data(), data + kHeaderSize + kVertexSize * n, 2 * m);
+    const auto finite = [](const FieldMeshVertex& v)
+    {
+        for (float f : {v.x, v.y, v.z, v.nx, v.ny, v.nz, v.u, v.v})
+            if (!std::isfinite(f))
+                return false;
+        return true;
+    };
+    bool usable = std::all_of(mesh.m_Vertices.begin(), mesh.m_Vertices.end(), finite);
     for (std::uint16_t index : mesh.m_Indices)
-        if (index >= n)
-        {
-            mesh.m_Vertices.clear();
-            mesh.m_Indices.clear();
-            return false;
-        }
-    return true;
+        usable = usable && index < n;
+    if (!usable)
+    {
+        mesh.m_Vertices.clear();
+        mesh.m_Indices.clear();
+    }
+    return usable;
 }

@@ -1,7 +1,7 @@
 // The cache file of one field mesh: the vertex count N and the index count M (u32 each, little
 // endian), then N vertices in the custom mesh's 36-byte layout and M 16-bit indices. No header,
-// no version: a file is accepted only when it holds what its counts promise and every index
-// names one of its vertices.
+// no version: a file is accepted only when it holds what its counts promise, every number of
+// its vertices is finite and every index names one of its vertices.
 #pragma once
 
 #include "game/field/field_mesh_builder.h"
@@ -19,7 +19,8 @@ class CFieldMeshCache
     // The file's bytes for the mesh.
     static std::vector<std::uint8_t> Write(const tFieldMesh& mesh);
     // The mesh from the file's bytes; false (the mesh left empty) when the bytes are shorter
-    // than the counts imply, the vertices are more than 16-bit indices can name, or an index
-    // lies past the vertices. Bytes beyond the indices are ignored.
+    // than the counts imply, the vertices are more than 16-bit indices can name, a vertex holds
+    // a number that is not finite (NaN or infinity: the mesh would not show), or an index lies
+    // past the vertices. Bytes beyond the indices are ignored.
     static bool Read(const std::uint8_t* data, std::size_t size, tFieldMesh& mesh);
 };

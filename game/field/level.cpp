@@ -8,6 +8,8 @@
 #include "core/name_atom.h"
 #include "core/xml.h"
 
+#include <cmath>
+
 void CLevel::Reset()
 {
     for (CLevelCell& cell : m_Cells)
@@ -17,21 +19,27 @@ void CLevel::Reset()
     m_iBackGround = 1;
 }
 
-bool CLevel::LoadFile(const std::string& name)
+bool CLevel::LoadFile(const std::string& name, bool quiet)
 {
     enXml document;
     if (!document.LoadFromFile(GetExeFolder() + "\\Levels\\" + name))
         return false;
-    return Load(&document);
+    return Load(&document, quiet);
 }
 
-bool CLevel::FileExists(const std::string& name)
+std::string CLevel::StoredPath(const std::string& name)
 {
     std::string normalised;
     std::uint32_t key = 0;
     if (!CXmlCache::MakeKey(GetExeFolder() + "\\Levels\\" + name, normalised, key))
-        return false;
-    return PathExists(normalised) || CGroupFile::Instance()->FindFile(normalised) != nullptr;
+        return {};
+    return normalised;
+}
+
+bool CLevel::FileExists(const std::string& name)
+{
+    const std::string stored = StoredPath(name);
+    return !stored.empty() && (PathExists(stored) || CGroupFile::Instance()->FindFile(stored) != nullptr);
 }
 
 namespace
@@ -42,34 +50,46 @@ bool NamedExactly(const enXml* node, const char* name)
 }
 } // namespace
 
-bool CLevel::Load(const enXml* root)
+bool CLevel::Load(const enXml* root, bool quiet)
 {
+    CDebugLog* log = quiet ? nullptr : CDebugLog::Instance();
     if (!root || !NamedExactly(root, "Level"))
     {
-        CDebugLog::Instance()->Print(1, "Error! CLevel::Load: This is not a level XML. (%s)",
-                                     root ? root->GetFileName().c_str() : "");
+        if (log)
+            log->Print(1, "Error! CLevel::Load: This is not a level XML. (%s)", root ? root->GetFileName().c_str() : "");
         return false;
     }
-    Reset();
-    root->GetIntAttribute("iBackGround", m_iBackGround);
+    // Read aside first: a level that is refused leaves the grid as it was.
+    int background = 1;
+    root->GetIntAttribute("iBackGround", background);
     // The origin is kept in field space, four fifths of the stored one; its depth is not used.
+    float originX = 320.0f, originY = 240.0f;
     if (root->FindAttribute("p3Origin"))
     {
         plat::Vec3 origin{320.0f / 0.8f, 240.0f / 0.8f, 0.0f};
         root->GetVector3Attribute("p3Origin", origin);
-        m_fOriginX = origin.x * 0.8f;
-        m_fOriginY = origin.y * 0.8f;
+        originX = origin.x * 0.8f;
+        originY = origin.y * 0.8f;
+        // Every piece stands at the origin plus its offset: one NaN or infinity and none shows.
+        if (!std::isfinite(originX) || !std::isfinite(originY))
+        {
+            if (log)
+                log->Print(1, "Error! CLevel::Load: the level's p3Origin is not a finite point; the level is not loaded. (%s)",
+                           root->GetFileName().c_str());
+            return false;
+        }
     }
 
     // The grid as the file holds it: old[row of the file][cell of the row].
     CLevelCell read[kSize][kSize];
+    bool playable = false;
     int rows = 0;
     for (const enXml* row = root->GetFirstChild(); row && rows < kSize; row = row->GetNextSibling())
     {
         if (!NamedExactly(row, "Row"))
         {
-            CDebugLog::Instance()->Print(1, "Wrong XML branch name met: \"%s\".\nMust be \"Row\".\nSkipping.",
-                                         row->m_Name.c_str());
+            if (log)
+                log->Print(1, "Wrong XML branch name met: \"%s\".\nMust be \"Row\".\nSkipping.", row->m_Name.c_str());
             continue;
         }
         int cells = 0;
@@ -77,9 +97,9 @@ bool CLevel::Load(const enXml* root)
         {
             if (!NamedExactly(cell, "Cell"))
             {
-                CDebugLog::Instance()->Print(
-                    1, "Wrong XML branch name met: \"%s\".\nMust be \"Cell\".\nSkipping.",
-                    cell->m_Name.c_str());
+                if (log)
+                    log->Print(1, "Wrong XML branch name met: \"%s\".\nMust be \"Cell\".\nSkipping.",
+                               cell->m_Name.c_str());
                 continue;
             }
             CLevelCell& target = read[rows][cells++];
@@ -90,14 +110,27 @@ bool CLevel::Load(const enXml* root)
                 // past the tile tables: the cell stays a hole.
                 if (code >= 0 && code <= 8)
                     target.iColor = code - 1;
-                else
-                    CDebugLog::Instance()->Print(
-                        1, "Warning! Level cell with unknown iColor %i is taken as a hole.", code);
+                else if (log)
+                    log->Print(1, "Warning! Level cell with unknown iColor %i is taken as a hole.", code);
             }
             cell->GetBoolAttribute("bLocked", target.bLocked);
+            playable = playable || target.iColor != kHole;
         }
         ++rows;
     }
+    // Without a cell there is never a move: the level would end in "No more moves" again and
+    // again until the game is over.
+    if (!playable)
+    {
+        if (log)
+            log->Print(1, "Error! CLevel::Load: the level has no playable cell; the level is not loaded. (%s)",
+                       root->GetFileName().c_str());
+        return false;
+    }
+    Reset();
+    m_iBackGround = background;
+    m_fOriginX = originX;
+    m_fOriginY = originY;
     // Turned by a quarter onto the lattice: file cell k of row i lands on (31 - k, i).
     for (int r = 0; r < kSize; ++r)
         for (int c = 0; c < kSize; ++c)

@@ -17,18 +17,24 @@ class CLevel
 {
   public:
     static constexpr int kSize = 32;
+    static constexpr int kHole = 7; // the tile code of a hole
 
     CLevel() { Reset(); }
 
     // Every cell a hole and not locked, origin (320, 240), background 1.
     void Reset();
-    // Reads "<exe>\Levels\<name>"; false (the grid as it was) when it cannot be read or is no level.
-    bool LoadFile(const std::string& name);
+    // Reads "<exe>\Levels\<name>"; false (the grid as it was) when it cannot be read or is
+    // refused. `quiet` leaves out the log lines (a retry of a load that was logged already).
+    bool LoadFile(const std::string& name, bool quiet = false);
     // Whether "<exe>\Levels\<name>" is there to be read (loose or in the pack), asked without
     // the log line of a failed load.
     static bool FileExists(const std::string& name);
-    // Reads a "Level" document; false, with the grid as it was, for another root name.
-    bool Load(const enXml* root);
+    // The file a level document of the Levels folder is read from when it is loose: the
+    // compact binary twin of "<exe>\Levels\<name>" ("e1l5.xml" is read from "...\e1l5.lbm").
+    static std::string StoredPath(const std::string& name);
+    // Reads a "Level" document; false, with the grid as it was (logged), for another root name,
+    // an origin that is not a finite point or a level without a playable cell.
+    bool Load(const enXml* root, bool quiet = false);
 
     CLevelCell& Cell(int row, int column) { return m_Cells[row * kSize + column]; }
     const CLevelCell& Cell(int row, int column) const { return m_Cells[row * kSize + column]; }

@@ -25,6 +25,18 @@ bool LogResult(bool loaded, bool quiet)
     return loaded;
 }
 
+// Holds a level's value to low..high, saying so when it was outside.
+void HoldToRange(int& value, const char* name, int low, int high, int episode, int level)
+{
+    if (value >= low && value <= high)
+        return;
+    const int held = value < low ? low : high;
+    CDebugLog::Instance()->Print(
+        1, "Warning! %s %i of the level stats (Episode %i Level %i) is outside %i..%i; %i is used.", name, value,
+        episode, level, low, high, held);
+    value = held;
+}
+
 // Reads one value into `field`; false when the level does not hold it.
 bool ReadInt(const enXml* level, const char* key, int& field)
 {
@@ -61,7 +73,7 @@ bool CLevelManager::Load(const std::string& name, bool quiet)
     // A quiet retry of a missing document reads nothing, so no failed read is logged again.
     if (quiet && !CLevel::FileExists(name))
         return false;
-    return LogResult(m_Level.LoadFile(name), quiet);
+    return LogResult(m_Level.LoadFile(name, quiet), quiet);
 }
 
 CLevelStats* CLevelManager::GetLevelStats(int episode, int level)
@@ -175,15 +187,8 @@ void CLevelManager::ReadEpisode(const enXml* episode, int episodeNumber)
                 episodeNumber, expected);
         // The colour tables of the field have seven entries and colour 8 marks the field-bonus
         // balls: a count outside 1..7 would run past them.
-        if (stats.iNumColors < 1 || stats.iNumColors > kMaxColors)
-        {
-            const int clamped = stats.iNumColors < 1 ? 1 : kMaxColors;
-            CDebugLog::Instance()->Print(1,
-                                         "Warning! iNumColors %i of the level stats (Episode %i Level %i) is "
-                                         "outside 1..%i; %i is used.",
-                                         stats.iNumColors, episodeNumber, expected, kMaxColors, clamped);
-            stats.iNumColors = clamped;
-        }
+        HoldToRange(stats.iNumColors, "iNumColors", 1, kMaxColors, episodeNumber, expected);
+        HoldToRange(stats.iTime, "iTime", 0, kMaxTime, episodeNumber, expected);
         levels.push_back(stats);
     }
 }

@@ -7,6 +7,7 @@
 #include "game/field/level.h"
 #include "game/field/level_stats.h"
 
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,9 @@ class CLevelManager : public tmSingleton<CLevelManager>
 {
   public:
     static constexpr int kMaxColors = 7;
+    // The longest level time in seconds: the field counts the time in ticks (60 a second) in an
+    // int. Times are read into 0 (the timer does not run) .. this.
+    static constexpr int kMaxTime = std::numeric_limits<int>::max() / 60;
 
     CLevelManager();
     virtual ~CLevelManager() = default;

@@ -11,6 +11,7 @@
 #include "render/texture_cache.h"
 
 #include <algorithm>
+#include <cstdint>
 
 namespace
 {
@@ -97,12 +98,14 @@ void CAICardsPanel::SetupCardCells()
 void CAICardsPanel::UpdateAtlas()
 {
     const int level = GetGameManager()->GetLevelNumber();
-    if (level == s_iLastAppliedLevel)
+    if (level == m_iAppliedLevel)
         return;
-    s_iLastAppliedLevel = level;
-    const int k = (level - 1) / kLevelsPerAtlas;
-    const std::string path =
-        k >= 0 && k < static_cast<int>(m_aTextures.size()) ? m_aTextures[static_cast<std::size_t>(k)] : "";
+    m_iAppliedLevel = level;
+    // Counted wide: the lowest int has no level before it.
+    const std::int64_t k = (static_cast<std::int64_t>(level) - 1) / kLevelsPerAtlas;
+    const std::string path = k >= 0 && k < static_cast<std::int64_t>(m_aTextures.size())
+                                 ? m_aTextures[static_cast<std::size_t>(k)]
+                                 : "";
     // A missing atlas is reported by the cache; the cards then show no texture.
     gfx::Texture* atlas = CTextureCache::Instance()->LoadTexture(
         path, gfx::kDefault, gfx::kDefault, 0, 0, gfx::Format::Unknown, gfx::Pool::Managed,

@@ -22,14 +22,14 @@ class CAICardsPanel : public C_AI
     void Tick() override;
     // Points each card place at its own atlas cell.
     void SetupCardCells();
-    // Puts the atlas of the game's level on the card places once per change of the level.
+    // Puts the atlas of the game's level on the card places once per change of the level seen
+    // by this panel, and on its first tick: a new HUD's cards start without a texture.
     void UpdateAtlas();
 
     std::string m_sLevelBrokerPath;
     int m_iNumCards = 20;
     std::vector<std::string> m_aTextures; // resolved paths; empty where the key is absent
     bool m_bFirstTick = true;
-
-    // The level whose atlas was put on last, by any cards panel of the run.
-    static inline int s_iLastAppliedLevel = -1;
+    // The level whose atlas this panel put on last; -1 (no game) puts none on.
+    int m_iAppliedLevel = -1;
 };

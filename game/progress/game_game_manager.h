@@ -19,6 +19,8 @@ class gaGameManager : public tmSingletonGD<gaGameManager, enGameManager>
   public:
     static constexpr int kMaxHighScores = 10;
     static constexpr int kMaxProfiles = 5;
+    // The levels of an episode; a level past them marks a won game.
+    static constexpr int kLevelsPerEpisode = 100;
 
     gaGameManager() = default;
     ~gaGameManager() override;
@@ -65,6 +67,8 @@ class gaGameManager : public tmSingletonGD<gaGameManager, enGameManager>
     // Removes the profile; deleting the last active one selects the newest remaining one.
     void DeleteProfile(const std::string& name);
     // Resumes the saved game of profile `index` (-1: the current player's) in a new game scene.
+    // A saved level outside the episode is refused (logged): the game starts at level 1 with
+    // the saved score, lives and bonuses, and without the field's state of that level.
     void LoadGame(int index);
     bool ProfileExists(const std::string& name) const;
     // The index of the profile named exactly `name`, or -1.

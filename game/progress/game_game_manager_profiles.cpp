@@ -290,9 +290,20 @@ void gaGameManager::LoadGame(int index)
         return;
     // A copy: the new scene's entities may save or change profiles while they are made.
     const std::unique_ptr<enXml> profile(m_Profiles[static_cast<std::size_t>(index)]->Clone());
-    profile->GetIntAttribute("iLevel", m_iLevel);
+    const std::string name = NameOrEmpty(profile.get());
+    // A level no level file belongs to would leave the field empty under the HUD for good.
+    int level = m_iLevel;
+    bool refused = false;
+    if (profile->GetIntAttribute("iLevel", level) && (level < 1 || level > kLevelsPerEpisode))
+    {
+        CDebugLog::Instance()->Print(1, "Warning! The saved game of \"%s\" is at level %i, outside 1..%i; level 1 is played.",
+                                     name.c_str(), level, kLevelsPerEpisode);
+        level = 1;
+        refused = true;
+    }
+    m_iLevel = level;
     profile->GetIntAttribute("iDifficulty", m_iDifficulty);
-    CBroker::Instance()->SetStringSubParameter(kPlayerNameKey, NameOrEmpty(profile.get()));
+    CBroker::Instance()->SetStringSubParameter(kPlayerNameKey, name);
 
     if (CFrontendManager::s_pInstance && CFrontendManager::s_pInstance->m_bStarted)
         CFrontendManager::s_pInstance->Stop();
@@ -305,8 +316,9 @@ void gaGameManager::LoadGame(int index)
             CopyChildren(*saved, EmptyBrokerNode(subtree));
     if (const enXml* balloons = profile->FindChild("BaloonHelp"))
         CBaloonHelp::Instance()->Load(balloons);
+    // The field's state (its puzzle phase) belongs to the refused level.
     if (CAIGameLogic* field = CAIGameLogic::s_pInstance)
-        if (const enXml* state = profile->FindChild("GameLogic"))
+        if (const enXml* state = profile->FindChild("GameLogic"); state && !refused)
             field->LoadState(state);
 }
 

@@ -53,17 +53,25 @@ bool ReadUserFile(const std::string& relative, const char* what,
     return read(exeFile);
 }
 
-void RemoveUnfinishedSaves()
+std::vector<tRemovedSave> RemoveUnfinishedSaves()
 {
-    const auto log = [](const std::string& folder, const std::vector<std::string>& names)
+    std::vector<tRemovedSave> removed;
+    const auto note = [&removed](const std::string& folder, const std::vector<std::string>& names)
     {
         for (const std::string& name : names)
-            CDebugLog::Instance()->Print(2, "Removed \"%s\" in \"%s\", left by a save that did not finish.",
-                                         name.c_str(), folder.c_str());
+            removed.push_back({folder, name});
     };
     const std::string user = GetUserFolder();
     for (const std::string& folder : {user, user + "\\Profiles", user + "\\HighScores"})
-        log(folder, plat::RemoveStaleTemporaryFilesIn(folder));
+        note(folder, plat::RemoveStaleTemporaryFilesIn(folder));
     const std::string settings = plat::SettingsFolderHost();
-    log(settings, plat::RemoveStaleTemporaryFiles(settings));
+    note(settings, plat::RemoveStaleTemporaryFiles(settings));
+    return removed;
+}
+
+void LogRemovedSaves(const std::vector<tRemovedSave>& removed)
+{
+    for (const tRemovedSave& save : removed)
+        CDebugLog::Instance()->Print(2, "Removed \"%s\" in \"%s\", left by a save that did not finish.",
+                                     save.sName.c_str(), save.sFolder.c_str());
 }

@@ -7,6 +7,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 // The file the compact binary form of the document `path` is stored in ("...lbm").
 std::string StoredXmlPath(const std::string& path);
@@ -18,7 +19,17 @@ std::string StoredXmlPath(const std::string& path);
 bool ReadUserFile(const std::string& relative, const char* what,
                   const std::function<bool(const std::string& path)>& read);
 
+// A temporary file of a cut-off save that was removed: its folder and its name.
+struct tRemovedSave
+{
+    std::string sFolder;
+    std::string sName;
+};
+
 // Removes the temporary files that saves cut off (a crash, a kill) left beside the per-user
 // files: in the per-user folder (options), its "Profiles" and "HighScores" folders and the
-// settings folder. Each is logged at level 2. Run at start-up, before anything is read or saved.
-void RemoveUnfinishedSaves();
+// settings folder. Run at start-up, before anything is read or saved; that is before the options
+// set the log level, so it returns what it removed for LogRemovedSaves to tell afterwards.
+std::vector<tRemovedSave> RemoveUnfinishedSaves();
+// Logs each removal at level 2.
+void LogRemovedSaves(const std::vector<tRemovedSave>& removed);

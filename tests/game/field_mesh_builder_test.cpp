@@ -10,6 +10,7 @@
 #include <cmath>
 #include <cstring>
 #include <functional>
+#include <limits>
 #include <random>
 
 namespace
@@ -266,6 +267,13 @@ TEST(FieldMeshCacheTest, DamagedFilesAreRefused)
     badIndex[8 + 36 * 4] = 4; // the first index names a fifth vertex of four
     std::vector<std::uint8_t> longer = good;
     longer.push_back(0xAB);
+    // A number of the second vertex put to a value that is not finite: at `offset` in the vertex.
+    auto withNumber = [&](std::size_t offset, float value) {
+        std::vector<std::uint8_t> bytes = good;
+        std::memcpy(bytes.data() + 8 + 36 + offset, &value, 4);
+        return bytes;
+    };
+    const float nan = std::numeric_limits<float>::quiet_NaN(), inf = std::numeric_limits<float>::infinity();
     const struct
     {
         const char* name;
@@ -280,6 +288,11 @@ TEST(FieldMeshCacheTest, DamagedFilesAreRefused)
         {"counts overflowing 32 bits", withCounts(0xFFFFFFFFu, 0xFFFFFFFFu), false},
         {"more vertices than 16-bit indices name", withCounts(70000, 0), false},
         {"an index past the vertices", badIndex, false},
+        {"a position x of NaN", withNumber(0, nan), false},
+        {"a position y of infinity", withNumber(4, inf), false},
+        {"a normal of minus infinity", withNumber(20, -inf), false},
+        {"a texture v of NaN", withNumber(32, nan), false},
+        {"a colour of NaN's bits is a colour", withNumber(24, nan), true},
     };
     for (const auto& test : cases)
     {

@@ -1,6 +1,7 @@
 // The field meshes in their entities: built at a level start and deleted with the level, the
 // cache rules (the pack's entry, a loose file not older than its level file, the level-test and
-// rebuild modes, damaged files refused), entities without a model or a custom mesh; and the
+// rebuild modes, damaged files refused), the rebuild run's folder and its failed writes,
+// entities without a model or a custom mesh; and the
 // spawn-in: the meshes' slide, the reveal diagonal by diagonal, the timer started by its end,
 // and the fade-out.
 #include "app/command_line.h"
@@ -117,7 +118,7 @@ TEST_F(FieldMeshesTest, TheCacheRulesDecideBetweenPackLooseFileAndBuilding)
     const struct
     {
         const char* name;
-        bool levelFile;     // a loose "Levels/e1l1.xml" to compare with
+        bool levelFile;     // a loose level file to compare with (the ".lbm" the level is read from)
         int looseAge;       // seconds the loose cache is older than the level file (<0 newer)
         bool pack;          // a pack entry of the cache
         bool testMode, rebuildMode;
@@ -146,7 +147,7 @@ TEST_F(FieldMeshesTest, TheCacheRulesDecideBetweenPackLooseFileAndBuilding)
     {
         SCOPED_TRACE(test.name);
         namespace fs = std::filesystem;
-        fs::remove(exe.Path() / "Levels/e1l1.xml");
+        fs::remove(exe.Path() / "Levels/e1l1.lbm");
         CGroupFile::DestroyInstance();
         if (test.pack)
         {
@@ -156,8 +157,8 @@ TEST_F(FieldMeshesTest, TheCacheRulesDecideBetweenPackLooseFileAndBuilding)
         exe.WriteFile("Levels/LevelBackground_1.dat", test.looseBytes);
         if (test.levelFile)
         {
-            exe.WriteFile("Levels/e1l1.xml", "level");
-            TimeRelative("Levels/LevelBackground_1.dat", "Levels/e1l1.xml", -test.looseAge);
+            exe.WriteFile("Levels/e1l1.lbm", "level");
+            TimeRelative("Levels/LevelBackground_1.dat", "Levels/e1l1.lbm", -test.looseAge);
         }
         Game()->m_bTestLevel = test.testMode;
         g_bAutoRebuildCache = test.rebuildMode;
@@ -181,6 +182,30 @@ TEST_F(FieldMeshesTest, TheCacheRulesDecideBetweenPackLooseFileAndBuilding)
         Game()->m_bTestLevel = false;
         g_bAutoRebuildCache = false;
     }
+}
+
+TEST_F(FieldMeshesTest, TheRebuildModeMakesTheMissingLevelsFolderForItsCaches)
+{
+    CAIGameLogic* logic = StartedField();
+    std::filesystem::remove_all(exe.Path() / "Levels"); // as shipped: the levels are in the pack
+    g_bAutoRebuildCache = true;
+    logic->BuildFieldBorder(0, 0);
+    EXPECT_EQ(log.Count("Border cached to the generic file"), 1);
+    EXPECT_EQ(ReadFile("Levels/LevelBorder_1.dat").size(), 8u + 16 * 36 + 24 * 2);
+}
+
+TEST_F(FieldMeshesTest, ARebuildThatCannotWriteItsCachesSaysSoAndEndsWithOne)
+{
+    FullLevel(1, 1);
+    // A folder where the border's cache file goes: that one file cannot be written.
+    std::filesystem::create_directories(exe.Path() / "Levels/LevelBorder_1.dat");
+    g_bAutoRebuildCache = true;
+    Field();
+    Step();
+    g_bAutoRebuildCache = false;
+    EXPECT_EQ(s_iExitCode, 1);
+    EXPECT_EQ(log.Count("Cache rebuild: 1 cache files could not be written."), 1);
+    EXPECT_TRUE(std::filesystem::is_regular_file(exe.Path() / "Levels/LevelNetwork_1.dat"));
 }
 
 TEST_F(FieldMeshesTest, CachesAreNumberedByLevelAloneAndDamagedPackEntriesAreRebuilt)
@@ -362,7 +387,7 @@ TEST_F(FieldMeshesTest, LevelsWithoutTilesOrWithNothingToRevealStillStartTheirTi
         // File cell k of row i lands on the lattice position (31 - k, i).
         {"balls, no tiles", std::vector<std::string>(4, std::string(28, '#') + "...."), 6, -1, 2 * 6},
         {"a single ball on diagonal 0", {std::string(31, '#') + "."}, 0, -1, 2},
-        {"no cell at all", {"#"}, -1, -1, 2},
+        {"no cell at all", {}, -1, -1, 2},
     };
     int level = 0;
     for (const auto& test : cases)
@@ -374,7 +399,17 @@ TEST_F(FieldMeshesTest, LevelsWithoutTilesOrWithNothingToRevealStillStartTheirTi
         if (fieldEntity)
             delete fieldEntity;
         CAIGameLogic* logic = Field();
-        Step();
+        if (test.rows.empty())
+        {
+            // No level file without a cell loads: the field starts on the emptied grid itself,
+            // as its first tick would.
+            CLevelManager::Instance()->ClearLevel();
+            logic->StartLevel(0, level - 1);
+            logic->m_bFirstTick = false;
+            ++logic->m_iTick;
+        }
+        else
+            Step();
         EXPECT_EQ(logic->m_iRevealBallDiagonal, test.ballFront);
         EXPECT_EQ(logic->m_iRevealTileDiagonal, test.tileFront);
         Run(44 + test.ticksAfterSlide - 1);

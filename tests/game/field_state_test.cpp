@@ -7,6 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
+#include <memory>
+
 namespace
 {
 
@@ -138,6 +141,49 @@ TEST_F(FieldStateTest, AGameLoadedThroughTheGameManagerPutsTheFieldsStateBack)
     EXPECT_FLOAT_EQ(loaded->m_BonusProgress[1], 21.0f);
     EXPECT_TRUE(loaded->m_bResumePuzzle);
     EXPECT_TRUE(loaded->m_bLevelComplete);
+}
+
+} // namespace
+
+namespace
+{
+
+TEST_F(FieldStateTest, ASavedLevelOutsideTheEpisodeIsRefusedAndTheGameStartsAtLevelOne)
+{
+    FullLevel(1, 1);
+    Stats(1, Key("iNumColors", "4") + Key("sPuzzleName", "Lock")); // any entity stands for the puzzle
+    CAIGameLogic* logic = Field();
+    Scene("Game.xml", "<Entity FileName=\"field.xml\"/>");
+    Game()->m_iLevel = 3;
+    logic->m_bLevelComplete = true; // saved in its puzzle phase
+    CBroker::Instance()->SetIntSubParameter("Game\\Score\\iScore", 4321);
+    Game()->SaveProfile("Ann");
+    const std::unique_ptr<enXml> saved(Game()->m_Profiles[0]->Clone());
+    for (int level : {0, -1, INT_MIN, 101, 9999})
+    {
+        SCOPED_TRACE(level);
+        // A save during the play replaces the profile: the saved game is put back each time.
+        for (enXml* old : Game()->m_Profiles)
+            delete old;
+        Game()->m_Profiles = {saved->Clone()};
+        Game()->m_Profiles[0]->SetIntAttribute("iLevel", level);
+        Game()->m_iEpisode = 1;
+        Game()->m_iLevel = -1;
+        Game()->LoadGame(0);
+        EXPECT_EQ(Game()->m_iLevel, 1);
+        EXPECT_EQ(log.Count("Warning! The saved game of \"Ann\" is at level " + std::to_string(level) +
+                            ", outside 1..100; level 1 is played."),
+                  1);
+        Step();
+        logic = Logic();
+        ASSERT_NE(logic, nullptr);
+        EXPECT_FALSE(logic->m_bFirstTick) << "level 1 started";
+        EXPECT_EQ(logic->m_iPuzzleEntityID, -1) << "not the refused level's puzzle phase";
+        int score = 0;
+        CBroker::Instance()->GetIntSubParameter("Game\\Score\\iScore", score);
+        EXPECT_EQ(score, 4321);
+    }
+    EXPECT_EQ(log.Count("Load level: Failed!"), 0);
 }
 
 } // namespace

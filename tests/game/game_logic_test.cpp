@@ -355,6 +355,54 @@ TEST_F(GameLogicTest, AFailedLoadIsRetriedEveryTickAndLoggedOnce)
     EXPECT_EQ(logic->m_iTick, 6);
 }
 
+TEST_F(GameLogicTest, LevelTimesAreReadIntoWhatTheTimersTicksCanCount)
+{
+    FullLevel(1, 1);
+    const struct
+    {
+        const char* time;
+        int seconds;
+        bool warned;
+    } cases[] = {
+        {"0", 0, false}, // the timer does not run
+        {"-5", 0, true},
+        {"2147483647", CLevelManager::kMaxTime, true},
+        {"35791394", 35791394, false}, // the longest that fits
+    };
+    for (const auto& test : cases)
+    {
+        SCOPED_TRACE(test.time);
+        CLevelManager::DestroyInstance(); // the statistics are read once, by a new manager
+        CXmlCache::DestroyInstance();     // the document changed under the same name
+        Stats(1, Key("iNumColors", "4") + Key("iTime", test.time));
+        const int warnings = log.Count("Warning! iTime");
+        delete fieldEntity;
+        Game()->m_iEpisode = 1;
+        Game()->m_iLevel = 1;
+        CAIGameLogic* logic = Field();
+        Step();
+        ASSERT_FALSE(logic->m_bFirstTick);
+        EXPECT_EQ(logic->m_iTimeTotal, test.seconds * 60);
+        EXPECT_EQ(logic->m_iTimeLeft, test.seconds * 60);
+        EXPECT_EQ(log.Count("Warning! iTime"), warnings + (test.warned ? 1 : 0));
+    }
+    EXPECT_EQ(log.Count("Warning! iTime 2147483647 of the level stats (Episode 1 Level 1) is outside "
+                        "0..35791394; 35791394 is used."),
+              1);
+}
+
+TEST_F(GameLogicTest, ARefusedLevelIsRetriedEveryTickAndLoggedOnce)
+{
+    LevelFile(1, 4, {"#"}); // no playable cell
+    Game()->m_iEpisode = 1;
+    Game()->m_iLevel = 4;
+    CAIGameLogic* logic = Field();
+    Run(5);
+    EXPECT_TRUE(logic->m_bFirstTick);
+    EXPECT_EQ(log.Count("the level has no playable cell"), 1);
+    EXPECT_EQ(log.Count("Load level: Failed!"), 1);
+}
+
 TEST_F(GameLogicTest, TheTestLevelModePlaysTmpLevel)
 {
     Document("Levels/TmpLevel.xml", "<Level><Row><Cell iColor=\"1\"/></Row></Level>");

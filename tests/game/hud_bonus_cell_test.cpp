@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <vector>
 
 namespace
@@ -182,7 +183,9 @@ TEST_F(CardsPanelTest, TheAtlasChangesEveryFiveLevels)
         const char* atlas; // the end of the texture's name; empty: none
     };
     const Case cases[] = {
-        {1, "first.tga"}, {5, "first.tga"}, {6, "second.tga"}, {10, "second.tga"}, {11, ""}};
+        {1, "first.tga"}, {5, "first.tga"}, {6, "second.tga"}, {10, "second.tga"}, {11, ""},
+        // Level 0 is played as level 1; the ends of int neither overflow nor find an atlas.
+        {0, "first.tga"}, {-4, ""}, {INT_MIN, ""}, {INT_MAX, ""}};
     Panel();
     for (const Case& test : cases)
     {
@@ -201,7 +204,7 @@ TEST_F(CardsPanelTest, TheAtlasChangesEveryFiveLevels)
     }
 }
 
-TEST_F(CardsPanelTest, NoAtlasWithoutAGameAndNoReloadForTheSameLevelByAnyPanel)
+TEST_F(CardsPanelTest, NoAtlasWithoutAGameAndEveryNewPanelShowsItsLevelsAtlas)
 {
     Game()->m_iLevel = -1;
     Panel();
@@ -212,9 +215,12 @@ TEST_F(CardsPanelTest, NoAtlasWithoutAGameAndNoReloadForTheSameLevelByAnyPanel)
     Step();
     EXPECT_NE(Atlas(Places()[0]), "");
     delete panel;
-    Panel(); // a new panel on the same level: the atlas is not put on again
+    // The HUD built again on the same level (the level played again): its new cards come
+    // without a texture and must get the atlas too.
+    Panel();
     Step();
-    EXPECT_EQ(Atlas(Places()[0]), "");
+    EXPECT_NE(Atlas(Places()[0]), "");
+    EXPECT_EQ(Atlas(Places()[0]), Atlas(Places()[5]));
 }
 
 TEST_F(CardsPanelTest, ThePlacesUpToTheCardsCollectedAreShown)

@@ -41,7 +41,6 @@ class HudTest : public GameTest
         CAIHUDDialog::s_iCloudCheckCounter = 0;
         CAICombometer3::s_iRefreshCounter = 0;
         CAIPrizePanel::s_bPauseWhilePrizeShown = true;
-        CAICardsPanel::s_iLastAppliedLevel = -1;
         Document("Models/Plain.xml", "<Model Name=\"Plain\">" + Key("bUseCustomMesh", "true") + "</Model>");
         std::vector<std::pair<std::string, std::string>> registry;
         for (const char* name : {"Clouds Generator 1", "Clouds Generator 2", "Clouds Generator 3",

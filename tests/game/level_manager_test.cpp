@@ -95,7 +95,7 @@ TEST_F(LevelTest, Origins)
     };
     for (const Case& c : cases)
     {
-        Level("e2l1.xml", c.attributes, "");
+        Level("e2l1.xml", c.attributes, "<Row><Cell iColor=\"1\"/></Row>");
         CXmlCache::DestroyInstance(); // the document changed under the same name
         ASSERT_TRUE(CLevelManager::Instance()->LoadLevel(2, 1)) << c.attributes;
         EXPECT_FLOAT_EQ(Grid().m_fOriginX, c.x) << c.attributes;
@@ -126,6 +126,55 @@ TEST_F(LevelTest, AnotherRootOrAMissingFileKeepsTheGrid)
     EXPECT_EQ(Grid().Cell(31, 0).iColor, 0);
     EXPECT_TRUE(manager->LoadLevelFile("e1l1.xml"));
     EXPECT_EQ(log.Count("Load level: e1l1.xml"), 1);
+}
+
+TEST_F(LevelTest, ImpossibleLevelsAreRefusedAndKeepTheGrid)
+{
+    const std::string cell = "<Row><Cell iColor=\"1\"/></Row>";
+    const char* const origin = "p3Origin is not a finite point; the level is not loaded.";
+    const char* const empty = "the level has no playable cell; the level is not loaded.";
+    const struct
+    {
+        const char* attributes;
+        std::string body;
+        const char* refusal; // null: loaded
+    } cases[] = {
+        {"p3Origin=\"nan,300,0\"", cell, origin},
+        {"p3Origin=\"400,inf,0\"", cell, origin},
+        {"p3Origin=\"-inf,-inf,0\"", cell, origin},
+        {"p3Origin=\"1e39,300,0\"", cell, origin}, // beyond float: infinity
+        {"p3Origin=\"400,300,nan\"", cell, nullptr}, // the depth is not used
+        {"", "", empty},
+        {"", "<Row><Cell/><Cell iColor=\"8\"/><Cell iColor=\"9\"/></Row><Row/>", empty},
+        {"", "<Row><Cell iColor=\"8\"/><Cell iColor=\"0\"/></Row>", nullptr},
+    };
+    CLevelManager* manager = CLevelManager::Instance();
+    for (const auto& test : cases)
+    {
+        SCOPED_TRACE(std::string(test.attributes) + " " + test.body);
+        Level("e1l1.xml", "p3Origin=\"100,100,0\" iBackGround=\"3\"", "<Row/><Row><Cell iColor=\"2\"/></Row>");
+        Level("e1l7.xml", test.attributes, test.body);
+        CXmlCache::DestroyInstance(); // the documents changed under the same names
+        ASSERT_TRUE(manager->LoadLevel(1, 1));
+        const int refusals = test.refusal ? log.Count(test.refusal) : 0;
+        const int failures = log.Count("Load level: Failed!");
+        EXPECT_EQ(manager->LoadLevel(1, 7), test.refusal == nullptr);
+        if (test.refusal)
+        {
+            EXPECT_EQ(log.Count(test.refusal), refusals + 1);
+            EXPECT_EQ(log.Count("Load level: Failed!"), failures + 1);
+            // The grid of level 1 as it was.
+            EXPECT_EQ(Grid().Cell(31, 1).iColor, 1);
+            EXPECT_EQ(Holes(), 1023);
+            EXPECT_FLOAT_EQ(Grid().m_fOriginX, 80.0f);
+            EXPECT_FLOAT_EQ(Grid().m_fOriginY, 80.0f);
+            EXPECT_EQ(Grid().m_iBackGround, 3);
+        }
+        else
+            EXPECT_EQ(Grid().Cell(31, 1).iColor, 7);
+    }
+    EXPECT_EQ(log.Count(origin), 4);
+    EXPECT_EQ(log.Count(empty), 2);
 }
 
 TEST_F(LevelTest, MinusOneFailsAtOnceWithoutReadingAFile)

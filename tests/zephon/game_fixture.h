@@ -156,7 +156,7 @@ class GameFixture : public testing::Test
         g_Drift = 0;
         SetAppTimerClock(TestCounter, kClockFrequency);
         CDebugLog::DestroyInstance();
-        CDebugLog::Instance()->SetLevel(3);
+        CDebugLog::Instance()->SetLevel(startLogLevel);
         CMessagesBroker::DestroyInstance();
         // Every run starts with a fresh game manager (the program never deletes its own).
         if (enGameManager::s_pInstance)
@@ -247,4 +247,5 @@ class GameFixture : public testing::Test
     std::vector<int> sleeps;
     std::vector<float> sleepsLeft; // the time left to the step that each sleep was given
     bool offerDisplay = true;
+    int startLogLevel = 3; // the log's level until options exist (the program's own is 1)
 };

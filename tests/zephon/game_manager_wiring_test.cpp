@@ -112,3 +112,49 @@ TEST_F(GameManagerWiringTest, TheCloseSavesTheGameOfThePicturePuzzlePhase)
     }
     EXPECT_NE(std::find(levels.begin(), levels.end(), "5"), levels.end()) << "the close saved no game";
 }
+
+namespace
+{
+
+// A save cut off in the last run left its temporary file beside the profiles; the player's
+// options ask for warnings in the log.
+class UnfinishedSaveTest : public GameFixture
+{
+  protected:
+    UnfinishedSaveTest()
+    {
+        std::filesystem::create_directories(profiles);
+        std::ofstream(user + "/Options.lbm", std::ios::binary)
+            << LbmFromText(R"(<Options Version="1"><iDebugInfoLevel Value="2"/></Options>)");
+        std::ofstream(profiles + "/Profiles.lbm.tmp-a1B2c3", std::ios::binary) << "half a save";
+        // The start-up as the program meets it: no options yet, the log at its own level.
+        if (enGlobalOptions::s_pInstance)
+            enGlobalOptions::s_pInstance->DestroyInstance();
+        startLogLevel = 1;
+    }
+    ~UnfinishedSaveTest() override
+    {
+        std::filesystem::remove(user + "/Options.lbm");
+        std::filesystem::remove_all(profiles);
+    }
+
+    const std::string user = std::string(std::getenv("XDG_DATA_HOME")) + "/Tarvik Games/Zephon Puzzle";
+    const std::string profiles = user + "/Profiles";
+};
+
+} // namespace
+
+TEST_F(UnfinishedSaveTest, TheRemovalIsLoggedAtTheLevelTheOptionsSet)
+{
+    // The constructor removed the file, then read the options.
+    EXPECT_FALSE(std::filesystem::exists(profiles + "/Profiles.lbm.tmp-a1B2c3"));
+    const std::vector<std::string> lines = LogLines();
+    EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                            [](const std::string& line)
+                            {
+                                return line.starts_with("Removed \"Profiles.lbm.tmp-a1B2c3\" in \"") &&
+                                       line.ends_with("\\Profiles\", left by a save that did not finish.");
+                            }),
+              1)
+        << testing::PrintToString(lines);
+}

@@ -1,6 +1,8 @@
-// The real program in its cache-rebuild mode ("/autorebuildcache") on the game's own data: it
-// starts every level of the episode and ends with exit code 0 even when a level is missing, so
-// the log must show each of the hundred levels loaded and none failed or skipped.
+// The real program in its cache-rebuild mode ("/autorebuildcache") on the game's own data, laid
+// out as shipped (no loose "Levels" folder): it starts every level of the episode and ends with
+// exit code 0 even when a level is missing, so the log must show each of the hundred levels
+// loaded and none failed or skipped; it writes the three mesh caches of every level, and a
+// later run plays a level from them.
 #include "platform/process.h"
 #include "tests/support/pack_fixture.h"
 #include "tests/support/temp_folder.h"
@@ -8,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <csignal>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -24,6 +27,10 @@ TEST(LevelRebuild, EveryLevelOfTheGameLoadsAndStarts)
     fs::copy_file(ZEPHON_PROGRAM, folder.Path() / "zephon");
     for (const char* data : {"Localisation.lbm", "ZephonPuzzle.grp"})
         fs::copy_file(build / data, folder.Path() / data);
+
+    // Warnings and the caches' lines in the log.
+    folder.WriteFile("Options.lbm", LbmFromText("<Options Version=\"1\"><iDebugInfoLevel Value=\"2\"/></Options>"));
+    ASSERT_FALSE(fs::exists(folder.Path() / "Levels"));
 
     int pid = 0;
     ASSERT_TRUE(plat::SpawnProcess((folder.Path() / "zephon").string(), {"/autorebuildcache"}, pid));
@@ -43,6 +50,36 @@ TEST(LevelRebuild, EveryLevelOfTheGameLoadsAndStarts)
     for (const char* fault : {"Failed!", "did not load; skipped.", "This is not a level XML", "Wrong XML branch name",
                               "Levels stats xml has wrong format", "Not enough actual parameters for the level stats"})
         EXPECT_EQ(count(fault), 0) << fault;
+
+    EXPECT_EQ(count("could not be written"), 0);
+    for (const char* kind : {"Background", "Border", "Network"})
+    {
+        EXPECT_EQ(count(std::string(kind) + " cached to the generic file"), 100) << kind;
+        for (int level = 1; level <= 100; ++level)
+        {
+            const fs::path cache = folder.Path() / "Levels" / ("Level" + std::string(kind) + "_" + std::to_string(level) + ".dat");
+            EXPECT_TRUE(fs::is_regular_file(cache)) << cache;
+        }
+    }
+
+    // A game on level 5 takes its meshes from the files just written.
+    fs::rename(folder.Path() / "DebugLogs", folder.Path() / "RebuildLogs");
+    ASSERT_TRUE(plat::SpawnProcess((folder.Path() / "zephon").string(), {"/scene", "Game.xml", "/level", "5"}, pid));
+    const fs::path log = folder.Path() / "DebugLogs" / "Debug0000.log";
+    int read = 0;
+    for (int i = 0; i < 3000 && read < 3; ++i)
+    {
+        const std::vector<std::string> played = LogMessages(log);
+        read = static_cast<int>(std::count_if(played.begin(), played.end(),
+                                              [](const std::string& l)
+                                              { return l.find("_5.dat") != std::string::npos && l.find("cached from generic file") != std::string::npos; }));
+        if (read < 3 && plat::WaitProcess(pid, 20, status))
+            FAIL() << "the game ended by itself with status " << status;
+    }
+    EXPECT_EQ(read, 3) << "the three caches of level 5";
+    ASSERT_EQ(kill(pid, SIGTERM), 0);
+    ASSERT_TRUE(plat::WaitProcess(pid, 60000, status));
+    EXPECT_EQ(status, 0);
 }
 
 } // namespace
