@@ -73,6 +73,19 @@ const enXml* CXmlCache::Load(const std::string& path)
     return result;
 }
 
+bool CXmlCache::Exists(const std::string& path) const
+{
+    std::string normalised;
+    std::uint32_t key;
+    if (!MakeKey(path, normalised, key))
+        return false;
+    for (auto [it, end] = m_Entries.equal_range(key); it != end; ++it)
+        if (it->second.m_Path == normalised)
+            return true;
+    std::uint32_t offset = 0, size = 0;
+    return PathExists(normalised) || (CGroupFile::Instance()->GetFileLocation(normalised, offset, size) && size > 0);
+}
+
 void CXmlCache::Remove(const std::string& path)
 {
     std::string normalised;

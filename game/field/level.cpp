@@ -20,7 +20,7 @@ void CLevel::Reset()
 bool CLevel::LoadFile(const std::string& name)
 {
     enXml document;
-    if (!document.LoadFromFile(GetExeFolder() + "\\Levels\\" + name))
+    if (!document.LoadFromFile(GetExeFolder() + "Levels\\" + name))
         return false;
     return Load(&document);
 }
@@ -29,7 +29,7 @@ bool CLevel::FileExists(const std::string& name)
 {
     std::string normalised;
     std::uint32_t key = 0;
-    if (!CXmlCache::MakeKey(GetExeFolder() + "\\Levels\\" + name, normalised, key))
+    if (!CXmlCache::MakeKey(GetExeFolder() + "Levels\\" + name, normalised, key))
         return false;
     return PathExists(normalised) || CGroupFile::Instance()->FindFile(normalised) != nullptr;
 }

@@ -48,7 +48,7 @@ bool gaGameManager::ReadHighScores(const std::string& path)
 
 bool gaGameManager::SaveHighScores()
 {
-    CreateFolder(GetUserFolder() + "\\HighScores");
+    CreateFolder(JoinPath(GetUserFolder(), "HighScores"));
     enXml root("HighScores");
     for (const CHighScoreEntry& entry : m_HighScores)
     {
@@ -58,7 +58,7 @@ bool gaGameManager::SaveHighScores()
         element->SetIntValue("iScore", entry.iScore);
     }
     WriteXmlVersion(root);
-    const std::string path = GetUserFolder() + kRelativePath;
+    const std::string path = JoinPath(GetUserFolder(), kRelativePath);
     if (root.SaveToFile(path))
         return true;
     CDebugLog::Instance()->Print(1, "Error: could not write the high-score file \"%s\"; the old one is kept.",
