@@ -151,10 +151,12 @@ class WorldMapScenesTest : public testing::Test
     std::unique_ptr<plat::Window> pointer = plat::Window::CreateDetached(800, 600);
 };
 
-// Log lines that report something the data names but the program could not find.
+// Log lines that report something the data names but the program could not find. The files
+// that are optional by design (the options, the caches) are not looked for when they are missing,
+// so their absence writes nothing here; the players' first start alone says it has no profiles.
 std::vector<std::string> Complaints(const std::vector<std::string>& lines)
 {
-    static const char* const kOptional[] = {"Options.xml", "HighScores.xml", "XFilesMetrics.xml"};
+    static const char* const kOptional[] = {"Failed to load profiles."};
     std::vector<std::string> out;
     for (const std::string& line : lines)
     {
