@@ -45,6 +45,8 @@ class CXmlCache : public tmSingleton<CXmlCache>
     static bool MakeKey(const std::string& path, std::string& normalised, std::uint32_t& key);
 
   private:
+    // The tree cached under the key, or null.
+    const enXml* Cached(const std::string& normalised, std::uint32_t key) const;
     // Null when the loose file is missing or does not decode; `present` tells which.
     static enXml* LoadLoose(const std::string& normalised, bool& present);
     static enXml* LoadPacked(const std::string& normalised);
