@@ -41,9 +41,13 @@ void gaGlobalOptions::ResetGameFields()
 void gaGlobalOptions::Load()
 {
     ResetGameFields();
-    const std::string userFile = GetUserFolder() + "\\Options.xml";
-    const std::string exeFile = GetExeFolder() + "\\Options.xml";
-    if (ReadXml(userFile))
+    const std::string userFile = JoinPath(GetUserFolder(), "Options.xml");
+    const std::string exeFile = JoinPath(GetExeFolder(), "Options.xml");
+    // Both files are optional: a first start has neither, and the one beside the program is a
+    // default that an installation may bring. A missing one is no failure; one that is there
+    // but cannot be read is (the XML cache says so).
+    CXmlCache* cache = CXmlCache::Instance();
+    if (cache->Exists(userFile) && ReadXml(userFile))
         return;
     // The file the close writes, refused (damaged, another version), is kept aside wherever it
     // lives, so its volumes, bindings and flags are not overwritten with the defaults. Without a
@@ -58,8 +62,13 @@ void gaGlobalOptions::Load()
                                      stored.c_str(), suffix.empty() ? "it could not be moved aside" : "it was kept as ",
                                      suffix.c_str());
     }
-    if (!SameFile(stored, StoredPath(exeFile)))
+    if (SameFile(stored, StoredPath(exeFile)))
+        return;
+    if (cache->Exists(exeFile))
         ReadXml(exeFile);
+    else
+        CDebugLog::Instance()->Print(3, "No options beside the program (\"%s\"): the defaults stand.",
+                                     exeFile.c_str());
 }
 
 bool gaGlobalOptions::ReadXml(const std::string& path)
@@ -84,5 +93,5 @@ void gaGlobalOptions::Save()
     root.SetBoolValue("bWelcomeDialogShown", bWelcomeDialogShown);
     WriteToXml(root);
     WriteXmlVersion(root);
-    root.SaveToFile(GetUserFolder() + "\\Options.xml");
+    root.SaveToFile(JoinPath(GetUserFolder(), "Options.xml"));
 }

@@ -71,6 +71,15 @@ bool PathExists(const std::string& path)
     return search.First(p);
 }
 
+std::string JoinPath(const std::string& folder, const std::string& name)
+{
+    const bool folderEnds = !folder.empty() && folder.back() == '\\';
+    const bool nameBegins = !name.empty() && name.front() == '\\';
+    if (folderEnds && nameBegins)
+        return folder + name.substr(1);
+    return folderEnds || nameBegins ? folder + name : folder + '\\' + name;
+}
+
 std::string MakeFullPath(const std::string& fileName, const char* base)
 {
     if (base)
@@ -80,11 +89,12 @@ std::string MakeFullPath(const std::string& fileName, const char* base)
         std::string folder = (b.find('.') != std::string::npos && slash != std::string::npos)
                                  ? b.substr(0, slash)
                                  : b;
-        return folder + '\\' + fileName;
+        return JoinPath(folder, fileName);
     }
     if (HasDrive(fileName))
         return fileName;
-    return GetExeFolder() + '\\' + fileName;
+    // The executable's folder ends in '\' already: one separator, so paths in the log read right.
+    return JoinPath(GetExeFolder(), fileName);
 }
 
 std::string ResolveRelativePath(const std::string& path, const std::string& basePath)

@@ -20,6 +20,9 @@ bool PathExists(const std::string& path);
 // device put in a file's place neither blocks nor exhausts memory. A file that exists but is
 // refused for that is logged at level 1; null when it is refused, missing or unreadable.
 std::FILE* OpenFileForReading(const std::string& path);
+// A folder and a name within it with one '\' between them, whether or not the folder ends in
+// one or the name begins with one (the executable's folder ends in '\', the user's does not).
+std::string JoinPath(const std::string& folder, const std::string& name);
 // `fileName` made absolute: against the folder of `base` (a base with a '.' names a file), or
 // without a base against the executable's folder unless it already has a drive.
 std::string MakeFullPath(const std::string& fileName, const char* base = nullptr);

@@ -40,15 +40,22 @@ enXml* CXmlCache::LoadPacked(const std::string& normalised)
     return CXmlBmlConverter::BmlToXml(bytes.data(), bytes.size());
 }
 
+const enXml* CXmlCache::Cached(const std::string& normalised, std::uint32_t key) const
+{
+    for (auto [it, end] = m_Entries.equal_range(key); it != end; ++it)
+        if (it->second.m_Path == normalised)
+            return it->second.m_pTree.get();
+    return nullptr;
+}
+
 const enXml* CXmlCache::Load(const std::string& path)
 {
     std::string normalised;
     std::uint32_t key;
     if (!MakeKey(path, normalised, key))
         return nullptr;
-    for (auto [it, end] = m_Entries.equal_range(key); it != end; ++it)
-        if (it->second.m_Path == normalised)
-            return it->second.m_pTree.get();
+    if (const enXml* cached = Cached(normalised, key))
+        return cached;
 
     CDebugLog::Instance()->Print(4, "XML Cache miss with %s", normalised.c_str());
     // A loose file overrides the pack; one that does not decode falls back to the pack's copy,
@@ -71,6 +78,18 @@ const enXml* CXmlCache::Load(const std::string& path)
     const enXml* result = tree.get();
     m_Entries.emplace(key, tEntry{normalised, std::move(tree)});
     return result;
+}
+
+bool CXmlCache::Exists(const std::string& path) const
+{
+    std::string normalised;
+    std::uint32_t key;
+    if (!MakeKey(path, normalised, key))
+        return false;
+    if (Cached(normalised, key))
+        return true;
+    std::uint32_t offset = 0, size = 0;
+    return PathExists(normalised) || (CGroupFile::Instance()->GetFileLocation(normalised, offset, size) && size > 0);
 }
 
 void CXmlCache::Remove(const std::string& path)

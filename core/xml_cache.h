@@ -34,6 +34,9 @@ class CXmlCache : public tmSingleton<CXmlCache>
     // The cached tree of the document, loaded on first request; null when it is in neither
     // place (logged). The cache keeps ownership.
     const enXml* Load(const std::string& path);
+    // Whether the document is there to be loaded (cached, loose or in the pack), without reading
+    // it and without a log line: for documents that are optional by design.
+    bool Exists(const std::string& path) const;
     // Forgets the document so the next Load reads it again; its tree stays valid for readers
     // holding it. Nothing happens when it is not cached.
     void Remove(const std::string& path);
@@ -42,6 +45,8 @@ class CXmlCache : public tmSingleton<CXmlCache>
     static bool MakeKey(const std::string& path, std::string& normalised, std::uint32_t& key);
 
   private:
+    // The tree cached under the key, or null.
+    const enXml* Cached(const std::string& normalised, std::uint32_t key) const;
     // Null when the loose file is missing or does not decode; `present` tells which.
     static enXml* LoadLoose(const std::string& normalised, bool& present);
     static enXml* LoadPacked(const std::string& normalised);

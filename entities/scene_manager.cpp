@@ -14,7 +14,7 @@ bool CSceneManager::LoadScene(const std::string& name, std::vector<std::int32_t>
     CDebugLog* log = CDebugLog::Instance();
     log->Print(2, "Load scene: %s.", name.c_str());
     enXml document;
-    if (!document.LoadFromFile(GetExeFolder() + "\\Scenes\\" + name))
+    if (!document.LoadFromFile(GetExeFolder() + "Scenes\\" + name))
         return false;
     const enXml* all = document.FindChild(kAllEntities);
     if (!all)
@@ -33,7 +33,7 @@ bool CSceneManager::LoadScene(const std::string& name, std::vector<std::int32_t>
         std::string file, registered;
         CEntity* entity = nullptr;
         if (element->GetStringAttribute(kFileName, file))
-            entity = manager->CreateEntityFromFile(GetExeFolder() + "\\Entities\\" + file);
+            entity = manager->CreateEntityFromFile(GetExeFolder() + "Entities\\" + file);
         else if (element->GetStringAttribute(g_NameAtomName, registered))
             entity = manager->CreateEntityByName(registered);
         else

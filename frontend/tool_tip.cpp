@@ -2,6 +2,7 @@
 
 #include "core/xml.h"
 #include "entities/entity.h"
+#include "entities/screen_fit.h"
 #include "render/d3d_file.h"
 #include "render/d3d_font.h"
 #include "render/model.h"
@@ -165,10 +166,16 @@ void CAIToolTip::Layout(float x, float y)
     }
 
     // Mirrored so that it stays on the screen.
-    m_bFlipX = m_fCornerX + x + width > 640.0f;
+    m_bFlipX = m_fCornerX + x + width > screen::kWidth;
     m_bFlipY = y + m_fCornerY - height < 0.0f;
     owner->m_mWorld.m[0][0] = m_bFlipX ? -1.0f : 1.0f;
     owner->m_mWorld.m[1][1] = m_bFlipY ? -1.0f : 1.0f;
+    // A balloon that a flip cannot save (wider than the room on either side, or anchored
+    // below the screen) is moved in until it is whole.
+    const float left = m_bFlipX ? x - m_fCornerX - width : x + m_fCornerX;
+    const float top = m_bFlipY ? y - m_fCornerY : y + m_fCornerY - height;
+    owner->m_mWorld.m[3][0] += screen::FitSpan(left, left + width, screen::kWidth, 0.0f);
+    owner->m_mWorld.m[3][1] += screen::FitSpan(top, top + height, screen::kHeight, 0.0f);
     owner->UpdateLocalFromWorld();
 
     std::uint32_t flags = text->m_dwTextFlags & ~(kCenteredY | kAlignTop);

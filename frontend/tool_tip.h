@@ -3,8 +3,9 @@
 // left-bottom corner is the model's origin; pieces of unit size in the x-z plane) whose pieces
 // are stretched and moved to surround the text of the child entity "Text" with the margins. The
 // whole balloon is mirrored in x when it would leave the 640-wide screen on the right and in y
-// when it would leave it at the top; the text keeps its alignment and the other children
-// (decorations) are mirrored with it. Laid out at the first tick and after every SetText.
+// when it would leave it at the top, and moved in when it still would not stand whole on the
+// screen; the text keeps its alignment and the other children (decorations) are mirrored with
+// it. Laid out at the first tick and after every SetText.
 #pragma once
 
 #include "frontend/frontend_control.h"

@@ -6,6 +6,7 @@
 #include "core/file_functions.h"
 #include "core/group_file.h"
 #include "core/name_atom.h"
+#include "core/xml_cache.h"
 #include "render/d3d_file.h"
 #include "render/x_model_precache_manager.h"
 
@@ -180,7 +181,10 @@ void CXModelManager::InvalidateDeviceObjects()
 
 void CXModelManager::ScanGenericModels()
 {
-    m_Metrics.LoadFromFile(m_sMetricsFile);
+    // The caches are optional: the loose one is written at the first close, the packed one
+    // only comes with a pack that brings it. A missing one is no failure.
+    if (CXmlCache::Instance()->Exists(m_sMetricsFile))
+        m_Metrics.LoadFromFile(m_sMetricsFile);
     const std::string folder = NormalisedExeFolder();
     for (enXml* e = m_Metrics.m_pFirstChild; e; e = e->m_pNextSibling)
     {
@@ -195,7 +199,8 @@ void CXModelManager::ScanGenericModels()
 
 void CXModelManager::ScanGroupedModels()
 {
-    m_GroupedMetrics.LoadFromFile(m_sGroupedMetricsFile);
+    if (CXmlCache::Instance()->Exists(m_sGroupedMetricsFile))
+        m_GroupedMetrics.LoadFromFile(m_sGroupedMetricsFile);
     const std::string folder = NormalisedExeFolder();
     for (enXml* e = m_GroupedMetrics.m_pFirstChild; e; e = e->m_pNextSibling)
     {

@@ -3,26 +3,30 @@
 -- right across the sky, and West, which, while the broker flag Map\bBalloonWest is set, drifts
 -- back left a little higher; at each edge the balloon turns by flipping the flag. Relax, while
 -- the menu relaxes (Frontend\bRelaxModeOn), glides to the middle of the sky and hovers there;
--- when it ends the balloon travels on from there. It bobs gently all the while.
+-- when it ends the balloon travels on from there. Every change of height is a glide, never a
+-- jump, and it bobs gently all the while.
 
 local kWestKey = "Map\\bBalloonWest"
 local kRelaxKey = "Frontend\\bRelaxModeOn"
 local kLeftEdge, kRightEdge = -40, 680
 local kSpeed = 0.5
+local kGlide = 0.02 -- the part of the way to its new height that the balloon goes each tick
 local ticks = 0
+local height -- the balloon's height without its bob, from where it stood at the first tick
 
 local function Flag(key)
   local found, value = GetBroker():GetBoolSubParameter(key, false)
   return found and value
 end
 
--- Moves the balloon by dx and to the height `y` plus its bob.
+-- Moves the balloon by dx and a fiftieth of the way towards the height `y`, plus its bob.
 local function Drift(state, dx, y)
   ticks = ticks + 1
   local controller = state:GetEntityController()
-  local x = controller:GetPosition()
+  local x, atY = controller:GetPosition()
+  height = (height or atY) + (y - (height or atY)) * kGlide
   x = x + dx
-  controller:SetPosition(x, y + 6 * math.sin(ticks / 40), 0)
+  controller:SetPosition(x, height + 6 * math.sin(ticks / 40), 0)
   return x
 end
 
@@ -53,10 +57,9 @@ function Relax:EnterCondition() return Flag(kRelaxKey) end
 function Relax:ExitCondition() return not Flag(kRelaxKey) end
 function Relax:OnEnter() WriteLogMessage(3, "MapBalloon: the menu relaxes, the balloon comes to the middle") end
 function Relax:Tick()
-  local controller = self:GetEntityController()
-  local x, y = controller:GetPosition()
+  local x = self:GetEntityController():GetPosition()
   -- A fiftieth of the way to the middle of the sky each tick: a soft glide that settles.
-  Drift(self, (320 - x) * 0.02, y + (150 - y) * 0.02 - 6 * math.sin(ticks / 40))
+  Drift(self, (320 - x) * kGlide, 150)
 end
 
 function CreateFSM(root)

@@ -3,7 +3,10 @@
 #include "core/broker.h"
 #include "core/messages_broker.h"
 #include "entities/entity.h"
+#include "frontend/frontend_manager.h"
 #include "game/progress/game_game_manager.h"
+
+#include <utility>
 
 CAIGameOverDialog::CAIGameOverDialog(const enXml* element) : CAIDialog(element)
 {
@@ -18,7 +21,12 @@ void CAIGameOverDialog::Tick()
     switch (m_Panel.m_iState)
     {
     case kOpening:
-        if (m_Panel.Open(*this, CDialogPanel::eFade::Alpha, [game] { game->m_bPaused = true; }))
+        if (m_Panel.Open(*this, CDialogPanel::eFade::Alpha,
+                         [game]
+                         {
+                             game->m_bPaused = true;
+                             ShowHighScoreNote();
+                         }))
             m_Panel.SetState(kOpen);
         break;
     case kOpen:
@@ -27,6 +35,17 @@ void CAIGameOverDialog::Tick()
     default:
         break;
     }
+}
+
+void CAIGameOverDialog::ShowHighScoreNote()
+{
+    int score = 0;
+    CBroker::Instance()->GetIntSubParameter("Game\\Score\\iScore", score);
+    const bool enters = GetGameManager()->HighScorePosition(score) >= 0;
+    // A panel without the notes shows neither, and no warning is written.
+    for (const auto& [id, shown] : {std::pair{kEntersTableID, enters}, std::pair{kMissesTableID, !enters}})
+        if (CFrontendManager::Instance()->HasControl(id))
+            SetControlVisible(id, shown);
 }
 
 void CAIGameOverDialog::OnButton(const std::string& id)

@@ -1,8 +1,9 @@
 // The game-over dialog: a panel that the play field spawns when the last life is lost. It keeps
-// the game paused for as long as it lives; its one button "GameOver\Ok" records the score in the
-// high-score table, ends the game (no lives to continue with), saves, leaves the main menu the
-// flags that make it open the continue dialog and the high scores by itself, and goes back to
-// the start-up scene. Esc never switches it away.
+// the game paused for as long as it lives and says whether the score reaches the high-score
+// table; its one button "GameOver\Ok" records the score in the high-score table, ends the game
+// (no lives to continue with), saves, leaves the main menu the flags that make it open the
+// continue dialog and the high scores by itself, and goes back to the start-up scene. Esc never
+// switches it away.
 #pragma once
 
 #include "frontend/dialog.h"
@@ -15,6 +16,10 @@ class CAIGameOverDialog : public CAIDialog
     static constexpr int kOpening = 0, kOpen = 1, kDone = 2;
     // The first level whose lost game may post its score.
     static constexpr int kFirstPublishedLevel = 49;
+    // The panel's two notes on the high-score table: one says the score goes into it, the other
+    // that it falls short; the opening shows the one that is true.
+    static constexpr const char* kEntersTableID = "GameOver\\ScoreEntersTable";
+    static constexpr const char* kMissesTableID = "GameOver\\ScoreMissesTable";
 
     // Reads the six panel keys.
     explicit CAIGameOverDialog(const enXml* element);
@@ -24,6 +29,8 @@ class CAIGameOverDialog : public CAIDialog
 
     // The button's work, for an ID compared exactly.
     void OnButton(const std::string& id);
+    // Shows the note that is true for the current score: whether Ok will put it in the table.
+    static void ShowHighScoreNote();
 
     CDialogPanel m_Panel;
 };

@@ -5,6 +5,7 @@
 #include "core/localisation.h"
 #include "entities/entity.h"
 #include "entities/entity_manager.h"
+#include "entities/screen_fit.h"
 #include "frontend/dialog.h"
 #include "frontend/frontend_control.h"
 #include "frontend/frontend_manager.h"
@@ -46,12 +47,15 @@ plat::Vec3 PositionOf(const CEntity* entity)
     return {m.m[3][0], m.m[3][1], m.m[3][2]};
 }
 
+// The balloon at the point it explains, moved in as little as needed to stand whole on the
+// screen: a ball at the field's rim or a button at the screen's edge keeps its balloon in view.
 void PlaceAt(CEntity* balloon, const plat::Vec3& at, bool withDepth)
 {
     balloon->m_mLocal.m[3][0] = at.x;
     balloon->m_mLocal.m[3][1] = at.y;
     if (withDepth)
         balloon->m_mLocal.m[3][2] = at.z;
+    screen::KeepOnScreen(balloon);
 }
 
 // The centre of the button's world box, or false when the control or its entity is missing.

@@ -8,6 +8,7 @@
 #include "core/messages_broker.h"
 #include "entities/entity.h"
 #include "entities/entity_manager.h"
+#include "entities/screen_fit.h"
 #include "frontend/frontend_control.h"
 #include "frontend/frontend_manager.h"
 #include "game/field/ai_game_logic.h"
@@ -440,7 +441,9 @@ CEntity* CAIGameLogic::ShowBaloonMessage(const std::string& entityName)
 {
     if (CAIFrontendControl* message = CFrontendManager::Instance()->FindControl("BaloonMessage"))
         delete message->m_pOwner;
-    return enEntityManager::Instance()->CreateEntityByName(entityName);
+    CEntity* balloon = enEntityManager::Instance()->CreateEntityByName(entityName);
+    screen::KeepOnScreen(balloon);
+    return balloon;
 }
 
 bool CAIGameLogic::IsHudBusy() const

@@ -22,7 +22,7 @@ void CLevel::Reset()
 bool CLevel::LoadFile(const std::string& name, bool quiet)
 {
     enXml document;
-    if (!document.LoadFromFile(GetExeFolder() + "\\Levels\\" + name))
+    if (!document.LoadFromFile(GetExeFolder() + "Levels\\" + name))
         return false;
     return Load(&document, quiet);
 }
@@ -31,7 +31,7 @@ std::string CLevel::StoredPath(const std::string& name)
 {
     std::string normalised;
     std::uint32_t key = 0;
-    if (!CXmlCache::MakeKey(GetExeFolder() + "\\Levels\\" + name, normalised, key))
+    if (!CXmlCache::MakeKey(GetExeFolder() + "Levels\\" + name, normalised, key))
         return {};
     return normalised;
 }

@@ -9,6 +9,7 @@
 #include "entities/entity.h"
 #include "entities/entity_manager.h"
 #include "entities/game_hit_manager.h"
+#include "entities/screen_fit.h"
 #include "frontend/frontend_manager.h"
 #include "game/dialogs/start_game_dialog.h"
 #include "game/dialogs/victory_dialog.h"
@@ -350,6 +351,7 @@ void CAIZAxisDialog::StepInteractive()
         }
     }
     HandleMouse();
+    KeepToolTipOnScreen();
     HandleHover();
     StepToolTip();
     const auto current = CMessagesBroker::Instance()->m_CurrentMessages;
@@ -470,6 +472,9 @@ void CAIZAxisDialog::ShowToolTip(int building, bool hold)
         parent->RemoveChild(tip);
     m_pOwner->AppendChild(tip);
     m_pOwner->UpdateMatrices(true);
+    m_fToolTipX = tip->m_mLocal.m[3][0];
+    m_fToolTipY = tip->m_mLocal.m[3][1];
+    screen::KeepOnScreen(tip);
     m_iToolTipVisible = m_iTTVisibleTime;
     m_iToolTipID = tip->m_iID;
     m_iToolTipBuilding = building;
@@ -477,6 +482,16 @@ void CAIZAxisDialog::ShowToolTip(int building, bool hold)
         m_iToolTipHold = m_iTTFirstShowHoldDelay;
     else
         tip->SetAlpha(0, true);
+}
+
+void CAIZAxisDialog::KeepToolTipOnScreen()
+{
+    CEntity* tip = enEntityManager::Instance()->GetEntityByID(m_iToolTipID);
+    if (!tip || tip->GetParent() != m_pOwner)
+        return;
+    tip->m_mLocal.m[3][0] = m_fToolTipX;
+    tip->m_mLocal.m[3][1] = m_fToolTipY;
+    screen::KeepOnScreen(tip);
 }
 
 void CAIZAxisDialog::StepToolTip()

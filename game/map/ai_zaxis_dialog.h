@@ -66,6 +66,9 @@ class CAIZAxisDialog : public C_AI
     int m_iToolTipHold = 0;
     int m_iToolTipShowDelay = 0;
     int m_iToolTipVisible = 0;
+    // Where the tooltip's document puts it on the map; each tick starts from there, so a
+    // tooltip moved in at the screen's edge goes back over its building as the map scrolls.
+    float m_fToolTipX = 0.0f, m_fToolTipY = 0.0f;
     float m_fMusicLevel = 1.0f;
     bool m_bWelcomeTour = false;
     int m_iDoubleClick = 0;
@@ -90,6 +93,7 @@ class CAIZAxisDialog : public C_AI
     void SetHovered(int building);
     void StepToolTip();
     void ShowToolTip(int building, bool hold);
+    void KeepToolTipOnScreen();
     void HandleButton(const std::string& id);
     void StepWelcomeTour();
     void PlayBuildingSound(int building);

@@ -3,6 +3,7 @@
 #include "core/xml.h"
 #include "entities/entity.h"
 #include "entities/entity_manager.h"
+#include "entities/screen_fit.h"
 
 #include <string>
 
@@ -70,6 +71,7 @@ CEntity* CBaloonHelp::Show(int index)
     if (entry.m_bDone)
         return nullptr;
     CEntity* entity = enEntityManager::Instance()->CreateEntityByName(entry.m_pszEntityName);
+    screen::KeepOnScreen(entity); // where its document puts it, whole; callers may place it anew
     entry.m_pEntity = entity;
     entry.m_iEntityID = entity ? entity->m_iID : -1;
     entry.m_bShown = true; // a balloon that could not be made is marked done at the next query

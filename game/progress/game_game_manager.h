@@ -90,6 +90,9 @@ class gaGameManager : public tmSingletonGD<gaGameManager, enGameManager>
     // Inserts the current player's score when it is good enough, describes the insertion in the
     // broker under LastHighScore and saves the table.
     void AddHighScore();
+    // Where AddHighScore would put a score (ahead of equal ones), or -1 when the table is full
+    // and the score is not better than its last entry.
+    int HighScorePosition(int score) const;
     void EnableScorePublishing(bool enable);
     int GetLastScorePosition() const;
     void ClearLastHighScore();

@@ -48,7 +48,7 @@ bool gaGameManager::ReadHighScores(const std::string& path)
 
 bool gaGameManager::SaveHighScores()
 {
-    CreateFolder(GetUserFolder() + "\\HighScores");
+    CreateFolder(JoinPath(GetUserFolder(), "HighScores"));
     enXml root("HighScores");
     for (const CHighScoreEntry& entry : m_HighScores)
     {
@@ -58,7 +58,7 @@ bool gaGameManager::SaveHighScores()
         element->SetIntValue("iScore", entry.iScore);
     }
     WriteXmlVersion(root);
-    const std::string path = GetUserFolder() + kRelativePath;
+    const std::string path = JoinPath(GetUserFolder(), kRelativePath);
     if (root.SaveToFile(path))
         return true;
     CDebugLog::Instance()->Print(1, "Error: could not write the high-score file \"%s\"; the old one is kept.",
@@ -75,12 +75,10 @@ void gaGameManager::AddHighScore()
     broker->GetIntSubParameter("Game\\Score\\iScore", score);
     const int level = m_iLevel;
 
-    // Before the first entry that is not better: a new score goes ahead of equal ones.
-    std::size_t position = 0;
-    while (position < m_HighScores.size() && m_HighScores[position].iScore > score)
-        ++position;
-    if (m_HighScores.size() >= kMaxHighScores && position == m_HighScores.size())
+    const int found = HighScorePosition(score);
+    if (found < 0)
         return;
+    const auto position = static_cast<std::size_t>(found);
     m_HighScores.insert(m_HighScores.begin() + static_cast<std::ptrdiff_t>(position), {name, level, score});
     while (m_HighScores.size() > kMaxHighScores)
         m_HighScores.pop_back();
@@ -90,6 +88,17 @@ void gaGameManager::AddHighScore()
     broker->SetIntSubParameter("LastHighScore\\iScore", score);
     broker->SetIntSubParameter("LastHighScore\\iScorePosition", static_cast<int>(position));
     SaveHighScores();
+}
+
+int gaGameManager::HighScorePosition(int score) const
+{
+    // Before the first entry that is not better: a new score goes ahead of equal ones.
+    std::size_t position = 0;
+    while (position < m_HighScores.size() && m_HighScores[position].iScore > score)
+        ++position;
+    if (m_HighScores.size() >= kMaxHighScores && position == m_HighScores.size())
+        return -1;
+    return static_cast<int>(position);
 }
 
 void gaGameManager::EnableScorePublishing(bool enable)

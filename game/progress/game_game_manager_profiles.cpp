@@ -122,7 +122,7 @@ bool gaGameManager::ReadProfiles(const std::string& path)
 
 bool gaGameManager::SaveProfiles()
 {
-    CreateFolder(GetUserFolder() + "\\Profiles");
+    CreateFolder(JoinPath(GetUserFolder(), "Profiles"));
     enXml root("Profiles");
     root.SetStringAttribute("sLastActiveProfile", m_sLastActiveProfile);
     for (const enXml* profile : m_Profiles)
@@ -132,7 +132,7 @@ bool gaGameManager::SaveProfiles()
         root.AppendChild(copy);
     }
     WriteXmlVersion(root);
-    const std::string path = GetUserFolder() + kRelativePath;
+    const std::string path = JoinPath(GetUserFolder(), kRelativePath);
     if (root.SaveToFile(path))
         return true;
     CDebugLog::Instance()->Print(1, "Error: could not write the profiles file \"%s\"; the old one is kept.",

@@ -41,16 +41,19 @@ std::string StoredXmlPath(const std::string& path)
 bool ReadUserFile(const std::string& relative, const char* what,
                   const std::function<bool(const std::string& path)>& read)
 {
-    const std::string userFile = GetUserFolder() + relative;
-    const std::string exeFile = GetExeFolder() + relative;
-    if (read(userFile))
+    const std::string userFile = JoinPath(GetUserFolder(), relative);
+    const std::string exeFile = JoinPath(GetExeFolder(), relative);
+    // Either may be missing by design (a first start has no file of its own): only one that is
+    // there is read, so a missing one writes no failure into the log.
+    const CXmlCache* cache = CXmlCache::Instance();
+    if (cache->Exists(userFile) && read(userFile))
         return true;
     // The file the program writes is kept aside wherever it lives: without a per-user folder
     // that is the executable folder's own, and there is nothing else to read.
     KeepAside(userFile, what);
     if (SameFile(StoredXmlPath(userFile), StoredXmlPath(exeFile)))
         return false;
-    return read(exeFile);
+    return cache->Exists(exeFile) && read(exeFile);
 }
 
 std::vector<tRemovedSave> RemoveUnfinishedSaves()

@@ -173,6 +173,21 @@ TEST_F(SettingsTest, WrongVersionOrDamagedUserFileIsKeptAsideAndTheExecutablesIs
     EXPECT_TRUE(exe.Exists("Options.lbm")); // the executable folder's own is only read
 }
 
+TEST_F(SettingsTest, MissingOptionsFilesAreNoFailureAndADamagedOneIsNamedByItsRightPath)
+{
+    // A first start: neither the player's file nor one beside the program. Nothing to report.
+    gaGlobalOptions* o = Options();
+    o->Load();
+    EXPECT_EQ(o->iMusicVolume, 100);
+    EXPECT_EQ(Log().find("Failed to load XML"), std::string::npos) << Log();
+
+    // One beside the program that is there but does not decode is a failure, named as it is.
+    exe.WriteFile("Options.lbm", "not a compact binary document");
+    o->Load();
+    EXPECT_NE(Log().find("Failed to load XML: Z:\\Options.xml"), std::string::npos) << Log();
+    EXPECT_EQ(Log().find("Z:\\\\"), std::string::npos) << "no doubled backslash: " << Log();
+}
+
 TEST_F(SettingsTest, TheDebugLogFollowsTheOptionsLevel)
 {
     gaGlobalOptions* o = Options();

@@ -30,10 +30,29 @@ TEST(FilePaths, NormalisePath)
 TEST(FilePaths, MakeFullPath)
 {
     EXPECT_EQ(MakeFullPath("D:\\x.lbm"), "D:\\x.lbm");
-    EXPECT_EQ(MakeFullPath("Scenes\\a.lbm"), GetExeFolder() + "\\Scenes\\a.lbm");
+    // The executable's folder ends in a backslash: one separator at the seam, not two.
+    ASSERT_EQ(GetExeFolder().back(), '\\');
+    EXPECT_EQ(MakeFullPath("Scenes\\a.lbm"), GetExeFolder() + "Scenes\\a.lbm");
+    EXPECT_EQ(MakeFullPath("Options.xml"), GetExeFolder() + "Options.xml");
     EXPECT_EQ(MakeFullPath("a.x", "C:\\Dir\\File.xml"), "C:\\Dir\\a.x");
     EXPECT_EQ(MakeFullPath("a.x", "C:\\Dir"), "C:\\Dir\\a.x");
+    EXPECT_EQ(MakeFullPath("a.x", "C:\\Dir\\"), "C:\\Dir\\a.x");
     EXPECT_EQ(MakeFullPath("a.x", "File.xml"), "File.xml\\a.x"); // a dot but no folder: used whole
+}
+
+TEST(FilePaths, JoinPathPutsOneSeparatorBetween)
+{
+    const struct
+    {
+        const char *folder, *name, *joined;
+    } cases[] = {
+        {"Z:\\", "Options.xml", "Z:\\Options.xml"},
+        {"Z:\\", "\\Options.xml", "Z:\\Options.xml"},
+        {"U:\\Games\\Zephon", "Options.xml", "U:\\Games\\Zephon\\Options.xml"},
+        {"U:\\Games\\Zephon", "\\Profiles\\Profiles.xml", "U:\\Games\\Zephon\\Profiles\\Profiles.xml"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(JoinPath(c.folder, c.name), c.joined) << c.folder << " + " << c.name;
 }
 
 TEST(FilePaths, ResolveRelativePath)

@@ -66,7 +66,7 @@ TEST_F(GroupFileTest, LookupIgnoresCaseAndSeparatorsUnderTheProgramFolderOnly)
               {{"Sound/Music/a.ogg", "AAA"}, {"Scenes/Game.lbm", "GAME"}, {"top.txt", "T"}});
     CGroupFile* pack = CGroupFile::Instance();
     ASSERT_TRUE(pack->Open("ZephonPuzzle.grp"));
-    EXPECT_EQ(pack->GetFileName(), "Z:\\\\ZephonPuzzle.grp");
+    EXPECT_EQ(pack->GetFileName(), "Z:\\ZephonPuzzle.grp");
 
     EXPECT_EQ(Read("Z:\\Sound\\Music\\a.ogg"), "AAA");
     EXPECT_EQ(Read("z:/SOUND/music//A.OGG"), "AAA");
@@ -97,7 +97,7 @@ TEST_F(GroupFileTest, WrongVersionIsRefusedAndLooseFilesStillLoad)
     EXPECT_EQ(doc->GetRootName(), "loose");
 
     EXPECT_FALSE(CGroupFile::Instance()->Open("Missing.grp"));
-    EXPECT_EQ(log.Count("Failed to open group file Z:\\\\Missing.grp."), 1);
+    EXPECT_EQ(log.Count("Failed to open group file Z:\\Missing.grp."), 1);
 }
 
 TEST_F(GroupFileTest, FirstOfTwoSameNamesWins)

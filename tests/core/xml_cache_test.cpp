@@ -112,6 +112,20 @@ TEST_F(XmlCacheTest, MissingDocumentFailsEveryTime)
     EXPECT_EQ(log.Count("Failed to load XML"), 2);
 }
 
+TEST_F(XmlCacheTest, ExistsFindsLooseAndPackedDocumentsWithoutReadingOrLogging)
+{
+    exe.WriteFile("Loose.lbm", "not even decodable: Exists does not read it");
+    Pack({{"Packed.lbm", LbmFromText(R"(<D Name="packed"/>)")}});
+    CXmlCache* cache = CXmlCache::Instance();
+    EXPECT_TRUE(cache->Exists("Loose.xml"));
+    EXPECT_TRUE(cache->Exists("z:\\PACKED.xml"));
+    EXPECT_FALSE(cache->Exists("Nothing.xml"));
+    EXPECT_FALSE(cache->Exists("ab"));
+    EXPECT_EQ(log.Count("Failed to load XML"), 0);
+    ASSERT_NE(cache->Load("Packed.xml"), nullptr);
+    EXPECT_TRUE(cache->Exists("Packed.xml")) << "cached";
+}
+
 TEST_F(XmlCacheTest, RemovedTreeStaysValidForItsReaders)
 {
     exe.WriteFile("Doc.lbm", LbmFromText(R"(<D Name="old"><Child/></D>)"));

@@ -248,6 +248,33 @@ TEST_F(ToolTipTest, TheBalloonFlipsToStayOnTheScreenAndKeepsItsTextAligned)
     }
 }
 
+TEST_F(ToolTipTest, ABalloonThatAFlipCannotSaveIsMovedInUntilItIsWhole)
+{
+    const struct
+    {
+        float x, y;
+        int repeats;
+        bool flipX;
+        float ownerX, ownerY;
+    } cases[] = {
+        // 500 wide: W = 516. At 400 it flips and would reach 400 - 10 - 516 = -126: moved 126 right.
+        {400, 300, 50, true, 526, 300},
+        // W = 166, H = 24, anchored at 520: its bottom edge 500 is moved up to 480.
+        {300, 520, 15, false, 300, 500},
+        // Wider than the screen (W = 716): its left edge stays at the screen's.
+        {300, 300, 70, true, 10 + 716, 300},
+    };
+    for (const auto& c : cases)
+    {
+        ResetServices();
+        Tip(c.x, c.y, c.repeats);
+        const std::string label = std::to_string(c.x) + "," + std::to_string(c.y);
+        EXPECT_EQ(TipAI()->m_bFlipX, c.flipX) << label;
+        EXPECT_FLOAT_EQ(tip->m_mLocal.m[3][0], c.ownerX) << label;
+        EXPECT_FLOAT_EQ(tip->m_mLocal.m[3][1], c.ownerY) << label;
+    }
+}
+
 TEST_F(ToolTipTest, TheFramePiecesAreFittedAroundTheText)
 {
     Tip(300, 300, 15); // W = 166, H = 24

@@ -1,5 +1,5 @@
 // The game-over dialog (the score recorded, the game ended and saved, the main menu's flags, the
-// way back to the start-up scene, the pause held while it lives) and the level-complete dialog
+// way back to the start-up scene, the pause held while it lives, its note on the high-score table) and the level-complete dialog
 // (its closing by key or button, the "Menu" control disabled while it lives, the play field's
 // level end waiting on it).
 #include "core/broker.h"
@@ -9,6 +9,8 @@
 #include "tests/game/dialog_fixture.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace
 {
@@ -103,6 +105,54 @@ TEST_F(EndDialogTest, GameOverHoldsThePauseAndItsExactOkRecordsTheScoreSavesAndG
     EXPECT_FALSE(Game()->m_bPaused);
     EXPECT_EQ(CountEntities("Other"), 0) << "the scene was reset";
     EXPECT_EQ(CountEntities("Start Marker"), 1);
+}
+
+TEST_F(EndDialogTest, GameOverSaysTheScoreGoesToTheTableOnlyWhenItDoes)
+{
+    // The panel's two notes, as the game's data has them: static texts of the dialog.
+    auto note = [&](const std::string& file, const std::string& id)
+    {
+        EntityFile(file, "Note", Key("bTextLabel", "true") +
+                                     AIList(AI("CAIStatic", Key("sID", id) + Key("sOwnerID", "GameOver")),
+                                            "CAINoPhysics"));
+    };
+    note("enters.xml", CAIGameOverDialog::kEntersTableID);
+    note("misses.xml", CAIGameOverDialog::kMissesTableID);
+    const struct
+    {
+        const char* what;
+        int entries, score;
+        bool enters;
+    } cases[] = {
+        {"a table with room takes any score", 3, 5, true},
+        {"a full table, better than its last entry", 10, 101, true},
+        {"a full table, equal to its last entry: ahead of it", 10, 100, true},
+        {"a full table, below its last entry", 10, 40, false},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        Game()->m_HighScores.clear();
+        for (int i = 0; i < c.entries; ++i)
+            Game()->m_HighScores.push_back({"P" + std::to_string(i), 1, 1000 - 100 * i}); // 1000 .. 100
+        CBroker::Instance()->SetIntSubParameter("Game\\Score\\iScore", c.score);
+        CBroker::Instance()->SetStringSubParameter("Profile\\sPlayerName", "Zed");
+        Manager()->CreateEntityFromFile(EntityFile(
+            "gameover_notes.xml", "GameOver Dialog",
+            Key("bTextLabel", "true") +
+                AIList(AI("CAIGameOverDialog", Key("sID", "GameOver") + Key("iPanelMoveTime", "3")), "CAINoPhysics") +
+                "<SubEntityList><SubEntity FileName=\"fade.xml\"/><SubEntity FileName=\"enters.xml\"/>"
+                "<SubEntity FileName=\"misses.xml\"/></SubEntityList>"));
+        Run(4);
+        EXPECT_EQ(IsControlVisible(CAIGameOverDialog::kEntersTableID), c.enters);
+        EXPECT_EQ(IsControlVisible(CAIGameOverDialog::kMissesTableID), !c.enters);
+        Button("GameOver\\Ok");
+        const bool added = std::any_of(Game()->m_HighScores.begin(), Game()->m_HighScores.end(),
+                                       [](const CHighScoreEntry& e) { return e.sName == "Zed"; });
+        EXPECT_EQ(added, c.enters) << "the note tells what Ok did";
+        ResetServices();
+        ResetGame();
+    }
 }
 
 TEST_F(EndDialogTest, OnlyAGameLostAfterLevelFortyEightMayPostItsScore)

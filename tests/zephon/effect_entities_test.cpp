@@ -1,14 +1,18 @@
 // The built data against the names the play field, its HUD and its effects create: every entity
 // of tests/data/effect_entities.txt is registered, loads from the built pack with its model,
-// textures and behaviours, and, when it is an effect, ends itself; every sound of
+// textures and behaviours, and, when it is an effect, ends itself; the help balloons stand whole
+// on the screen and the calm message in front of the balls; every sound of
 // tests/data/game_sounds.txt is registered and packed.
 #include "core/group_file.h"
 #include "core/xml.h"
 #include "entities/entity.h"
+#include "entities/screen_fit.h"
 #include "frontend/frontend_behaviours.h"
 #include "frontend/frontend_control.h"
 #include "frontend/frontend_manager.h"
 #include "game/game_behaviours.h"
+#include "platform/gfx/math.h"
+#include "render/d3d_font.h"
 #include "tests/entities/entity_fixture.h"
 
 #include <cctype>
@@ -150,6 +154,65 @@ TEST_F(EffectEntitiesTest, TheBonusBalloonsTextIsTheControlTheFieldFillsIn)
     ASSERT_NE(control, nullptr);
     EXPECT_EQ(control->m_pOwner->GetParent(), balloon);
     EXPECT_EQ(control->m_pOwner->m_sText, "Bonus \"Roulette\" is available.\nClick to use.");
+}
+
+// The help balloons that the field shows without placing them stand whole on the screen where
+// their documents put them, and so do those the field places (at a ball, an arrow, a button):
+// their card's origin is the tip of its tail, so one put at a HUD button in the left column is
+// whole there, right of the button.
+TEST_F(EffectEntitiesTest, TheHelpBalloonsStandWholeOnTheScreen)
+{
+    ASSERT_TRUE(packOpen);
+    for (const char* name : {"BaloonHelp Timer", "BaloonHelp CollectCards", "BaloonHelp Combometer",
+                             "BaloonHelp PuzzleCollect"})
+    {
+        SCOPED_TRACE(name);
+        CEntity* balloon = Manager()->CreateEntityByName(name);
+        ASSERT_NE(balloon, nullptr);
+        const float x = balloon->m_mLocal.m[3][0], y = balloon->m_mLocal.m[3][1];
+        EXPECT_FALSE(screen::KeepOnScreen(balloon)) << "it had to be moved in from " << x << ", " << y;
+    }
+    // The HUD's bonus buttons stand at x 26, y 216 to 344.
+    for (const char* name : {"BaloonHelp BonusCollectedStep1", "BaloonHelp BonusCollectedSteps23"})
+        for (float y : {216.0f, 344.0f})
+        {
+            SCOPED_TRACE(std::string(name) + " at y " + std::to_string(y));
+            CEntity* balloon = Manager()->CreateEntityByName(name);
+            ASSERT_NE(balloon, nullptr);
+            balloon->m_mLocal.m[3][0] = 26.0f;
+            balloon->m_mLocal.m[3][1] = y;
+            EXPECT_FALSE(screen::KeepOnScreen(balloon));
+        }
+}
+
+// "No more moves -- use bonuses" is drawn after the balls, its letters on a dark plate that lies
+// between them and the balls and holds the whole line.
+TEST_F(EffectEntitiesTest, TheCalmMessageStandsOnAPlateInFrontOfTheBalls)
+{
+    ASSERT_TRUE(packOpen);
+    CEntity* ball = Manager()->CreateEntityByName("Ball");
+    CEntity* message = Manager()->CreateEntityByName("Universal Text Message");
+    ASSERT_NE(ball, nullptr);
+    ASSERT_NE(message, nullptr);
+    message->m_sText = "No more moves -- use bonuses";
+    const CEntity* plate = nullptr;
+    for (const CEntity* child = message->GetFirstChild(); child; child = child->GetNextSibling())
+        if (child->m_pModel)
+            plate = child;
+    ASSERT_NE(plate, nullptr) << "the message has a plate";
+    EXPECT_GT(message->m_iRenderPriority, plate->m_iRenderPriority);
+    EXPECT_GT(plate->m_iRenderPriority, ball->m_iRenderPriority);
+    message->m_mLocal = gfx::MatrixTranslation(320.0f, 236.75f, 0.74f);
+    message->UpdateMatrices(true);
+    message->m_bNeedsWorldBB = true; // a label keeps no box of its own: measured here
+    message->UpdateWorldBoundingBox();
+    if (message->m_pFont && message->m_pFont->IsUsable())
+    {
+        EXPECT_LE(plate->m_WorldBox.vMin.x, message->m_WorldBox.vMin.x);
+        EXPECT_GE(plate->m_WorldBox.vMax.x, message->m_WorldBox.vMax.x);
+    }
+    EXPECT_LE(plate->m_WorldBox.vMin.y, 236.75f - 10.0f);
+    EXPECT_GE(plate->m_WorldBox.vMax.y, 236.75f + 10.0f);
 }
 
 TEST_F(EffectEntitiesTest, EverySoundIsRegisteredAndPacked)

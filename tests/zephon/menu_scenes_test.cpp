@@ -3,10 +3,10 @@
 // the intro to the main menu. Keys shorten both intro screens, a click on "Help" opens the rules
 // page, Escape comes back, a quick click on "Quit" (down for one poll only) ends the loop with
 // exit code 0, and the run's log names no missing entity, font, texture, sound, control or dialog.
-// A first start asks for the player's name, welcomes the first player and greets them in the
-// menu, where Play and the new-game help's Start post the messages that load the game scene at
-// level 1, and the player is saved; a run that finds a player greets them in the menu, the only
-// dialog shown. In the game scene the HUD's controls are there under their IDs, and a click on
+// A first start asks for the player's name, welcomes the first player (the map behind the
+// welcome lights its twenty buildings in turn) and greets them in the menu, where Play and the
+// new-game help's Start post the messages that load the game scene at level 1, and the player is
+// saved; a run that finds a player greets them in the menu, the only dialog shown. In the game scene the HUD's controls are there under their IDs, and a click on
 // the hammer's button, once charged, arms it: the game cursor shows the hammer.
 #include "app/input/input_manager.h"
 #include "core/broker.h"
@@ -16,6 +16,7 @@
 #include "frontend/frontend_manager.h"
 #include "frontend/mouse_abs.h"
 #include "game/field/ai_game_logic.h"
+#include "game/map/ai_zaxis_dialog.h"
 #include "game/progress/game_game_manager.h"
 #include "platform/window.h"
 #include "render/deferral_buffer.h"
@@ -213,6 +214,15 @@ TEST_F(MenuScenesTest, KeysShortenTheIntroHelpOpensAndClosesAndQuitEndsTheProgra
     EXPECT_TRUE(missing.empty()) << missing.front();
 }
 
+// Whether the buildings lit in turn hold one whole round of the welcome tour: 1 to 20 in order.
+bool HasWholeRound(const std::vector<int>& lit)
+{
+    std::vector<int> round(20);
+    for (std::size_t i = 0; i < round.size(); ++i)
+        round[i] = static_cast<int>(i) + 1;
+    return std::search(lit.begin(), lit.end(), round.begin(), round.end()) != lit.end();
+}
+
 TEST_F(MenuScenesTest, AFirstStartAsksTheNameWelcomesThePlayerAndStartsTheGameAtLevelOne)
 {
     enum Phase
@@ -230,6 +240,8 @@ TEST_F(MenuScenesTest, AFirstStartAsksTheNameWelcomesThePlayerAndStartsTheGameAt
     Phase phase = WaitNewProfile;
     int phaseTick = 0;
     std::string greeting;
+    std::vector<int> toured; // the buildings the welcome tour lit, in order, each once in a row
+    int welcomeTick = -1;
     Clicker clicker(*this);
     const RunResult first = RunScript(
         *this,
@@ -261,8 +273,18 @@ TEST_F(MenuScenesTest, AFirstStartAsksTheNameWelcomesThePlayerAndStartsTheGameAt
                     next(WaitWelcome);
                 break;
             case WaitWelcome:
-                if (dialog == "Welcome" && !CFrontendManager::Instance()->m_bFading &&
-                    clicker.Click(input, tick, 320, 392))
+                // The map behind the welcome page tours its buildings: one whole round of it is
+                // watched before OK.
+                if (dialog == "Welcome" && CAIZAxisDialog::s_pInstance)
+                {
+                    const int lit = CAIZAxisDialog::s_pInstance->m_iHovered;
+                    if (lit > 0 && (toured.empty() || toured.back() != lit))
+                        toured.push_back(lit);
+                    if (welcomeTick < 0)
+                        welcomeTick = tick;
+                }
+                if (dialog == "Welcome" && !CFrontendManager::Instance()->m_bFading && welcomeTick >= 0 &&
+                    (HasWholeRound(toured) || tick > welcomeTick + 600) && clicker.Click(input, tick, 320, 392))
                     next(WaitMain);
                 break;
             case WaitMain:
@@ -296,6 +318,7 @@ TEST_F(MenuScenesTest, AFirstStartAsksTheNameWelcomesThePlayerAndStartsTheGameAt
     EXPECT_EQ(first.code, 0);
     EXPECT_EQ(phase, WaitLevel) << "stopped in phase " << phase << " after " << first.ticks << " steps";
     EXPECT_EQ(greeting, "WELCOME,\nZoe !");
+    EXPECT_TRUE(HasWholeRound(toured)) << "the welcome tour lights every building in turn, twentieth included";
     // The start's messages, in order, among everything else that became current.
     const std::vector<std::string> expected = {
         std::to_string(MT_ResetScene) + ":", std::to_string(MT_FrontendStop) + ":",

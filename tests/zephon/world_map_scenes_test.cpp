@@ -5,8 +5,8 @@
 //   their twenty tooltips; the won buildings stand, the others are hidden; the just-won one joins
 //   them, shows its tooltip and is kept; "Continue" darkens the screen and ends the map.
 // - Behind the menu: the won buildings stand on the hills; "Relax" slides the menu out of sight
-//   and the balloon (a Lua state machine) comes to the middle of the sky; a key brings the menu
-//   back; the victory then shows with its fireworks.
+//   and the balloon (a Lua state machine) glides to the middle of the sky; a key brings the menu
+//   back and the balloon glides on; the victory then shows with its fireworks.
 #include "app/input/input_manager.h"
 #include "core/broker.h"
 #include "core/file_functions.h"
@@ -26,9 +26,11 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -149,10 +151,12 @@ class WorldMapScenesTest : public testing::Test
     std::unique_ptr<plat::Window> pointer = plat::Window::CreateDetached(800, 600);
 };
 
-// Log lines that report something the data names but the program could not find.
+// Log lines that report something the data names but the program could not find. The files
+// that are optional by design (the options, the caches) are not looked for when they are missing,
+// so their absence writes nothing here; the players' first start alone says it has no profiles.
 std::vector<std::string> Complaints(const std::vector<std::string>& lines)
 {
-    static const char* const kOptional[] = {"Options.xml", "HighScores.xml", "XFilesMetrics.xml"};
+    static const char* const kOptional[] = {"Failed to load profiles."};
     std::vector<std::string> out;
     for (const std::string& line : lines)
     {
@@ -285,6 +289,9 @@ TEST_F(WorldMapScenesTest, BehindTheMenuTheWonBuildingsStandRelaxShowsThemAndThe
     int phaseStart = 0;
     std::vector<int> standing;
     float menuY = 0, balloonStartX = 0, balloonX = 0, balloonY = 0;
+    std::optional<float> balloonLastY;
+    int balloonID = -1;
+    float balloonLargestStep = 0; // the balloon's largest change of height in one tick
     bool relaxed = false, relaxEnded = false, victoryShown = false;
     int fireworks = 0;
     const int code = Run(
@@ -296,6 +303,14 @@ TEST_F(WorldMapScenesTest, BehindTheMenuTheWonBuildingsStandRelaxShowsThemAndThe
                 phaseStart = tick;
             };
             CBroker* broker = CBroker::Instance();
+            if (CEntity* balloon = Find("MapBalloon"); balloon && phase != WaitMenu)
+            {
+                const float y = balloon->m_mLocal.m[3][1];
+                if (balloonLastY && balloon->m_iID == balloonID)
+                    balloonLargestStep = std::max(balloonLargestStep, std::fabs(y - *balloonLastY));
+                balloonLastY = y;
+                balloonID = balloon->m_iID;
+            }
             switch (phase)
             {
             case WaitMenu:
@@ -363,6 +378,7 @@ TEST_F(WorldMapScenesTest, BehindTheMenuTheWonBuildingsStandRelaxShowsThemAndThe
     EXPECT_NEAR(balloonX, 320.0f, 40.0f) << "the balloon came to the middle of the sky";
     EXPECT_NEAR(balloonY, 150.0f, 20.0f);
     EXPECT_TRUE(relaxEnded) << "a key ends relax mode";
+    EXPECT_LT(balloonLargestStep, 2.0f) << "the balloon glides into relax mode and back out of it";
     EXPECT_TRUE(victoryShown);
     EXPECT_GT(fireworks, 0);
     const std::vector<std::string> complaints = Complaints(exe.LogMessages());

@@ -12,7 +12,7 @@ menu.frame = colour.hex("#ffffff")    -- panel rims
 menu.bold = "dejavu/DejaVuSans-Bold.ttf"
 
 -- A bright sky: a gradient from deep azure to a warm pale horizon, soft clouds from seeded
--- noise, and glossy balls of the seven colours resting in the corners.
+-- noise, and glossy balls of the seven colours resting in the grass of the bottom corners.
 function menu.sky(c, w, h, seed)
   c:paint(linear(0, 0, 0, h, {{0, "#3d8ee8"}, {0.55, "#8cc8f4"}, {1, "#fdf0cf"}}))
   c:paint(radial(w * 0.18, h * 0.1, 0, w * 0.18, h * 0.1, w * 0.55,
@@ -36,11 +36,13 @@ function menu.sky(c, w, h, seed)
   end
   hill(seed + 1, h * 0.9, h * 0.2, "#a6e08a", "#5fae52")
   hill(seed + 2, h * 0.98, h * 0.16, "#7ccc62", "#3d8c3e")
-  -- The balls, with soft shadows under them.
+  -- The balls, with soft shadows under them, small and low in the grass: the world map's
+  -- buildings stand on the hills above them (their feet at 0.9 of the height) anywhere across
+  -- the screen as the map scrolls, so no ball reaches that high.
   local r = h / 14
   local spots = {
-    {0.07, 0.84, 1.0}, {0.15, 0.91, 0.8}, {0.06, 0.95, 0.7}, {0.90, 0.86, 1.1},
-    {0.81, 0.93, 0.8}, {0.95, 0.95, 0.75}, {0.88, 0.72, 0.7},
+    {0.035, 0.955, 0.55}, {0.095, 0.965, 0.45}, {0.145, 0.972, 0.38}, {0.19, 0.978, 0.3},
+    {0.965, 0.955, 0.55}, {0.91, 0.968, 0.42}, {0.86, 0.975, 0.35},
   }
   c:layer({shadow = {dx = r * 0.15, dy = r * 0.25, blur = r * 0.3, colour = "#1a3a20", strength = 0.5}}, function()
     for i, s in ipairs(spots) do

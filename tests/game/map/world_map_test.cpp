@@ -1,7 +1,8 @@
 // The world map: its start position, the scroll to and fade-in of a just-unlocked building and
 // the unlock kept in the broker, bad fade and speed settings, the double click that starts a new
-// game, scrolling at the screen edges with its arrows, the hovered building's tooltip, the
-// welcome tour, "Continue" leaving through the fade, and the music under building sounds.
+// game, scrolling at the screen edges with its arrows, the hovered building's tooltip kept whole
+// on the screen, the welcome tour, "Continue" leaving through the fade, and the music under
+// building sounds.
 #include "frontend/frontend_manager.h"
 #include "game/dialogs/start_game_dialog.h"
 #include "game/dialogs/victory_dialog.h"
@@ -333,6 +334,35 @@ TEST_F(WorldMapTest, TheWelcomeTourWalksTheHighlightOverTheBuildings)
     EXPECT_EQ(ai->m_iHovered, -1);
     for (int i = 1; i <= kBuildings; ++i)
         EXPECT_FALSE(BuildingEntity(i)->FindChild("Selection")->m_bVisible) << i;
+}
+
+TEST_F(WorldMapTest, ATooltipAtTheScreensEdgeIsMovedInWholeAndFollowsItsBuildingBackAsTheMapScrolls)
+{
+    // Building 1's tooltip, 176 wide, stands over the building's left edge (map x 0).
+    EntityFile("tip1.xml", "ZAxis ToolTip 01",
+               "<Model FileName=\"Plain.xml\"/>" + Key("p3Position", "0,150,0") + AIList("", "CAINoPhysics"));
+    Unlock(1);
+    CBroker::Instance()->SetFloatSubParameter("Game\\Buildings\\fLastPosition", 20.0f);
+    CAIZAxisDialog* ai = MakeMap(Key("fMoveSpeed", "600") + Key("fTTVisibleTime", "10"));
+    RunUntilState(ai, 3);
+    MoveMouse(50, 250);
+    Step(); // hovered
+    Click(50, 250);
+    CEntity* tip = map->FindChild("ZAxis ToolTip 01");
+    ASSERT_NE(tip, nullptr);
+    tip->m_ModelBox = {{-88, -35, 0}, {88, 35, 0}};
+    Step();
+    // At screen x 20 it would be cut by 68: it stands whole at 88.
+    EXPECT_FLOAT_EQ(tip->m_mWorld.m[3][0], 88.0f);
+    EXPECT_FLOAT_EQ(tip->m_mLocal.m[3][0], 68.0f);
+    EXPECT_FLOAT_EQ(tip->m_mLocal.m[3][1], 150.0f);
+
+    // The map scrolls right, 10 a tick: once the building has room the tooltip is back over it.
+    MoveMouse(10, 250);
+    Run(12);
+    EXPECT_GT(ai->GetX(), 88.0f);
+    EXPECT_FLOAT_EQ(tip->m_mLocal.m[3][0], 0.0f);
+    EXPECT_FLOAT_EQ(tip->m_mWorld.m[3][0], ai->GetX());
 }
 
 TEST_F(WorldMapTest, ContinueLeavesThroughTheFade)
