@@ -11,6 +11,7 @@
 #include <SDL.h>
 #include <epoxy/gl.h>
 
+#include <malloc.h>
 #include <sys/sysinfo.h>
 
 #include <algorithm>
@@ -45,6 +46,22 @@ GLenum DepthFormat(Format format)
 }
 
 
+// Mesa's software renderer (llvmpipe) allocates the memory of each frame's work in 64 KB blocks,
+// a new one at every change of the fragment state, and frees them when the frame is drawn. With
+// the C library's defaults the freed memory goes back to the system at once and comes back as
+// fresh pages the next frame, which the kernel must clear: most of what a draw cost. The memory a
+// frame needed is kept for the next one instead (the work of one frame is a few megabytes).
+void KeepFreedMemoryForTheNextFrame()
+{
+    static const bool done = []
+    {
+        mallopt(M_TRIM_THRESHOLD, 256 << 20);
+        mallopt(M_MMAP_THRESHOLD, 32 << 20);
+        return true;
+    }();
+    (void)done;
+}
+
 } // namespace
 
 GlDevice* GlDevice::Create(const DeviceCaps& caps, PresentParameters* params, Result* result)
@@ -56,6 +73,7 @@ GlDevice* GlDevice::Create(const DeviceCaps& caps, PresentParameters* params, Re
         (params->EnableAutoDepthStencil && !DepthFormat(params->AutoDepthStencilFormat)))
         return nullptr;
 
+    KeepFreedMemoryForTheNextFrame();
     GlDevice* device = new GlDevice;
     device->m_Caps = caps;
     device->m_Window = params->hDeviceWindow->NativeHandle();

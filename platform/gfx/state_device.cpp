@@ -402,6 +402,60 @@ void StateDevice::CopyMasked(const StateVector& from, StateVector& to, const Sta
     }
 }
 
+void StateDevice::Block::Seal()
+{
+    renderStates.clear();
+    for (std::size_t i = mask.render._Find_first(); i < kRenderStateCount; i = mask.render._Find_next(i))
+        renderStates.push_back(static_cast<std::uint8_t>(i));
+    for (std::uint32_t stage = 0; stage < kMaxTextureStages; ++stage)
+    {
+        stageStates[stage].clear();
+        for (std::size_t i = mask.stages[stage]._Find_first(); i < kStageStateCount;
+             i = mask.stages[stage]._Find_next(i))
+            stageStates[stage].push_back(static_cast<std::uint8_t>(i));
+    }
+    dirty = 0;
+    if (mask.render.any())
+        dirty |= dirty::Render | dirty::ClipPlanes; // the clip-plane switches are render states
+    for (const auto& stage : mask.stages)
+        if (stage.any())
+            dirty |= dirty::Stages;
+    if (mask.textures.any())
+        dirty |= dirty::Textures;
+    if (mask.transforms.any())
+        dirty |= dirty::Transforms;
+    if (mask.material)
+        dirty |= dirty::Material;
+    if (mask.lights.any() || mask.lightEnables.any())
+        dirty |= dirty::Lights;
+    if (mask.clipPlanes.any())
+        dirty |= dirty::ClipPlanes;
+    if (mask.viewport)
+        dirty |= dirty::Viewport;
+}
+
+void StateDevice::CopyMasked(const StateVector& from, StateVector& to, const Block& block)
+{
+    const StateMask& mask = block.mask;
+    for (std::uint8_t i : block.renderStates)
+        to.renderStates[i] = from.renderStates[i];
+    for (std::uint32_t stage = 0; stage < kMaxTextureStages; ++stage)
+    {
+        for (std::uint8_t i : block.stageStates[stage])
+            to.stageStates[stage][i] = from.stageStates[stage][i];
+        if (mask.textures.test(stage))
+            Hold(to.textures[stage], from.textures[stage]);
+    }
+    StateMask rest = mask; // everything but the listed states, as usual
+    rest.render.reset();
+    for (auto& stage : rest.stages)
+        stage.reset();
+    rest.textures.reset();
+    if (rest.transforms.any() || rest.material || rest.lights.any() || rest.lightEnables.any() ||
+        rest.clipPlanes.any() || rest.viewport || rest.fvf || rest.stream || rest.indices)
+        CopyMasked(from, to, rest);
+}
+
 void StateDevice::ReleaseHeld(StateVector& values, const StateMask& mask)
 {
     for (std::uint32_t stage = 0; stage < kMaxTextureStages; ++stage)
@@ -427,6 +481,7 @@ Result StateDevice::EndStateBlock(std::uint32_t* token)
     if (!token || !m_Recording)
         return result::InvalidCall;
     *token = m_NextBlock++;
+    m_Recording->Seal();
     m_Blocks[*token] = std::move(m_Recording);
     return result::Ok;
 }
@@ -436,8 +491,8 @@ Result StateDevice::ApplyStateBlock(std::uint32_t token)
     auto it = m_Blocks.find(token);
     if (it == m_Blocks.end() || m_Recording)
         return result::InvalidCall;
-    CopyMasked(it->second->values, m_State, it->second->mask);
-    m_Dirty = dirty::All;
+    CopyMasked(it->second->values, m_State, *it->second);
+    m_Dirty |= it->second->dirty;
     return result::Ok;
 }
 
@@ -446,7 +501,7 @@ Result StateDevice::CaptureStateBlock(std::uint32_t token)
     auto it = m_Blocks.find(token);
     if (it == m_Blocks.end() || m_Recording)
         return result::InvalidCall;
-    CopyMasked(m_State, it->second->values, it->second->mask);
+    CopyMasked(m_State, it->second->values, *it->second);
     return result::Ok;
 }
 
@@ -488,7 +543,8 @@ Result StateDevice::CreateStateBlock(StateBlockType type, std::uint32_t* token)
         mask.material = mask.viewport = mask.stream = mask.indices = true;
         mask.clipPlanes.set();
     }
-    CopyMasked(m_State, block->values, mask);
+    block->Seal();
+    CopyMasked(m_State, block->values, *block);
     *token = m_NextBlock++;
     m_Blocks[*token] = std::move(block);
     return result::Ok;

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <vector>
 
 namespace gfx
 {
@@ -111,6 +112,13 @@ class StateDevice : public Device
     {
         StateVector values;
         StateMask mask;
+        // Once the block is complete (its mask no longer changes): the render and stage states it
+        // holds, listed, so that applying and capturing visit only those, and the state the
+        // device's draws must take up again after it is applied.
+        std::vector<std::uint8_t> renderStates;
+        std::vector<std::uint8_t> stageStates[kMaxTextureStages];
+        std::uint32_t dirty = 0;
+        void Seal();
     };
     // The vector that setters write: the block being recorded, or the device's.
     StateVector& Target(std::uint32_t dirtyBit);
@@ -118,6 +126,8 @@ class StateDevice : public Device
     Result Check(PrimitiveType type, std::uint32_t primitiveCount) const;
     // Copies the masked states from one vector to another, moving references.
     static void CopyMasked(const StateVector& from, StateVector& to, const StateMask& mask);
+    // The same for a sealed block's mask, through its lists.
+    static void CopyMasked(const StateVector& from, StateVector& to, const Block& block);
     static void ReleaseHeld(StateVector& values, const StateMask& mask);
     Result SubmitChecked(DrawCall& draw);
 

@@ -576,3 +576,41 @@ TEST_F(GfxPixel, DrawsAfterAPresentKeepTheDeviceState)
         ASSERT_EQ(d->BeginScene(), result::Ok);
     }
 }
+
+// A block applied between draws changes only what it holds, and every state it holds reaches the
+// next draw, also where the drawing program stays the same: the transform and the texture factor.
+TEST_F(GfxPixel, StateBlocksAppliedBetweenDrawsTakeEffect)
+{
+    const Color red = MakeArgb(255, 255, 0, 0), blue = MakeArgb(255, 0, 0, 255);
+    Stage(0, top::SelectArg1, ta::TFactor, ta::Current, top::SelectArg1, ta::TFactor, ta::Current);
+    ASSERT_EQ(d->BeginStateBlock(), result::Ok);
+    Matrix right = MatrixTranslation(1, 0, 0);
+    d->SetTransform(TransformType::World, &right);
+    d->SetRenderState(RenderState::TextureFactor, red);
+    std::uint32_t toTheRight = 0;
+    ASSERT_EQ(d->EndStateBlock(&toTheRight), result::Ok);
+
+    d->SetRenderState(RenderState::TextureFactor, blue);
+    WorldQuad(-1, -1, 0, 1, 0.5f, 0xFFFFFFFF); // the left half
+    EXPECT_EQ(Pixel(8, 16), blue);
+    EXPECT_EQ(Pixel(24, 16), 0u);
+
+    ASSERT_EQ(d->ApplyStateBlock(toTheRight), result::Ok);
+    WorldQuad(-1, -1, 0, 1, 0.5f, 0xFFFFFFFF); // moved to the right half, in the block's colour
+    EXPECT_EQ(Pixel(8, 16), blue);
+    EXPECT_EQ(Pixel(24, 16), red);
+
+    // Captured again with other values, the block brings those.
+    const Color green = MakeArgb(255, 0, 255, 0);
+    Matrix none = Matrix::Identity();
+    d->SetTransform(TransformType::World, &none);
+    d->SetRenderState(RenderState::TextureFactor, green);
+    ASSERT_EQ(d->CaptureStateBlock(toTheRight), result::Ok);
+    d->SetTransform(TransformType::World, &right);
+    d->SetRenderState(RenderState::TextureFactor, blue);
+    ASSERT_EQ(d->ApplyStateBlock(toTheRight), result::Ok);
+    WorldQuad(-1, -1, 0, 1, 0.5f, 0xFFFFFFFF);
+    EXPECT_EQ(Pixel(8, 16), green);
+    EXPECT_EQ(Pixel(24, 16), red);
+    d->DeleteStateBlock(toTheRight);
+}
