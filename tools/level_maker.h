@@ -6,6 +6,7 @@
 
 #include "tools/level_layout.h"
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -53,10 +54,26 @@ class CLevelMaker
     static bool IsBreather(int level) { return level > kPuzzleEvery && level % kPuzzleEvery == 1; }
 
   private:
+    static constexpr int kFewestColours = 5;
+    // The colours of a ruled level by the episode's curve, before its field has a say.
+    static int CurveColours(int level);
+    // The curve's colours, or one fewer where the field keeps no moves in them (`keepsMoves`: it
+    // is known to keep them).
+    static int FieldColours(int curve, const CLevelLayout& layout, bool keepsMoves);
     int World(int level) const { return (level - 1) / 25; }
     CLevelLayout HandDrawn(int level) const;
-    CLevelLayout Ruled(int level, int* family = nullptr) const;
+    struct tRuled
+    {
+        CLevelLayout m_Layout;
+        int m_iFamily = 0;
+        int m_iColours = 0; // the colours its field keeps moves in
+    };
+    // A ruled level's layout, shape family and colours, made once (placing its pieces plays the
+    // field).
+    const tRuled& Ruled(int level) const;
+    tRuled MakeRuled(int level) const;
 
     std::vector<int> m_Backgrounds;
     std::vector<std::string> m_Music;
+    mutable std::map<int, tRuled> m_Ruled;
 };
