@@ -52,8 +52,8 @@ const tDrawing kDrawings[] = {
       ".ss..c..c..ss.", ".............."}},
     // 10
     {"a ring of eleven by eleven cells around a hole, with every kind of tile and four locks",
-     {"##...L...##", "#..s.c.s..#", "...g...g...", ".s.......s.", "...s###s...", "Lc..###..cL", "...s###s...",
-      ".s.......s.", "...g...g...", "#..s.c.s..#", "##...L...##"}},
+     {"##...L...##", "#..s.c.s..#", "...g...g...", "...........", "...s###s...", "Lc..###..cL", "...s###s...",
+      "...........", "...g...g...", "#..s.c.s..#", "##...L...##"}},
 };
 
 int CodeOf(char ch)

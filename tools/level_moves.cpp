@@ -172,9 +172,14 @@ void CLevelMoves::Refill()
     {
         if (m_Colour[i] >= 0 || m_Ray[i])
             continue;
+        // Most first draws are kept: the list of the other colours is made only when one is not.
+        m_Colour[i] = Draw(m_iColours);
+        if (!GroupOfThree(i))
+            continue;
         m_Candidates.clear();
         for (int k = 0; k < m_iColours; ++k)
-            m_Candidates.push_back(k);
+            if (k != m_Colour[i])
+                m_Candidates.push_back(k);
         bool kept = false;
         while (!m_Candidates.empty() && !kept)
         {
