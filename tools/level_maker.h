@@ -1,7 +1,9 @@
 // The episode's levels and their statistics, made by rules: levels 4 to 10 are drawn by hand,
 // levels 11 to 100 are laid out from seeded rules (a shape family, tile patterns, locks and
-// rays), and every level's statistics follow one difficulty curve with a breather after each
-// picture puzzle. The same inputs always give the same levels.
+// rays) that leave every field moves as play goes on (see level_moves.h), and every level's
+// statistics follow one difficulty curve with a breather after each picture puzzle, a level
+// whose field has no room for the curve's colours getting one fewer. The same inputs always give
+// the same levels.
 #pragma once
 
 #include "tools/level_layout.h"

@@ -17,7 +17,6 @@
 
 #include <array>
 #include <random>
-#include <utility>
 #include <vector>
 
 class CLevelMoves
