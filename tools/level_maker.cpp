@@ -1,9 +1,13 @@
 #include "tools/level_maker.h"
 
+#include "tools/level_moves.h"
+#include "tools/level_shapes.h"
+
 #include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdio>
+#include <limits>
 #include <random>
 #include <utility>
 
@@ -27,8 +31,8 @@ const tDrawing kDrawings[] = {
      {"c.......c", ".........", "..sssss..", "..sgggs..", "..sgggs..", "..sgggs..", "..sssss..", ".........",
       "c.......c"}},
     // 5
-    {"an octagon of ten by ten cells: a gold ring in a silver ring around a plain heart, with card tiles on each side",
-     {"##......##", "#...cc...#", "..ssssss..", "..sggggs..", ".csg..gsc.", ".csg..gsc.", "..sggggs..", "..ssssss..",
+    {"an octagon of ten by ten cells: gold corners in silver brackets around a plain heart, open in the middle of each side, with card tiles there",
+     {"##......##", "#...cc...#", "..ss..ss..", "..sg..gs..", ".c......c.", ".c......c.", "..sg..gs..", "..ss..ss..",
       "#...cc...#", "##......##"}},
     // 6
     {"a breather of nine by nine cells: the first colour tiles, broken only by balls of their colour",
@@ -36,7 +40,7 @@ const tDrawing kDrawings[] = {
       "....c...."}},
     // 7
     {"two locked balls at the ends of one row join by a ray that burns the balls between them",
-     {"##.....##", "#...c...#", "..sssss..", "..sgggs..", "L.......L", "..sgggs..", "..sscss..", "#.c...c.#",
+     {"##..c..##", "#L.....L#", ".........", "..sgggs..", "..s.c.s..", "..sgggs..", ".........", "#.c...c.#",
       "##.....##"}},
     // 8
     {"a cross of eleven by eleven cells; counter balls arrive every ten moves",
@@ -48,8 +52,8 @@ const tDrawing kDrawings[] = {
       ".ss..c..c..ss.", ".............."}},
     // 10
     {"a ring of eleven by eleven cells around a hole, with every kind of tile and four locks",
-     {"##...L...##", "#..s.c.s..#", "..sgs.sgs..", ".sg.....gs.", "..s.###.s..", "Lc..###..cL", "..s.###.s..",
-      ".sg.....gs.", "..sgs.sgs..", "#..s.c.s..#", "##...L...##"}},
+     {"##...L...##", "#..s.c.s..#", "...g...g...", "...........", "...s###s...", "Lc..###..cL", "...s###s...",
+      "...........", "...g...g...", "#..s.c.s..#", "##...L...##"}},
 };
 
 int CodeOf(char ch)
@@ -98,8 +102,17 @@ CLevelLayout Packed(const CLevelLayout& in)
     return out;
 }
 
+bool SameCells(const CLevelLayout& a, const CLevelLayout& b)
+{
+    for (int r = 0; r < N; ++r)
+        for (int c = 0; c < N; ++c)
+            if (a.Code(r, c) != b.Code(r, c) || a.Locked(r, c) != b.Locked(r, c))
+                return false;
+    return true;
+}
+
 // ----- ruled levels -----
-using tShape = std::array<std::array<bool, N>, N>;
+using tShape = CLevelShapes::tShape;
 
 class CRandom
 {
@@ -111,145 +124,6 @@ class CRandom
   private:
     std::mt19937 m_Engine; // fixed by the standard: the same levels on every machine
 };
-
-void Square(tShape& s, int r0, int c0, int rows, int cols, bool value = true)
-{
-    for (int r = std::max(r0, 0); r < std::min(r0 + rows, N); ++r)
-        for (int c = std::max(c0, 0); c < std::min(c0 + cols, N); ++c)
-            s[r][c] = value;
-}
-
-struct tFamily
-{
-    const char* m_pszName;
-    int m_iFirstLevel; // the breather that brings it in
-};
-
-const tFamily kFamilies[] = {
-    {"a diamond", 11},          {"an octagon", 11},     {"a long field", 16},       {"a cross", 21},
-    {"a ring", 26},             {"twin diamonds", 31},  {"a field with pits", 36},  {"an hourglass", 41},
-    {"a star", 46},             {"a gear", 51},         {"a staircase", 56},        {"an island in a frame", 61},
-    {"three diamonds", 66},     {"a ring on a cross", 71},
-};
-constexpr int kFamilyCount = static_cast<int>(sizeof kFamilies / sizeof kFamilies[0]);
-
-// The cells of family `family` at size `s` (the side of its bounding square, 7..12).
-tShape MakeShape(int family, int s)
-{
-    tShape shape{};
-    const int mid = s / 2;
-    switch (family)
-    {
-    case 0: // diamond
-        Square(shape, 0, 0, s, s);
-        break;
-    case 1: // octagon: the square with its corners cut
-    {
-        const int cut = std::max(2, s / 4);
-        for (int r = 0; r < s; ++r)
-            for (int c = 0; c < s; ++c)
-                shape[r][c] = std::min(r, s - 1 - r) + std::min(c, s - 1 - c) >= cut;
-        break;
-    }
-    case 2: // long field, wider than high on the screen
-        Square(shape, 0, 0, std::max(6, s - 3), std::min(s + 4, 24 - std::max(6, s - 3)));
-        break;
-    case 3: // cross
-    {
-        const int arm = (s - (s / 2 + (s % 2 == 0))) / 2;
-        Square(shape, 0, 0, s, s);
-        Square(shape, 0, 0, arm, arm, false);
-        Square(shape, 0, s - arm, arm, arm, false);
-        Square(shape, s - arm, 0, arm, arm, false);
-        Square(shape, s - arm, s - arm, arm, arm, false);
-        break;
-    }
-    case 4: // ring around a hole
-    {
-        const int hole = std::max(2, s / 3);
-        Square(shape, 0, 0, s, s);
-        Square(shape, (s - hole) / 2, (s - hole) / 2, hole, hole, false);
-        break;
-    }
-    case 5: // twin diamonds side by side on the screen
-    {
-        const int m = s * 2 / 3 + 1;
-        Square(shape, 0, s - m, m, m);
-        Square(shape, s - m, 0, m, m);
-        break;
-    }
-    case 6: // pits: single holes on a grid
-        Square(shape, 0, 0, s, s);
-        for (int r = 2; r < s - 2; r += 3)
-            for (int c = 2; c < s - 2; c += 3)
-                shape[r][c] = false;
-        break;
-    case 7: // hourglass: two diamonds one above the other, joined by a short neck
-    {
-        const int m = s / 2 + 1;
-        Square(shape, 0, 0, m, m);
-        Square(shape, s - m, s - m, m, m);
-        Square(shape, m - 2, m - 2, s - 2 * m + 4, s - 2 * m + 4);
-        break;
-    }
-    case 8: // star: a cross with a diamond over its heart
-    {
-        const int arm = std::max(3, s / 3);
-        Square(shape, 0, (s - arm) / 2, s, arm);
-        Square(shape, (s - arm) / 2, 0, arm, s);
-        Square(shape, s / 4, s / 4, s - 2 * (s / 4), s - 2 * (s / 4));
-        break;
-    }
-    case 9: // gear: a square with a notch in the middle of each side
-    {
-        Square(shape, 0, 0, s, s);
-        const int w = s % 2 ? 1 : 2;
-        Square(shape, 0, mid - w / 2, 2, w, false);
-        Square(shape, s - 2, mid - w / 2, 2, w, false);
-        Square(shape, mid - w / 2, 0, w, 2, false);
-        Square(shape, mid - w / 2, s - 2, w, 2, false);
-        break;
-    }
-    case 10: // staircase of three squares down the screen's width
-    {
-        const int m = s / 2 + 1;
-        const int step = (s - m) / 2;
-        for (int i = 0; i < 3; ++i)
-            Square(shape, i * step, s - m - i * step, m, m);
-        break;
-    }
-    case 11: // island in a frame, joined by bridges in the middle of each side
-    {
-        Square(shape, 0, 0, s, s);
-        Square(shape, 2, 2, s - 4, s - 4, false);
-        Square(shape, 3, 3, s - 6, s - 6, true);
-        Square(shape, 2, mid - 1 + (s % 2), 1, 1 + (s % 2 == 0), true);
-        Square(shape, s - 3, mid - 1 + (s % 2), 1, 1 + (s % 2 == 0), true);
-        Square(shape, mid - 1 + (s % 2), 2, 1 + (s % 2 == 0), 1, true);
-        Square(shape, mid - 1 + (s % 2), s - 3, 1 + (s % 2 == 0), 1, true);
-        break;
-    }
-    case 12: // three diamonds in a row across the screen, overlapping
-    {
-        const int m = std::max(5, s / 2 + 1);
-        const int step = (s - m) / 2;
-        for (int i = 0; i < 3; ++i)
-            Square(shape, 2 * step - i * step, i * step, m, m);
-        break;
-    }
-    default: // ring on a cross
-    {
-        const int arm = std::max(3, s / 3 + (s % 3 == 2));
-        Square(shape, 0, (s - arm) / 2, s, arm);
-        Square(shape, (s - arm) / 2, 0, arm, s);
-        Square(shape, 1, 1, s - 2, s - 2);
-        Square(shape, 3, 3, s - 6, s - 6, false);
-        Square(shape, (s - arm) / 2 + 1, 3, arm - 2, s - 6, true);
-        break;
-    }
-    }
-    return shape;
-}
 
 // Cells of the layout: row and column ranges used.
 struct tExtent
@@ -282,34 +156,6 @@ bool Plain(const CLevelLayout& l, int r, int c)
     return r >= 0 && r < N && c >= 0 && c < N && l.Code(r, c) == CLevelLayout::kPlain && !l.Locked(r, c);
 }
 
-// The cells the rays between the locks would cover, as the field joins them: two locks in one
-// lattice row or column, with cells between and no lock or hole among them.
-tShape RayCells(const CLevelLayout& l)
-{
-    tShape ray{};
-    auto join = [&](int r, int c, int dr, int dc)
-    {
-        int rr = r + dr, cc = c + dc, between = 0;
-        while (rr < N && cc < N && l.IsCell(rr, cc) && !l.Locked(rr, cc))
-        {
-            rr += dr;
-            cc += dc;
-            ++between;
-        }
-        if (rr < N && cc < N && between > 0 && l.IsCell(rr, cc) && l.Locked(rr, cc))
-            for (int i = 1; i <= between; ++i)
-                ray[r + dr * i][c + dc * i] = true;
-    };
-    for (int r = 0; r < N; ++r)
-        for (int c = 0; c < N; ++c)
-            if (l.IsCell(r, c) && l.Locked(r, c))
-            {
-                join(r, c, 1, 0);
-                join(r, c, 0, 1);
-            }
-    return ray;
-}
-
 // A locked ball must be able to join a line of three: two more plain cells (a tile covers its
 // ball and blocks lines), free of rays and locks, in a line through it.
 bool LockCanMatch(const CLevelLayout& l, const tShape& ray, int r, int c)
@@ -332,6 +178,21 @@ bool LocksBreakable(const CLevelLayout& l, const tShape& ray)
     return true;
 }
 
+// Placing the pieces: a field in `colours` colours must offer this many moves on average
+// (CLevelMoves::Average, from kTrialFills fills; kQuickFills tell a field far above it) at the
+// first attempt, each later attempt a quarter more; the locks past the first pair leave
+// kLockRoom times as many, room the tiles then take. A list of places is given up after
+// kRefusalsToStop refusals in a row: the field is near its floor, and each count costs.
+float MovesFloor(int colours)
+{
+    return static_cast<float>(colours) + 1.0f;
+}
+constexpr float kLockRoom = 1.4f;
+constexpr int kTrialFills = 12;
+constexpr int kQuickFills = 4;
+constexpr int kPlacingAttempts = 4;
+constexpr int kRefusalsToStop = 12;
+
 } // namespace
 
 CLevelMaker::CLevelMaker(std::vector<int> backgrounds, std::vector<std::string> music)
@@ -343,7 +204,7 @@ CLevelMaker::CLevelMaker(std::vector<int> backgrounds, std::vector<std::string> 
 
 CLevelLayout CLevelMaker::Layout(int level) const
 {
-    CLevelLayout layout = level < kFirstRuledLevel ? HandDrawn(level) : Ruled(level);
+    CLevelLayout layout = level < kFirstRuledLevel ? HandDrawn(level) : Ruled(level).m_Layout;
     const int world = World(level);
     layout.m_iBackGround = m_Backgrounds[static_cast<std::size_t>(world) < m_Backgrounds.size() ? world : 0];
     layout = Packed(layout);
@@ -368,9 +229,8 @@ std::string CLevelMaker::Describe(int level) const
 {
     if (level < kFirstRuledLevel)
         return kDrawings[level - kFirstMadeLevel].m_pszAbout;
-    int family = 0;
-    const CLevelLayout layout = Ruled(level, &family);
-    std::string text = std::string(kFamilies[family].m_pszName) + " of " + std::to_string(layout.CountCells()) +
+    const CLevelLayout& layout = Ruled(level).m_Layout;
+    std::string text = std::string(CLevelShapes::Name(Ruled(level).m_iFamily)) + " of " + std::to_string(layout.CountCells()) +
                        " cells, " + std::to_string(layout.CountTiles()) + " tiles and " + std::to_string(layout.CountLocks()) +
                        " locks";
     if (IsBreather(level))
@@ -378,7 +238,15 @@ std::string CLevelMaker::Describe(int level) const
     return text;
 }
 
-CLevelLayout CLevelMaker::Ruled(int level, int* familyOut) const
+const CLevelMaker::tRuled& CLevelMaker::Ruled(int level) const
+{
+    auto found = m_Ruled.find(level);
+    if (found == m_Ruled.end())
+        found = m_Ruled.emplace(level, MakeRuled(level)).first;
+    return found->second;
+}
+
+CLevelMaker::tRuled CLevelMaker::MakeRuled(int level) const
 {
     CRandom random(0x5eed0000u + static_cast<unsigned>(level) * 7919u);
     const float t = static_cast<float>(level - kFirstRuledLevel) / static_cast<float>(kLevels - kFirstRuledLevel);
@@ -386,11 +254,11 @@ CLevelLayout CLevelMaker::Ruled(int level, int* familyOut) const
     // The shape: a breather brings in the family of its block; other levels draw among the
     // families met so far, the newer ones more often.
     int known = 0;
-    while (known < kFamilyCount && kFamilies[known].m_iFirstLevel <= level)
+    while (known < CLevelShapes::Count() && CLevelShapes::FirstLevel(known) <= level)
         ++known;
     int family = 0;
     const int newest = std::max(0, known - 1);
-    if (IsBreather(level) && kFamilies[newest].m_iFirstLevel + 4 >= level)
+    if (IsBreather(level) && CLevelShapes::FirstLevel(newest) + 4 >= level)
         family = newest;
     else
         family = random.Chance(0.4f) ? std::max(0, newest - random.Below(3)) : random.Below(known);
@@ -403,7 +271,7 @@ CLevelLayout CLevelMaker::Ruled(int level, int* familyOut) const
     for (;; --side)
     {
         layout = CLevelLayout();
-        const tShape shape = MakeShape(family, side);
+        const tShape shape = CLevelShapes::Make(family, side);
         for (int r = 0; r < N; ++r)
             for (int c = 0; c < N; ++c)
                 if (shape[r][c])
@@ -418,135 +286,275 @@ CLevelLayout CLevelMaker::Ruled(int level, int* familyOut) const
     const tExtent e = ExtentOf(layout);
     const float midR = static_cast<float>(e.r0 + e.r1) * 0.5f, midC = static_cast<float>(e.c0 + e.c1) * 0.5f;
 
-    // Locks, in opposite pairs; from level 20 some pairs stand in one lattice line so that a ray
-    // joins them. Every lock must stay breakable and the rays must leave most of the field.
+    // The pieces are placed for a number of moves the field must keep offering; when play on the
+    // result runs out of moves too often (CLevelMoves::KeepsMoves), they are placed again for
+    // more. A field that cannot keep moves in the curve's colours gets one fewer (Stats makes the
+    // same call on the result).
+    const CRandom placing = random;
+    const CLevelLayout shapeOnly = layout;
     const int cells = layout.CountCells();
-    const int lockPairs = IsBreather(level) ? 1 : 1 + static_cast<int>(std::lround(2.0f * t));
-    const float rayChance = level >= 20 ? 0.5f + 0.3f * t : 0.0f;
-    for (int pair = 0, tries = 0; pair < lockPairs && tries < 600; ++tries)
-    {
-        int r = e.r0 + random.Below(e.r1 - e.r0 + 1), c = e.c0 + random.Below(e.c1 - e.c0 + 1);
-        int r2 = -1, c2 = -1;
-        if (random.Chance(rayChance))
-        {
-            const int gap = 2 + random.Below(4);
-            if (random.Chance(0.5f))
-                r2 = r, c2 = c + gap + 1;
-            else
-                r2 = r + gap + 1, c2 = c;
-        }
-        CLevelLayout trial = layout;
-        auto lock = [&](int rr, int cc)
-        {
-            if (!Plain(trial, rr, cc))
-                return false;
-            trial.Set(rr, cc, CLevelLayout::kPlain, true);
-            const auto [o1, o2] = Opposite(e, rr, cc);
-            if (!Plain(trial, o1, o2))
-                return false;
-            trial.Set(o1, o2, CLevelLayout::kPlain, true);
-            return true;
-        };
-        if (!lock(r, c) || (r2 >= 0 && !lock(r2, c2)))
-            continue;
-        const tShape ray = RayCells(trial);
-        int rayCells = 0, tilesUnder = 0;
-        bool breakable = true;
-        for (int rr = 0; rr < N; ++rr)
-            for (int cc = 0; cc < N; ++cc)
-            {
-                rayCells += ray[rr][cc];
-                tilesUnder += ray[rr][cc] && trial.Code(rr, cc) != CLevelLayout::kPlain;
-                if (trial.IsCell(rr, cc) && trial.Locked(rr, cc) && !LockCanMatch(trial, ray, rr, cc))
-                    breakable = false;
-            }
-        if (!breakable || tilesUnder > 0 || rayCells * 8 > cells)
-            continue;
-        layout = trial;
-        ++pair;
-    }
-    // Tiles: one or two patterns, each cell with its half-turn partner, never under a ray nor
-    // walling a lock in.
     const float density = (IsBreather(level) ? 0.2f : 0.25f) + 0.3f * t;
-    const float goldShare = 0.2f + 0.35f * t;
-    const float colourShare = level >= 21 ? 0.06f + 0.12f * t : 0.0f;
-    const int colours = Stats(level, layout).m_iNumColors;
-    const int lastColourTile = std::min(CLevelLayout::kLastColourTile, CLevelLayout::kFirstColourTile + colours - 2);
-    auto pickKind = [&]()
+    const int target = static_cast<int>(density * static_cast<float>(cells));
+    // Colour tiles stay within one colour fewer than the curve's, which the level may get.
+    const int lastColourTile = std::min(CLevelLayout::kLastColourTile, CLevelLayout::kFirstColourTile + CurveColours(level) - 3);
+    int colours = 0; // the colours being placed for
+    auto keepsMoves = [&](const CLevelLayout& trial, float floor)
     {
-        if (random.Chance(colourShare))
-            return CLevelLayout::kFirstColourTile + random.Below(lastColourTile - CLevelLayout::kFirstColourTile + 1);
-        return random.Chance(goldShare) ? CLevelLayout::kGold : CLevelLayout::kSilver;
+        // A few fills tell a field far above its floor; near it, more are counted.
+        return CLevelMoves::Average(trial, colours, kQuickFills) >= floor * 1.5f ||
+               CLevelMoves::Average(trial, colours, kTrialFills) >= floor;
     };
-    const int patterns[2] = {random.Below(6), random.Below(6)};
-    const int patternCount = level >= 30 && random.Chance(0.5f) ? 2 : 1;
-    const tShape rays = RayCells(layout);
-    auto wants = [&](int pattern, int r, int c)
+    auto placePieces = [&](float movesFloor)
     {
-        const float dr = std::fabs(static_cast<float>(r) - midR), dc = std::fabs(static_cast<float>(c) - midC);
-        const float ring = std::max(dr, dc);
-        const float reach = std::max(static_cast<float>(e.r1 - e.r0), static_cast<float>(e.c1 - e.c0)) * 0.5f;
-        switch (pattern)
+        random = placing;
+        layout = shapeOnly;
+        // Locks, in opposite pairs; from level 20 some pairs stand in one lattice line so that a ray
+        // joins them. Every lock must stay breakable and the rays must leave most of the field; past
+        // the first pair, the field must keep moves to spare for its tiles.
+        const int lockPairs = IsBreather(level) ? 1 : 1 + static_cast<int>(std::lround(2.0f * t));
+        // The last resort (no floor to keep) places no ray: one cuts the field in two.
+        const float rayChance = level >= 20 && std::isfinite(movesFloor) ? 0.5f + 0.3f * t : 0.0f;
+        for (int pair = 0, tries = 0, refused = 0; pair < lockPairs && tries < 600; ++tries)
         {
-        case 0: return ring <= reach * 0.55f;                                       // heart
-        case 1: return std::fabs(ring - reach * 0.5f) < 0.8f || ring >= reach - 0.5f; // rings
-        case 2: return (r + c) % 3 == 0;                                              // bands across the screen
-        case 3: return (r - c + 2 * N) % 4 == 0;                                      // bands down the screen
-        case 4: return dr + dc <= reach * 0.9f && (r + c) % 2 == 0;                   // chequered heart
-        default: return (r % 3 == 1) != (c % 3 == 1);                                // lattice lines
+            int r = e.r0 + random.Below(e.r1 - e.r0 + 1), c = e.c0 + random.Below(e.c1 - e.c0 + 1);
+            int r2 = -1, c2 = -1;
+            if (random.Chance(rayChance))
+            {
+                const int gap = 2 + random.Below(4);
+                if (random.Chance(0.5f))
+                    r2 = r, c2 = c + gap + 1;
+                else
+                    r2 = r + gap + 1, c2 = c;
+            }
+            CLevelLayout trial = layout;
+            auto lock = [&](int rr, int cc)
+            {
+                if (!Plain(trial, rr, cc))
+                    return false;
+                trial.Set(rr, cc, CLevelLayout::kPlain, true);
+                const auto [o1, o2] = Opposite(e, rr, cc);
+                if (!Plain(trial, o1, o2))
+                    return false;
+                trial.Set(o1, o2, CLevelLayout::kPlain, true);
+                return true;
+            };
+            if (!lock(r, c) || (r2 >= 0 && !lock(r2, c2)))
+                continue;
+            const tShape ray = CLevelMoves::RayCells(trial);
+            int rayCells = 0, tilesUnder = 0;
+            bool breakable = true;
+            for (int rr = 0; rr < N; ++rr)
+                for (int cc = 0; cc < N; ++cc)
+                {
+                    rayCells += ray[rr][cc];
+                    tilesUnder += ray[rr][cc] && trial.Code(rr, cc) != CLevelLayout::kPlain;
+                    if (trial.IsCell(rr, cc) && trial.Locked(rr, cc) && !LockCanMatch(trial, ray, rr, cc))
+                        breakable = false;
+                }
+            if (!breakable || tilesUnder > 0 || rayCells * 8 > cells)
+                continue;
+            if (pair > 0 && !keepsMoves(trial, movesFloor * kLockRoom))
+            {
+                if (++refused >= kRefusalsToStop)
+                    break; // the field is near its floor
+                continue;
+            }
+            layout = trial;
+            ++pair;
+        }
+        // Tiles: one or two patterns, each cell with its half-turn partner, never under a ray nor
+        // walling a lock in, nor closing so many lines that the field runs short of moves; where the
+        // patterns cannot take the level's share of tiles, the rest goes to the heart of the field,
+        // whose tiles leave the lines around them open.
+        const float goldShare = 0.2f + 0.35f * t;
+        const float colourShare = level >= 21 ? 0.06f + 0.12f * t : 0.0f;
+        auto pickKind = [&]()
+        {
+            if (random.Chance(colourShare))
+                return CLevelLayout::kFirstColourTile + random.Below(lastColourTile - CLevelLayout::kFirstColourTile + 1);
+            return random.Chance(goldShare) ? CLevelLayout::kGold : CLevelLayout::kSilver;
+        };
+        const int patterns[2] = {random.Below(6), random.Below(6)};
+        const int patternCount = level >= 30 && random.Chance(0.5f) ? 2 : 1;
+        const tShape rays = CLevelMoves::RayCells(layout);
+        auto wants = [&](int pattern, int r, int c)
+        {
+            const float dr = std::fabs(static_cast<float>(r) - midR), dc = std::fabs(static_cast<float>(c) - midC);
+            const float ring = std::max(dr, dc);
+            const float reach = std::max(static_cast<float>(e.r1 - e.r0), static_cast<float>(e.c1 - e.c0)) * 0.5f;
+            switch (pattern)
+            {
+            case 0: return ring <= reach * 0.55f;                                       // heart
+            case 1: return std::fabs(ring - reach * 0.5f) < 0.8f || ring >= reach - 0.5f; // rings
+            case 2: return (r + c) % 3 == 0;                                              // bands across the screen
+            case 3: return (r - c + 2 * N) % 4 == 0;                                      // bands down the screen
+            case 4: return dr + dc <= reach * 0.9f && (r + c) % 2 == 0;                   // chequered heart
+            default: return (r % 3 == 1) != (c % 3 == 1);                                // lattice lines
+            }
+        };
+        std::vector<std::pair<int, int>> candidates;
+        for (int r = e.r0; r <= e.r1; ++r)
+            for (int c = e.c0; c <= e.c1; ++c)
+                if (layout.IsCell(r, c))
+                    for (int p = 0; p < patternCount; ++p)
+                        if (wants(patterns[p], r, c))
+                        {
+                            candidates.emplace_back(r, c);
+                            break;
+                        }
+        for (std::size_t i = candidates.size(); i > 1; --i)
+            std::swap(candidates[i - 1], candidates[static_cast<std::size_t>(random.Below(static_cast<int>(i)))]);
+        std::vector<std::pair<int, int>> heart;
+        for (int r = e.r0; r <= e.r1; ++r)
+            for (int c = e.c0; c <= e.c1; ++c)
+                if (layout.IsCell(r, c))
+                    heart.emplace_back(r, c);
+        auto ring = [&](const std::pair<int, int>& cell)
+        { return std::max(std::fabs(static_cast<float>(cell.first) - midR), std::fabs(static_cast<float>(cell.second) - midC)); };
+        std::stable_sort(heart.begin(), heart.end(), [&](const auto& a, const auto& b) { return ring(a) < ring(b); });
+        // The lines a tile on (r, c) would close: three cells in a row through it where balls can
+        // line up (no tile, no ray; locked balls join lines).
+        auto closes = [&](int r, int c)
+        {
+            auto lines = [&](int rr, int cc)
+            { return rr >= 0 && rr < N && cc >= 0 && cc < N && layout.Code(rr, cc) == CLevelLayout::kPlain && !rays[rr][cc]; };
+            int windows = 0;
+            for (const auto& [dr, dc] : {std::pair{1, 0}, std::pair{0, 1}})
+                for (int k = -2; k <= 0; ++k)
+                    windows += lines(r + k * dr, c + k * dc) && lines(r + (k + 1) * dr, c + (k + 1) * dc) &&
+                               lines(r + (k + 2) * dr, c + (k + 2) * dc);
+            return windows;
+        };
+        // The patterns first, then the heart; a list is given up once its tries keep failing.
+        for (auto* list : {&candidates, &heart})
+        {
+            int refused = 0;
+            while (!list->empty())
+            {
+                if (layout.CountTiles() >= target || refused >= kRefusalsToStop)
+                    break;
+                // The patterns' cells that close the fewest lines go first (tiles that keep
+                // together leave the lines around them open); the heart goes from its middle out.
+                std::size_t pick = 0;
+                if (list == &candidates)
+                {
+                    int fewest = 1 << 20;
+                    for (std::size_t i = 0; i < list->size(); ++i)
+                    {
+                        const auto [r, c] = (*list)[i];
+                        const auto [or_, oc] = Opposite(e, r, c);
+                        const int cost = closes(r, c) + closes(or_, oc);
+                        if (cost < fewest)
+                        {
+                            fewest = cost;
+                            pick = i;
+                        }
+                    }
+                }
+                const auto [r, c] = (*list)[pick];
+                list->erase(list->begin() + static_cast<std::ptrdiff_t>(pick));
+                const auto [or_, oc] = Opposite(e, r, c);
+                if (!Plain(layout, r, c) || rays[r][c] || (layout.IsCell(or_, oc) && (!Plain(layout, or_, oc) || rays[or_][oc])))
+                    continue;
+                CLevelLayout trial = layout;
+                trial.Set(r, c, CLevelLayout::kSilver);
+                if (trial.IsCell(or_, oc))
+                    trial.Set(or_, oc, CLevelLayout::kSilver);
+                if (!LocksBreakable(trial, rays))
+                    continue;
+                if (!keepsMoves(trial, movesFloor))
+                {
+                    ++refused;
+                    continue;
+                }
+                refused = 0;
+                const int kind = pickKind();
+                trial.Set(r, c, kind);
+                if (trial.IsCell(or_, oc))
+                    trial.Set(or_, oc, kind);
+                layout = trial;
+            }
+        }
+
+        // Four card tiles, two pairs of opposite cells, on cells that were plain or silver; where the
+        // field keeps its moves (a card on a silver tile closes no more lines), unless such places
+        // keep failing.
+        for (int placed = 0, tries = 0, refused = 0; placed < 4 && tries < 400; ++tries)
+        {
+            const int r = e.r0 + random.Below(e.r1 - e.r0 + 1), c = e.c0 + random.Below(e.c1 - e.c0 + 1);
+            const auto [or_, oc] = Opposite(e, r, c);
+            if ((r == or_ && c == oc) || !layout.IsCell(r, c) || !layout.IsCell(or_, oc))
+                continue;
+            auto takes = [&](int rr, int cc) { return Plain(layout, rr, cc) || layout.Code(rr, cc) == CLevelLayout::kSilver; };
+            if (!takes(r, c) || !takes(or_, oc) || rays[r][c] || rays[or_][oc])
+                continue;
+            CLevelLayout trial = layout;
+            trial.Set(r, c, CLevelLayout::kCard);
+            trial.Set(or_, oc, CLevelLayout::kCard);
+            if (!LocksBreakable(trial, rays))
+                continue;
+            const bool onSilver = layout.Code(r, c) == CLevelLayout::kSilver && layout.Code(or_, oc) == CLevelLayout::kSilver;
+            if (!onSilver && refused < kRefusalsToStop && !keepsMoves(trial, movesFloor))
+            {
+                ++refused;
+                continue;
+            }
+            layout = trial;
+            placed += 2;
         }
     };
-    std::vector<std::pair<int, int>> candidates;
-    for (int r = e.r0; r <= e.r1; ++r)
-        for (int c = e.c0; c <= e.c1; ++c)
-            if (layout.IsCell(r, c))
-                for (int p = 0; p < patternCount; ++p)
-                    if (wants(patterns[p], r, c))
-                    {
-                        candidates.emplace_back(r, c);
-                        break;
-                    }
-    const int target = static_cast<int>(density * static_cast<float>(cells));
-    for (std::size_t i = candidates.size(); i > 1; --i)
-        std::swap(candidates[i - 1], candidates[static_cast<std::size_t>(random.Below(static_cast<int>(i)))]);
-    for (const auto& [r, c] : candidates)
+    // In some colours: the first attempt that keeps moves, else the last, which places no more
+    // than the first pair of locks (no ray) and the card tiles.
+    auto place = [&](int tryColours, CLevelLayout& out)
     {
-        if (layout.CountTiles() >= target)
-            break;
-        const auto [or_, oc] = Opposite(e, r, c);
-        if (!Plain(layout, r, c) || rays[r][c] || (layout.IsCell(or_, oc) && (!Plain(layout, or_, oc) || rays[or_][oc])))
-            continue;
-        const int kind = pickKind();
-        CLevelLayout trial = layout;
-        trial.Set(r, c, kind);
-        if (trial.IsCell(or_, oc))
-            trial.Set(or_, oc, kind);
-        if (LocksBreakable(trial, rays))
-            layout = trial;
-    }
-
-    // Four card tiles, two pairs of opposite cells, on cells that were plain or silver.
-    for (int placed = 0, tries = 0; placed < 4 && tries < 400; ++tries)
+        colours = tryColours;
+        for (int attempt = 0; attempt <= kPlacingAttempts + 1; ++attempt)
+        {
+            placePieces(attempt <= kPlacingAttempts ? MovesFloor(colours) * (1.0f + 0.25f * static_cast<float>(attempt))
+                                                    : std::numeric_limits<float>::infinity());
+            if (CLevelMoves::KeepsMoves(layout, colours))
+            {
+                out = layout;
+                return true;
+            }
+        }
+        out = layout;
+        return false;
+    };
+    // The curve's colours, unless the field keeps no moves in them, or keeps them only with less
+    // than a third of its share of tiles where one colour fewer keeps twice as many.
+    const int curve = CurveColours(level);
+    CLevelLayout best;
+    const bool kept = place(curve, best);
+    bool inCurve = true;
+    if (curve > kFewestColours && (!kept || best.CountTiles() * 3 < target))
     {
-        const int r = e.r0 + random.Below(e.r1 - e.r0 + 1), c = e.c0 + random.Below(e.c1 - e.c0 + 1);
-        const auto [or_, oc] = Opposite(e, r, c);
-        if ((r == or_ && c == oc) || !layout.IsCell(r, c) || !layout.IsCell(or_, oc))
-            continue;
-        auto takes = [&](int rr, int cc) { return Plain(layout, rr, cc) || layout.Code(rr, cc) == CLevelLayout::kSilver; };
-        if (!takes(r, c) || !takes(or_, oc) || rays[r][c] || rays[or_][oc])
-            continue;
-        CLevelLayout trial = layout;
-        trial.Set(r, c, CLevelLayout::kCard);
-        trial.Set(or_, oc, CLevelLayout::kCard);
-        if (!LocksBreakable(trial, rays))
-            continue;
-        layout = trial;
-        placed += 2;
+        CLevelLayout fewer;
+        const bool keptFewer = place(curve - 1, fewer);
+        if (keptFewer ? !kept || fewer.CountTiles() >= 2 * best.CountTiles() : !kept)
+        {
+            best = fewer;
+            inCurve = false;
+        }
     }
+    tRuled made;
+    made.m_Layout = best;
+    made.m_iFamily = family;
+    made.m_iColours = FieldColours(curve, best, inCurve && kept);
+    return made;
+}
 
-    if (familyOut)
-        *familyOut = family;
-    return layout;
+int CLevelMaker::FieldColours(int curve, const CLevelLayout& layout, bool keepsMoves)
+{
+    return keepsMoves || curve <= kFewestColours || CLevelMoves::KeepsMoves(layout, curve) ? curve : curve - 1;
+}
+
+int CLevelMaker::CurveColours(int level)
+{
+    const int inBlock = level % kPuzzleEvery; // 1 breather .. 0 puzzle level
+    const bool late = inBlock == 3 || inBlock == 4 || inBlock == 0;
+    const int colours = level < 26 ? 5 + late : level < 61 ? 6 : level < 81 ? 6 + late : 7;
+    return IsBreather(level) ? std::max(kFewestColours, colours - 1) : colours;
 }
 
 CLevelMaker::tStats CLevelMaker::Stats(int level, const CLevelLayout& layout) const
@@ -571,11 +579,11 @@ CLevelMaker::tStats CLevelMaker::Stats(int level, const CLevelLayout& layout) co
     else
     {
         const float t = static_cast<float>(level - kFirstRuledLevel) / static_cast<float>(kLevels - kFirstRuledLevel);
-        const int inBlock = level % kPuzzleEvery; // 1 breather .. 0 puzzle level
-        const bool late = inBlock == 3 || inBlock == 4 || inBlock == 0;
-        s.m_iNumColors = level < 26 ? 5 + late : level < 61 ? 6 : level < 81 ? 6 + late : 7;
-        if (breather)
-            s.m_iNumColors = std::max(5, s.m_iNumColors - 1);
+        // The made level's field has been played already.
+        const auto made = m_Ruled.find(level);
+        s.m_iNumColors = made != m_Ruled.end() && SameCells(Packed(made->second.m_Layout), Packed(layout))
+                             ? made->second.m_iColours
+                             : FieldColours(CurveColours(level), layout, false);
         s.m_iMaxCountersPerRing = 1 + (level >= 40);
         s.m_iMaxCountersPerLevel = 1 + static_cast<int>(4.0f * t);
         s.m_iNumStepsForNewCounter = 12 - static_cast<int>(6.0f * t);

@@ -1,11 +1,14 @@
 // The episode's levels and their statistics, made by rules: levels 4 to 10 are drawn by hand,
 // levels 11 to 100 are laid out from seeded rules (a shape family, tile patterns, locks and
-// rays), and every level's statistics follow one difficulty curve with a breather after each
-// picture puzzle. The same inputs always give the same levels.
+// rays) that leave every field moves as play goes on (see level_moves.h), and every level's
+// statistics follow one difficulty curve with a breather after each picture puzzle, a level
+// whose field has no room for the curve's colours getting one fewer. The same inputs always give
+// the same levels.
 #pragma once
 
 #include "tools/level_layout.h"
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -53,10 +56,26 @@ class CLevelMaker
     static bool IsBreather(int level) { return level > kPuzzleEvery && level % kPuzzleEvery == 1; }
 
   private:
+    static constexpr int kFewestColours = 5;
+    // The colours of a ruled level by the episode's curve, before its field has a say.
+    static int CurveColours(int level);
+    // The curve's colours, or one fewer where the field keeps no moves in them (`keepsMoves`: it
+    // is known to keep them).
+    static int FieldColours(int curve, const CLevelLayout& layout, bool keepsMoves);
     int World(int level) const { return (level - 1) / 25; }
     CLevelLayout HandDrawn(int level) const;
-    CLevelLayout Ruled(int level, int* family = nullptr) const;
+    struct tRuled
+    {
+        CLevelLayout m_Layout;
+        int m_iFamily = 0;
+        int m_iColours = 0; // the colours its field keeps moves in
+    };
+    // A ruled level's layout, shape family and colours, made once (placing its pieces plays the
+    // field).
+    const tRuled& Ruled(int level) const;
+    tRuled MakeRuled(int level) const;
 
     std::vector<int> m_Backgrounds;
     std::vector<std::string> m_Music;
+    mutable std::map<int, tRuled> m_Ruled;
 };

@@ -1,9 +1,10 @@
 // The level geometry, the level documents the maker writes and the rules it makes levels by:
 // the documents read back as written, every made level fits the field area, holds something to
-// clear that can be cleared, and the statistics follow the episode's curve.
+// clear that can be cleared, keeps moves in play, and the statistics follow the episode's curve.
 #include "core/xml.h"
 #include "tools/level_layout.h"
 #include "tools/level_maker.h"
+#include "tools/level_moves.h"
 #include "tools/xml_text_reader.h"
 
 #include <gtest/gtest.h>
@@ -138,10 +139,18 @@ bool UnderRay(const CLevelLayout& l, int r, int c)
 class MadeLevels : public ::testing::Test
 {
   protected:
-    CLevelMaker maker{{1, 2}, {"action_world1.ogg", "action_world2.ogg"}};
+    // One maker for the suite: making a level plays its field, and the maker keeps what it made.
+    static void SetUpTestSuite() { s_pMaker = new CLevelMaker({1, 2}, {"action_world1.ogg", "action_world2.ogg"}); }
+    static void TearDownTestSuite()
+    {
+        delete s_pMaker;
+        s_pMaker = nullptr;
+    }
+    static inline CLevelMaker* s_pMaker = nullptr;
+    const CLevelMaker& maker = *s_pMaker;
 };
 
-TEST_F(MadeLevels, EveryLevelFitsHoldsClearablePiecesAndIsTheSameEachTime)
+TEST_F(MadeLevels, EveryLevelFitsHoldsClearablePiecesKeepsMovesAndIsTheSameEachTime)
 {
     const CLevelMaker again({1, 2}, {"action_world1.ogg", "action_world2.ogg"});
     for (int level = CLevelMaker::kFirstMadeLevel; level <= CLevelMaker::kLevels; ++level)
@@ -152,6 +161,9 @@ TEST_F(MadeLevels, EveryLevelFitsHoldsClearablePiecesAndIsTheSameEachTime)
         EXPECT_GE(layout.CountCells(), 40) << level;
         EXPECT_EQ(layout.ToXml(maker.Describe(level)), again.Layout(level).ToXml(again.Describe(level))) << level;
         const CLevelMaker::tStats stats = maker.Stats(level, layout);
+        // Play seldom leaves the field without a move: its tiles, locks and rays leave room for
+        // lines in its colours.
+        EXPECT_TRUE(CLevelMoves::KeepsMoves(layout, stats.m_iNumColors)) << "level " << level << ": " << maker.Describe(level);
         for (int r = 0; r < 32; ++r)
             for (int c = 0; c < 32; ++c)
             {
@@ -181,9 +193,14 @@ TEST_F(MadeLevels, EveryLevelFitsHoldsClearablePiecesAndIsTheSameEachTime)
 TEST_F(MadeLevels, TheLaterLevelsBringEveryKindOfPieceAndRays)
 {
     int gold = 0, cards = 0, colourTiles = 0, locks = 0, rayLevels = 0;
+    double coloursEarly = 0, coloursLate = 0;
     for (int level = CLevelMaker::kFirstRuledLevel; level <= CLevelMaker::kLevels; ++level)
     {
         const CLevelLayout layout = maker.Layout(level);
+        if (level <= 40)
+            coloursEarly += maker.Stats(level, layout).m_iNumColors / 30.0;
+        if (level > 70)
+            coloursLate += maker.Stats(level, layout).m_iNumColors / 30.0;
         gold += layout.CountTiles(CLevelLayout::kGold) > 0;
         cards += layout.CountTiles(CLevelLayout::kCard) >= 4;
         for (int kind = CLevelLayout::kFirstColourTile; kind <= CLevelLayout::kLastColourTile; ++kind)
@@ -201,6 +218,7 @@ TEST_F(MadeLevels, TheLaterLevelsBringEveryKindOfPieceAndRays)
     EXPECT_GT(colourTiles, 0);
     EXPECT_EQ(locks, ruled);
     EXPECT_GT(rayLevels, ruled / 5);
+    EXPECT_GT(coloursLate, coloursEarly) << "a field keeps its colours unless it has no room for them, and the curve still rises";
 }
 
 TEST_F(MadeLevels, TheStatisticsRiseAlongTheEpisodeWithABreatherAfterEachPuzzle)
