@@ -13,8 +13,6 @@
 namespace
 {
 
-constexpr int kEsc = CDialogPanel::kKeyEscape, kSpace = CDialogPanel::kKeySpace;
-
 class EndDialogTest : public DialogTest
 {
   public:
