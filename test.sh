@@ -20,20 +20,8 @@ if [ "${FUZZ_SECONDS:-0}" != 0 ]; then
     scripts/fuzz.sh
 fi
 cd build-test
-log="$(mktemp)"
-trap 'rm -f "$log"' EXIT
 status=0
-ctest --output-on-failure -j "$(nproc)" "$@" 2>&1 | tee "$log" || status=$?
-# LeakSanitizer's own stop-the-world tracer now and then crashes at a process's exit under a
-# loaded machine ("Tracer caught signal 11"), after the test itself passed: a known fault of the
-# sanitizer, not a leak: it comes when Mesa's shader-cache writer thread still runs as the
-# process ends (on two cores one GL pixel test met it every time). Only then are the failed tests
-# run again, without the shader cache, up to three times each, and their result stands.
-if [ "$status" != 0 ] && grep -q "LeakSanitizer has encountered a fatal error" "$log"; then
-    echo "LeakSanitizer's tracer crashed (a fault of the sanitizer, not a leak): the failed tests run again."
-    status=0
-    MESA_SHADER_CACHE_DISABLE=true ctest --output-on-failure --rerun-failed --repeat until-pass:3 || status=$?
-fi
+ctest --output-on-failure -j "$(nproc)" "$@" || status=$?
 cd ..
 if [ "$status" = 0 ] && [ "${TSAN_TESTS:-0}" = 1 ]; then
     scripts/tsan.sh || status=$?

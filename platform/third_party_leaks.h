@@ -16,6 +16,23 @@
 #include <sanitizer/lsan_interface.h>
 #endif
 
+// The leak checker's defaults, written once in the file that holds a program's main (the
+// environment's ASAN_OPTIONS come on top). The checker follows the dynamic TLS blocks of loaded
+// libraries by watching __tls_get_addr and takes a block that starts 16 bytes into a page for one
+// with the header an old C library wrote before it: a GL driver block that lands there by chance
+// is read as a range from a few kilobytes to a terabyte, and the checker's tracer crashes on it at
+// the exit ("Tracer caught signal 11"). Those blocks are heap allocations the checker reaches
+// through the thread's own table of them anyway, so the watch is left off.
+#ifdef ZEPHON_LEAK_CHECKER
+#define ZEPHON_LEAK_CHECKER_DEFAULTS                                                                                   \
+    extern "C" const char* __asan_default_options()                                                                    \
+    {                                                                                                                  \
+        return "intercept_tls_get_addr=0";                                                                             \
+    }
+#else
+#define ZEPHON_LEAK_CHECKER_DEFAULTS
+#endif
+
 namespace plat
 {
 

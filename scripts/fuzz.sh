@@ -27,7 +27,10 @@ if [ ! -f "$runtime" ] && ! ls "$(dirname "$(clang++ -print-libgcc-file-name --r
     exit 0
 fi
 
-cmake -S fuzz -B build-fuzz -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+# -O1 with line tables, as libFuzzer's own guide builds its targets: quicker to build than -O2
+# with full debug information, and the reports keep their files and lines.
+cmake -S fuzz -B build-fuzz -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -gline-tables-only -DNDEBUG" >/dev/null
 cmake --build build-fuzz
 
 # The longest single run of a target; its seconds are split into runs of at most this length,

@@ -4,15 +4,22 @@
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 
-missing=()
+wanted=()
 while read -r pkg; do
     pkg="${pkg%%#*}"
-    pkg="$(echo "$pkg" | xargs)"
-    [ -z "$pkg" ] && continue
-    if ! dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q 'install ok installed'; then
+    pkg="${pkg//[[:space:]]/}"
+    [ -n "$pkg" ] && wanted+=("$pkg")
+done < "$here/debian-packages.txt"
+
+# One query for the whole list (a query per package took most of a minute on a busy machine);
+# a package the database does not know is missing too.
+installed="$(dpkg-query -W -f='${Package} ${db:Status-Status}\n' "${wanted[@]}" 2>/dev/null || true)"
+missing=()
+for pkg in "${wanted[@]}"; do
+    if ! grep -qx "$pkg installed" <<<"$installed"; then
         missing+=("$pkg")
     fi
-done < "$here/debian-packages.txt"
+done
 
 [ ${#missing[@]} -eq 0 ] && exit 0
 

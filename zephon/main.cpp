@@ -3,10 +3,13 @@
 // closes, and is deleted.
 #include "app/command_line.h"
 #include "core/group_file.h"
+#include "platform/third_party_leaks.h"
 #include "zephon/my_d3d_application.h"
 
 #include <string>
 #include <vector>
+
+ZEPHON_LEAK_CHECKER_DEFAULTS
 
 int main(int argc, char** argv)
 {

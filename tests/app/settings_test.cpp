@@ -32,6 +32,7 @@ class SettingsTest : public testing::Test
     {
         if (enGlobalOptions::s_pInstance)
             enGlobalOptions::s_pInstance->DestroyInstance();
+        CXmlCache::DestroyInstance(); // the documents read hold this test's folders' files
         SetUserFolder("");
         CDebugLog::DestroyInstance();
         setenv("XDG_CONFIG_HOME", oldConfig.c_str(), 1);

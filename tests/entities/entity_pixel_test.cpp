@@ -11,13 +11,6 @@ namespace
 
 using namespace gfx;
 
-// Two glyphs of solid white: a 4 by 8, b 6 by 8, baseline at the bottom row.
-const std::vector<std::string> kSolidGlyphs = {
-    "AAAAAAAAAAAAAA", //
-    "A####A######AA", "A####A######AA", "A####A######AA", "A####A######AA", "A####A######AA",
-    "A####A######AA", "A####A######AA", "B####B######AA", "AAAAAAAAAAAAAB",
-};
-
 class EntityPixelTest : public GlEntityPixelTest
 {
   protected:

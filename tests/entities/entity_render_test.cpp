@@ -22,13 +22,6 @@ std::string SquareFile(const std::string& texture)
            texture + "\"; } } } }";
 }
 
-// Two glyphs of solid white: a 4 by 8, b 6 by 8, baseline at the bottom row.
-const std::vector<std::string> kSolidGlyphs = {
-    "AAAAAAAAAAAAAA", //
-    "A####A######AA", "A####A######AA", "A####A######AA", "A####A######AA", "A####A######AA",
-    "A####A######AA", "A####A######AA", "B####B######AA", "AAAAAAAAAAAAAB",
-};
-
 class EntityRenderTest : public EntityTest
 {
   protected:

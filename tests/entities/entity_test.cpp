@@ -402,13 +402,6 @@ TEST_F(EntityDocTest, BehavioursAddedWhileTheListsRunWaitForTheEndOfThePass)
     EXPECT_EQ(e->m_PrefixAIs.size(), 3u);
 }
 
-// Two glyphs of solid white: a 4 by 8, b 6 by 8, baseline at the bottom row.
-const std::vector<std::string> kSolidGlyphs = {
-    "AAAAAAAAAAAAAA", //
-    "A####A######AA", "A####A######AA", "A####A######AA", "A####A######AA", "A####A######AA",
-    "A####A######AA", "A####A######AA", "B####B######AA", "AAAAAAAAAAAAAB",
-};
-
 TEST_F(EntityDocTest, LabelsAreMeasuredByTheirFontAndDrawnWhenVisible)
 {
     CFontCache::DestroyInstance();

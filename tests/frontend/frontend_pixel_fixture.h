@@ -6,6 +6,7 @@
 #include "core/broker.h"
 #include "frontend/frontend_behaviours.h"
 #include "frontend/frontend_manager.h"
+#include "media/music_manager.h"
 #include "tests/entities/gl_entity_fixture.h"
 #include "tests/support/fake_input_backend.h"
 
@@ -24,6 +25,8 @@ class FrontendPixelTest : public GlEntityPixelTest
         CFrontendManager::DestroyInstance();
         CInputManager::DestroyInstance();
         CBroker::DestroyInstance();
+        delete g_pMusicManager; // made by a control's sound, with this test's sound registry
+        g_pMusicManager = nullptr;
     }
 
     // Game steps in the application's order, the last one drawn.

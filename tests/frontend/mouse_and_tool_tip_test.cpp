@@ -119,13 +119,6 @@ TEST_F(MouseAbsTest, ASecondCursorOnlyLogs)
     EXPECT_FLOAT_EQ(Broker("Mouse\\fXPosition"), 320);
 }
 
-// Two glyphs of solid white: a 4 by 8, b 6 by 8, baseline at the bottom row.
-const std::vector<std::string> kSolidGlyphs = {
-    "AAAAAAAAAAAAAA", //
-    "A####A######AA", "A####A######AA", "A####A######AA", "A####A######AA", "A####A######AA",
-    "A####A######AA", "A####A######AA", "B####B######AA", "AAAAAAAAAAAAAB",
-};
-
 // A unit quad in the x-z plane as a frame piece.
 std::string Piece(const std::string& name)
 {

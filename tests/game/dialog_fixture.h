@@ -13,6 +13,9 @@
 
 #include <string>
 
+// The keys the panels take, as their key code.
+constexpr int kEsc = CDialogPanel::kKeyEscape, kSpace = CDialogPanel::kKeySpace;
+
 class DialogTest : public FieldTest
 {
   public:

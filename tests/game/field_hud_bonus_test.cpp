@@ -61,8 +61,8 @@ class HudBonusTest : public FieldHudBonusTest
     int fields = 0;
 };
 
-const std::string kScores = Key("iScorePerSilverTile", "1") + Key("iScorePerGoldTile", "10") +
-                            Key("iScoreAddPerLockUnlock_ByKey", "100");
+const std::string kBonusScores = Key("iScorePerSilverTile", "1") + Key("iScorePerGoldTile", "10") +
+                                 Key("iScoreAddPerLockUnlock_ByKey", "100");
 
 // ----- the buttons -----
 
@@ -185,7 +185,7 @@ TEST_F(HudBonusTest, TheHammerDestroysTheTilesAroundTheClickOrStaysArmed)
     {
         SCOPED_TRACE(test.name);
         CAIGameLogic* logic =
-            Board(kScores + Key("sHammerRadii", test.radii) + Key("sHammerSound", "hammer"));
+            Board(kBonusScores + Key("sHammerRadii", test.radii) + Key("sHammerSound", "hammer"));
         Sounds({"hammer"});
         SetStock(1, test.stock);
         logic->m_BonusProgress[0] = 40.0f;
@@ -233,7 +233,7 @@ TEST_F(HudBonusTest, TheKeyUnlocksTheBallUnderTheMouseAndThoseInItsRadius)
     for (const Case& test : cases)
     {
         SCOPED_TRACE(test.name);
-        CAIGameLogic* logic = Board(kScores + Key("sKeyRadii", test.radii));
+        CAIGameLogic* logic = Board(kBonusScores + Key("sKeyRadii", test.radii));
         SetStock(2, 1);
         logic->OnHudButton("HUD\\Bonus2\\Button");
         std::vector<CFieldBall*> locked = LockedBalls();
@@ -483,7 +483,7 @@ TEST_F(HudBonusTest, TheButtonsAreShutWhileTheFieldIsBusy)
 TEST_F(HudBonusTest, TheSelfTestPlayerUsesOneBonusATickInItsOrder)
 {
     CAIGameLogic* logic =
-        Board(kScores + Key("iScorePerLock_ByRoulette", "7") + Key("sTransparencyBonusTimes", "5"));
+        Board(kBonusScores + Key("iScorePerLock_ByRoulette", "7") + Key("sTransparencyBonusTimes", "5"));
     logic->m_bMegaSelfTest = true;
     for (int i = 1; i <= 5; ++i)
         SetStock(i, 1);

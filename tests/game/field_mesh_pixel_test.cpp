@@ -13,7 +13,7 @@ namespace
 
 using namespace gfx;
 
-constexpr int kSize = tFieldLattice::kSize;
+constexpr int kSide = tFieldLattice::kSize; // cells along each side of the lattice
 constexpr std::uint32_t kRed = 0xFFFF0000u, kGreen = 0xFF00FF00u, kBlue = 0xFF0000FFu, kBlack = 0xFF000000u;
 
 class FieldMeshPixelTest : public GlEntityPixelTest
@@ -48,13 +48,13 @@ TEST_F(FieldMeshPixelTest, BackgroundNetworkAndBorderAreDrawnWhereTheirGeometryL
     tFieldLattice lattice;
     const float cs = std::cos(3.14159265358979f / 4.0f);
     const float sn = std::sin(3.14159265358979f / 4.0f);
-    for (int r = 0; r < kSize; ++r)
-        for (int c = 0; c < kSize; ++c)
+    for (int r = 0; r < kSide; ++r)
+        for (int c = 0; c < kSide; ++c)
         {
             const float y = 25.6f * static_cast<float>(r) + 12.8f - 409.6f;
             const float x = 25.6f * static_cast<float>(c) + 12.8f - 409.6f;
-            lattice.m_bHole[r * kSize + c] = r < 15 || r > 17 || c < 15 || c > 17;
-            lattice.m_Centre[r * kSize + c] = {x * cs - y * sn + 320.0f, y * cs + x * sn + 240.0f};
+            lattice.m_bHole[r * kSide + c] = r < 15 || r > 17 || c < 15 || c > 17;
+            lattice.m_Centre[r * kSide + c] = {x * cs - y * sn + 320.0f, y * cs + x * sn + 240.0f};
         }
     tFieldMesh background, border, network;
     CFieldMeshBuilder::tBorderWork work;

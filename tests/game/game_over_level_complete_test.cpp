@@ -15,8 +15,6 @@
 namespace
 {
 
-constexpr int kEsc = CDialogPanel::kKeyEscape, kSpace = CDialogPanel::kKeySpace;
-
 class EndDialogTest : public DialogTest
 {
   public:

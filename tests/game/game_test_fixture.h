@@ -4,12 +4,20 @@
 // manager's messages, then the entity manager (which advances the queue) and the scene loader.
 #pragma once
 
+#include "app/game_global_options.h"
 #include "core/broker.h"
 #include "core/file_functions.h"
 #include "game/progress/baloon_help.h"
 #include "game/progress/game_game_manager.h"
 #include "tests/entities/entity_fixture.h"
 #include "tests/entities/test_behaviours.h"
+
+// The game's options, made with the game's own class when there are none yet.
+inline gaGlobalOptions* Options()
+{
+    gaGlobalOptions::Register();
+    return static_cast<gaGlobalOptions*>(enGlobalOptions::Instance());
+}
 
 class GameTest : public EntityTest
 {

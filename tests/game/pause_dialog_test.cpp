@@ -10,8 +10,7 @@
 namespace
 {
 
-constexpr int kEsc = CDialogPanel::kKeyEscape, kSpace = CDialogPanel::kKeySpace,
-              kPause = CDialogPanel::kKeyPause;
+constexpr int kPause = CDialogPanel::kKeyPause;
 constexpr float kY0 = CDialogPanel::kRestY;
 
 class PauseDialogTest : public DialogTest

@@ -65,12 +65,6 @@ bool SaveSettings(std::uint32_t base)
     return true;
 }
 
-gaGlobalOptions* Options()
-{
-    gaGlobalOptions::Register();
-    return static_cast<gaGlobalOptions*>(enGlobalOptions::Instance());
-}
-
 // The temporary files beside the per-user files and the settings file.
 std::vector<std::string> Temporaries(const std::filesystem::path& user)
 {

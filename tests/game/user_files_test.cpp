@@ -24,12 +24,6 @@ namespace
 
 namespace fs = std::filesystem;
 
-gaGlobalOptions* Options()
-{
-    gaGlobalOptions::Register();
-    return static_cast<gaGlobalOptions*>(enGlobalOptions::Instance());
-}
-
 // One kind of per-user file: where it lies, how the program reads and writes it, what the log
 // calls it, and a whole file of it of the given version.
 struct FileKind

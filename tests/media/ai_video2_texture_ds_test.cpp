@@ -122,23 +122,23 @@ TEST_F(Video2TextureDSTest, LoopedMediaStartsAgainAndTwoTexturesTakeThePicturesI
     EXPECT_FALSE(Gone());
 }
 
-struct FormatCase
+struct PictureFormatCase
 {
     const char* name;
     gfx::Format format;
     std::uint32_t red, black; // the first picture's colour and the black half in the format
 };
 
-void PrintTo(const FormatCase& c, std::ostream* out) { *out << c.name; }
+void PrintTo(const PictureFormatCase& c, std::ostream* out) { *out << c.name; }
 
-const FormatCase kFormats[] = {
+const PictureFormatCase kPictureFormats[] = {
     {"A8R8G8B8", gfx::Format::A8R8G8B8, 0xFFFF0000, 0xFF000000},
     {"X8R8G8B8", gfx::Format::X8R8G8B8, 0xFFFF0000, 0xFF000000},
     {"R5G6B5", gfx::Format::R5G6B5, 0xF800, 0x0000},
     {"A1R5G5B5", gfx::Format::A1R5G5B5, 0xFC00, 0x8000},
 };
 
-class Video2TextureDSFormatTest : public Video2TextureDSTest, public testing::WithParamInterface<FormatCase>
+class Video2TextureDSFormatTest : public Video2TextureDSTest, public testing::WithParamInterface<PictureFormatCase>
 {
 };
 
@@ -154,7 +154,7 @@ TEST_P(Video2TextureDSFormatTest, PicturesAreConvertedIntoTheTexturesFormat)
     EXPECT_EQ(Texel(screen, 35, 0), 0x1234u);
 }
 
-INSTANTIATE_TEST_SUITE_P(Formats, Video2TextureDSFormatTest, testing::ValuesIn(kFormats),
+INSTANTIATE_TEST_SUITE_P(Formats, Video2TextureDSFormatTest, testing::ValuesIn(kPictureFormats),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Video2TextureDSTest, AVideoLargerThanItsTextureShowsTheOverlapAndSaysSoOnce)

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <thread>
 
 namespace
 {
@@ -57,6 +58,10 @@ TEST(HttpClient, AClosedPortOrASilentServerGivesNoResponseWithinTheTimeOut)
     const auto elapsed = std::chrono::steady_clock::now() - start;
     EXPECT_FALSE(result.bResponded);
     EXPECT_NE(result.sError, "");
+    // The connection was made; the server's thread may take it from the queue only after the
+    // client gave up, on a busy machine.
+    for (int i = 0; i < 500 && silent.Connections() == 0; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
     EXPECT_EQ(silent.Connections(), 1);
     // The total time-out ends the wait (far below the test's own limit).
     EXPECT_LT(elapsed, std::chrono::seconds(5));

@@ -30,6 +30,13 @@ inline gfx::Color ArtTexel(char c)
     }
 }
 
+// Two glyphs of solid white: a 4 by 8, b 6 by 8, baseline at the bottom row.
+inline const std::vector<std::string> kSolidGlyphs = {
+    "AAAAAAAAAAAAAA", //
+    "A####A######AA", "A####A######AA", "A####A######AA", "A####A######AA", "A####A######AA",
+    "A####A######AA", "A####A######AA", "B####B######AA", "AAAAAAAAAAAAAB",
+};
+
 // A 32-bit TGA of the art, rows from the top.
 inline std::string SheetTga(const std::vector<std::string>& rows)
 {

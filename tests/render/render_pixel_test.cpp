@@ -159,13 +159,6 @@ Frame Quad {
     }
 }
 
-// Two glyphs of solid white: a 4 by 8, b 6 by 8, baseline at the bottom row.
-const std::vector<std::string> kSolidGlyphs = {
-    "AAAAAAAAAAAAAA", //
-    "A####A######AA", "A####A######AA", "A####A######AA", "A####A######AA", "A####A######AA",
-    "A####A######AA", "A####A######AA", "B####B######AA", "AAAAAAAAAAAAAB",
-};
-
 TEST(RenderPixel, ALineOfTextCoversTheRectangleOfItsExtent)
 {
     GlTestDevice gl;

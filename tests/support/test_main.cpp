@@ -4,11 +4,15 @@
 // test process shares: with a temporary HOME each process would otherwise compile them all
 // again, which cost the GL tests most of their time. The rasteriser draws in the calling thread
 // (the tests draw small frames, and ctest already runs one test per core).
+#include "platform/third_party_leaks.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+
+ZEPHON_LEAK_CHECKER_DEFAULTS
 
 int main(int argc, char** argv)
 {

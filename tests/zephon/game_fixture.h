@@ -5,13 +5,24 @@
 
 #include "app/global_options.h"
 #include "zephon/my_d3d_application.h"
+#include "app/input/input_controller_set.h"
+#include "app/input/input_manager.h"
 #include "app/timer.h"
+#include "core/broker.h"
 #include "core/debug_log.h"
 #include "core/messages_broker.h"
 #include "entities/game_manager.h"
+#include "frontend/frontend_manager.h"
+#include "frontend/mouse_abs.h"
+#include "game/field/level_manager.h"
+#include "media/music_manager.h"
 #include "platform/message_box.h"
 #include "platform/window.h"
+#include "render/deferral_buffer.h"
+#include "render/draw_queue.h"
+#include "render/light_manager.h"
 #include "tests/app/fake_display_system.h"
+#include "tests/entities/entity_fixture.h"
 #include "tests/support/temp_folder.h"
 
 #include <gtest/gtest.h>
@@ -87,6 +98,37 @@ class ScriptedDisplay : public FakeDisplaySystem
     }
     ScriptedDevice* device_ = nullptr;
 };
+
+// Every service a run of the game's application makes or changes, gone or put back, so that the
+// next test in the process starts as a fresh program does. The application itself frees some of
+// them only when it is closed (the sound library, the input, the options it saves), and a test
+// may end it without a close.
+inline void ResetProgramServices()
+{
+    CAIMouseAbs::s_pWindow = nullptr;
+    EntityTest::ResetServices();
+    CLevelManager::DestroyInstance();
+    CLightManager::DestroyInstance();
+    CCameraManager::DestroyInstance();
+    CDeferralBuffer::DestroyInstance();
+    CDrawQueue::DestroyInstance();
+    CFrontendManager::DestroyInstance();
+    CInputControllerSet::DestroyInstance();
+    CInputManager::DestroyInstance();
+    CBroker::DestroyInstance();
+    delete g_pMusicManager; // a later run reads its own sound registry
+    g_pMusicManager = nullptr;
+    if (enGameManager::s_pInstance)
+        enGameManager::s_pInstance->DestroyInstance();
+    CD3DApplication::s_bFatalErrorShown = false;
+    // The options go before the log they give its level to: the next run's log takes the level
+    // of the next run's options.
+    if (enGlobalOptions::s_pInstance)
+        enGlobalOptions::s_pInstance->DestroyInstance();
+    CDebugLog::DestroyInstance();
+    SetAppTimerClock(nullptr, 0);
+    plat::SetMessageBoxHook(nullptr);
+}
 
 // The game with every step it takes recorded.
 class ProbeGame : public CMyD3DApplication
@@ -175,6 +217,8 @@ class GameFixture : public testing::Test
         // Saved settings of an earlier run (none: the first run on this machine).
         if (!savedSettings.empty())
             config.WriteFile("Tarvik Games/Zephon Puzzle/settings.ini", savedSettings);
+        const char* oldConfig = getenv("XDG_CONFIG_HOME");
+        savedConfigHome = oldConfig ? oldConfig : "";
         setenv("XDG_CONFIG_HOME", config.Path().c_str(), 1);
         game = std::make_unique<ProbeGame>();
         // Start-up steps are logged at level 3, which the options then set.
@@ -199,13 +243,8 @@ class GameFixture : public testing::Test
     {
         game.reset();
         display->Release();
-        plat::SetMessageBoxHook(nullptr);
-        CD3DApplication::s_bFatalErrorShown = false;
-        SetAppTimerClock(nullptr, 0);
-        CMessagesBroker::DestroyInstance();
-        if (enGameManager::s_pInstance)
-            enGameManager::s_pInstance->DestroyInstance();
-        CDebugLog::DestroyInstance();
+        ResetProgramServices();
+        setenv("XDG_CONFIG_HOME", savedConfigHome.c_str(), 1);
     }
 
     // Create over the fake platform; the device is the scripted one.
@@ -239,6 +278,7 @@ class GameFixture : public testing::Test
 
     TempExeFolder exe;
     TempFolder config; // $XDG_CONFIG_HOME: the saved settings
+    std::string savedConfigHome; // put back at the end
     std::string savedSettings = "FullScreen=0\n"; // a second run, after a windowed one
     ScriptedDisplay* display = nullptr;
     ScriptedDevice* device = nullptr;

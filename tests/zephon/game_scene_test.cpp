@@ -52,13 +52,6 @@ T* Dialog(const std::string& id)
     return nullptr;
 }
 
-int BrokerInt(const char* key)
-{
-    int value = -100;
-    CBroker::Instance()->GetIntSubParameter(key, value);
-    return value;
-}
-
 // The game's cursor entity: the one that carries the game mouse behaviour.
 CEntity* GameCursor()
 {
@@ -95,20 +88,6 @@ class GameClicker
     int m_Start = -1;
 };
 
-// The field's own removal of every tile and lock still on the board.
-void ClearTilesAndLocks(CAIGameLogic& logic)
-{
-    for (int row = 0; row < CAIGameLogic::kSize; ++row)
-        for (int column = 0; column < CAIGameLogic::kSize; ++column)
-            logic.DestroyTile(logic.Cell(row, column), row, column);
-    std::vector<CFieldBall*> locked;
-    for (CFieldBall* ball : logic.m_Balls)
-        if (ball->m_bLocked)
-            locked.push_back(ball);
-    if (!locked.empty())
-        logic.RemoveBalls(locked, false, false, true);
-}
-
 // The level's clock runs and has two steps left.
 void RunOutOfTime(CAIGameLogic& logic)
 {
@@ -116,12 +95,6 @@ void RunOutOfTime(CAIGameLogic& logic)
         logic.m_iTimeTotal = 600;
     logic.m_iTimeLeft = 2;
     logic.m_bTimerStarted = true;
-}
-
-bool FieldAtRest(const CAIGameLogic& logic)
-{
-    return logic.m_iFieldState == 0 && logic.m_iSwapState == 0 && logic.m_bSlideInDone && !logic.m_bLevelComplete &&
-           !logic.m_bLevelFailed;
 }
 
 constexpr float kRestY = CDialogPanel::kRestY;

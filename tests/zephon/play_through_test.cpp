@@ -63,13 +63,6 @@ std::string LevelStats(int number, int seconds, const std::string& puzzle)
            (puzzle.empty() ? "" : value("sPuzzleName", puzzle)) + "</Level>";
 }
 
-int BrokerInt(const char* key)
-{
-    int value = -100;
-    CBroker::Instance()->GetIntSubParameter(key, value);
-    return value;
-}
-
 // Whether a cell holds a tile (a hole is no tile).
 bool Tiled(const CFieldCell& cell)
 {

@@ -17,6 +17,7 @@
 #include "frontend/frontend_manager.h"
 #include "frontend/mouse_abs.h"
 #include "game/field/ai_game_logic.h"
+#include "game/field/field_ball.h"
 #include "game/field/mouse.h"
 #include "game/map/ai_puzzle_game_logic.h"
 #include "game/progress/game_game_manager.h"
@@ -108,6 +109,43 @@ inline std::vector<std::string> ProblemLines(const std::vector<std::string>& lin
     return out;
 }
 
+// An integer of the broker's tree, or `otherwise` without it.
+inline int BrokerInt(const char* key, int otherwise = -100)
+{
+    int value = otherwise;
+    CBroker::Instance()->GetIntSubParameter(key, value);
+    return value;
+}
+
+// The name of the world map's building entity `i` ("Building07").
+inline std::string BuildingName(int i)
+{
+    char name[16];
+    std::snprintf(name, sizeof name, "Building%02i", i);
+    return name;
+}
+
+// The field's own removal of every tile and lock still on the board.
+inline void ClearTilesAndLocks(CAIGameLogic& field)
+{
+    for (int row = 0; row < CAIGameLogic::kSize; ++row)
+        for (int column = 0; column < CAIGameLogic::kSize; ++column)
+            field.DestroyTile(field.Cell(row, column), row, column);
+    std::vector<CFieldBall*> locked;
+    for (CFieldBall* ball : field.m_Balls)
+        if (ball->m_bLocked)
+            locked.push_back(ball);
+    if (!locked.empty())
+        field.RemoveBalls(locked, false, false, true);
+}
+
+// The field has had its first step and waits for a move: nothing falls, swaps or ends.
+inline bool FieldAtRest(const CAIGameLogic& field)
+{
+    return !field.m_bFirstTick && field.m_iFieldState == 0 && field.m_iSwapState == 0 && field.m_bSlideInDone &&
+           !field.m_bLevelComplete && !field.m_bLevelFailed;
+}
+
 class ProgramRunTest : public testing::Test
 {
   public:
@@ -140,28 +178,7 @@ class ProgramRunTest : public testing::Test
     }
 
     // What a run leaves behind, so that another run can start in the same process.
-    static void ResetAll()
-    {
-        CAIMouseAbs::s_pWindow = nullptr;
-        EntityTest::ResetServices();
-        CLightManager::DestroyInstance();
-        CCameraManager::DestroyInstance();
-        CDeferralBuffer::DestroyInstance();
-        CDrawQueue::DestroyInstance();
-        CFrontendManager::DestroyInstance();
-        CInputManager::DestroyInstance();
-        CBroker::DestroyInstance();
-        if (enGameManager::s_pInstance)
-            enGameManager::s_pInstance->DestroyInstance();
-        CD3DApplication::s_bFatalErrorShown = false;
-        // The options go before the log they give its level to: the next run's log takes the
-        // level of the next run's options.
-        if (enGlobalOptions::s_pInstance)
-            enGlobalOptions::s_pInstance->DestroyInstance();
-        CDebugLog::DestroyInstance();
-        SetAppTimerClock(nullptr, 0);
-        plat::SetMessageBoxHook(nullptr);
-    }
+    static void ResetAll() { ResetProgramServices(); }
 
     static std::string CurrentDialog() { return CFrontendManager::Instance()->m_sCurrentDialogID; }
     static bool Fading() { return CFrontendManager::Instance()->m_bFading; }

@@ -73,28 +73,7 @@ class TestSceneTest : public testing::Test
         config.WriteFile("Tarvik Games/Zephon Puzzle/settings.ini", "FullScreen=0\n");
     }
     void SetUp() override { setenv("XDG_CONFIG_HOME", config.Path().c_str(), 1); }
-    void TearDown() override
-    {
-        ResetAll();
-        SetAppTimerClock(nullptr, 0);
-        plat::SetMessageBoxHook(nullptr);
-    }
-
-    // Every service the program makes, gone, so that each run starts as a fresh program does.
-    static void ResetAll()
-    {
-        EntityTest::ResetServices();
-        CLightManager::DestroyInstance();
-        CCameraManager::DestroyInstance();
-        CDeferralBuffer::DestroyInstance();
-        CDrawQueue::DestroyInstance();
-        CFrontendManager::DestroyInstance();
-        CBroker::DestroyInstance();
-        if (enGameManager::s_pInstance)
-            enGameManager::s_pInstance->DestroyInstance();
-        CD3DApplication::s_bFatalErrorShown = false;
-        CDebugLog::DestroyInstance();
-    }
+    void TearDown() override { ResetProgramServices(); }
 
     // Starts the program on the real display system and window, switches to the test scene as
     // the command line does, seeds the random generator and runs `steps` fixed steps (each with
@@ -103,7 +82,7 @@ class TestSceneTest : public testing::Test
     std::map<int, Picture> Run(int steps, const std::vector<int>& reads,
                                const std::function<void(int step)>& atStep = nullptr)
     {
-        ResetAll();
+        ResetProgramServices();
         g_Clock = 1'000'000;
         g_Drift = 0;
         SetAppTimerClock(TestCounter, kClockFrequency);

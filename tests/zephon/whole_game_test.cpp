@@ -37,45 +37,11 @@ constexpr int kEscapeKey = 0x01, kSpaceKey = 0x39;          // scan codes
 constexpr std::uintptr_t kEscapeVk = 0x1B, kSpaceVk = 0x20; // the window's virtual keys
 constexpr int kCards = 20;                                  // pieces of every puzzle
 
-std::string BuildingName(int i)
-{
-    char name[16];
-    std::snprintf(name, sizeof name, "Building%02i", i);
-    return name;
-}
-
-int BrokerInt(const char* key, int otherwise = -100)
-{
-    int value = otherwise;
-    CBroker::Instance()->GetIntSubParameter(key, value);
-    return value;
-}
-
 bool BrokerBool(const char* key)
 {
     bool value = false;
     CBroker::Instance()->GetBoolSubParameter(key, value);
     return value;
-}
-
-// The field's own removal of every tile and lock still on the board.
-void ClearTilesAndLocks(CAIGameLogic& field)
-{
-    for (int row = 0; row < CAIGameLogic::kSize; ++row)
-        for (int column = 0; column < CAIGameLogic::kSize; ++column)
-            field.DestroyTile(field.Cell(row, column), row, column);
-    std::vector<CFieldBall*> locked;
-    for (CFieldBall* ball : field.m_Balls)
-        if (ball->m_bLocked)
-            locked.push_back(ball);
-    if (!locked.empty())
-        field.RemoveBalls(locked, false, false, true);
-}
-
-bool FieldAtRest(const CAIGameLogic& field)
-{
-    return !field.m_bFirstTick && field.m_iFieldState == 0 && field.m_iSwapState == 0 &&
-           field.m_bSlideInDone && !field.m_bLevelComplete && !field.m_bLevelFailed;
 }
 
 // Where a control's entity stands on the 640 by 480 screen, and whether it takes clicks.

@@ -42,13 +42,6 @@ namespace fs = std::filesystem;
 constexpr int kSpace = 0x39, kEscape = 0x01; // keyboard scan codes
 constexpr int kBuildings = 20;
 
-std::string BuildingName(int i)
-{
-    char name[16];
-    std::snprintf(name, sizeof name, "Building%02i", i);
-    return name;
-}
-
 class WorldMapScenesTest : public testing::Test
 {
   public:
