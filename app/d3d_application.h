@@ -207,6 +207,10 @@ class CD3DApplication : public tmSingletonGI<CD3DApplication>
     std::uint32_t m_dwPresentCount = 0;
     double m_fLastStatsTime = 0.0; // UpdateStats: when m_fFPS was last computed
     std::uint32_t m_dwFrameDescriptions = 0; // LogFrameStats: seconds logged at level 5
+    // What the frames since the last line drew again: commands, pixels, frames drawn whole.
+    std::uint64_t m_qwDrawnCommands = 0;
+    double m_fDrawnArea = 0;
+    std::uint32_t m_dwWholeFrames = 0;
     std::uint32_t m_dwStatsFrames = 0;
     tPlatform m_Platform;
     std::unique_ptr<plat::Window> m_pWindow; // owns the window m_hWnd names while it is open

@@ -164,28 +164,40 @@ void CD3DApplication::UpdateStats()
 {
     double now = AppTimer(TimerAbsoluteTime);
     ++m_dwStatsFrames;
+    gfx::FrameStats frame;
+    if (CDebugLog::Instance()->GetLevel() >= 3 && m_pd3dDevice && m_pd3dDevice->GetFrameStats(&frame))
+    {
+        m_qwDrawnCommands += frame.drawnCommands;
+        m_fDrawnArea += double(frame.drawnArea);
+        m_dwWholeFrames += frame.drawnWhole ? 1 : 0;
+    }
     if (now - m_fLastStatsTime > 1.0)
     {
         m_fFPS = static_cast<float>(m_dwStatsFrames / (now - m_fLastStatsTime));
         m_fLastStatsTime = now;
-        m_dwStatsFrames = 0;
         LogFrameStats();
+        m_dwStatsFrames = 0;
+        m_qwDrawnCommands = 0;
+        m_fDrawnArea = 0;
+        m_dwWholeFrames = 0;
     }
 }
 
 void CD3DApplication::LogFrameStats()
 {
     // What the frames cost the device, for whoever makes them cheaper (and bench/idle_cpu.sh):
-    // at level 3 a line a second, at level 5 every command of a frame every ten seconds.
+    // at level 3 a line a second (the last frame's draws, and what the second's frames drew
+    // again on average), at level 5 every command of a frame every ten seconds.
     CDebugLog* log = CDebugLog::Instance();
     gfx::FrameStats stats;
     if (log->GetLevel() < 3 || !m_pd3dDevice || !m_pd3dDevice->GetFrameStats(&stats))
         return;
     const double screen = std::max(1.0, double(m_d3dsdBackBuffer.Width) * m_d3dsdBackBuffer.Height);
+    const double frames = std::max<std::uint32_t>(1, m_dwStatsFrames);
     log->Print(3, "Frame: %.1f fps, %u draws covering %.2f screens (%u blended, %.2f screens), "
-                  "drawn %u commands over %.2f screens%s",
+                  "drawn %.1f commands over %.3f screens a frame (%u frames whole)",
                double(m_fFPS), stats.draws, stats.pixels / screen, stats.blendedDraws, stats.blendedPixels / screen,
-               stats.drawnCommands, double(stats.drawnArea) / screen, stats.drawnWhole ? " (whole)" : "");
+               double(m_qwDrawnCommands) / frames, m_fDrawnArea / frames / screen, m_dwWholeFrames);
     if (log->GetLevel() >= 5 && ++m_dwFrameDescriptions % 10 == 1)
     {
         std::string text = m_pd3dDevice->DescribeLastFrame();

@@ -564,6 +564,9 @@ Result GlDevice::Present()
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     if ((m_WindowCopy || m_SingleBufferedWindow) && windowUntouched && !whole)
     {
+        // Every part is drawn before the first is shown: showing a part makes the driver finish
+        // what was drawn so far, so one finish serves them all.
+        std::vector<plat::Rect> shownParts;
         for (const PixelRect& rect : changed)
         {
             plat::Rect shown = WindowRectOf(rect, r);
@@ -571,10 +574,12 @@ Result GlDevice::Present()
                 continue;
             m_Presenter->Draw(m_ColorTexture, static_cast<int>(m_Width), static_cast<int>(m_Height), width,
                               height, r, &shown);
-            if (m_WindowCopy)
-                m_WindowCopy->Show(shown.left, height - shown.bottom, shown.Width(), shown.Height());
+            shownParts.push_back(shown);
         }
-        if (!m_WindowCopy)
+        if (m_WindowCopy)
+            for (const plat::Rect& shown : shownParts)
+                m_WindowCopy->Show(shown.left, height - shown.bottom, shown.Width(), shown.Height());
+        else
             SDL_GL_SwapWindow(static_cast<SDL_Window*>(m_Window));
     }
     else
