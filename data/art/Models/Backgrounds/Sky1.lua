@@ -1,4 +1,5 @@
--- The first background: a dusk sky over the whole 640 by 480 screen, with soft clouds.
+-- The first world's sky (levels 1 to 25): dusk over the whole 640 by 480 screen, with soft
+-- clouds. Its living colours come from Wash1, its drifting clouds from Cloud1.
 local c = canvas(640, 480)
 c:rect(0, 0, 640, 480)
 c:fill(linear(0, 0, 0, 480, {"#1a2a5c", "#3a5a9c", "#c08a78"}))
