@@ -365,7 +365,33 @@ bool CDataCheck::CheckDocument(const tDocument& doc)
     // The level documents were checked as levels; the registries when they were read.
     if (doc.m_sVirtual.rfind("levels\\e", 0) == 0 || doc.m_sVirtual == "localisation.xml")
         return true;
-    return CheckElement(doc, *doc.m_pRoot);
+    return CheckElement(doc, *doc.m_pRoot) && CheckProgressModel(doc);
+}
+
+bool CDataCheck::CheckProgressModel(const tDocument& doc)
+{
+    // The progress bars cut their model with clip planes placed by the model's bounding box,
+    // which the renderer takes in the mesh file's own units: a model that scales its mesh would
+    // be cut somewhere else than where it is drawn (full above half way, empty below).
+    const enXml* list = doc.m_pRoot->FindChild("AIList");
+    const enXml* prefix = list ? list->FindChild("PrefixAIList") : nullptr;
+    std::string behaviour;
+    for (const enXml* ai = prefix ? prefix->GetFirstChild() : nullptr; ai; ai = ai->GetNextSibling())
+        if (ai->GetStringAttribute("Name", behaviour) &&
+            (behaviour == "CAIProgress" || behaviour == "CAIProgressLevel" || behaviour == "CAISectorProgress"))
+            break;
+        else
+            behaviour.clear();
+    const enXml* model = doc.m_pRoot->FindChild("Model");
+    std::string file;
+    if (behaviour.empty() || !model || !model->GetStringAttribute("FileName", file))
+        return true;
+    const tDocument* modelDoc = Document(Virtual("Models\\" + file));
+    plat::Vec3 scale{1, 1, 1};
+    if (modelDoc && modelDoc->m_pRoot->GetVector3Value("p3Scale", scale) && (scale.x != 1 || scale.y != 1 || scale.z != 1))
+        return Fail(doc.m_sHost, behaviour + " cuts model Models\\" + file +
+                                     ", which scales its mesh: give the bar a mesh of its size instead");
+    return true;
 }
 
 bool CDataCheck::CheckElement(const tDocument& doc, const enXml& element)

@@ -2,7 +2,8 @@
 // finds the first fault a player would meet: a level that does not load, lies outside the field
 // area, has nothing to clear or no statistics; an entity name that is not registered or whose
 // file is missing; a sound, music, model or texture named but not made; a text whose characters
-// its font lacks. A fault names the document and the name.
+// its font lacks; a progress bar whose model scales its mesh (its clip planes would miss the
+// drawn bar). A fault names the document and the name.
 #pragma once
 
 #include <map>
@@ -48,6 +49,7 @@ class CDataCheck
     bool CheckCodeNames();
     bool CheckLevels();
     bool CheckDocument(const tDocument& doc);
+    bool CheckProgressModel(const tDocument& doc);
     bool CheckElement(const tDocument& doc, const enXml& element);
     bool CheckValue(const tDocument& doc, const enXml& element, const std::string& key, const std::string& value);
     bool CheckText(const tDocument& doc, const std::string& font, const std::string& text);

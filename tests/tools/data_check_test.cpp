@@ -50,7 +50,8 @@ class DataCheckTest : public ::testing::Test
                                           "<Entity Name=\"Puzzle01\" FileName=\"Puzzle\\Puzzle01.xml\"/>"
                                           "</AllEntities>");
         data.WriteFile("Entities/Game/Ball.xml", "<Entity Name=\"Ball\"><Model FileName=\"Game\\Ball.xml\"/>"
-                                                 "<SubEntityList><SubEntity FileName=\"Label.xml\"/></SubEntityList></Entity>");
+                                                 "<SubEntityList><SubEntity FileName=\"Label.xml\"/></SubEntityList>"
+                                                 "<AIList><PrefixAIList><AI Name=\"CAIProgress\"/></PrefixAIList></AIList></Entity>");
         data.WriteFile("Entities/Game/Label.xml", "<Entity Name=\"Label\"><sFontName Value=\"Small\"/>"
                                                   "<sDefaultText Value=\"Hello there\"/><sMouseEnterSound Value=\"Click\"/>"
                                                   "<sParticlesNames Value=\"Ball; Ball\"/></Entity>");
@@ -201,6 +202,13 @@ const tFault kFaults[] = {
      [](DataCheckTest& t)
      { t.data.WriteFile("Entities/Game/Label.xml", "<Entity Name=\"Label\"><sFontName Value=\"Huge\"/><sDefaultText Value=\"Hi\"/></Entity>"); },
      {"Label.xml", "\"Huge\""}},
+    {"ProgressBarOnAScaledMesh",
+     [](DataCheckTest& t)
+     {
+         t.data.WriteFile("Models/Game/Ball.xml", "<Model><FileName Value=\"Quad.x\"/><p3Scale Value=\"80,1,11\"/>"
+                                                  "<sCustomTexture Value=\"..\\..\\Textures\\Balls.png\"/></Model>");
+     },
+     {"Ball.xml", "CAIProgress", "Models\\Game\\Ball.xml"}},
     {"BrokenDocument", [](DataCheckTest& t) { t.data.WriteFile("Entities/Game/Clouds.xml", "<Entity Name=\"Clouds\">"); }, {"Clouds.xml"}},
 };
 
