@@ -130,6 +130,16 @@ function menu.groove(c, w, h)
   c:fill({0.05, 0.1, 0.25, 0.25})
 end
 
+-- The filled part of a slider's groove, the same size as the groove: a glossy green-blue band
+-- inside its rim. The options cut it at the volume, so the groove fills up to the knob.
+function menu.groove_fill(c, w, h)
+  local m = 4.5
+  c:rounded_rect(m, m, w - 2 * m, h - 2 * m, (h - 2 * m) / 2)
+  c:fill(linear(0, m, 0, h - m, {"#9ef0b8", "#3cc0a0", "#1f8e9a"}))
+  c:rounded_rect(m + 3, m + 1.5, w - 2 * m - 6, (h - 2 * m) * 0.35, (h - 2 * m) * 0.17)
+  c:fill({1, 1, 1, 0.45})
+end
+
 -- A slider's knob: a glossy orange ball with a soft shadow, filling an s by s canvas.
 function menu.knob(c, s)
   c:layer({shadow = {dx = 1, dy = 2, blur = 2, colour = "#0a1a40", strength = 0.5}}, function()
