@@ -1,8 +1,8 @@
 // The real program in its cache-rebuild mode ("/autorebuildcache") on the game's own data, laid
 // out as shipped (no loose "Levels" folder): it starts every level of the episode and ends with
 // exit code 0 even when a level is missing, so the log must show each of the hundred levels
-// loaded and none failed or skipped; it writes the three mesh caches of every level, and a
-// later run plays a level from them.
+// loaded and none failed or skipped; it writes the three mesh caches of every level, byte for
+// byte those the data step made for the pack, and a later run plays a level from the pack's.
 #include "platform/process.h"
 #include "tests/support/pack_fixture.h"
 #include "tests/support/temp_folder.h"
@@ -12,6 +12,8 @@
 #include <algorithm>
 #include <csignal>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -19,6 +21,12 @@ namespace
 {
 
 namespace fs = std::filesystem;
+
+std::string Bytes(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
 
 TEST(LevelRebuild, EveryLevelOfTheGameLoadsAndStarts)
 {
@@ -57,12 +65,17 @@ TEST(LevelRebuild, EveryLevelOfTheGameLoadsAndStarts)
         EXPECT_EQ(count(std::string(kind) + " cached to the generic file"), 100) << kind;
         for (int level = 1; level <= 100; ++level)
         {
-            const fs::path cache = folder.Path() / "Levels" / ("Level" + std::string(kind) + "_" + std::to_string(level) + ".dat");
-            EXPECT_TRUE(fs::is_regular_file(cache)) << cache;
+            const std::string name = "Level" + std::string(kind) + "_" + std::to_string(level) + ".dat";
+            const fs::path cache = folder.Path() / "Levels" / name;
+            ASSERT_TRUE(fs::is_regular_file(cache)) << cache;
+            // What the data step packed (from its staged copy) is what the program builds.
+            const std::string packed = Bytes(build / "data-stage" / "lbm" / "Levels" / name);
+            EXPECT_FALSE(packed.empty()) << name;
+            EXPECT_TRUE(Bytes(cache) == packed) << name << " differs from the pack's";
         }
     }
 
-    // A game on level 5 takes its meshes from the files just written.
+    // A game on level 5 takes its meshes from the pack, whose copies win over the files just written.
     fs::rename(folder.Path() / "DebugLogs", folder.Path() / "RebuildLogs");
     ASSERT_TRUE(plat::SpawnProcess((folder.Path() / "zephon").string(), {"/scene", "Game.xml", "/level", "5"}, pid));
     const fs::path log = folder.Path() / "DebugLogs" / "Debug0000.log";
@@ -72,7 +85,7 @@ TEST(LevelRebuild, EveryLevelOfTheGameLoadsAndStarts)
         const std::vector<std::string> played = LogMessages(log);
         read = static_cast<int>(std::count_if(played.begin(), played.end(),
                                               [](const std::string& l)
-                                              { return l.find("_5.dat") != std::string::npos && l.find("cached from generic file") != std::string::npos; }));
+                                              { return l.find("_5.dat") != std::string::npos && l.find("cached from GRP-file") != std::string::npos; }));
         if (read < 3 && plat::WaitProcess(pid, 20, status))
             FAIL() << "the game ended by itself with status " << status;
     }
