@@ -11,6 +11,7 @@
 #include "frontend/frontend_control.h"
 #include "frontend/frontend_manager.h"
 #include "game/game_behaviours.h"
+#include "media/media_behaviours.h"
 #include "platform/gfx/math.h"
 #include "render/d3d_font.h"
 #include "tests/entities/entity_fixture.h"
@@ -49,6 +50,7 @@ class EffectEntitiesTest : public EntityTest
         packOpen = CGroupFile::Instance()->Open("ZephonPuzzle.grp");
         RegisterFrontendBehaviours();
         RegisterGameBehaviours();
+        RegisterMediaBehaviours(); // effects may play their sounds themselves
     }
     ~EffectEntitiesTest() override { CFrontendManager::DestroyInstance(); }
 
