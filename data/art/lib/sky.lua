@@ -84,4 +84,14 @@ function sky.cloud(w, h, seed, light, shade)
   return c
 end
 
+-- Four clouds of one sky in a 2 by 2 atlas of w by h cells (2w by 2h): the clouds of `seed`,
+-- seed + 1, seed + 2 and seed + 3, left to right, then top to bottom. Each cloud shows one cell.
+function sky.clouds(w, h, seed, light, shade)
+  local c = canvas(2 * w, 2 * h)
+  for k = 0, 3 do
+    c:draw(sky.cloud(w, h, seed + k, light, shade), (k % 2) * w, math.floor(k / 2) * h)
+  end
+  return c
+end
+
 return sky
