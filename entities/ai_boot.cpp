@@ -41,6 +41,7 @@
 #include "entities/ai_volume_ping_pong.h"
 #include "entities/entity.h"
 
+#include <algorithm>
 #include <new>
 #include <string>
 
@@ -107,6 +108,16 @@ void CAIBoot::Register(const char* name, CreatorFunc creator)
         if (it->second.first == atom)
             return; // the first creator stays, and the table does not grow
     m_Creators.emplace(hash, std::make_pair(atom, creator));
+}
+
+std::vector<std::string> CAIBoot::Names() const
+{
+    std::vector<std::string> names;
+    names.reserve(m_Creators.size());
+    for (const auto& [hash, entry] : m_Creators)
+        names.emplace_back(entry.first.GetText());
+    std::sort(names.begin(), names.end());
+    return names;
 }
 
 C_AI* CAIBoot::CreateFromXml(const enXml* element, CEntity* owner)

@@ -9,7 +9,9 @@
 
 #include <cstdint>
 #include <map>
+#include <string>
 #include <utility>
+#include <vector>
 
 class C_AI;
 class CEntity;
@@ -34,6 +36,8 @@ class CAIBoot
 
     // How many names are registered.
     std::size_t Count() const { return m_Creators.size(); }
+    // The registered names, sorted.
+    std::vector<std::string> Names() const;
 
   private:
     // By the name entry's hash; equal hashes keep their insertion order.

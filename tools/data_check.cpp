@@ -110,8 +110,9 @@ bool IsText(const std::string& key)
 
 } // namespace
 
-CDataCheck::CDataCheck(std::string dataDir, std::string fontDir, std::string codeNamesFile)
-    : m_sDataDir(std::move(dataDir)), m_sFontDir(std::move(fontDir)), m_sCodeNamesFile(std::move(codeNamesFile))
+CDataCheck::CDataCheck(std::string dataDir, std::string fontDir, std::string codeNamesFile, std::string behavioursFile)
+    : m_sDataDir(std::move(dataDir)), m_sFontDir(std::move(fontDir)), m_sCodeNamesFile(std::move(codeNamesFile)),
+      m_sBehavioursFile(std::move(behavioursFile))
 {
 }
 
@@ -134,13 +135,17 @@ bool CDataCheck::Run()
     m_Sounds.clear();
     m_Fonts.clear();
     m_Translations.clear();
+    m_Behaviours.clear();
+    m_UsedBehaviours.clear();
+    m_UnusedBehaviours.clear();
     m_iLevels = 0;
-    if (!IndexFiles() || !LoadDocuments() || !LoadRegistries() || !LoadFonts() || !CheckCodeNames() || !CheckLevels())
+    if (!IndexFiles() || !LoadDocuments() || !LoadRegistries() || !LoadFonts() || !CheckCodeNames() || !LoadBehaviours() ||
+        !CheckLevels())
         return false;
     for (const auto& [path, doc] : m_Documents)
         if (!CheckDocument(doc))
             return false;
-    return true;
+    return FindUnusedBehaviours();
 }
 
 bool CDataCheck::IndexFiles()
@@ -300,6 +305,40 @@ bool CDataCheck::CheckCodeNames()
     return true;
 }
 
+bool CDataCheck::LoadBehaviours()
+{
+    if (m_sBehavioursFile.empty())
+        return true;
+    std::ifstream in(m_sBehavioursFile);
+    if (!in)
+        return Fail(m_sBehavioursFile, "the list of behaviours the program registers cannot be read");
+    // One name a line; what follows a '#' after the name is the reason no data names it.
+    std::string line;
+    while (std::getline(in, line))
+    {
+        const std::size_t hash = line.find('#');
+        std::string name = line.substr(0, hash), reason = hash == std::string::npos ? "" : line.substr(hash + 1);
+        name.erase(0, name.find_first_not_of(" \t"));
+        name.erase(name.find_last_not_of(" \r\t") + 1);
+        reason.erase(0, reason.find_first_not_of(" \t"));
+        reason.erase(reason.find_last_not_of(" \r\t") + 1);
+        if (!name.empty())
+            m_Behaviours.push_back({name, reason});
+    }
+    return true;
+}
+
+bool CDataCheck::FindUnusedBehaviours()
+{
+    for (const tUnusedBehaviour& behaviour : m_Behaviours)
+        if (!m_UsedBehaviours.count(behaviour.m_sName))
+            m_UnusedBehaviours.push_back(behaviour);
+        else if (!behaviour.m_sReason.empty())
+            return Fail(m_sBehavioursFile, "behaviour \"" + behaviour.m_sName +
+                                               "\" is named by the data, yet the list gives a reason why not: drop the reason");
+    return true;
+}
+
 bool CDataCheck::CheckLevels()
 {
     const tDocument* statsDoc = Document("levels\\stats.xml");
@@ -412,6 +451,14 @@ bool CDataCheck::CheckElement(const tDocument& doc, const enXml& element)
         return Fail(doc.m_sHost, "model Models\\" + file + " does not exist");
     if (inEntity && name == "subentity" && element.GetStringAttribute("FileName", file) && !Exists(Resolve(file, doc.m_sVirtual)))
         return Fail(doc.m_sHost, "sub-entity file " + file + " does not exist beside it");
+    std::string behaviour;
+    if ((name == "ai" || name == "aiphysics" || name == "ailifetime") && element.GetStringAttribute("Name", behaviour))
+    {
+        if (!m_sBehavioursFile.empty() &&
+            std::none_of(m_Behaviours.begin(), m_Behaviours.end(), [&](const tUnusedBehaviour& b) { return b.m_sName == behaviour; }))
+            return Fail(doc.m_sHost, "behaviour \"" + behaviour + "\" is not one the program registers");
+        m_UsedBehaviours.insert(behaviour);
+    }
     if (doc.m_sVirtual.rfind("models\\", 0) == 0 && name == "filename" && element.GetStringAttribute("Value", file) &&
         !Exists(Resolve(file, doc.m_sVirtual)))
         return Fail(doc.m_sHost, "mesh " + file + " does not exist beside the model");

@@ -2,8 +2,10 @@
 // finds the first fault a player would meet: a level that does not load, lies outside the field
 // area, has nothing to clear or no statistics; an entity name that is not registered or whose
 // file is missing; a sound, music, model or texture named but not made; a text whose characters
-// its font lacks; a progress bar whose model scales its mesh (its clip planes would miss the
-// drawn bar). A fault names the document and the name.
+// its font lacks; a behaviour named that the program does not register; a progress bar whose
+// model scales its mesh (its clip planes would miss the drawn bar). A fault names the
+// document and the name. Besides the faults it finds the registered behaviours that no document
+// names, for the data step to print, each with the reason the list of behaviours gives.
 #pragma once
 
 #include <map>
@@ -19,8 +21,9 @@ class CDataCheck
   public:
     // `dataDir` is data/ as authored; `fontDir` holds the font documents the data step made
     // (NAME.xml), or is empty to skip the characters check; `codeNamesFile` lists the entity
-    // names the program asks for by name.
-    CDataCheck(std::string dataDir, std::string fontDir, std::string codeNamesFile);
+    // names the program asks for by name; `behavioursFile` lists the behaviours the program
+    // registers (empty: the behaviours are not checked).
+    CDataCheck(std::string dataDir, std::string fontDir, std::string codeNamesFile, std::string behavioursFile = "");
     ~CDataCheck();
 
     // Runs every check; false at the first fault, with Fault() telling it.
@@ -29,6 +32,15 @@ class CDataCheck
     // How many levels and documents the last run looked at.
     int LevelsChecked() const { return m_iLevels; }
     int DocumentsChecked() const { return static_cast<int>(m_Documents.size()); }
+
+    // A registered behaviour that no document names, with the list's reason ("" when it has none).
+    struct tUnusedBehaviour
+    {
+        std::string m_sName;
+        std::string m_sReason;
+    };
+    // Those of the last successful run, in the list's order.
+    const std::vector<tUnusedBehaviour>& UnusedBehaviours() const { return m_UnusedBehaviours; }
 
     // The episode's levels that must exist, e1l1 .. e1l<kLevels>.
     static constexpr int kLevels = 100;
@@ -47,6 +59,8 @@ class CDataCheck
     bool LoadRegistries();
     bool LoadFonts();
     bool CheckCodeNames();
+    bool LoadBehaviours();
+    bool FindUnusedBehaviours();
     bool CheckLevels();
     bool CheckDocument(const tDocument& doc);
     bool CheckProgressModel(const tDocument& doc);
@@ -56,7 +70,7 @@ class CDataCheck
     bool Exists(const std::string& virtualPath) const;
     const tDocument* Document(const std::string& virtualPath) const;
 
-    std::string m_sDataDir, m_sFontDir, m_sCodeNamesFile, m_sFault;
+    std::string m_sDataDir, m_sFontDir, m_sCodeNamesFile, m_sBehavioursFile, m_sFault;
     std::set<std::string> m_Files;                      // virtual paths the program can open
     std::map<std::string, std::string> m_Authored;      // virtual path -> host path of data/'s files
     std::map<std::string, tDocument> m_Documents;       // by virtual path
@@ -65,5 +79,8 @@ class CDataCheck
     std::set<std::string> m_Sounds;                     // registered sound names, lower case
     std::map<std::string, std::set<unsigned char>> m_Fonts; // font name (lower case) -> characters
     std::map<std::string, std::string> m_Translations;  // String -> LocalString
+    std::vector<tUnusedBehaviour> m_Behaviours;         // the registered ones, with their reasons
+    std::set<std::string> m_UsedBehaviours;             // named by a document
+    std::vector<tUnusedBehaviour> m_UnusedBehaviours;
     int m_iLevels = 0;
 };

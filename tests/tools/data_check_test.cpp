@@ -51,7 +51,8 @@ class DataCheckTest : public ::testing::Test
                                           "</AllEntities>");
         data.WriteFile("Entities/Game/Ball.xml", "<Entity Name=\"Ball\"><Model FileName=\"Game\\Ball.xml\"/>"
                                                  "<SubEntityList><SubEntity FileName=\"Label.xml\"/></SubEntityList>"
-                                                 "<AIList><PrefixAIList><AI Name=\"CAIProgress\"/></PrefixAIList></AIList></Entity>");
+                                                 "<AIList><PrefixAIList><AI Name=\"CAIScale\"/><AI Name=\"CAIProgress\"/></PrefixAIList>"
+                                                 "<AIPhysics Name=\"CAINoPhysics\"/></AIList></Entity>");
         data.WriteFile("Entities/Game/Label.xml", "<Entity Name=\"Label\"><sFontName Value=\"Small\"/>"
                                                   "<sDefaultText Value=\"Hello there\"/><sMouseEnterSound Value=\"Click\"/>"
                                                   "<sParticlesNames Value=\"Ball; Ball\"/></Entity>");
@@ -73,6 +74,8 @@ class DataCheckTest : public ::testing::Test
                 letters += std::string("<Letter Char=\"") + ch + "\"/>";
         fonts.WriteFile("Small.xml", "<Font><Image FileName=\"Small.png\"/><Letters>" + letters + "</Letters></Font>");
         names.WriteFile("names.txt", "# what the code asks for\nBall\n\n[pending]\nPuzzle02\n[sounds]\nClick\n[pending sounds]\nHum\n");
+        names.WriteFile("behaviours.txt", "# what the program registers\nCAIDefaultLifeTime\nCAINoPhysics\nCAIProgress\nCAIScale\n"
+                                          "CAISpin   # spins nothing the game shows\n");
         std::string stats = "<LevelsStats><Episode Number=\"1\">";
         for (int level = 1; level <= CDataCheck::kLevels; ++level)
         {
@@ -84,18 +87,34 @@ class DataCheckTest : public ::testing::Test
 
     std::string Run()
     {
-        CDataCheck check(data.Path().string(), fonts.Path().string(), (names.Path() / "names.txt").string());
+        CDataCheck check(data.Path().string(), fonts.Path().string(), (names.Path() / "names.txt").string(),
+                         (names.Path() / "behaviours.txt").string());
         const bool ok = check.Run();
         EXPECT_EQ(ok, check.Fault().empty());
+        unused.clear();
+        for (const CDataCheck::tUnusedBehaviour& behaviour : check.UnusedBehaviours())
+            unused.push_back(behaviour.m_sName + "|" + behaviour.m_sReason);
         return check.Fault();
     }
 
     TempFolder data, fonts, names;
+    std::vector<std::string> unused; // the last run's unused behaviours, "name|reason"
 };
 
 TEST_F(DataCheckTest, ASoundFolderPasses)
 {
     EXPECT_EQ(Run(), "");
+}
+
+TEST_F(DataCheckTest, RegisteredBehavioursNoDataNamesAreListedWithTheirReasons)
+{
+    ASSERT_EQ(Run(), "");
+    EXPECT_EQ(unused, (std::vector<std::string>{"CAIDefaultLifeTime|", "CAISpin|spins nothing the game shows"}));
+    // Named in a scene's lifetime, the lifetime is used too.
+    data.WriteFile("Scenes/Game.xml", "<Scene><AllEntities><Entity Name=\"Ball\"/></AllEntities>"
+                                      "<AILifeTime Name=\"CAIDefaultLifeTime\"/></Scene>");
+    ASSERT_EQ(Run(), "");
+    EXPECT_EQ(unused, (std::vector<std::string>{"CAISpin|spins nothing the game shows"}));
 }
 
 struct tFault
@@ -202,6 +221,10 @@ const tFault kFaults[] = {
      [](DataCheckTest& t)
      { t.data.WriteFile("Entities/Game/Label.xml", "<Entity Name=\"Label\"><sFontName Value=\"Huge\"/><sDefaultText Value=\"Hi\"/></Entity>"); },
      {"Label.xml", "\"Huge\""}},
+    {"BehaviourNotRegistered",
+     [](DataCheckTest& t)
+     { t.data.WriteFile("Entities/Game/Label.xml", "<Entity Name=\"Label\"><AIList><AI Name=\"CAISpinn\"/></AIList></Entity>"); },
+     {"Label.xml", "\"CAISpinn\""}},
     {"ProgressBarOnAScaledMesh",
      [](DataCheckTest& t)
      {
@@ -209,6 +232,10 @@ const tFault kFaults[] = {
                                                   "<sCustomTexture Value=\"..\\..\\Textures\\Balls.png\"/></Model>");
      },
      {"Ball.xml", "CAIProgress", "Models\\Game\\Ball.xml"}},
+    {"StaleReasonOfAnUnusedBehaviour",
+     [](DataCheckTest& t) { t.names.WriteFile("behaviours.txt", "CAIDefaultLifeTime\nCAINoPhysics\nCAIProgress\nCAIScale # not shown\n"); },
+     {"behaviours.txt", "\"CAIScale\""}},
+    {"BehavioursListMissing", [](DataCheckTest& t) { std::filesystem::remove(t.names.Path() / "behaviours.txt"); }, {"behaviours.txt"}},
     {"BrokenDocument", [](DataCheckTest& t) { t.data.WriteFile("Entities/Game/Clouds.xml", "<Entity Name=\"Clouds\">"); }, {"Clouds.xml"}},
 };
 
@@ -218,9 +245,13 @@ INSTANTIATE_TEST_SUITE_P(Faults, DataCheckFaultTest, ::testing::ValuesIn(kFaults
 TEST(DataCheckOnTheGame, TheGamesOwnDataPasses)
 {
     CDataCheck check(std::string(ZEPHON_SOURCE_DIR) + "/data", std::string(ZEPHON_BUILD_DIR) + "/data-stage/fonts/Fonts",
-                     std::string(ZEPHON_SOURCE_DIR) + "/tools/code_asked_names.txt");
+                     std::string(ZEPHON_SOURCE_DIR) + "/tools/code_asked_names.txt",
+                     std::string(ZEPHON_SOURCE_DIR) + "/tools/registered_behaviours.txt");
     EXPECT_TRUE(check.Run()) << check.Fault();
     EXPECT_EQ(check.LevelsChecked(), CDataCheck::kLevels);
+    // Every registered behaviour is shown by the data or left out for a reason the list gives.
+    for (const CDataCheck::tUnusedBehaviour& behaviour : check.UnusedBehaviours())
+        EXPECT_NE(behaviour.m_sReason, "") << behaviour.m_sName << " is named by no data, and the list gives no reason";
 }
 
 } // namespace
