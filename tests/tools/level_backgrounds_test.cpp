@@ -20,9 +20,9 @@ namespace
 
 namespace fs = std::filesystem;
 
-const fs::path kData = fs::path(ZEPHON_SOURCE_DIR) / "data";
+const fs::path kShippedData = fs::path(ZEPHON_SOURCE_DIR) / "data";
 
-std::unique_ptr<enXml> Document(const fs::path& path)
+std::unique_ptr<enXml> BackgroundDocument(const fs::path& path)
 {
     CXmlTextReader::tError error;
     std::unique_ptr<enXml> root = CXmlTextReader::ParseFile(path.string(), error);
@@ -31,21 +31,21 @@ std::unique_ptr<enXml> Document(const fs::path& path)
 }
 
 // The first element named "AI" below `element` whose Name is `behaviour`.
-const enXml* Behaviour(const enXml& element, const std::string& behaviour)
+const enXml* SkyBehaviour(const enXml& element, const std::string& behaviour)
 {
     for (const enXml* child = element.GetFirstChild(); child; child = child->GetNextSibling())
     {
         std::string name;
         if (child->GetStringAttribute("Name", name) && name == behaviour)
             return child;
-        if (const enXml* found = Behaviour(*child, behaviour))
+        if (const enXml* found = SkyBehaviour(*child, behaviour))
             return found;
     }
     return nullptr;
 }
 
 // The width and height of a PNG file, from its header.
-bool PngSize(const fs::path& path, std::uint32_t& width, std::uint32_t& height)
+bool WashPngSize(const fs::path& path, std::uint32_t& width, std::uint32_t& height)
 {
     std::ifstream in(path, std::ios::binary);
     unsigned char header[24] = {};
@@ -66,7 +66,7 @@ TEST(LevelBackgrounds, EachWorldOf25LevelsHasABackgroundOfItsOwn)
         int first = -1;
         for (int level = world * 25 + 1; level <= world * 25 + 25; ++level)
         {
-            const std::unique_ptr<enXml> root = Document(kData / "Levels" / ("e1l" + std::to_string(level) + ".xml"));
+            const std::unique_ptr<enXml> root = BackgroundDocument(kShippedData / "Levels" / ("e1l" + std::to_string(level) + ".xml"));
             ASSERT_TRUE(root);
             CLevelLayout layout;
             std::string error;
@@ -76,22 +76,22 @@ TEST(LevelBackgrounds, EachWorldOf25LevelsHasABackgroundOfItsOwn)
             EXPECT_EQ(layout.m_iBackGround, first) << "level " << level << " leaves its world's background";
         }
         EXPECT_TRUE(backgrounds.insert(first).second) << "world " << world + 1 << " repeats background " << first;
-        EXPECT_TRUE(fs::is_regular_file(kData / "Entities" / "Backgrounds" / std::to_string(first) / "Background.xml")) << first;
+        EXPECT_TRUE(fs::is_regular_file(kShippedData / "Entities" / "Backgrounds" / std::to_string(first) / "Background.xml")) << first;
     }
 }
 
 TEST(LevelBackgrounds, EverySkyChangesAtMostOnceASecondAndAllAtOnce)
 {
     int skies = 0;
-    for (const fs::directory_entry& folder : fs::directory_iterator(kData / "Entities" / "Backgrounds"))
+    for (const fs::directory_entry& folder : fs::directory_iterator(kShippedData / "Entities" / "Backgrounds"))
     {
         const fs::path file = folder.path() / "Background.xml";
         if (!fs::is_regular_file(file))
             continue;
         SCOPED_TRACE(file.string());
-        const std::unique_ptr<enXml> root = Document(file);
+        const std::unique_ptr<enXml> root = BackgroundDocument(file);
         ASSERT_TRUE(root);
-        const enXml* sky = Behaviour(*root, "CAISkyEffect");
+        const enXml* sky = SkyBehaviour(*root, "CAISkyEffect");
         ASSERT_TRUE(sky) << "a background is a living sky";
         ++skies;
         std::string texture;
@@ -110,7 +110,7 @@ TEST(LevelBackgrounds, EverySkyChangesAtMostOnceASecondAndAllAtOnce)
             if (c == '\\')
                 c = '/';
         std::uint32_t width = 0, height = 0;
-        ASSERT_TRUE(PngSize(fs::path(ZEPHON_BUILD_DIR) / "data-stage" / "art" / relative, width, height)) << relative;
+        ASSERT_TRUE(WashPngSize(fs::path(ZEPHON_BUILD_DIR) / "data-stage" / "art" / relative, width, height)) << relative;
 
         // The sky samples its texture at whole texels: with a width a multiple of the grid's
         // cells every vertex stands on a texel's edge, so all of them step to the next texel in

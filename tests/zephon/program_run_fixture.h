@@ -154,9 +154,11 @@ class ProgramRunTest : public testing::Test
         const std::filesystem::path build = ZEPHON_BUILD_DIR;
         for (const char* data : {"Localisation.lbm", "ZephonPuzzle.grp"})
             std::filesystem::copy_file(build / data, exe.Path() / data);
-        // The intro film is a loose file beside the program.
+        // The films (the intro, the help pages' how-to-play) are loose files beside the program.
         std::filesystem::create_directories(exe.Path() / "Video");
-        std::filesystem::copy_file(build / "Video/Intro.avi", exe.Path() / "Video/Intro.avi");
+        for (const std::filesystem::directory_entry& film : std::filesystem::directory_iterator(build / "Video"))
+            if (film.path().extension() == ".avi")
+                std::filesystem::copy_file(film.path(), exe.Path() / "Video" / film.path().filename());
         config.WriteFile("Tarvik Games/Zephon Puzzle/settings.ini", "FullScreen=0\n");
         // The options beside the program ask for warnings in the log (a player's own options,
         // none before the first close, come first and keep the level they were saved with), so

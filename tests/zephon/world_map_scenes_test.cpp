@@ -51,7 +51,9 @@ class WorldMapScenesTest : public testing::Test
         for (const char* data : {"Localisation.lbm", "ZephonPuzzle.grp"})
             fs::copy_file(build / data, exe.Path() / data);
         fs::create_directories(exe.Path() / "Video");
-        fs::copy_file(build / "Video/Intro.avi", exe.Path() / "Video/Intro.avi");
+        for (const fs::directory_entry& film : fs::directory_iterator(build / "Video"))
+            if (film.path().extension() == ".avi")
+                fs::copy_file(film.path(), exe.Path() / "Video" / film.path().filename());
         config.WriteFile("Tarvik Games/Zephon Puzzle/settings.ini", "FullScreen=0\n");
     }
     void SetUp() override
