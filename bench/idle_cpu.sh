@@ -146,8 +146,11 @@ scene_args() {
     esac
 }
 
-# An X server of its own for a run, on the first free display from 90 on; its number is echoed.
+# An X server of its own for a run, on the first free display from 90 on; its number goes to
+# xvfb_display. Called as it is, not in a command substitution: a subshell's servers+=() would not
+# reach the list that stop_all ends, and the server would outlive the script.
 next_display=90
+xvfb_display=""
 start_xvfb() {
     local d="$next_display"
     while [ -e "/tmp/.X11-unix/X$d" ] || [ -e "/tmp/.X$d-lock" ]; do d=$((d + 1)); done
@@ -156,7 +159,7 @@ start_xvfb() {
     servers+=("$!")
     local i
     for i in $(seq 50); do [ -e "/tmp/.X11-unix/X$d" ] && break; sleep 0.1; done
-    echo "$d"
+    xvfb_display="$d"
 }
 
 # Starts one program of a round ("bare" or a scene) under the driver; its process id goes to pids.
@@ -174,9 +177,8 @@ start_run() {
     local env=(HOME="$home" XDG_CONFIG_HOME="$home/config" XDG_DATA_HOME="$home/data" SDL_AUDIODRIVER=dummy
         ZEPHON_NO_BROWSER=1)
     if [ "$driver" = xvfb ]; then
-        local display
-        display="$(start_xvfb)"
-        env+=(DISPLAY=":$display")
+        start_xvfb
+        env+=(DISPLAY=":$xvfb_display")
     else
         env+=(SDL_VIDEODRIVER=offscreen)
     fi
