@@ -245,18 +245,8 @@ bool FrameRecord::OfferDraw(const StateVector& state, std::uint32_t changed, con
     m_Stats.pixels += command->extent.pixels;
     if (Blends(state))
         ++m_Stats.blendedDraws, m_Stats.blendedPixels += command->extent.pixels;
-    if (!m_Recording)
-    {
-        // Grown too large with this draw: it is drawn at once, after those held back.
-        m_Spare.push_back(std::move(m_Current.back()));
-        m_Current.pop_back();
+    if (!HoldLast())
         return false;
-    }
-    if (m_AsItComes || !m_LastValid)
-    {
-        m_Undrawn = m_Current.size();
-        return false;
-    }
     HoldTextures(state);
     return true;
 }
@@ -270,8 +260,14 @@ bool FrameRecord::OfferClear(const ClearCommand& clear)
     command->repeated = false;
     command->clear = clear;
     Finish(*command);
+    return HoldLast();
+}
+
+bool FrameRecord::HoldLast()
+{
     if (!m_Recording)
     {
+        // Grown too large with this command: it is drawn at once, after those held back.
         m_Spare.push_back(std::move(m_Current.back()));
         m_Current.pop_back();
         return false;

@@ -143,6 +143,9 @@ class FrameRecord
     // After a command was filled in: its extent and digest; stops recording a frame grown too
     // large.
     void Finish(FrameCommand& command);
+    // Whether the command just finished is held back to the frame's end: not when the frame
+    // overflowed with it (handed back to be drawn at once) or is drawn as it comes.
+    bool HoldLast();
     void Recycle(std::vector<std::unique_ptr<FrameCommand>>& commands);
     void HoldTextures(const StateVector& state);
     void ReleaseHeldTextures();
