@@ -200,8 +200,15 @@ void CD3DApplication::LogFrameStats()
                double(m_qwDrawnCommands) / frames, m_fDrawnArea / frames / screen, m_dwWholeFrames);
     if (log->GetLevel() >= 5 && ++m_dwFrameDescriptions % 10 == 1)
     {
+        // A line each: a log line has a bounded length, and a frame has hundreds of commands.
         std::string text = m_pd3dDevice->DescribeLastFrame();
-        log->Print(5, "Frame commands:\n%s", text.c_str());
+        log->Print(5, "Frame commands:");
+        for (std::size_t start = 0; start < text.size();)
+        {
+            std::size_t end = std::min(text.find('\n', start), text.size());
+            log->Print(5, "%s", text.substr(start, end - start).c_str());
+            start = end + 1;
+        }
     }
 }
 

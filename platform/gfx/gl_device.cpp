@@ -103,6 +103,12 @@ GlDevice* GlDevice::Create(const DeviceCaps& caps, PresentParameters* params, Re
     GLint doubleBuffered = 1;
     glGetIntegerv(GL_DOUBLEBUFFER, &doubleBuffered);
     device->m_SingleBufferedWindow = doubleBuffered == 0;
+    GLint alphaBits = 0;
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, doubleBuffered ? GL_BACK_LEFT : GL_FRONT_LEFT,
+                                          GL_FRAMEBUFFER_ATTACHMENT_ALPHA_SIZE, &alphaBits);
+    glBindFramebuffer(GL_FRAMEBUFFER, device->m_Framebuffer);
+    device->m_WindowHasAlpha = alphaBits != 0 || glGetError() != GL_NO_ERROR;
     device->m_Renderer = std::make_unique<GlRenderer>();
     device->m_Presenter = std::make_unique<GlPresenter>();
     if (!device->m_Renderer->Init() || !device->m_Presenter->Init())
@@ -120,10 +126,13 @@ GlDevice* GlDevice::Create(const DeviceCaps& caps, PresentParameters* params, Re
                 return;
             plat::ThirdPartyAllocations driver;
             device->MakeCurrent();
-            glBindFramebuffer(GL_FRAMEBUFFER, device->m_Framebuffer);
+            glBindFramebuffer(GL_FRAMEBUFFER, device->Target());
             device->DrawUndrawn();
         });
     device->ResetState(device->m_Params.EnableAutoDepthStencil, device->m_Width, device->m_Height);
+    int width = 0, height = 0;
+    params->hDeviceWindow->SurfaceSize(width, height);
+    device->ChooseTarget(device->WindowCanBeBackBuffer(width, height));
     *params = device->m_Params; // a zero size in a window became the client size
     *result = result::Ok;
     return device;
@@ -301,13 +310,18 @@ Result GlDevice::Reset(PresentParameters* params)
     PresentParameters previous = m_Params;
     m_Params = *params;
     ApplyWindowMode(m_Params);
-    if (!BuildBackBuffer(m_Params))
+    const bool built = BuildBackBuffer(m_Params);
+    if (!built)
     {
         m_Params = previous;
         ApplyWindowMode(m_Params);
         BuildBackBuffer(m_Params);
-        return result::OutOfVideoMemory;
     }
+    int width = 0, height = 0;
+    m_Params.hDeviceWindow->SurfaceSize(width, height);
+    ChooseTarget(WindowCanBeBackBuffer(width, height));
+    if (!built)
+        return result::OutOfVideoMemory;
     *params = m_Params;
     // A reset device starts again from the default state.
     ResetState(m_Params.EnableAutoDepthStencil, m_Width, m_Height);
@@ -328,7 +342,7 @@ Result GlDevice::SubmitDraw(const DrawCall& draw)
     }
     plat::ThirdPartyAllocations driver;
     MakeCurrent();
-    glBindFramebuffer(GL_FRAMEBUFFER, m_Framebuffer);
+    glBindFramebuffer(GL_FRAMEBUFFER, Target());
     DrawUndrawn();
     m_Renderer->Draw(State(), m_Dirty, draw, m_Height);
     m_Dirty = 0;
@@ -415,7 +429,7 @@ Result GlDevice::Clear(std::uint32_t rectCount, const ClearRect* rects, std::uin
         return result::Ok;
     plat::ThirdPartyAllocations driver;
     MakeCurrent();
-    glBindFramebuffer(GL_FRAMEBUFFER, m_Framebuffer);
+    glBindFramebuffer(GL_FRAMEBUFFER, Target());
     DrawUndrawn();
     ExecuteClear(command, nullptr);
     ++m_DrawnAsTheyCame;
@@ -525,7 +539,7 @@ Result GlDevice::Present()
     std::vector<PixelRect> changed;
     if (m_Frame.HasUndrawn())
     {
-        glBindFramebuffer(GL_FRAMEBUFFER, m_Framebuffer);
+        glBindFramebuffer(GL_FRAMEBUFFER, Target());
         FrameRecord::Redraw plan = m_Frame.PlanRedraw();
         if (plan.whole)
         {
@@ -558,9 +572,36 @@ Result GlDevice::Present()
     m_ShownWidth = width;
     m_ShownHeight = height;
     m_ShownWindowEvents = windowEvents;
+    GLboolean scissor = glIsEnabled(GL_SCISSOR_TEST);
+    if (m_DrawToWindow && width == static_cast<int>(m_Width) && height == static_cast<int>(m_Height))
+    {
+        // The picture is in the window's back buffer already: show the changed parts, or all
+        // of it, and keep the buffer (a copy, not a swap, which would leave it undefined).
+        if (m_SingleBufferedWindow)
+            SDL_GL_SwapWindow(static_cast<SDL_Window*>(m_Window));
+        else if (windowUntouched && !whole)
+            for (const PixelRect& rect : changed)
+                m_WindowCopy->Show(rect.x1, height - rect.y2, rect.x2 - rect.x1, rect.y2 - rect.y1);
+        else
+            m_WindowCopy->Show(0, 0, width, height);
+        if (scissor)
+            glEnable(GL_SCISSOR_TEST);
+        return result::Ok;
+    }
+    if (m_DrawToWindow)
+    {
+        // The window changed its size under a frame drawn into it: what it still holds of the
+        // picture goes to the offscreen back buffer, shown through the present pass from now on.
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, m_Framebuffer);
+        const int w = std::min(width, static_cast<int>(m_Width)), h = std::min(height, static_cast<int>(m_Height));
+        glDisable(GL_SCISSOR_TEST);
+        glBlitFramebuffer(0, 0, w, h, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        ChooseTarget(false);
+        whole = true;
+    }
     plat::Rect r = plat::LetterboxRect(width, height, static_cast<int>(m_Width), static_cast<int>(m_Height));
 
-    GLboolean scissor = glIsEnabled(GL_SCISSOR_TEST);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     if ((m_WindowCopy || m_SingleBufferedWindow) && windowUntouched && !whole)
     {
@@ -593,7 +634,31 @@ Result GlDevice::Present()
     m_Renderer->Invalidate();
     if (scissor)
         glEnable(GL_SCISSOR_TEST);
+    // The window came back to the back buffer's size: from the next frame on it is drawn into.
+    if (WindowCanBeBackBuffer(width, height))
+        ChooseTarget(true);
     return result::Ok;
+}
+
+bool GlDevice::WindowCanBeBackBuffer(int width, int height) const
+{
+    // The window's buffer has no depth buffer and no alpha channel, and a swap would leave
+    // the back buffer undefined: the window must show parts of it (or have one buffer).
+    return (m_WindowCopy || m_SingleBufferedWindow) && !m_DepthBuffer && !m_WindowHasAlpha &&
+           m_Params.BackBufferFormat != Format::A8R8G8B8 && width == static_cast<int>(m_Width) &&
+           height == static_cast<int>(m_Height);
+}
+
+void GlDevice::ChooseTarget(bool window)
+{
+    if (window != m_DrawToWindow)
+    {
+        // The other buffer does not hold the last frame.
+        m_Frame.Forget();
+        m_ShownValid = false;
+        m_DrawToWindow = window;
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, Target());
 }
 
 plat::Rect GlDevice::WindowRectOf(const PixelRect& rect, const plat::Rect& shown) const
@@ -617,9 +682,8 @@ Result GlDevice::ReadBackBuffer(std::int32_t x, std::int32_t y, std::int32_t wid
         return result::InvalidCall;
     plat::ThirdPartyAllocations driver;
     MakeCurrent();
-    glBindFramebuffer(GL_FRAMEBUFFER, m_Framebuffer);
+    glBindFramebuffer(GL_FRAMEBUFFER, Target());
     DrawUndrawn(); // what is read must have been drawn
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, m_Framebuffer);
     glPixelStorei(GL_PACK_ALIGNMENT, 4);
     std::vector<std::uint32_t> rows(static_cast<std::size_t>(width) * height);
     glReadPixels(x, static_cast<GLint>(m_Height) - y - height, width, height, GL_BGRA,

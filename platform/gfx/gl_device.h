@@ -1,6 +1,9 @@
 // The OpenGL 3.3 device (through libepoxy) behind gfx::Device. Its back buffer is an offscreen
 // framebuffer of the presentation parameters' size; Present shows it scaled and letterboxed in
-// the window, so what was drawn stays readable and undisturbed by the window's own size. It has
+// the window, so what was drawn stays readable and undisturbed by the window's own size. When
+// the window's own back buffer can stand in for it (the same size, no depth buffer or alpha
+// asked for, and a window that shows parts of its back buffer and keeps the rest), the device
+// draws there instead and spares the pass that copies one into the other. It has
 // no device loss: TestCooperativeLevel always succeeds. Draws go through GlRenderer, the present
 // pass through GlPresenter. A frame's commands are held back until its end and then drawn only
 // where they differ from the last frame's (FrameRecord): a frame that repeats the last one is
@@ -74,11 +77,20 @@ class GlDevice : public StateDevice
     // The window pixels (top-left origin) that show a rectangle of the back buffer through the
     // letterbox rectangle `shown`, with a margin for the filtering of a scaled picture.
     plat::Rect WindowRectOf(const PixelRect& rect, const plat::Rect& shown) const;
+    // Whether a window drawable of this size can serve as the back buffer itself.
+    bool WindowCanBeBackBuffer(int width, int height) const;
+    // Draws into the window (true) or the offscreen framebuffer from the next command on; a
+    // change of target draws the next frame whole.
+    void ChooseTarget(bool window);
+    // The framebuffer the device draws into.
+    std::uint32_t Target() const { return m_DrawToWindow ? 0u : m_Framebuffer; }
 
     std::unique_ptr<GlRenderer> m_Renderer;
     std::unique_ptr<GlPresenter> m_Presenter;
     std::unique_ptr<GlWindowCopy> m_WindowCopy; // null: whole frames are shown, unless...
     bool m_SingleBufferedWindow = false;        // ...the window's one buffer keeps what it shows
+    bool m_WindowHasAlpha = false;              // the window's buffer keeps an alpha channel
+    bool m_DrawToWindow = false;                // the window's back buffer is the device's
     FrameRecord m_Frame;
     std::uint32_t m_DrawnAsTheyCame = 0; // commands of this frame drawn before its end
     // What the window was last given: valid, its drawable size and its window event count then.

@@ -1,5 +1,7 @@
 #include "platform/gfx/state_device.h"
 
+#include <cstddef>
+
 #include <algorithm>
 
 namespace gfx
@@ -404,16 +406,24 @@ void StateDevice::CopyMasked(const StateVector& from, StateVector& to, const Sta
 
 void StateDevice::Block::Seal()
 {
-    renderStates.clear();
+    static_assert(offsetof(StateVector, stageStates) ==
+                      offsetof(StateVector, renderStates) + sizeof(StateVector::renderStates),
+                  "the stage states follow the render states");
+    entries.clear();
     for (std::size_t i = mask.render._Find_first(); i < kRenderStateCount; i = mask.render._Find_next(i))
-        renderStates.push_back(static_cast<std::uint8_t>(i));
+        entries.push_back({static_cast<std::uint16_t>(i), values.renderStates[i]});
     for (std::uint32_t stage = 0; stage < kMaxTextureStages; ++stage)
-    {
-        stageStates[stage].clear();
         for (std::size_t i = mask.stages[stage]._Find_first(); i < kStageStateCount;
              i = mask.stages[stage]._Find_next(i))
-            stageStates[stage].push_back(static_cast<std::uint8_t>(i));
-    }
+            entries.push_back({static_cast<std::uint16_t>(kRenderStateCount + stage * kStageStateCount + i),
+                               values.stageStates[stage][i]});
+    rest = mask;
+    rest.render.reset();
+    for (auto& stage : rest.stages)
+        stage.reset();
+    hasRest = rest.textures.any() || rest.transforms.any() || rest.material || rest.lights.any() ||
+              rest.lightEnables.any() || rest.clipPlanes.any() || rest.viewport || rest.fvf || rest.stream ||
+              rest.indices;
     dirty = 0;
     if (mask.render.any())
         dirty |= dirty::Render | dirty::ClipPlanes; // the clip-plane switches are render states
@@ -434,26 +444,22 @@ void StateDevice::Block::Seal()
         dirty |= dirty::Viewport;
 }
 
-void StateDevice::CopyMasked(const StateVector& from, StateVector& to, const Block& block)
+void StateDevice::ApplyBlock(const Block& block, StateVector& to)
 {
-    const StateMask& mask = block.mask;
-    for (std::uint8_t i : block.renderStates)
-        to.renderStates[i] = from.renderStates[i];
-    for (std::uint32_t stage = 0; stage < kMaxTextureStages; ++stage)
-    {
-        for (std::uint8_t i : block.stageStates[stage])
-            to.stageStates[stage][i] = from.stageStates[stage][i];
-        if (mask.textures.test(stage))
-            Hold(to.textures[stage], from.textures[stage]);
-    }
-    StateMask rest = mask; // everything but the listed states, as usual
-    rest.render.reset();
-    for (auto& stage : rest.stages)
-        stage.reset();
-    rest.textures.reset();
-    if (rest.transforms.any() || rest.material || rest.lights.any() || rest.lightEnables.any() ||
-        rest.clipPlanes.any() || rest.viewport || rest.fvf || rest.stream || rest.indices)
-        CopyMasked(from, to, rest);
+    std::uint32_t* flat = Flat(to);
+    for (const Block::Entry& e : block.entries)
+        flat[e.slot] = e.value;
+    if (block.hasRest)
+        CopyMasked(block.values, to, block.rest);
+}
+
+void StateDevice::CaptureBlock(const StateVector& from, Block& block)
+{
+    const std::uint32_t* flat = Flat(from);
+    for (Block::Entry& e : block.entries)
+        e.value = flat[e.slot];
+    if (block.hasRest)
+        CopyMasked(from, block.values, block.rest);
 }
 
 void StateDevice::ReleaseHeld(StateVector& values, const StateMask& mask)
@@ -491,7 +497,7 @@ Result StateDevice::ApplyStateBlock(std::uint32_t token)
     auto it = m_Blocks.find(token);
     if (it == m_Blocks.end() || m_Recording)
         return result::InvalidCall;
-    CopyMasked(it->second->values, m_State, *it->second);
+    ApplyBlock(*it->second, m_State);
     m_Dirty |= it->second->dirty;
     return result::Ok;
 }
@@ -501,7 +507,7 @@ Result StateDevice::CaptureStateBlock(std::uint32_t token)
     auto it = m_Blocks.find(token);
     if (it == m_Blocks.end() || m_Recording)
         return result::InvalidCall;
-    CopyMasked(m_State, it->second->values, *it->second);
+    CaptureBlock(m_State, *it->second);
     return result::Ok;
 }
 
@@ -544,7 +550,7 @@ Result StateDevice::CreateStateBlock(StateBlockType type, std::uint32_t* token)
         mask.clipPlanes.set();
     }
     block->Seal();
-    CopyMasked(m_State, block->values, *block);
+    CaptureBlock(m_State, *block);
     *token = m_NextBlock++;
     m_Blocks[*token] = std::move(block);
     return result::Ok;

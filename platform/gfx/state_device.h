@@ -8,7 +8,7 @@
 #include "platform/gfx/state_vector.h"
 
 #include <cstdint>
-#include <map>
+#include <unordered_map>
 #include <memory>
 #include <vector>
 
@@ -110,30 +110,41 @@ class StateDevice : public Device
   private:
     struct Block
     {
-        StateVector values;
+        // Once the block is complete (its mask no longer changes), the render and stage states
+        // it holds are kept here, each with its value, side by side: applying a block touches
+        // one short array instead of scattered slots of a whole state vector (a frame applies a
+        // block per model). `Flat` numbers the render states, then the stages' states.
+        struct Entry
+        {
+            std::uint16_t slot;
+            std::uint32_t value;
+        };
+        std::vector<Entry> entries;
+        std::uint32_t dirty = 0; // the state the device's draws must take up again after it
+        bool hasRest = false;    // it holds more than render and stage states
+        StateMask rest;          // what it holds apart from the listed states (`values` has them)
         StateMask mask;
-        // Once the block is complete (its mask no longer changes): the render and stage states it
-        // holds, listed, so that applying and capturing visit only those, and the state the
-        // device's draws must take up again after it is applied.
-        std::vector<std::uint8_t> renderStates;
-        std::vector<std::uint8_t> stageStates[kMaxTextureStages];
-        std::uint32_t dirty = 0;
+        StateVector values;
         void Seal();
     };
+    // The render states and then each stage's states of a vector, as one array.
+    static std::uint32_t* Flat(StateVector& v) { return v.renderStates; }
+    static const std::uint32_t* Flat(const StateVector& v) { return v.renderStates; }
     // The vector that setters write: the block being recorded, or the device's.
     StateVector& Target(std::uint32_t dirtyBit);
     StateMask* Recording() { return m_Recording ? &m_Recording->mask : nullptr; }
     Result Check(PrimitiveType type, std::uint32_t primitiveCount) const;
     // Copies the masked states from one vector to another, moving references.
     static void CopyMasked(const StateVector& from, StateVector& to, const StateMask& mask);
-    // The same for a sealed block's mask, through its lists.
-    static void CopyMasked(const StateVector& from, StateVector& to, const Block& block);
+    // A sealed block's states into a vector, and a vector's into the block.
+    static void ApplyBlock(const Block& block, StateVector& to);
+    static void CaptureBlock(const StateVector& from, Block& block);
     static void ReleaseHeld(StateVector& values, const StateMask& mask);
     Result SubmitChecked(DrawCall& draw);
 
     StateVector m_State;
     std::unique_ptr<Block> m_Recording;
-    std::map<std::uint32_t, std::unique_ptr<Block>> m_Blocks;
+    std::unordered_map<std::uint32_t, std::unique_ptr<Block>> m_Blocks;
     std::uint32_t m_NextBlock = 1;
 };
 
