@@ -135,6 +135,7 @@ void enEntityManager::RegisterEntity(CEntity* entity)
 {
     m_NewEntities.push_back(entity);
     m_Registered.insert(entity);
+    m_ByID[entity->m_iID] = entity;
     entity->m_eList = CEntity::eList::New;
     entity->m_pManager = this;
     entity->m_ListPos = std::prev(m_NewEntities.end());
@@ -154,6 +155,8 @@ void enEntityManager::UnregisterEntity(CEntity* entity)
     else if (entity->m_eList == CEntity::eList::New)
         m_NewEntities.erase(entity->m_ListPos);
     m_Registered.erase(entity);
+    if (auto it = m_ByID.find(entity->m_iID); it != m_ByID.end() && it->second == entity)
+        m_ByID.erase(it);
     entity->m_eList = CEntity::eList::None;
     entity->m_pManager = nullptr;
     if (enHitManager* hits = enHitManager::s_pInstance)
@@ -215,11 +218,8 @@ CEntity* enEntityManager::FindEntityByName(const std::string& name) const
 
 CEntity* enEntityManager::GetEntityByID(std::int32_t id) const
 {
-    for (const auto* list : {&m_ActiveEntities, &m_NewEntities})
-        for (CEntity* entity : *list)
-            if (entity->m_iID == id)
-                return entity;
-    return nullptr;
+    auto it = m_ByID.find(id);
+    return it == m_ByID.end() ? nullptr : it->second;
 }
 
 bool enEntityManager::ContainsEntity(const CEntity* entity) const

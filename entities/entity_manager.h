@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <list>
 #include <string>
+#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
@@ -104,6 +105,7 @@ class enEntityManager : public tmSingletonGI<enEntityManager>
     // Every entity of the two lists: ContainsEntity asks it about pointers that may be stale,
     // every tick for each line of a scrolling text.
     std::unordered_set<const CEntity*> m_Registered;
+    std::unordered_map<std::int32_t, CEntity*> m_ByID; // the registered entities by ID (IDs never change)
     bool m_bUpdatingEntities = false;
     bool m_bDeleteAllPending = false;
 };
