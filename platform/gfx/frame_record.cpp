@@ -27,26 +27,22 @@ bool ScreenVertices(std::uint32_t fvf)
     return (fvf & fvf::PositionMask) == fvf::XyzRhw;
 }
 
-// Whether two draws of the same vertex format (the draws') see the same state: everything the GL device draws
-// them with. The stream and the index buffer are left out (the draw carries the vertices and
-// indices it reads), and so is what the format or the other states make unused: transforms,
-// lights, material and clip planes for screen vertices, lights and material without lighting,
-// disabled lights and clip planes, texture transforms of stages that use none. Values that are
-// set but unused (a clip plane updated every frame while disabled) then do not count as changes.
-bool SameState(const StateVector& a, const StateVector& b, std::uint32_t vertexFormat)
+// Whether two draws of the same vertex format see the same state apart from their transforms
+// and textures (compared with the draw): everything else the GL device draws them with. The
+// stream and the index buffer are left out (the draw carries the vertices and indices it
+// reads), and so is what the format or the other states make unused: lights, material and clip
+// planes for screen vertices, lights and material without lighting, disabled lights and clip
+// planes. Values that are set but unused (a clip plane updated every frame while disabled) then
+// do not count as changes.
+bool SameSharedState(const StateVector& a, const StateVector& b, bool screenVertices)
 {
-    if (!SameBytes(a.renderStates, b.renderStates) || !SameBytes(a.stageStates, b.stageStates) ||
-        !SameBytes(a.textures, b.textures) || !SameBytes(a.viewport, b.viewport) || a.fvf != b.fvf)
-        return false;
-    if (ScreenVertices(vertexFormat))
+    if (&a == &b)
         return true;
-    if (!SameBytes(a.transforms[0], b.transforms[0]) || !SameBytes(a.transforms[1], b.transforms[1]) ||
-        !SameBytes(a.transforms[2], b.transforms[2]))
+    if (!SameBytes(a.renderStates, b.renderStates) || !SameBytes(a.stageStates, b.stageStates) ||
+        !SameBytes(a.viewport, b.viewport) || a.fvf != b.fvf)
         return false;
-    for (std::uint32_t stage = 0; stage < kMaxTextureStages && 3 + stage < kTransformSlots; ++stage)
-        if (a.Stage(stage, TextureStageState::TextureTransformFlags) != 0 &&
-            !SameBytes(a.transforms[3 + stage], b.transforms[3 + stage]))
-            return false;
+    if (screenVertices)
+        return true;
     const std::uint32_t clipPlanes = a.Render(RenderState::ClipPlaneEnable);
     for (std::uint32_t i = 0; i < kMaxClipPlanes; ++i)
         if ((clipPlanes & (1u << i)) && !SameBytes(a.clipPlanes[i], b.clipPlanes[i]))
@@ -147,10 +143,50 @@ bool FrameRecord::SameCommand(const FrameCommand& a, const FrameCommand& b)
         return a.isClear && b.isClear && a.clear == b.clear;
     const DrawCall& x = a.draw;
     const DrawCall& y = b.draw;
-    return x.type == y.type && x.primitiveCount == y.primitiveCount && x.fvf == y.fvf && x.stride == y.stride &&
-           x.vertexCount == y.vertexCount && x.indexCount == y.indexCount && a.indexed == b.indexed &&
-           SameBytes(a.stamps, b.stamps) && SameState(a.state, b.state, x.fvf) && a.vertices == b.vertices &&
-           a.indices == b.indices;
+    if (x.type != y.type || x.primitiveCount != y.primitiveCount || x.fvf != y.fvf || x.stride != y.stride ||
+        x.vertexCount != y.vertexCount || x.indexCount != y.indexCount || a.indexed != b.indexed ||
+        !SameBytes(a.stamps, b.stamps) || !SameBytes(a.textures, b.textures))
+        return false;
+    // Transforms count for world vertices: world, view, projection, and the texture transforms
+    // of the stages that use one.
+    const bool screen = ScreenVertices(x.fvf);
+    if (!screen)
+    {
+        for (std::uint32_t i = 0; i < 3; ++i)
+            if (!SameBytes(a.transforms[i], b.transforms[i]))
+                return false;
+        for (std::uint32_t stage = 0; stage < kMaxTextureStages && 3 + stage < kTransformSlots; ++stage)
+            if (a.shared->Stage(stage, TextureStageState::TextureTransformFlags) != 0 &&
+                !SameBytes(a.transforms[3 + stage], b.transforms[3 + stage]))
+                return false;
+    }
+    auto& last = m_LastCompared;
+    if (last.a != a.shared || last.b != b.shared || last.screen != screen)
+        last = {a.shared, b.shared, screen, SameSharedState(*a.shared, *b.shared, screen)};
+    return last.same && a.vertices == b.vertices && a.indices == b.indices;
+}
+
+const StateVector* FrameRecord::Share(const StateVector& state)
+{
+    if (!m_CurrentStates.empty())
+    {
+        const StateVector& last = *m_CurrentStates.back();
+        if (SameBytes(last.renderStates, state.renderStates) && SameBytes(last.stageStates, state.stageStates) &&
+            SameBytes(last.material, state.material) && SameBytes(last.lights, state.lights) &&
+            SameBytes(last.lightSet, state.lightSet) && SameBytes(last.lightEnabled, state.lightEnabled) &&
+            SameBytes(last.clipPlanes, state.clipPlanes) && SameBytes(last.viewport, state.viewport) &&
+            last.fvf == state.fvf)
+            return &last;
+    }
+    if (m_SpareStates.empty())
+        m_CurrentStates.push_back(std::make_unique<StateVector>(state));
+    else
+    {
+        m_CurrentStates.push_back(std::move(m_SpareStates.back()));
+        m_SpareStates.pop_back();
+        *m_CurrentStates.back() = state;
+    }
+    return m_CurrentStates.back().get();
 }
 
 FrameCommand* FrameRecord::NextRecorded()
@@ -165,7 +201,7 @@ FrameCommand* FrameRecord::NextRecorded()
     return m_Current.back().get();
 }
 
-void FrameRecord::Finish(FrameCommand& command)
+void FrameRecord::Finish(FrameCommand& command, const StateVector* state)
 {
     std::uint64_t h = command.isClear ? 0x636C656172ull : 0x64726177ull;
     if (command.isClear)
@@ -186,14 +222,14 @@ void FrameRecord::Finish(FrameCommand& command)
     }
     else
     {
-        command.extent = MeasureDraw(command.state, command.Draw(), m_Width, m_Height, m_Scratch);
+        command.extent = MeasureDraw(*state, command.Draw(), m_Width, m_Height, m_Scratch);
         const DrawCall& d = command.draw;
         const std::uint32_t shape[6] = {static_cast<std::uint32_t>(d.type), d.primitiveCount, d.fvf, d.stride,
                                         d.vertexCount, d.indexCount};
         h = Digest(h, shape, sizeof shape);
         h = Digest(h, command.stamps, sizeof command.stamps);
         if (!ScreenVertices(d.fvf))
-            h = Digest(h, command.state.transforms, 3 * sizeof(Matrix)); // world, view, projection
+            h = Digest(h, command.transforms, 3 * sizeof(Matrix)); // world, view, projection
         h = Digest(h, command.vertices.data(), command.vertices.size());
         h = Digest(h, command.indices.data(), command.indices.size() * sizeof(std::uint16_t));
         m_Bytes += command.vertices.size() + command.indices.size() * sizeof(std::uint16_t);
@@ -218,7 +254,9 @@ bool FrameRecord::OfferDraw(const StateVector& state, std::uint32_t changed, con
     FrameCommand* command = NextRecorded();
     command->isClear = false;
     command->repeated = false;
-    command->state = state;
+    command->shared = Share(state);
+    std::copy_n(state.transforms, kTransformSlots, command->transforms);
+    std::copy_n(state.textures, kMaxTextureStages, command->textures);
     for (std::uint32_t i = 0; i < kMaxTextureStages; ++i)
         command->stamps[i] = state.textures[i] ? state.textures[i]->Revision() : 0;
     command->changed = changed;
@@ -240,7 +278,7 @@ bool FrameRecord::OfferDraw(const StateVector& state, std::uint32_t changed, con
     command->draw = draw;
     command->draw.vertices = nullptr;
     command->draw.indices = nullptr;
-    Finish(*command);
+    Finish(*command, &state);
     ++m_Stats.draws;
     m_Stats.pixels += command->extent.pixels;
     if (Blends(state))
@@ -259,7 +297,8 @@ bool FrameRecord::OfferClear(const ClearCommand& clear)
     command->isClear = true;
     command->repeated = false;
     command->clear = clear;
-    Finish(*command);
+    command->shared = nullptr;
+    Finish(*command, nullptr);
     return HoldLast();
 }
 
@@ -294,7 +333,7 @@ bool FrameRecord::UndrawnReads(const DeviceObject* object) const
     if (!object)
         return false;
     for (std::size_t i = m_Undrawn; i < m_Current.size(); ++i)
-        for (Texture* texture : m_Current[i]->state.textures)
+        for (Texture* texture : m_Current[i]->textures)
             if (texture && texture->m_DeviceObject == object)
                 return true;
     return false;
@@ -312,6 +351,7 @@ FrameRecord::Redraw FrameRecord::PlanRedraw()
     // compared. A command without a partner changed the pixels it lands on.
     const auto& a = m_Last;
     const auto& b = m_Current;
+    m_LastCompared = {}; // the shared states of earlier frames are reused
     std::vector<char> pairedA(a.size(), 0), pairedB(b.size(), 0);
     auto pair = [&](std::size_t i, std::size_t j)
     {
@@ -376,6 +416,7 @@ void FrameRecord::EndFrame(std::uint32_t drawnCommands, std::int64_t drawnArea, 
     // Only a complete record can be compared with.
     m_LastValid = m_Recording;
     std::swap(m_Last, m_Current);
+    std::swap(m_LastStates, m_CurrentStates);
     Recycle(m_Current);
     if (!m_LastValid)
         Recycle(m_Last);
@@ -407,6 +448,11 @@ void FrameRecord::Recycle(std::vector<std::unique_ptr<FrameCommand>>& commands)
         if (command)
             m_Spare.push_back(std::move(command));
     commands.clear();
+    // The shared states go with the commands that point at them.
+    auto& states = &commands == &m_Last ? m_LastStates : m_CurrentStates;
+    for (auto& state : states)
+        m_SpareStates.push_back(std::move(state));
+    states.clear();
 }
 
 void FrameRecord::HoldTextures(const StateVector& state)
@@ -439,7 +485,7 @@ std::string FrameRecord::DescribeLastFrame() const
                           r.y1, r.x2 - r.x1, r.y2 - r.y1);
         else
         {
-            const StateVector& s = command->state;
+            const StateVector& s = *command->shared;
             std::snprintf(line, sizeof line,
                           "%3zu%c draw %d,%d %dx%d %.0f px%s%s, texture %ux%u (%u levels)%s, %u primitives%s\n", index,
                           command->repeated ? ' ' : '*', r.x1, r.y1, r.x2 - r.x1, r.y2 - r.y1, command->extent.pixels,

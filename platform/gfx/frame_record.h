@@ -18,6 +18,7 @@
 #include "platform/gfx/state_device.h"
 #include "platform/gfx/state_vector.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -45,10 +46,14 @@ struct FrameCommand
 {
     bool isClear = false;
     ClearCommand clear;
-    // A draw: the whole state, each bound texture's content stamp, the state bits that changed
-    // since the command before, and the draw (its pointers unset) with its own copy of the
-    // vertices it uses, from its first vertex on, and of its indices, counted from that vertex.
-    StateVector state;
+    // A draw: its state in two parts, the transforms and textures (nearly every draw has its
+    // own) and the rest, kept once in the record for a run of draws that share it; each bound
+    // texture's content stamp, the state bits that changed since the command before, and the
+    // draw (its pointers unset) with its own copy of the vertices it uses, from its first vertex
+    // on, and of its indices, counted from that vertex.
+    const StateVector* shared = nullptr; // its transforms and textures are not the draw's
+    Matrix transforms[kTransformSlots];
+    Texture* textures[kMaxTextureStages] = {};
     std::uint32_t stamps[kMaxTextureStages] = {};
     std::uint32_t changed = 0;
     DrawCall draw;
@@ -64,6 +69,15 @@ struct FrameCommand
     bool repeated = false;
     // The first stage's texture as it was (for the frame's description).
     std::uint32_t textureWidth = 0, textureHeight = 0, textureLevels = 0;
+
+    // The draw's whole state, put together in `into`.
+    const StateVector& State(StateVector& into) const
+    {
+        into = *shared;
+        std::copy_n(transforms, kTransformSlots, into.transforms);
+        std::copy_n(textures, kMaxTextureStages, into.textures);
+        return into;
+    }
 
     // The draw to carry out: on the copies, from vertex 0.
     DrawCall Draw() const
@@ -140,20 +154,33 @@ class FrameRecord
 
   private:
     FrameCommand* NextRecorded();
-    // After a command was filled in: its extent and digest; stops recording a frame grown too
-    // large.
-    void Finish(FrameCommand& command);
+    // After a command was filled in (a draw with the state it was given): its extent and
+    // digest; stops recording a frame grown too large.
+    void Finish(FrameCommand& command, const StateVector* state);
+    // The record's copy of a draw's state apart from its transforms and textures: the last
+    // one kept when it is the same, else a new one.
+    const StateVector* Share(const StateVector& state);
     // Whether the command just finished is held back to the frame's end: not when the frame
     // overflowed with it (handed back to be drawn at once) or is drawn as it comes.
     bool HoldLast();
     void Recycle(std::vector<std::unique_ptr<FrameCommand>>& commands);
     void HoldTextures(const StateVector& state);
     void ReleaseHeldTextures();
-    static bool SameCommand(const FrameCommand& a, const FrameCommand& b);
+    bool SameCommand(const FrameCommand& a, const FrameCommand& b);
 
     std::vector<std::unique_ptr<FrameCommand>> m_Last;    // the last frame, complete
     std::vector<std::unique_ptr<FrameCommand>> m_Current; // this frame's so far
     std::vector<std::unique_ptr<FrameCommand>> m_Spare;   // commands to reuse
+    // The shared parts of the states of the last frame's and this frame's draws, and spares.
+    std::vector<std::unique_ptr<StateVector>> m_LastStates, m_CurrentStates, m_SpareStates;
+    // The last two shared parts compared while pairing two frames (screen vertices or not), and
+    // the answer: a run of draws shares its part.
+    struct
+    {
+        const StateVector* a = nullptr;
+        const StateVector* b = nullptr;
+        bool screen = false, same = false;
+    } m_LastCompared;
     std::vector<Texture*> m_HeldTextures;                 // kept alive for the held commands
     std::vector<float> m_Scratch;
     std::uint32_t m_Width = 0, m_Height = 0;

@@ -367,7 +367,8 @@ std::uint32_t GlDevice::DrawUndrawn()
             continue;
         }
         // The renderer last applied some other state: the first draw sets all of it.
-        m_Renderer->Draw(command->state, first ? dirty::All : command->changed, command->Draw(), m_Height);
+        m_Renderer->Draw(command->State(m_ReplayState), first ? dirty::All : command->changed, command->Draw(),
+                         m_Height);
         first = false;
     }
     m_DrawnAsTheyCame += count;
@@ -395,7 +396,8 @@ std::uint32_t GlDevice::DrawClipped(const PixelRect& rect)
             ExecuteClear(command->clear, &clip);
             continue;
         }
-        m_Renderer->Draw(command->state, first ? dirty::All : skipped | command->changed, command->Draw(), m_Height);
+        m_Renderer->Draw(command->State(m_ReplayState), first ? dirty::All : skipped | command->changed,
+                         command->Draw(), m_Height);
         first = false;
         skipped = 0;
     }

@@ -93,6 +93,7 @@ class GlDevice : public StateDevice
     bool m_DrawToWindow = false;                // the window's back buffer is the device's
     FrameRecord m_Frame;
     std::uint32_t m_DrawnAsTheyCame = 0; // commands of this frame drawn before its end
+    StateVector m_ReplayState;           // a held draw's state, put together to draw it
     // What the window was last given: valid, its drawable size and its window event count then.
     bool m_ShownValid = false;
     int m_ShownWidth = 0, m_ShownHeight = 0;

@@ -161,6 +161,45 @@ TEST(FrameRecord, OnlyWhereTheFramesDifferIsDrawnAgain)
     texture->Release();
 }
 
+// The record keeps a state once for a run of draws that share it; each draw is still compared
+// with its own: one draw of a run with another render state, another texture, or back again.
+TEST(FrameRecord, DrawsThatShareTheirStateAreStillComparedOneByOne)
+{
+    StateVector plain;
+    plain.SetDefaults(false, 32, 32);
+    StateVector blended = plain;
+    blended.renderStates[static_cast<int>(RenderState::AlphaBlendEnable)] = 1;
+    Texture* texture = new Texture(1, 1, 1, 0, Format::A8R8G8B8, Pool::Managed);
+    StateVector textured = plain;
+    textured.textures[0] = texture;
+    const RecordedQuad a = Quad(0, 0xFFFF0000), b = Quad(8, 0xFF00FF00), c = Quad(16, 0xFF0000FF);
+    FrameRecord record;
+    record.SetTarget(32, 32);
+    auto offer = [&](const StateVector& middle)
+    {
+        record.OfferClear(WholeClear(0));
+        record.OfferDraw(plain, dirty::All, a.draw);
+        record.OfferDraw(middle, dirty::All, b.draw);
+        record.OfferDraw(plain, dirty::All, c.draw);
+        FrameRecord::Redraw plan;
+        if (record.HasUndrawn())
+            plan = record.PlanRedraw();
+        record.EndFrame(0, 0, false);
+        return plan.rects;
+    };
+    offer(plain);
+    EXPECT_TRUE(offer(plain).empty());
+    const std::vector<PixelRect> middle = {QuadBounds(8)};
+    EXPECT_EQ(offer(blended), middle);
+    EXPECT_TRUE(offer(blended).empty());
+    EXPECT_EQ(offer(plain), middle);
+    EXPECT_EQ(offer(textured), middle);
+    EXPECT_TRUE(offer(textured).empty());
+    EXPECT_EQ(offer(plain), middle);
+    record.Forget(); // lets the texture go
+    texture->Release();
+}
+
 TEST(FrameRecord, AChangeOverMostOfThePictureDrawsTheFrameWhole)
 {
     StateVector state;
@@ -521,7 +560,9 @@ TEST(WindowBackBuffer, FramesLookTheSameDrawnIntoTheWindowAndWhenItsSizeChangesA
         SCOPED_TRACE(x);
         EXPECT_EQ(pixel(x + 1, 9), red);
         if (x >= 4)
+        {
             EXPECT_EQ(pixel(x - 3, 9), blue); // where it was a frame ago
+        }
         EXPECT_EQ(pixel(47, 31), blue);
     };
     for (; x < 12; x += 4)
