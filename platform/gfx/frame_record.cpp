@@ -356,7 +356,7 @@ FrameRecord::Redraw FrameRecord::PlanRedraw()
     auto pair = [&](std::size_t i, std::size_t j)
     {
         if (SameCommand(*a[i], *b[j]))
-            pairedA[i] = pairedB[j] = 1, b[j]->repeated = true;
+            pairedA[i] = pairedB[j] = 1, b[j]->repeated = true, b[j]->partner = static_cast<std::uint32_t>(i);
     };
     std::size_t i = 0, j = 0;
     while (i < a.size() && j < b.size())

@@ -67,6 +67,7 @@ struct FrameCommand
     // Whether the last frame had the same command in the same order (known once the frame's
     // redraw is planned).
     bool repeated = false;
+    std::uint32_t partner = 0; // when repeated: its place in the last frame
     // The first stage's texture as it was (for the frame's description).
     std::uint32_t textureWidth = 0, textureHeight = 0, textureLevels = 0;
 

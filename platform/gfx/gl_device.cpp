@@ -145,6 +145,8 @@ GlDevice::~GlDevice()
         plat::ThirdPartyAllocations driver;
         MakeCurrent();
         m_Frame.Forget();
+        for (const KeptUnder& kept : m_KeptUnder)
+            glDeleteTextures(1, &kept.texture);
         m_Renderer.reset();
         m_Presenter.reset();
         FreeBackBuffer();
@@ -375,31 +377,111 @@ std::uint32_t GlDevice::DrawUndrawn()
     return count;
 }
 
+void GlDevice::DrawCommand(const FrameCommand& command, std::uint32_t changed, const ClearRect& clip)
+{
+    if (command.isClear)
+        ExecuteClear(command.clear, &clip);
+    else
+        m_Renderer->Draw(command.State(m_ReplayState), changed, command.Draw(), m_Height);
+}
+
 std::uint32_t GlDevice::DrawClipped(const PixelRect& rect)
 {
+    // A picture is kept only of a rectangle this small (a few of them at most, kMaxRects).
+    constexpr std::int64_t kMaxKeptArea = 256 * 256;
     // GL's rows run from the bottom.
     const ClearRect clip{rect.x1, static_cast<int>(m_Height) - rect.y2, rect.x2 - rect.x1, rect.y2 - rect.y1};
+    const auto commands = m_Frame.Commands();
+    m_Reaching.clear();
+    std::size_t under = 0; // how many of them come before the first changed one
+    for (std::uint32_t i = 0; i < commands.size(); ++i)
+        if (commands[i]->extent.bounds.Intersects(rect))
+        {
+            if (under == m_Reaching.size() && commands[i]->repeated)
+                ++under;
+            m_Reaching.push_back(i);
+        }
+
+    // The picture kept by the last frame of this rectangle, if the commands under the first
+    // changed one are the same (each repeats the one kept, in order, none gone or added).
+    KeptUnder* kept = nullptr;
+    for (KeptUnder& k : m_KeptUnder)
+        if (k.frame + 1 == m_FrameNumber && k.rect == rect && k.commands.size() == under &&
+            std::equal(m_Reaching.begin(), m_Reaching.begin() + static_cast<std::ptrdiff_t>(under),
+                       k.commands.begin(), [&](std::uint32_t now, std::uint32_t then)
+                       { return commands[now]->partner == then; }))
+            kept = &k;
+
     glEnable(GL_SCISSOR_TEST);
     glScissor(clip.x1, clip.y1, clip.x2, clip.y2);
-    bool first = true;
-    std::uint32_t skipped = 0, count = 0; // the state bits of the commands passed over
-    for (const auto& command : m_Frame.Commands())
+    std::size_t next = 0;
+    std::uint32_t count = 0;
+    if (kept)
     {
-        if (!command->extent.bounds.Intersects(rect))
+        const plat::Rect target{rect.x1, rect.y1, rect.x2, rect.y2};
+        m_Presenter->Draw(kept->texture, kept->width, kept->height, static_cast<int>(m_Width),
+                          static_cast<int>(m_Height), target, &target);
+        m_Renderer->Invalidate(); // the present pass used state of its own
+        glEnable(GL_SCISSOR_TEST);
+        glScissor(clip.x1, clip.y1, clip.x2, clip.y2);
+        kept->commands.assign(m_Reaching.begin(), m_Reaching.begin() + static_cast<std::ptrdiff_t>(under));
+        kept->frame = m_FrameNumber;
+        next = under;
+        ++count;
+    }
+    bool first = true;
+    std::uint32_t skipped = 0; // the state bits of the commands passed over
+    std::size_t reached = 0;   // how many of those reaching into the rectangle have come
+    for (std::uint32_t i = 0; i < commands.size(); ++i)
+    {
+        const bool reaches = reached < m_Reaching.size() && m_Reaching[reached] == i;
+        reached += reaches;
+        if (!reaches || reached <= next) // elsewhere, or under the picture put back
         {
-            skipped |= command->changed;
+            skipped |= commands[i]->changed;
             continue;
         }
         ++count;
-        if (command->isClear)
+        DrawCommand(*commands[i], first ? dirty::All : skipped | commands[i]->changed, clip);
+        if (!commands[i]->isClear)
         {
-            ExecuteClear(command->clear, &clip);
-            continue;
+            first = false;
+            skipped = 0;
         }
-        m_Renderer->Draw(command->State(m_ReplayState), first ? dirty::All : skipped | command->changed,
-                         command->Draw(), m_Height);
-        first = false;
-        skipped = 0;
+        if (!kept && reached == under && under >= 2 && rect.Area() <= kMaxKeptArea)
+        {
+            // Keep what the commands under the first changed one drew here, for the next frame.
+            KeptUnder* slot = nullptr;
+            for (KeptUnder& k : m_KeptUnder)
+                if (k.frame != m_FrameNumber && (!slot || k.rect == rect))
+                    slot = &k;
+            if (!slot && m_KeptUnder.size() < FrameRecord::kMaxRects)
+                slot = &m_KeptUnder.emplace_back();
+            if (slot)
+            {
+                const int w = rect.x2 - rect.x1, h = rect.y2 - rect.y1;
+                glActiveTexture(GL_TEXTURE0);
+                if (!slot->texture)
+                    glGenTextures(1, &slot->texture);
+                glBindTexture(GL_TEXTURE_2D, slot->texture);
+                if (slot->width != w || slot->height != h)
+                {
+                    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+                    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
+                    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+                    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+                    slot->width = w;
+                    slot->height = h;
+                }
+                glBindFramebuffer(GL_READ_FRAMEBUFFER, Target());
+                glCopyTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, clip.x1, clip.y1, w, h);
+                m_Renderer->Invalidate(); // it no longer knows what unit 0 holds
+                first = true;
+                slot->rect = rect;
+                slot->commands.assign(m_Reaching.begin(), m_Reaching.begin() + static_cast<std::ptrdiff_t>(under));
+                slot->frame = m_FrameNumber;
+            }
+        }
     }
     glDisable(GL_SCISSOR_TEST);
     return count;
@@ -559,6 +641,7 @@ Result GlDevice::Present()
         area = std::int64_t(m_Width) * m_Height;
     m_Frame.EndFrame(drawn, area, whole);
     m_DrawnAsTheyCame = 0;
+    ++m_FrameNumber; // what was kept this frame can serve the next
 
     int width = 0, height = 0;
     m_Params.hDeviceWindow->SurfaceSize(width, height);

@@ -72,8 +72,12 @@ class GlDevice : public StateDevice
     // Draws the commands the frame record held back, if any, whole (context current, back
     // buffer bound); the rest of the frame is then drawn as it comes. Returns how many there were.
     std::uint32_t DrawUndrawn();
-    // Draws each command of the frame that reaches into the rectangle, clipped to it.
+    // Draws each command of the frame that reaches into the rectangle, clipped to it; the
+    // commands under the first changed one come from the picture kept of them when the last
+    // frame drew the same rectangle over the same commands.
     std::uint32_t DrawClipped(const PixelRect& rect);
+    // Draws a command clipped to `clip` (GL's rows), with all state or the bits given.
+    void DrawCommand(const FrameCommand& command, std::uint32_t changed, const ClearRect& clip);
     // The window pixels (top-left origin) that show a rectangle of the back buffer through the
     // letterbox rectangle `shown`, with a margin for the filtering of a scaled picture.
     plat::Rect WindowRectOf(const PixelRect& rect, const plat::Rect& shown) const;
@@ -94,6 +98,20 @@ class GlDevice : public StateDevice
     FrameRecord m_Frame;
     std::uint32_t m_DrawnAsTheyCame = 0; // commands of this frame drawn before its end
     StateVector m_ReplayState;           // a held draw's state, put together to draw it
+    // A changed rectangle's picture as the commands under its first changed command left it
+    // (the clock's face under its hand): while the next frame changes the same rectangle above
+    // the same commands, it is put back in one draw instead of drawing them again.
+    struct KeptUnder
+    {
+        PixelRect rect;
+        std::vector<std::uint32_t> commands; // their places in the frame that kept or used it
+        std::uint64_t frame = 0;             // that frame's number
+        std::uint32_t texture = 0;
+        int width = 0, height = 0;
+    };
+    std::vector<KeptUnder> m_KeptUnder;
+    std::uint64_t m_FrameNumber = 1;
+    std::vector<std::uint32_t> m_Reaching; // scratch: the commands that reach into a rectangle
     // What the window was last given: valid, its drawable size and its window event count then.
     bool m_ShownValid = false;
     int m_ShownWidth = 0, m_ShownHeight = 0;

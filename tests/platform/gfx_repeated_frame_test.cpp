@@ -442,6 +442,89 @@ TEST_F(GfxRepeatedFrame, AFrameThatChangesAPartIsDrawnThereAloneAndLooksAsIfDraw
     EXPECT_EQ(Pixel(21, 2), kRed);
 }
 
+// A part that changes frame after frame in the same place over the same commands (a clock's hand
+// over its face) gets the picture of those commands put back instead of drawing them again; a
+// change to one of them, one of them gone or one added under it, draws them again.
+TEST_F(GfxRepeatedFrame, APartChangingInPlaceOverTheSameCommandsLooksAsIfDrawnWhole)
+{
+    const Color grey = MakeArgb(255, 128, 128, 128);
+    struct Under
+    {
+        Color face = kGreen; // a square under the changing part
+        bool ring = true;    // a half-transparent ring over the face, under the part
+        bool extra = false;  // one more square under the part
+        Color pin = kRed;    // a dot right under the part, within its place
+    };
+    auto frame = [&](const Under& under, Color hand)
+    {
+        Stage(0, top::SelectArg1, ta::Diffuse, ta::Diffuse, top::SelectArg1, ta::Diffuse, ta::Diffuse);
+        d->SetRenderState(RenderState::AlphaBlendEnable, 0);
+        FullQuad(grey);
+        ScreenQuad(8, 8, 24, 24, 0.5f, under.face);
+        d->SetRenderState(RenderState::AlphaBlendEnable, 1);
+        d->SetRenderState(RenderState::SrcBlend, blend::SrcAlpha);
+        d->SetRenderState(RenderState::DestBlend, blend::InvSrcAlpha);
+        if (under.ring)
+            ScreenQuad(10, 10, 22, 22, 0.5f, MakeArgb(128, 0, 0, 255));
+        if (under.extra)
+            ScreenQuad(14, 18, 18, 22, 0.5f, kRed);
+        d->SetRenderState(RenderState::AlphaBlendEnable, 0);
+        ScreenQuad(15, 13, 16, 14, 0.5f, under.pin);
+        d->SetRenderState(RenderState::AlphaBlendEnable, 1);
+        ScreenQuad(14, 12, 18, 16, 0.5f, hand); // the changing part, blended over them
+        EndFrame();
+    };
+    auto check = [&](const Under& under, Color hand, const char* when)
+    {
+        SCOPED_TRACE(when);
+        auto rgb = [&](int x, int y) { return Pixel(x, y) | 0xFF000000u; }; // blending leaves alpha below 255
+        const Color ring = under.ring ? MakeArgb(255, Mul((under.face >> 16) & 0xFF, 127),
+                                                 Mul((under.face >> 8) & 0xFF, 127),
+                                                 Mul(under.face & 0xFF, 127) + Mul(255, 128))
+                                      : under.face;
+        const int a = int(hand >> 24);
+        auto over = [&](Color below, int shift)
+        { return Mul((hand >> shift) & 0xFF, a) + Mul((below >> shift) & 0xFF, 255 - a); };
+        EXPECT_TRUE(Near(rgb(16, 14), MakeArgb(255, over(ring, 16), over(ring, 8), over(ring, 0)), 3));
+        EXPECT_TRUE(Near(rgb(15, 13), MakeArgb(255, over(under.pin, 16), over(under.pin, 8), over(under.pin, 0)), 3));
+        EXPECT_TRUE(Near(rgb(12, 14), ring, 3));
+        EXPECT_TRUE(Near(rgb(9, 9), under.face, 1));
+        EXPECT_TRUE(Near(rgb(16, 20), under.extra ? kRed : ring, 3));
+        EXPECT_EQ(Pixel(2, 2), grey);
+    };
+    Under under;
+    const Color hands[] = {MakeArgb(200, 255, 0, 0), MakeArgb(200, 255, 255, 0), MakeArgb(100, 0, 255, 255)};
+    for (int i = 0; i < 6; ++i)
+    {
+        frame(under, hands[i % 3]);
+        check(under, hands[i % 3], "the part changes over the same commands");
+    }
+    FrameStats stats;
+    ASSERT_TRUE(d->GetFrameStats(&stats));
+    EXPECT_FALSE(stats.drawnWhole);
+    EXPECT_LE(stats.drawnCommands, 2u); // the kept picture and the part
+    under.pin = kBlue; // changes within the part's place: the same rectangle changes
+    frame(under, hands[0]);
+    check(under, hands[0], "the dot under it changed");
+    frame(under, hands[1]);
+    check(under, hands[1], "and stays");
+    under.face = kBlue;
+    frame(under, hands[0]);
+    check(under, hands[0], "the face under it changed");
+    frame(under, hands[1]);
+    check(under, hands[1], "and stays");
+    under.ring = false;
+    frame(under, hands[2]);
+    check(under, hands[2], "the ring under it is gone");
+    frame(under, hands[0]);
+    check(under, hands[0], "and stays gone");
+    under.extra = true;
+    frame(under, hands[1]);
+    check(under, hands[1], "a square was added under it");
+    frame(under, hands[2]);
+    check(under, hands[2], "and stays");
+}
+
 TEST_F(GfxRepeatedFrame, AClearIsDrawnAgainOnlyWithinTheChangedPart)
 {
     auto frame = [&](Color left, Color right)
