@@ -417,9 +417,9 @@ void FrameRecord::EndFrame(std::uint32_t drawnCommands, std::int64_t drawnArea, 
     m_LastValid = m_Recording;
     std::swap(m_Last, m_Current);
     std::swap(m_LastStates, m_CurrentStates);
-    Recycle(m_Current);
+    Recycle(m_Current, m_CurrentStates);
     if (!m_LastValid)
-        Recycle(m_Last);
+        Recycle(m_Last, m_LastStates);
     m_Undrawn = 0;
     m_AsItComes = false;
     m_Bytes = 0;
@@ -435,21 +435,20 @@ void FrameRecord::EndFrame(std::uint32_t drawnCommands, std::int64_t drawnArea, 
 void FrameRecord::Forget()
 {
     ReleaseHeldTextures();
-    Recycle(m_Last);
-    Recycle(m_Current);
+    Recycle(m_Last, m_LastStates);
+    Recycle(m_Current, m_CurrentStates);
     m_LastValid = false;
     m_AsItComes = false;
     m_Undrawn = m_Bytes = 0;
 }
 
-void FrameRecord::Recycle(std::vector<std::unique_ptr<FrameCommand>>& commands)
+void FrameRecord::Recycle(std::vector<std::unique_ptr<FrameCommand>>& commands,
+                          std::vector<std::unique_ptr<StateVector>>& states)
 {
     for (auto& command : commands)
         if (command)
             m_Spare.push_back(std::move(command));
     commands.clear();
-    // The shared states go with the commands that point at them.
-    auto& states = &commands == &m_Last ? m_LastStates : m_CurrentStates;
     for (auto& state : states)
         m_SpareStates.push_back(std::move(state));
     states.clear();

@@ -164,7 +164,9 @@ class FrameRecord
     // Whether the command just finished is held back to the frame's end: not when the frame
     // overflowed with it (handed back to be drawn at once) or is drawn as it comes.
     bool HoldLast();
-    void Recycle(std::vector<std::unique_ptr<FrameCommand>>& commands);
+    // Puts a frame's commands, and the shared states they point at, aside for reuse.
+    void Recycle(std::vector<std::unique_ptr<FrameCommand>>& commands,
+                 std::vector<std::unique_ptr<StateVector>>& states);
     void HoldTextures(const StateVector& state);
     void ReleaseHeldTextures();
     bool SameCommand(const FrameCommand& a, const FrameCommand& b);

@@ -493,36 +493,30 @@ TEST_F(GfxRepeatedFrame, APartChangingInPlaceOverTheSameCommandsLooksAsIfDrawnWh
         EXPECT_EQ(Pixel(2, 2), grey);
     };
     Under under;
+    auto step = [&](Color hand, const char* when)
+    {
+        frame(under, hand);
+        check(under, hand, when);
+    };
     const Color hands[] = {MakeArgb(200, 255, 0, 0), MakeArgb(200, 255, 255, 0), MakeArgb(100, 0, 255, 255)};
     for (int i = 0; i < 6; ++i)
-    {
-        frame(under, hands[i % 3]);
-        check(under, hands[i % 3], "the part changes over the same commands");
-    }
+        step(hands[i % 3], "the part changes over the same commands");
     FrameStats stats;
     ASSERT_TRUE(d->GetFrameStats(&stats));
     EXPECT_FALSE(stats.drawnWhole);
     EXPECT_LE(stats.drawnCommands, 2u); // the kept picture and the part
     under.pin = kBlue; // changes within the part's place: the same rectangle changes
-    frame(under, hands[0]);
-    check(under, hands[0], "the dot under it changed");
-    frame(under, hands[1]);
-    check(under, hands[1], "and stays");
+    step(hands[0], "the dot under it changed");
+    step(hands[1], "and stays");
     under.face = kBlue;
-    frame(under, hands[0]);
-    check(under, hands[0], "the face under it changed");
-    frame(under, hands[1]);
-    check(under, hands[1], "and stays");
+    step(hands[0], "the face under it changed");
+    step(hands[1], "and stays");
     under.ring = false;
-    frame(under, hands[2]);
-    check(under, hands[2], "the ring under it is gone");
-    frame(under, hands[0]);
-    check(under, hands[0], "and stays gone");
+    step(hands[2], "the ring under it is gone");
+    step(hands[0], "and stays gone");
     under.extra = true;
-    frame(under, hands[1]);
-    check(under, hands[1], "a square was added under it");
-    frame(under, hands[2]);
-    check(under, hands[2], "and stays");
+    step(hands[1], "a square was added under it");
+    step(hands[2], "and stays");
 }
 
 TEST_F(GfxRepeatedFrame, AClearIsDrawnAgainOnlyWithinTheChangedPart)
