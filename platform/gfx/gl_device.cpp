@@ -100,11 +100,12 @@ GlDevice* GlDevice::Create(const DeviceCaps& caps, PresentParameters* params, Re
     device->m_WindowCopy = GlWindowCopy::Create(device->m_Window);
     // A window surface with a single buffer (SDL's offscreen driver draws into a buffer of its
     // own) keeps what it shows between frames: changed parts can be drawn into it alone.
+    // Both are asked of the window's own framebuffer: a framebuffer object has one buffer.
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
     GLint doubleBuffered = 1;
     glGetIntegerv(GL_DOUBLEBUFFER, &doubleBuffered);
     device->m_SingleBufferedWindow = doubleBuffered == 0;
     GLint alphaBits = 0;
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, doubleBuffered ? GL_BACK_LEFT : GL_FRONT_LEFT,
                                           GL_FRAMEBUFFER_ATTACHMENT_ALPHA_SIZE, &alphaBits);
     glBindFramebuffer(GL_FRAMEBUFFER, device->m_Framebuffer);
@@ -402,15 +403,27 @@ std::uint32_t GlDevice::DrawClipped(const PixelRect& rect)
             m_Reaching.push_back(i);
         }
 
-    // The picture kept by the last frame of this rectangle, if the commands under the first
-    // changed one are the same (each repeats the one kept, in order, none gone or added).
+    // Whether the commands under the first changed one are those of the last frame's list
+    // (each repeats the one listed, in order, none gone or added).
+    auto sameUnder = [&](const std::vector<std::uint32_t>& then)
+    {
+        return then.size() == under &&
+               std::equal(m_Reaching.begin(), m_Reaching.begin() + static_cast<std::ptrdiff_t>(under), then.begin(),
+                          [&](std::uint32_t now, std::uint32_t before) { return commands[now]->partner == before; });
+    };
+    // The picture kept by the last frame of this rectangle, if the commands under it are the same.
     KeptUnder* kept = nullptr;
     for (KeptUnder& k : m_KeptUnder)
-        if (k.frame + 1 == m_FrameNumber && k.rect == rect && k.commands.size() == under &&
-            std::equal(m_Reaching.begin(), m_Reaching.begin() + static_cast<std::ptrdiff_t>(under),
-                       k.commands.begin(), [&](std::uint32_t now, std::uint32_t then)
-                       { return commands[now]->partner == then; }))
+        if (k.frame + 1 == m_FrameNumber && k.rect == rect && sameUnder(k.commands))
             kept = &k;
+    bool steady = false; // the last frame changed this rectangle over the same commands
+    for (std::size_t k = 0; k < m_ChangedLastCount && !steady; ++k)
+        steady = m_ChangedLast[k].rect == rect && sameUnder(m_ChangedLast[k].commands);
+    if (m_ChangedNowCount == m_ChangedNow.size())
+        m_ChangedNow.emplace_back();
+    ChangedOver& now = m_ChangedNow[m_ChangedNowCount++];
+    now.rect = rect;
+    now.commands.assign(m_Reaching.begin(), m_Reaching.begin() + static_cast<std::ptrdiff_t>(under));
 
     glEnable(GL_SCISSOR_TEST);
     glScissor(clip.x1, clip.y1, clip.x2, clip.y2);
@@ -448,7 +461,7 @@ std::uint32_t GlDevice::DrawClipped(const PixelRect& rect)
             first = false;
             skipped = 0;
         }
-        if (!kept && reached == under && under >= 2 && rect.Area() <= kMaxKeptArea)
+        if (!kept && steady && reached == under && under >= 2 && rect.Area() <= kMaxKeptArea)
         {
             // Keep what the commands under the first changed one drew here, for the next frame.
             KeptUnder* slot = nullptr;
@@ -642,6 +655,9 @@ Result GlDevice::Present()
     m_Frame.EndFrame(drawn, area, whole);
     m_DrawnAsTheyCame = 0;
     ++m_FrameNumber; // what was kept this frame can serve the next
+    std::swap(m_ChangedLast, m_ChangedNow);
+    m_ChangedLastCount = m_ChangedNowCount;
+    m_ChangedNowCount = 0;
 
     int width = 0, height = 0;
     m_Params.hDeviceWindow->SurfaceSize(width, height);

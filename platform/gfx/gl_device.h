@@ -110,6 +110,16 @@ class GlDevice : public StateDevice
         int width = 0, height = 0;
     };
     std::vector<KeptUnder> m_KeptUnder;
+    // The changed rectangles of the last frame and of this one, each with the commands under its
+    // first changed command: a picture is kept only of a rectangle that changes over the same
+    // commands two frames running, as keeping one makes the driver finish what it has drawn.
+    struct ChangedOver
+    {
+        PixelRect rect;
+        std::vector<std::uint32_t> commands;
+    };
+    std::vector<ChangedOver> m_ChangedLast, m_ChangedNow;
+    std::size_t m_ChangedLastCount = 0, m_ChangedNowCount = 0;
     std::uint64_t m_FrameNumber = 1;
     std::vector<std::uint32_t> m_Reaching; // scratch: the commands that reach into a rectangle
     // What the window was last given: valid, its drawable size and its window event count then.
