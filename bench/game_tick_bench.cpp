@@ -132,7 +132,9 @@ void BM_GameSceneTick(benchmark::State& state)
     const CAIGameLogic* logic = CAIGameLogic::s_pInstance;
     state.counters["balls"] = logic ? static_cast<double>(logic->m_Balls.size()) : 0.0;
 }
-BENCHMARK(BM_GameSceneTick)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
+// A fixed number of steps a run: the game goes on from run to run, so that two builds measured one
+// after the other step through the same moments of the level.
+BENCHMARK(BM_GameSceneTick)->Unit(benchmark::kMicrosecond)->Iterations(5000);
 
 } // namespace
 
