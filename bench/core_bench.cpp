@@ -1,4 +1,6 @@
-// Hot paths of the core: interning names, the string hash, and name lookups in an element.
+// Hot paths of the core: interning names, the string hash, name lookups in an element, and the
+// broker's keys as a tick asks for them.
+#include "core/broker.h"
 #include "core/name_atom.h"
 #include "core/xml.h"
 
@@ -42,3 +44,49 @@ static void BM_FindChildNoCase(benchmark::State& state)
         benchmark::DoNotOptimize(root.FindChild(lookup));
 }
 BENCHMARK(BM_FindChildNoCase);
+
+// The broker's typed gets and sets of one tick of the play field: 48 calls over 24 keys of two
+// and three pieces (the timer, the combometer, the mouse, the bonuses), each key given as text
+// the way the game's behaviours give it, with a name table of a few thousand names as in a full
+// game. Items per second are calls.
+static void BM_BrokerTickKeys(benchmark::State& state)
+{
+    for (int i = 0; i < 3000; ++i)
+        CNameAtom{"BenchTableName" + std::to_string(i)};
+    CBroker* broker = CBroker::Instance();
+    const char* floats[] = {"Game\\fTime", "Game\\fTimeLeft", "Mouse\\fXPosition", "Mouse\\fYPosition",
+                            "Combometer\\fFalloffSpeedB", "Combometer\\fFalloffSpeedK",
+                            "Bonuses\\Bonus1\\fLevelProgress", "Bonuses\\Bonus2\\fLevelProgress"};
+    const char* ints[] = {"Game\\iScore", "Game\\iLives", "Combometer\\iTimeOutTime",
+                          "Combometer\\iFaloffComboDelay", "Bonuses\\Bonus1\\iAmount",
+                          "Bonuses\\Bonus2\\iAmount", "Game\\Score\\iCombos", "Game\\iLevel"};
+    const char* bools[] = {"Mouse\\bVisible", "Game\\bBlinkTimer", "Combometer\\bFallOffActive",
+                           "Combometer\\bTimeOutActive", "Game\\bPaused", "Mouse\\bLeftButton",
+                           "Game\\Hud\\bLampOn", "Game\\bHint"};
+    for (int k = 0; k < 8; ++k)
+    {
+        broker->SetFloatSubParameter(floats[k], 1.5f * float(k));
+        broker->SetIntSubParameter(ints[k], k);
+        broker->SetBoolSubParameter(bools[k], k % 2 == 0);
+    }
+    int tick = 0;
+    for (auto _ : state)
+    {
+        ++tick;
+        for (int k = 0; k < 8; ++k)
+        {
+            float f = 0;
+            int n = 0;
+            bool b = false;
+            benchmark::DoNotOptimize(broker->GetFloatSubParameter(floats[k], f));
+            benchmark::DoNotOptimize(broker->GetIntSubParameter(ints[k], n));
+            benchmark::DoNotOptimize(broker->GetBoolSubParameter(bools[k], b));
+            broker->SetFloatSubParameter(floats[k], f + 0.25f);
+            broker->SetBoolSubParameter(bools[k], (tick + k) % 3 == 0);
+            benchmark::DoNotOptimize(broker->GetFloatSubParameter(floats[(k + 3) % 8], f));
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * 48);
+    CBroker::DestroyInstance();
+}
+BENCHMARK(BM_BrokerTickKeys)->Unit(benchmark::kMicrosecond);

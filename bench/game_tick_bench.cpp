@@ -1,5 +1,5 @@
-// One tick of the game scene with level 1 loaded: the real application object with the built pack
-// and localisation, started as "/level 1" does, over the recording device (no drawing work of a
+// One tick of the game scene with level 1 loaded (or the level that GAME_TICK_LEVEL names): the
+// real application object with the built pack and localisation, started as "/level 1" does, over the recording device (no drawing work of a
 // driver, only the engine's update and its draw calls), each step one fixed tick and its frame.
 // The level is let run past its spawn-in before the measured steps; they then see the idle field
 // as a player who does nothing sees it (the hint, the timer, the glares and the sky). Counters:
@@ -19,6 +19,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <string>
 
 namespace
 {
@@ -73,7 +74,14 @@ struct tRun
 };
 tRun* g_pRun = nullptr;
 
-// Starts the game in level 1 and lets it run past the spawn-in; false with a line when it
+// The level to play: GAME_TICK_LEVEL when set, else 1.
+std::string LevelNumber()
+{
+    const char* level = std::getenv("GAME_TICK_LEVEL");
+    return level && *level ? level : "1";
+}
+
+// Starts the game in its level and lets it run past the spawn-in; false with a line when it
 // cannot.
 bool StartLevel(tRun& run)
 {
@@ -100,7 +108,7 @@ bool StartLevel(tRun& run)
         return false;
     }
     run.display->lastDevice->SetStoreDraws(false);
-    run.game->ParseCommandLine({"/level", "1"});
+    run.game->ParseCommandLine({"/level", LevelNumber()});
     plat::SeedRandom(2026);
     // Into the level and past its spawn-in (about 3 s); 20 s of game time at most.
     for (int step = 0; step < 1200; ++step)
@@ -109,7 +117,7 @@ bool StartLevel(tRun& run)
         if (step >= 300 && CAIGameLogic::s_pInstance && !CAIGameLogic::s_pInstance->m_Balls.empty())
             return true;
     }
-    std::fprintf(stderr, "game_tick_bench: level 1 did not start\n");
+    std::fprintf(stderr, "game_tick_bench: level %s did not start\n", LevelNumber().c_str());
     return false;
 }
 
@@ -117,7 +125,7 @@ void BM_GameSceneTick(benchmark::State& state)
 {
     if (!g_pRun)
     {
-        state.SkipWithError("the game did not start in level 1");
+        state.SkipWithError("the game did not start in its level");
         return;
     }
     tRun& run = *g_pRun;
@@ -132,7 +140,9 @@ void BM_GameSceneTick(benchmark::State& state)
     const CAIGameLogic* logic = CAIGameLogic::s_pInstance;
     state.counters["balls"] = logic ? static_cast<double>(logic->m_Balls.size()) : 0.0;
 }
-BENCHMARK(BM_GameSceneTick)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
+// A fixed number of steps a run: the game goes on from run to run, so that two builds measured one
+// after the other step through the same moments of the level.
+BENCHMARK(BM_GameSceneTick)->Unit(benchmark::kMicrosecond)->Iterations(5000);
 
 } // namespace
 

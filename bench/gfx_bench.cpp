@@ -3,7 +3,8 @@
 // changes every few quads, half the quads from a dynamic buffer appended with no-overwrite
 // locks), through the OpenGL device on the headless driver and through the recording device.
 // Reported as frames per second ("fps"), after a few frames that compile the shaders. Also what
-// the OpenGL device's frame record costs a frame of 2,000 draws: a busy frame and a still one.
+// the OpenGL device's frame record costs a frame of 2,000 draws: a busy frame and a still one, and
+// what applying the state blocks of 250 models costs a frame.
 #include "platform/gfx/display_system.h"
 #include "platform/gfx/frame_record.h"
 #include "platform/gfx/math.h"
@@ -12,8 +13,12 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
+#include <random>
 #include <vector>
 
 namespace
@@ -251,5 +256,75 @@ void BM_FrameRecord(benchmark::State& state)
     texture->Release();
 }
 BENCHMARK(BM_FrameRecord)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// A frame's state blocks as the game's models apply them: 250 blocks of 22 render and stage
+// states each (depth, blend, alpha test, filters and the first two stages' operations, with
+// values that differ from block to block), recorded one at a time between other allocations as
+// models are, and applied once each in a shuffled order. Arg 0: back to back, everything in the
+// caches; arg 1: each frame after 8 MiB of other memory was walked, as after a frame's other
+// work (only the applies are timed). Items per second are blocks applied.
+void BM_ApplyStateBlocks(benchmark::State& state)
+{
+    constexpr int kBlocks = 250;
+    const bool cold = state.range(0) == 1;
+    DeviceCaps caps;
+    PresentParameters pp;
+    pp.BackBufferWidth = 640;
+    pp.BackBufferHeight = 480;
+    pp.EnableAutoDepthStencil = true;
+    auto* device = new RecordingDevice(caps, pp);
+    std::vector<std::uint32_t> tokens;
+    std::vector<std::unique_ptr<char[]>> between; // what else a model allocates
+    for (std::uint32_t b = 0; b < kBlocks; ++b)
+    {
+        between.emplace_back(new char[200 + 40 * (b % 7)]);
+        device->BeginStateBlock();
+        device->SetRenderState(RenderState::ZEnable, b % 2);
+        device->SetRenderState(RenderState::ZWriteEnable, b % 3 != 0);
+        device->SetRenderState(RenderState::ZFunc, cmp::LessEqual);
+        device->SetRenderState(RenderState::CullMode, cull::None + b % 3);
+        device->SetRenderState(RenderState::AlphaBlendEnable, b % 4 != 0);
+        device->SetRenderState(RenderState::SrcBlend, b % 2 ? blend::One : blend::SrcAlpha);
+        device->SetRenderState(RenderState::DestBlend, b % 2 ? blend::One : blend::InvSrcAlpha);
+        device->SetRenderState(RenderState::TextureFactor, MakeArgb(b & 0xFF, 128, b * 7 & 0xFF, 40));
+        device->SetRenderState(RenderState::AlphaTestEnable, 1);
+        device->SetRenderState(RenderState::AlphaFunc, cmp::Greater);
+        device->SetRenderState(RenderState::AlphaRef, 0);
+        for (std::uint32_t stage = 0; stage < 2; ++stage)
+        {
+            device->SetTextureStageState(stage, TextureStageState::MagFilter, texf::Linear);
+            device->SetTextureStageState(stage, TextureStageState::MinFilter, texf::Linear);
+            device->SetTextureStageState(stage, TextureStageState::ColorOp, top::Modulate + stage * (b % 2));
+            device->SetTextureStageState(stage, TextureStageState::ColorArg2, ta::TFactor);
+        }
+        device->SetTextureStageState(0, TextureStageState::AlphaOp, top::Modulate);
+        device->SetTextureStageState(0, TextureStageState::AlphaArg1, ta::Texture);
+        device->SetTextureStageState(0, TextureStageState::AlphaArg2, ta::TFactor);
+        std::uint32_t token = 0;
+        device->EndStateBlock(&token);
+        tokens.push_back(token);
+    }
+    std::shuffle(tokens.begin(), tokens.end(), std::mt19937(2026));
+    std::vector<char> other(cold ? 8u << 20 : 0);
+    for (auto _ : state)
+    {
+        if (cold)
+        {
+            for (std::size_t i = 0; i < other.size(); i += 64)
+                other[i] = static_cast<char>(other[i] + 1);
+            benchmark::ClobberMemory();
+        }
+        const auto start = std::chrono::steady_clock::now();
+        for (std::uint32_t token : tokens)
+            device->ApplyStateBlock(token);
+        benchmark::ClobberMemory();
+        state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+    }
+    state.SetItemsProcessed(state.iterations() * kBlocks);
+    for (std::uint32_t token : tokens)
+        device->DeleteStateBlock(token);
+    device->Release();
+}
+BENCHMARK(BM_ApplyStateBlocks)->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 } // namespace

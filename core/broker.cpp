@@ -32,11 +32,12 @@ bool CBroker::SplitPath(const std::string& key, std::string& nodePath, std::stri
     return true;
 }
 
-enXml* CBroker::GetNode(const std::string& path, bool create)
+namespace
 {
-    // Walked piece by piece in place (empty pieces skipped): the cursor and the controls ask
-    // the broker for their keys every tick.
-    enXml* node = this;
+
+// The names of a node path's pieces (separators '\\' or '/', empty pieces skipped).
+void InternPieces(const std::string& path, std::vector<CNameAtom>& pieces)
+{
     std::string piece;
     std::size_t start = 0;
     while (start < path.size())
@@ -47,19 +48,65 @@ enXml* CBroker::GetNode(const std::string& path, bool create)
         if (end > start)
         {
             piece.assign(path, start, end - start);
-            const CNameAtom name(piece);
-            enXml* child = node->FindChild(name);
-            if (!child)
-            {
-                if (!create)
-                    return nullptr;
-                child = node->AddChild(name);
-            }
-            node = child;
+            pieces.emplace_back(piece);
         }
         start = end + 1;
     }
+}
+
+} // namespace
+
+const CBroker::tParsedPath& CBroker::ParsedKey(const std::string& key) const
+{
+    auto found = m_Keys.find(key);
+    if (found != m_Keys.end())
+        return found->second;
+    if (m_Keys.size() >= kMaxParsedPaths)
+        m_Keys.clear();
+    tParsedPath parsed;
+    std::string nodePath, leaf;
+    parsed.split = SplitPath(key, nodePath, leaf);
+    if (parsed.split)
+    {
+        InternPieces(nodePath, parsed.pieces);
+        parsed.leaf = CNameAtom(leaf);
+    }
+    return m_Keys.emplace(key, std::move(parsed)).first->second;
+}
+
+const CBroker::tParsedPath& CBroker::ParsedNodePath(const std::string& path) const
+{
+    auto found = m_NodePaths.find(path);
+    if (found != m_NodePaths.end())
+        return found->second;
+    if (m_NodePaths.size() >= kMaxParsedPaths)
+        m_NodePaths.clear();
+    tParsedPath parsed;
+    parsed.split = true;
+    InternPieces(path, parsed.pieces);
+    return m_NodePaths.emplace(path, std::move(parsed)).first->second;
+}
+
+enXml* CBroker::Walk(const std::vector<CNameAtom>& pieces, bool create)
+{
+    enXml* node = this;
+    for (const CNameAtom& name : pieces)
+    {
+        enXml* child = node->FindChild(name);
+        if (!child)
+        {
+            if (!create)
+                return nullptr;
+            child = node->AddChild(name);
+        }
+        node = child;
+    }
     return node;
+}
+
+enXml* CBroker::GetNode(const std::string& path, bool create)
+{
+    return Walk(ParsedNodePath(path).pieces, create);
 }
 
 enXml* CBroker::FindNode(const std::string& path) const
@@ -67,89 +114,90 @@ enXml* CBroker::FindNode(const std::string& path) const
     return const_cast<CBroker*>(this)->GetNode(path, false);
 }
 
-enXml* CBroker::LeafParent(const std::string& key, bool create, std::string& leaf) const
+enXml* CBroker::LeafParent(const std::string& key, bool create, const CNameAtom*& leaf) const
 {
-    std::string nodePath;
-    if (!SplitPath(key, nodePath, leaf))
+    const tParsedPath& parsed = ParsedKey(key);
+    if (!parsed.split)
         return nullptr;
-    return const_cast<CBroker*>(this)->GetNode(nodePath, create);
+    leaf = &parsed.leaf;
+    return const_cast<CBroker*>(this)->Walk(parsed.pieces, create);
 }
 
 bool CBroker::GetStringSubParameter(const std::string& key, std::string& value) const
 {
-    std::string leaf;
+    const CNameAtom* leaf = nullptr;
     const enXml* node = LeafParent(key, false, leaf);
-    return node && node->GetStringValue(CNameAtom(leaf), value);
+    return node && node->GetStringValue(*leaf, value);
 }
 
 bool CBroker::GetFloatSubParameter(const std::string& key, float& value) const
 {
-    std::string leaf;
+    const CNameAtom* leaf = nullptr;
     const enXml* node = LeafParent(key, false, leaf);
-    return node && node->GetFloatValue(CNameAtom(leaf), value);
+    return node && node->GetFloatValue(*leaf, value);
 }
 
 bool CBroker::GetIntSubParameter(const std::string& key, int& value) const
 {
-    std::string leaf;
+    const CNameAtom* leaf = nullptr;
     const enXml* node = LeafParent(key, false, leaf);
-    return node && node->GetIntValue(CNameAtom(leaf), value);
+    return node && node->GetIntValue(*leaf, value);
 }
 
 bool CBroker::GetBoolSubParameter(const std::string& key, bool& value) const
 {
-    std::string leaf;
+    const CNameAtom* leaf = nullptr;
     const enXml* node = LeafParent(key, false, leaf);
-    return node && node->GetBoolValue(CNameAtom(leaf), value);
+    return node && node->GetBoolValue(*leaf, value);
 }
 
 bool CBroker::SetStringSubParameter(const std::string& key, const std::string& value)
 {
-    std::string leaf;
+    const CNameAtom* leaf = nullptr;
     enXml* node = LeafParent(key, true, leaf);
     if (!node)
         return false;
-    node->SetStringValue(CNameAtom(leaf), value);
+    node->SetStringValue(*leaf, value);
     return true;
 }
 
 bool CBroker::SetFloatSubParameter(const std::string& key, float value)
 {
-    std::string leaf;
+    const CNameAtom* leaf = nullptr;
     enXml* node = LeafParent(key, true, leaf);
     if (!node)
         return false;
-    node->SetFloatValue(CNameAtom(leaf), value);
+    node->SetFloatValue(*leaf, value);
     return true;
 }
 
 bool CBroker::SetIntSubParameter(const std::string& key, int value)
 {
-    std::string leaf;
+    const CNameAtom* leaf = nullptr;
     enXml* node = LeafParent(key, true, leaf);
     if (!node)
         return false;
-    node->SetIntValue(CNameAtom(leaf), value);
+    node->SetIntValue(*leaf, value);
     return true;
 }
 
 bool CBroker::SetBoolSubParameter(const std::string& key, bool value)
 {
-    std::string leaf;
+    const CNameAtom* leaf = nullptr;
     enXml* node = LeafParent(key, true, leaf);
     if (!node)
         return false;
-    node->SetBoolValue(CNameAtom(leaf), value);
+    node->SetBoolValue(*leaf, value);
     return true;
 }
 
 bool CBroker::AddIntSubParameter(const std::string& key, int delta)
 {
-    std::string leaf;
+    const CNameAtom* leaf = nullptr;
     enXml* node = LeafParent(key, true, leaf);
     if (!node)
         return false;
-    const CNameAtom name(leaf);
+    const CNameAtom name = *leaf;
     enXml* element = node->FindChild(name);
     if (!element)
         element = node->AddChild(name);

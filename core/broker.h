@@ -9,6 +9,8 @@
 #include "core/xml.h"
 
 #include <string>
+#include <unordered_map>
+#include <vector>
 
 class CBroker : public enXml, public tmSingleton<CBroker>
 {
@@ -44,9 +46,29 @@ class CBroker : public enXml, public tmSingleton<CBroker>
     bool AddIntSubParameter(const std::string& key, int delta);
 
   private:
-    // The node of a key's node path and its leaf name; null when the key does not split or
-    // (without `create`) the node is missing.
-    enXml* LeafParent(const std::string& key, bool create, std::string& leaf) const;
+    // A key or a node path taken apart once: the interned names of its node path's pieces (empty
+    // pieces left out) and, for a key, of its leaf. The controls, the HUD and the game logic ask
+    // for the same keys every tick; interning their names each time searched the name table.
+    struct tParsedPath
+    {
+        std::vector<CNameAtom> pieces;
+        CNameAtom leaf;
+        bool split = false; // a key that splits (a node path always does)
+    };
+    using tParsedPaths = std::unordered_map<std::string, tParsedPath>;
+    // The parsed form of a key (split at its last separator) or of a node path, made on first
+    // use. Each map is emptied when it reaches kMaxParsedPaths, so that keys made up at run time
+    // cannot make it grow without end.
+    static constexpr std::size_t kMaxParsedPaths = 4096;
+    const tParsedPath& ParsedKey(const std::string& key) const;
+    const tParsedPath& ParsedNodePath(const std::string& path) const;
+    // Walks the pieces from the root as GetNode does.
+    enXml* Walk(const std::vector<CNameAtom>& pieces, bool create);
+    // The node of a key's node path, with the key's leaf name; null when the key does not split
+    // or (without `create`) the node is missing.
+    enXml* LeafParent(const std::string& key, bool create, const CNameAtom*& leaf) const;
+
+    mutable tParsedPaths m_Keys, m_NodePaths;
 };
 
 // The broker for the scripting side: the same single instance, created when missing.

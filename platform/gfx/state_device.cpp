@@ -78,8 +78,9 @@ StateDevice::~StateDevice()
     ReleaseHeld(m_State, all);
     if (m_Recording)
         ReleaseHeld(m_Recording->values, m_Recording->mask);
-    for (auto& [token, block] : m_Blocks)
-        ReleaseHeld(block->values, block->mask);
+    for (Place& place : m_Blocks)
+        if (place.block)
+            ReleaseHeld(place.block->values, place.block->mask);
 }
 
 void StateDevice::ResetState(bool depthBuffer, std::uint32_t width, std::uint32_t height)
@@ -444,22 +445,23 @@ void StateDevice::Block::Seal()
         dirty |= dirty::Viewport;
 }
 
-void StateDevice::ApplyBlock(const Block& block, StateVector& to)
+void StateDevice::ApplyBlock(const Place& place, StateVector& to)
 {
     std::uint32_t* flat = Flat(to);
-    for (const Block::Entry& e : block.entries)
-        flat[e.slot] = e.value;
-    if (block.hasRest)
-        CopyMasked(block.values, to, block.rest);
+    const Entry* entries = place.entries;
+    for (std::uint32_t i = 0, n = place.count; i < n; ++i)
+        flat[entries[i].slot] = entries[i].value;
+    if (place.hasRest)
+        CopyMasked(place.block->values, to, place.block->rest);
 }
 
-void StateDevice::CaptureBlock(const StateVector& from, Block& block)
+void StateDevice::CaptureBlock(const StateVector& from, Place& place)
 {
     const std::uint32_t* flat = Flat(from);
-    for (Block::Entry& e : block.entries)
-        e.value = flat[e.slot];
-    if (block.hasRest)
-        CopyMasked(from, block.values, block.rest);
+    for (std::uint32_t i = 0; i < place.count; ++i)
+        place.entries[i].value = flat[place.entries[i].slot];
+    if (place.hasRest)
+        CopyMasked(from, place.block->values, place.block->rest);
 }
 
 void StateDevice::ReleaseHeld(StateVector& values, const StateMask& mask)
@@ -482,42 +484,79 @@ Result StateDevice::BeginStateBlock()
     return result::Ok;
 }
 
+std::uint32_t StateDevice::AddBlock(std::unique_ptr<Block> block)
+{
+    std::uint32_t index = 0;
+    if (!m_FreePlaces.empty())
+    {
+        index = m_FreePlaces.back();
+        m_FreePlaces.pop_back();
+    }
+    else if (m_Blocks.size() < kPlaceMask)
+    {
+        index = static_cast<std::uint32_t>(m_Blocks.size());
+        m_Blocks.emplace_back();
+    }
+    else
+    {
+        ReleaseHeld(block->values, block->mask);
+        return 0;
+    }
+    Place& place = m_Blocks[index];
+    place.entries = block->entries.data();
+    place.count = static_cast<std::uint32_t>(block->entries.size());
+    place.dirty = block->dirty;
+    place.hasRest = block->hasRest;
+    place.block = std::move(block);
+    // The use count in the high bits, wrapping; the low bits are never 0.
+    place.token = (++place.uses << kPlaceBits) | (index + 1);
+    ++m_LiveBlocks;
+    return place.token;
+}
+
 Result StateDevice::EndStateBlock(std::uint32_t* token)
 {
     if (!token || !m_Recording)
         return result::InvalidCall;
-    *token = m_NextBlock++;
     m_Recording->Seal();
-    m_Blocks[*token] = std::move(m_Recording);
+    const std::uint32_t added = AddBlock(std::move(m_Recording));
+    if (!added)
+        return result::OutOfMemory;
+    *token = added;
     return result::Ok;
 }
 
 Result StateDevice::ApplyStateBlock(std::uint32_t token)
 {
-    auto it = m_Blocks.find(token);
-    if (it == m_Blocks.end() || m_Recording)
+    const Place* place = Find(token);
+    if (!place || m_Recording)
         return result::InvalidCall;
-    ApplyBlock(*it->second, m_State);
-    m_Dirty |= it->second->dirty;
+    ApplyBlock(*place, m_State);
+    m_Dirty |= place->dirty;
     return result::Ok;
 }
 
 Result StateDevice::CaptureStateBlock(std::uint32_t token)
 {
-    auto it = m_Blocks.find(token);
-    if (it == m_Blocks.end() || m_Recording)
+    Place* place = Find(token);
+    if (!place || m_Recording)
         return result::InvalidCall;
-    CaptureBlock(m_State, *it->second);
+    CaptureBlock(m_State, *place);
     return result::Ok;
 }
 
 Result StateDevice::DeleteStateBlock(std::uint32_t token)
 {
-    auto it = m_Blocks.find(token);
-    if (it == m_Blocks.end())
+    Place* place = Find(token);
+    if (!place)
         return result::InvalidCall;
-    ReleaseHeld(it->second->values, it->second->mask);
-    m_Blocks.erase(it);
+    ReleaseHeld(place->block->values, place->block->mask);
+    place->block.reset();
+    place->entries = nullptr;
+    place->count = 0;
+    place->token = 0;
+    m_FreePlaces.push_back((token & kPlaceMask) - 1);
+    --m_LiveBlocks;
     return result::Ok;
 }
 
@@ -550,9 +589,11 @@ Result StateDevice::CreateStateBlock(StateBlockType type, std::uint32_t* token)
         mask.clipPlanes.set();
     }
     block->Seal();
-    CaptureBlock(m_State, *block);
-    *token = m_NextBlock++;
-    m_Blocks[*token] = std::move(block);
+    const std::uint32_t added = AddBlock(std::move(block));
+    if (!added)
+        return result::OutOfMemory;
+    CaptureBlock(m_State, m_Blocks[(added & kPlaceMask) - 1]);
+    *token = added;
     return result::Ok;
 }
 

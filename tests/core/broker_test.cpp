@@ -187,3 +187,29 @@ TEST_F(BrokerTest, DeletingANodeRemovesItsKeys)
     EXPECT_TRUE(B().GetIntSubParameter("Game\\iB", v));
     EXPECT_EQ(v, 2);
 }
+
+TEST_F(BrokerTest, KeysKeepTheirValuesPastTheNumberOfKeysTheBrokerKeepsParsed)
+{
+    // More distinct keys and node paths than the broker keeps taken apart (100 groups of 50),
+    // so that the first ones are parsed again after the parsed keys were let go.
+    auto key = [](int group, int leaf, bool other)
+    {
+        return std::string(other ? "many/g" : "Many\\G") + std::to_string(group) + (other ? "/IKEY" : "\\iKey") +
+               std::to_string(leaf);
+    };
+    for (int round = 0; round < 2; ++round)
+        for (int g = 0; g < 100; ++g)
+            for (int k = 0; k < 50; ++k)
+            {
+                ASSERT_TRUE(B().SetIntSubParameter(key(g, k, false), g * 50 + k + round));
+                ASSERT_NE(B().FindNode(key(g, k, false)), nullptr);
+            }
+    for (int g = 0; g < 100; ++g)
+        for (int k = 0; k < 50; ++k)
+        {
+            int v = -1;
+            EXPECT_TRUE(B().GetIntSubParameter(key(g, k, true), v)) << key(g, k, true);
+            EXPECT_EQ(v, g * 50 + k + 1) << key(g, k, true);
+        }
+    EXPECT_EQ(CountNodes(&B()), 1 + 1 + 100 + 100 * 50);
+}

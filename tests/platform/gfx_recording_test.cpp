@@ -152,6 +152,38 @@ TEST_F(GfxRecording, StateBlockRecordsWithoutSettingAndAppliesOnlyWhatItHolds)
     EXPECT_EQ(d->DeleteStateBlock(block), result::InvalidCall);
 }
 
+TEST_F(GfxRecording, ADeletedBlocksTokenStaysUnknownWhenANewBlockTakesItsPlace)
+{
+    auto record = [this](RenderState state, std::uint32_t value)
+    {
+        d->BeginStateBlock();
+        d->SetRenderState(state, value);
+        std::uint32_t token = 0;
+        d->EndStateBlock(&token);
+        return token;
+    };
+    const std::uint32_t first = record(RenderState::CullMode, cull::None);
+    const std::uint32_t kept = record(RenderState::ZFunc, cmp::Always);
+    ASSERT_EQ(d->DeleteStateBlock(first), result::Ok);
+    const std::uint32_t second = record(RenderState::CullMode, cull::Cw);
+    EXPECT_NE(second, first);
+    EXPECT_NE(second, 0u);
+    EXPECT_EQ(d->StateBlockCount(), 2u);
+
+    for (std::uint32_t unknown : {first, 0u, 0xFFFFFFFFu, kept + 7})
+    {
+        EXPECT_EQ(d->ApplyStateBlock(unknown), result::InvalidCall) << unknown;
+        EXPECT_EQ(d->CaptureStateBlock(unknown), result::InvalidCall) << unknown;
+        EXPECT_EQ(d->DeleteStateBlock(unknown), result::InvalidCall) << unknown;
+    }
+    EXPECT_EQ(Rs(RenderState::CullMode), cull::Ccw);
+    ASSERT_EQ(d->ApplyStateBlock(second), result::Ok);
+    ASSERT_EQ(d->ApplyStateBlock(kept), result::Ok);
+    EXPECT_EQ(Rs(RenderState::CullMode), cull::Cw);
+    EXPECT_EQ(Rs(RenderState::ZFunc), cmp::Always);
+    EXPECT_EQ(d->StateBlockCount(), 2u);
+}
+
 TEST_F(GfxRecording, CaptureSavesTheCurrentValuesOfTheBlocksStates)
 {
     // The save-draw-restore pattern: a saved block and a drawing block of the same states.
