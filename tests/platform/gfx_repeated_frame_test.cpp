@@ -81,6 +81,15 @@ Offered Offer(FrameRecord& record, const StateVector& state, const std::vector<c
     return offered;
 }
 
+// A plan's rectangles are those expected, in any order.
+void ExpectSameRects(std::vector<PixelRect> rects, std::vector<PixelRect> expected)
+{
+    auto order = [](const PixelRect& l, const PixelRect& r) { return std::tie(l.y1, l.x1) < std::tie(r.y1, r.x1); };
+    std::sort(rects.begin(), rects.end(), order);
+    std::sort(expected.begin(), expected.end(), order);
+    EXPECT_EQ(rects, expected);
+}
+
 TEST(FrameRecord, TheFirstFrameIsDrawnAsItComesAndARepeatedOneNotAtAll)
 {
     StateVector state;
@@ -151,12 +160,7 @@ TEST(FrameRecord, OnlyWhereTheFramesDifferIsDrawnAgain)
             test.change(s);
         Offered next = Offer(record, s, test.next);
         EXPECT_FALSE(next.plan.whole);
-        std::vector<PixelRect> rects = next.plan.rects;
-        auto order = [](const PixelRect& l, const PixelRect& r) { return std::tie(l.y1, l.x1) < std::tie(r.y1, r.x1); };
-        std::sort(rects.begin(), rects.end(), order);
-        std::vector<PixelRect> expected = test.changed;
-        std::sort(expected.begin(), expected.end(), order);
-        EXPECT_EQ(rects, expected);
+        ExpectSameRects(next.plan.rects, test.changed);
     }
     texture->Release();
 }
@@ -247,12 +251,7 @@ TEST(FrameRecord, DrawsFoundRepeatedWhileRecordedAreComparedFrameAfterFrame)
         SCOPED_TRACE(step.name);
         Offered offered = Offer(record, state, step.frame);
         EXPECT_FALSE(offered.plan.whole);
-        std::vector<PixelRect> rects = offered.plan.rects;
-        auto order = [](const PixelRect& l, const PixelRect& r) { return std::tie(l.y1, l.x1) < std::tie(r.y1, r.x1); };
-        std::sort(rects.begin(), rects.end(), order);
-        std::vector<PixelRect> expected = step.changed;
-        std::sort(expected.begin(), expected.end(), order);
-        EXPECT_EQ(rects, expected);
+        ExpectSameRects(offered.plan.rects, step.changed);
     }
 }
 
