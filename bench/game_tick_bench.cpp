@@ -4,6 +4,7 @@
 // The level is let run past its spawn-in before the measured steps; they then see the idle field
 // as a player who does nothing sees it (the hint, the timer, the glares and the sky). Counters:
 // the device's draw calls of one frame, and the ticks a step took (1 when the loop is steady).
+// Measured twice: steps back to back, and each after a frame's sleep (below).
 #include "app/timer.h"
 #include "game/field/ai_game_logic.h"
 #include "platform/random.h"
@@ -14,12 +15,14 @@
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <thread>
 
 namespace
 {
@@ -121,7 +124,11 @@ bool StartLevel(tRun& run)
     return false;
 }
 
-void BM_GameSceneTick(benchmark::State& state)
+// Each step after the thread slept as long as the game's loop sleeps between two frames: on an
+// idle core the processor's caches (and, in a virtual machine, its address translations) are
+// lost while it sleeps, and the step then runs several times slower than back to back. This is the
+// cost a player's frame has; the step without the sleep is the engine's work alone.
+void RunSteps(benchmark::State& state, int napMicroseconds)
 {
     if (!g_pRun)
     {
@@ -133,7 +140,15 @@ void BM_GameSceneTick(benchmark::State& state)
     const std::uint32_t drawsBefore = device->DrawCount();
     const std::int64_t ticksBefore = run.game->ticks;
     for (auto _ : state)
+    {
+        if (napMicroseconds > 0)
+        {
+            state.PauseTiming();
+            std::this_thread::sleep_for(std::chrono::microseconds(napMicroseconds));
+            state.ResumeTiming();
+        }
         run.Step();
+    }
     const double steps = static_cast<double>(state.iterations());
     state.counters["draws"] = static_cast<double>(device->DrawCount() - drawsBefore) / steps;
     state.counters["ticks"] = static_cast<double>(run.game->ticks - ticksBefore) / steps;
@@ -142,7 +157,18 @@ void BM_GameSceneTick(benchmark::State& state)
 }
 // A fixed number of steps a run: the game goes on from run to run, so that two builds measured one
 // after the other step through the same moments of the level.
+void BM_GameSceneTick(benchmark::State& state)
+{
+    RunSteps(state, 0);
+}
 BENCHMARK(BM_GameSceneTick)->Unit(benchmark::kMicrosecond)->Iterations(5000);
+
+// 14 ms: a 60 Hz frame less the step and the frame's drawing.
+void BM_GameSceneTickAfterIdle(benchmark::State& state)
+{
+    RunSteps(state, 14000);
+}
+BENCHMARK(BM_GameSceneTickAfterIdle)->Unit(benchmark::kMicrosecond)->Iterations(1000);
 
 } // namespace
 

@@ -681,8 +681,12 @@ Result GlDevice::Present()
         if (m_SingleBufferedWindow)
             SDL_GL_SwapWindow(static_cast<SDL_Window*>(m_Window));
         else if (windowUntouched && !whole)
+        {
+            std::vector<plat::Rect> parts;
             for (const PixelRect& rect : changed)
-                m_WindowCopy->Show(rect.x1, height - rect.y2, rect.x2 - rect.x1, rect.y2 - rect.y1);
+                parts.push_back({rect.x1, rect.y1, rect.x2, rect.y2});
+            ShowParts(parts, height);
+        }
         else
             m_WindowCopy->Show(0, 0, width, height);
         if (scissor)
@@ -719,8 +723,7 @@ Result GlDevice::Present()
             shownParts.push_back(shown);
         }
         if (m_WindowCopy)
-            for (const plat::Rect& shown : shownParts)
-                m_WindowCopy->Show(shown.left, height - shown.bottom, shown.Width(), shown.Height());
+            ShowParts(shownParts, height);
         else
             SDL_GL_SwapWindow(static_cast<SDL_Window*>(m_Window));
     }
@@ -739,6 +742,24 @@ Result GlDevice::Present()
     if (WindowCanBeBackBuffer(width, height))
         ChooseTarget(true);
     return result::Ok;
+}
+
+void GlDevice::ShowParts(const std::vector<plat::Rect>& parts, int windowHeight)
+{
+    // One copy of the box around them all: each copy makes the driver finish the frame and wait
+    // for the X server, which costs more than the server's copy of the pixels between the parts
+    // (the window's back buffer holds the whole picture: every frame drew its changes into it).
+    if (parts.empty())
+        return;
+    plat::Rect box = parts.front();
+    for (const plat::Rect& part : parts)
+    {
+        box.left = std::min(box.left, part.left);
+        box.top = std::min(box.top, part.top);
+        box.right = std::max(box.right, part.right);
+        box.bottom = std::max(box.bottom, part.bottom);
+    }
+    m_WindowCopy->Show(box.left, windowHeight - box.bottom, box.Width(), box.Height());
 }
 
 bool GlDevice::WindowCanBeBackBuffer(int width, int height) const
