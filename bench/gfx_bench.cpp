@@ -181,14 +181,20 @@ void BM_GlDeviceFrame(benchmark::State& state)
 }
 BENCHMARK(BM_GlDeviceFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-void BM_RecordingDeviceFrame(benchmark::State& state)
+// A recording device of a 640x480 back buffer with a depth buffer.
+RecordingDevice* NewRecordingDevice()
 {
     DeviceCaps caps;
     PresentParameters pp;
     pp.BackBufferWidth = 640;
     pp.BackBufferHeight = 480;
     pp.EnableAutoDepthStencil = true;
-    auto* device = new RecordingDevice(caps, pp);
+    return new RecordingDevice(caps, pp);
+}
+
+void BM_RecordingDeviceFrame(benchmark::State& state)
+{
+    auto* device = NewRecordingDevice();
     device->SetStoreDraws(false); // the device's own cost: checks and state, no copies kept
     {
         Scene scene(device);
@@ -269,12 +275,7 @@ void BM_ApplyStateBlocks(benchmark::State& state)
     constexpr std::uint32_t kBlocks = 250;
     const bool cold = state.range(0) == 1;
     const auto kinds = static_cast<std::uint32_t>(state.range(1));
-    DeviceCaps caps;
-    PresentParameters pp;
-    pp.BackBufferWidth = 640;
-    pp.BackBufferHeight = 480;
-    pp.EnableAutoDepthStencil = true;
-    auto* device = new RecordingDevice(caps, pp);
+    auto* device = NewRecordingDevice();
     std::vector<std::uint32_t> tokens;
     std::vector<std::unique_ptr<char[]>> between; // what else a model allocates
     for (std::uint32_t n = 0; n < kBlocks; ++n)

@@ -139,6 +139,12 @@ void FrameRecord::SetTarget(std::uint32_t width, std::uint32_t height)
 
 bool FrameRecord::SameCommand(const FrameCommand& a, const FrameCommand& b)
 {
+    // A clear's vectors hold nothing of it (a reused command's leftovers).
+    return SameButData(a, b) && (a.isClear || (a.vertices == b.vertices && a.indices == b.indices));
+}
+
+bool FrameRecord::SameButData(const FrameCommand& a, const FrameCommand& b)
+{
     if (a.isClear || b.isClear)
         return a.isClear && b.isClear && a.clear == b.clear;
     const DrawCall& x = a.draw;
@@ -163,7 +169,45 @@ bool FrameRecord::SameCommand(const FrameCommand& a, const FrameCommand& b)
     auto& last = m_LastCompared;
     if (last.a != a.shared || last.b != b.shared || last.screen != screen)
         last = {a.shared, b.shared, screen, SameSharedState(*a.shared, *b.shared, screen)};
-    return last.same && a.vertices == b.vertices && a.indices == b.indices;
+    return last.same;
+}
+
+FrameCommand* FrameRecord::FindRepeated(const FrameCommand& command, const DrawCall& draw)
+{
+    // A few commands more or fewer than the last frame (a sprite come or gone) are looked past.
+    constexpr std::size_t kLook = 3;
+    if (!m_LastValid)
+        return nullptr;
+    const std::uint8_t* first = draw.vertices + std::size_t(draw.firstVertex) * draw.stride;
+    const std::size_t bytes = std::size_t(draw.vertexCount) * draw.stride;
+    for (std::size_t k = m_Expected; k < m_Last.size() && k < m_Expected + kLook; ++k)
+    {
+        FrameCommand& a = *m_Last[k];
+        if (a.isClear || a.given || a.indexed != command.indexed || a.vertices.size() != bytes ||
+            !SameButData(a, command) || std::memcmp(a.vertices.data(), first, bytes) != 0)
+            continue;
+        if (command.indexed)
+        {
+            // The copies count from the first vertex.
+            if (draw.firstVertex == 0)
+            {
+                if (std::memcmp(a.indices.data(), draw.indices, draw.indexCount * sizeof(std::uint16_t)) != 0)
+                    continue;
+            }
+            else
+            {
+                unsigned differ = 0;
+                for (std::uint32_t i = 0; i < draw.indexCount; ++i)
+                    differ |= a.indices[i] ^ static_cast<std::uint16_t>(draw.indices[i] - draw.firstVertex);
+                if (differ)
+                    continue;
+            }
+        }
+        a.given = true;
+        m_Expected = k + 1;
+        return &a;
+    }
+    return nullptr;
 }
 
 const StateVector* FrameRecord::Share(const StateVector& state)
@@ -232,9 +276,15 @@ void FrameRecord::Finish(FrameCommand& command, const StateVector* state)
             h = Digest(h, command.transforms, 3 * sizeof(Matrix)); // world, view, projection
         h = Digest(h, command.vertices.data(), command.vertices.size());
         h = Digest(h, command.indices.data(), command.indices.size() * sizeof(std::uint16_t));
-        m_Bytes += command.vertices.size() + command.indices.size() * sizeof(std::uint16_t);
     }
     command.digest = h;
+    Count(command);
+}
+
+void FrameRecord::Count(const FrameCommand& command)
+{
+    if (!command.isClear)
+        m_Bytes += command.vertices.size() + command.indices.size() * sizeof(std::uint16_t);
     if (m_Current.size() > kMaxCommands || m_Bytes > kMaxBytes)
         m_Recording = false;
 }
@@ -268,17 +318,33 @@ bool FrameRecord::OfferDraw(const StateVector& state, std::uint32_t changed, con
     }
     else
         command->textureWidth = command->textureHeight = command->textureLevels = 0;
-    const std::uint8_t* first = draw.vertices + std::size_t(draw.firstVertex) * draw.stride;
-    command->vertices.assign(first, first + std::size_t(draw.vertexCount) * draw.stride);
     command->indexed = draw.indices != nullptr;
-    command->indices.resize(command->indexed ? draw.indexCount : 0);
-    // Every index lies in [firstVertex, firstVertex + vertexCount): the device checked.
-    for (std::uint32_t k = 0; k < command->indices.size(); ++k)
-        command->indices[k] = static_cast<std::uint16_t>(draw.indices[k] - draw.firstVertex);
     command->draw = draw;
     command->draw.vertices = nullptr;
     command->draw.indices = nullptr;
-    Finish(*command, &state);
+    command->matched = command->given = false;
+    if (FrameCommand* before = FindRepeated(*command, draw))
+    {
+        // The same draw as the last frame's: its copies, extent and digest serve again, and
+        // the pairing at the frame's end need not compare them.
+        std::swap(command->vertices, before->vertices);
+        std::swap(command->indices, before->indices);
+        command->extent = before->extent;
+        command->digest = before->digest;
+        command->matched = true;
+        command->partner = static_cast<std::uint32_t>(m_Expected - 1);
+        Count(*command);
+    }
+    else
+    {
+        const std::uint8_t* first = draw.vertices + std::size_t(draw.firstVertex) * draw.stride;
+        command->vertices.assign(first, first + std::size_t(draw.vertexCount) * draw.stride);
+        command->indices.resize(command->indexed ? draw.indexCount : 0);
+        // Every index lies in [firstVertex, firstVertex + vertexCount): the device checked.
+        for (std::uint32_t k = 0; k < command->indices.size(); ++k)
+            command->indices[k] = static_cast<std::uint16_t>(draw.indices[k] - draw.firstVertex);
+        Finish(*command, &state);
+    }
     ++m_Stats.draws;
     m_Stats.pixels += command->extent.pixels;
     if (Blends(state))
@@ -295,7 +361,7 @@ bool FrameRecord::OfferClear(const ClearCommand& clear)
         return false;
     FrameCommand* command = NextRecorded();
     command->isClear = true;
-    command->repeated = false;
+    command->repeated = command->matched = command->given = false;
     command->clear = clear;
     command->shared = nullptr;
     Finish(*command, nullptr);
@@ -355,7 +421,9 @@ FrameRecord::Redraw FrameRecord::PlanRedraw()
     std::vector<char> pairedA(a.size(), 0), pairedB(b.size(), 0);
     auto pair = [&](std::size_t i, std::size_t j)
     {
-        if (SameCommand(*a[i], *b[j]))
+        // A draw matched while recording holds the copies its partner gave it: it repeats that
+        // one and no other, and the partner has nothing left to compare.
+        if (b[j]->matched ? b[j]->partner == i : !a[i]->given && SameCommand(*a[i], *b[j]))
             pairedA[i] = pairedB[j] = 1, b[j]->repeated = true, b[j]->partner = static_cast<std::uint32_t>(i);
     };
     std::size_t i = 0, j = 0;
@@ -420,9 +488,10 @@ void FrameRecord::EndFrame(std::uint32_t drawnCommands, std::int64_t drawnArea, 
     Recycle(m_Current, m_CurrentStates);
     if (!m_LastValid)
         Recycle(m_Last, m_LastStates);
-    m_Undrawn = 0;
+    m_Undrawn = m_Expected = 0;
     m_AsItComes = false;
     m_Bytes = 0;
+    m_LastCompared = {}; // its states are reused
     if (!m_Recording && m_SkipFrames == 0)
         m_SkipFrames = kFramesNotRecordedAfterOverflow;
     else if (m_SkipFrames > 0)
@@ -439,7 +508,7 @@ void FrameRecord::Forget()
     Recycle(m_Current, m_CurrentStates);
     m_LastValid = false;
     m_AsItComes = false;
-    m_Undrawn = m_Bytes = 0;
+    m_Undrawn = m_Bytes = m_Expected = 0;
 }
 
 void FrameRecord::Recycle(std::vector<std::unique_ptr<FrameCommand>>& commands,

@@ -68,6 +68,9 @@ struct FrameCommand
     // redraw is planned).
     bool repeated = false;
     std::uint32_t partner = 0; // when repeated: its place in the last frame
+    // Found while recording to repeat the last frame's command at `partner` (this command then
+    // holds the vertex and index copies that one had), and, on that command, that it gave them.
+    bool matched = false, given = false;
     // The first stage's texture as it was (for the frame's description).
     std::uint32_t textureWidth = 0, textureHeight = 0, textureLevels = 0;
 
@@ -158,6 +161,8 @@ class FrameRecord
     // After a command was filled in (a draw with the state it was given): its extent and
     // digest; stops recording a frame grown too large.
     void Finish(FrameCommand& command, const StateVector* state);
+    // Counts a recorded command's bytes; stops recording a frame grown too large.
+    void Count(const FrameCommand& command);
     // The record's copy of a draw's state apart from its transforms and textures: the last
     // one kept when it is the same, else a new one.
     const StateVector* Share(const StateVector& state);
@@ -170,6 +175,11 @@ class FrameRecord
     void HoldTextures(const StateVector& state);
     void ReleaseHeldTextures();
     bool SameCommand(const FrameCommand& a, const FrameCommand& b);
+    // All but the vertices and indices.
+    bool SameButData(const FrameCommand& a, const FrameCommand& b);
+    // The last frame's command that a draw being recorded repeats, looked for a few places on
+    // from the last one found (a frame mostly repeats the last one in order); null if none.
+    FrameCommand* FindRepeated(const FrameCommand& command, const DrawCall& draw);
 
     std::vector<std::unique_ptr<FrameCommand>> m_Last;    // the last frame, complete
     std::vector<std::unique_ptr<FrameCommand>> m_Current; // this frame's so far
@@ -188,6 +198,7 @@ class FrameRecord
     std::vector<float> m_Scratch;
     std::uint32_t m_Width = 0, m_Height = 0;
     std::size_t m_Undrawn = 0;     // m_Current[m_Undrawn..] are held back
+    std::size_t m_Expected = 0;    // where in m_Last the next repeated draw is looked for
     bool m_AsItComes = false;      // this frame is drawn as it comes (nothing more is held)
     bool m_LastValid = false;      // the back buffer shows m_Last
     bool m_Recording = true;       // this frame is recorded (not too large)

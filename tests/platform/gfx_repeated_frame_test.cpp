@@ -81,6 +81,15 @@ Offered Offer(FrameRecord& record, const StateVector& state, const std::vector<c
     return offered;
 }
 
+// A plan's rectangles are those expected, in any order.
+void ExpectSameRects(std::vector<PixelRect> rects, std::vector<PixelRect> expected)
+{
+    auto order = [](const PixelRect& l, const PixelRect& r) { return std::tie(l.y1, l.x1) < std::tie(r.y1, r.x1); };
+    std::sort(rects.begin(), rects.end(), order);
+    std::sort(expected.begin(), expected.end(), order);
+    EXPECT_EQ(rects, expected);
+}
+
 TEST(FrameRecord, TheFirstFrameIsDrawnAsItComesAndARepeatedOneNotAtAll)
 {
     StateVector state;
@@ -151,12 +160,7 @@ TEST(FrameRecord, OnlyWhereTheFramesDifferIsDrawnAgain)
             test.change(s);
         Offered next = Offer(record, s, test.next);
         EXPECT_FALSE(next.plan.whole);
-        std::vector<PixelRect> rects = next.plan.rects;
-        auto order = [](const PixelRect& l, const PixelRect& r) { return std::tie(l.y1, l.x1) < std::tie(r.y1, r.x1); };
-        std::sort(rects.begin(), rects.end(), order);
-        std::vector<PixelRect> expected = test.changed;
-        std::sort(expected.begin(), expected.end(), order);
-        EXPECT_EQ(rects, expected);
+        ExpectSameRects(next.plan.rects, test.changed);
     }
     texture->Release();
 }
@@ -198,6 +202,57 @@ TEST(FrameRecord, DrawsThatShareTheirStateAreStillComparedOneByOne)
     EXPECT_EQ(offer(plain), middle);
     record.Forget(); // lets the texture go
     texture->Release();
+}
+
+// A draw found to repeat the last frame's while it is recorded takes over that one's copies:
+// frame after frame, what the record compares with must still be each draw's own, down to
+// the indices, and a draw given twice, or one of its twins left out, changes its pixels.
+TEST(FrameRecord, DrawsFoundRepeatedWhileRecordedAreComparedFrameAfterFrame)
+{
+    StateVector state;
+    state.SetDefaults(false, 32, 32);
+    const RecordedQuad a = Quad(0, 0xFFFF0000), b = Quad(8, 0xFF00FF00), c = Quad(16, 0xFF0000FF),
+                       bMoved = Quad(8, 0xFF00FF00, 20);
+    // Two triangles of one quad's four vertices at (24, 24), picked by their indices.
+    RecordedQuad lower = Quad(24, 0xFFFFFFFF, 24);
+    lower.vertices.push_back({28, 28, 0, 1, 0xFFFFFFFF, 1, 1});
+    lower.draw.vertices = reinterpret_cast<const std::uint8_t*>(lower.vertices.data());
+    lower.draw.vertexCount = 4;
+    static const std::uint16_t kLower[] = {0, 1, 2}, kUpper[] = {1, 3, 2};
+    lower.draw.indices = kLower;
+    lower.draw.indexCount = 3;
+    RecordedQuad upper = lower;
+    upper.draw.vertices = reinterpret_cast<const std::uint8_t*>(upper.vertices.data());
+    upper.draw.indices = kUpper;
+    const PixelRect corner = PixelRect{23, 23, 30, 30}.Intersection({0, 0, 32, 32});
+
+    struct Step
+    {
+        const char* name;
+        std::vector<const RecordedQuad*> frame;
+        std::vector<PixelRect> changed;
+    };
+    const std::vector<Step> steps = {
+        {"first", {&a, &b, &c, &lower}, {}},
+        {"repeated", {&a, &b, &c, &lower}, {}},
+        {"repeated again", {&a, &b, &c, &lower}, {}},
+        {"a draw moved", {&a, &bMoved, &c, &lower}, {QuadBounds(8), QuadBounds(8, 20)}},
+        {"the moved draw stays", {&a, &bMoved, &c, &lower}, {}},
+        {"another triangle of the same vertices", {&a, &bMoved, &c, &upper}, {corner}},
+        {"a draw given twice", {&a, &a, &c, &upper}, {QuadBounds(0), QuadBounds(8, 20)}},
+        {"and again", {&a, &a, &c, &upper}, {}},
+        {"one twin left out", {&a, &c, &upper}, {QuadBounds(0)}},
+        {"the first triangle again", {&a, &c, &lower}, {corner}},
+    };
+    FrameRecord record;
+    record.SetTarget(32, 32);
+    for (const Step& step : steps)
+    {
+        SCOPED_TRACE(step.name);
+        Offered offered = Offer(record, state, step.frame);
+        EXPECT_FALSE(offered.plan.whole);
+        ExpectSameRects(offered.plan.rects, step.changed);
+    }
 }
 
 TEST(FrameRecord, AChangeOverMostOfThePictureDrawsTheFrameWhole)
