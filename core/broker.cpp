@@ -56,35 +56,31 @@ void InternPieces(const std::string& path, std::vector<CNameAtom>& pieces)
 
 } // namespace
 
-const CBroker::tParsedPath& CBroker::ParsedKey(const std::string& key) const
+const CBroker::tParsedPath& CBroker::Parsed(const std::string& text, bool key) const
 {
-    auto found = m_Keys.find(key);
-    if (found != m_Keys.end())
+    tParsedPaths& parsedPaths = key ? m_Keys : m_NodePaths;
+    auto found = parsedPaths.find(text);
+    if (found != parsedPaths.end())
         return found->second;
-    if (m_Keys.size() >= kMaxParsedPaths)
-        m_Keys.clear();
+    if (parsedPaths.size() >= kMaxParsedPaths)
+        parsedPaths.clear();
     tParsedPath parsed;
-    std::string nodePath, leaf;
-    parsed.split = SplitPath(key, nodePath, leaf);
-    if (parsed.split)
+    if (!key)
     {
-        InternPieces(nodePath, parsed.pieces);
-        parsed.leaf = CNameAtom(leaf);
+        parsed.split = true;
+        InternPieces(text, parsed.pieces);
     }
-    return m_Keys.emplace(key, std::move(parsed)).first->second;
-}
-
-const CBroker::tParsedPath& CBroker::ParsedNodePath(const std::string& path) const
-{
-    auto found = m_NodePaths.find(path);
-    if (found != m_NodePaths.end())
-        return found->second;
-    if (m_NodePaths.size() >= kMaxParsedPaths)
-        m_NodePaths.clear();
-    tParsedPath parsed;
-    parsed.split = true;
-    InternPieces(path, parsed.pieces);
-    return m_NodePaths.emplace(path, std::move(parsed)).first->second;
+    else
+    {
+        std::string nodePath, leaf;
+        parsed.split = SplitPath(text, nodePath, leaf);
+        if (parsed.split)
+        {
+            InternPieces(nodePath, parsed.pieces);
+            parsed.leaf = CNameAtom(leaf);
+        }
+    }
+    return parsedPaths.emplace(text, std::move(parsed)).first->second;
 }
 
 enXml* CBroker::Walk(const std::vector<CNameAtom>& pieces, bool create)
@@ -106,7 +102,7 @@ enXml* CBroker::Walk(const std::vector<CNameAtom>& pieces, bool create)
 
 enXml* CBroker::GetNode(const std::string& path, bool create)
 {
-    return Walk(ParsedNodePath(path).pieces, create);
+    return Walk(Parsed(path, false).pieces, create);
 }
 
 enXml* CBroker::FindNode(const std::string& path) const
@@ -116,7 +112,7 @@ enXml* CBroker::FindNode(const std::string& path) const
 
 enXml* CBroker::LeafParent(const std::string& key, bool create, const CNameAtom*& leaf) const
 {
-    const tParsedPath& parsed = ParsedKey(key);
+    const tParsedPath& parsed = Parsed(key, true);
     if (!parsed.split)
         return nullptr;
     leaf = &parsed.leaf;

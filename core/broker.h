@@ -56,12 +56,11 @@ class CBroker : public enXml, public tmSingleton<CBroker>
         bool split = false; // a key that splits (a node path always does)
     };
     using tParsedPaths = std::unordered_map<std::string, tParsedPath>;
-    // The parsed form of a key (split at its last separator) or of a node path, made on first
-    // use. Each map is emptied when it reaches kMaxParsedPaths, so that keys made up at run time
-    // cannot make it grow without end.
+    // The parsed form of a key (split at its last separator, `key`) or of a node path, made on
+    // first use and kept in m_Keys or m_NodePaths. Each map is emptied when it reaches
+    // kMaxParsedPaths, so that keys made up at run time cannot make it grow without end.
     static constexpr std::size_t kMaxParsedPaths = 4096;
-    const tParsedPath& ParsedKey(const std::string& key) const;
-    const tParsedPath& ParsedNodePath(const std::string& path) const;
+    const tParsedPath& Parsed(const std::string& text, bool key) const;
     // Walks the pieces from the root as GetNode does.
     enXml* Walk(const std::vector<CNameAtom>& pieces, bool create);
     // The node of a key's node path, with the key's leaf name; null when the key does not split
