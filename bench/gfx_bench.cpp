@@ -264,21 +264,24 @@ void BM_FrameRecord(benchmark::State& state)
 BENCHMARK(BM_FrameRecord)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 // A frame's state blocks as the game's models apply them: 250 blocks of 22 render and stage
-// states each (depth, blend, alpha test, filters and the first two stages' operations, with
-// values that differ from block to block), recorded one at a time between other allocations as
-// models are, and applied once each in a shuffled order. Arg 0: back to back, everything in the
-// caches; arg 1: each frame after 8 MiB of other memory was walked, as after a frame's other
-// work (only the applies are timed). Items per second are blocks applied.
+// states each (depth, blend, alpha test, filters and the first two stages' operations), recorded
+// one at a time between other allocations as models are, and applied once each in a shuffled
+// order. First arg 0: back to back, everything in the caches; 1: each frame after 8 MiB of other
+// memory was walked, as after a frame's other work (only the applies are timed). Second arg: how
+// many different blocks there are among them, 250 or 5 (a level's few hundred models record a
+// handful of different blocks). Items per second are blocks applied.
 void BM_ApplyStateBlocks(benchmark::State& state)
 {
-    constexpr int kBlocks = 250;
+    constexpr std::uint32_t kBlocks = 250;
     const bool cold = state.range(0) == 1;
+    const auto kinds = static_cast<std::uint32_t>(state.range(1));
     auto* device = NewRecordingDevice();
     std::vector<std::uint32_t> tokens;
     std::vector<std::unique_ptr<char[]>> between; // what else a model allocates
-    for (std::uint32_t b = 0; b < kBlocks; ++b)
+    for (std::uint32_t n = 0; n < kBlocks; ++n)
     {
-        between.emplace_back(new char[200 + 40 * (b % 7)]);
+        const std::uint32_t b = n % kinds;
+        between.emplace_back(new char[200 + 40 * (n % 7)]);
         device->BeginStateBlock();
         device->SetRenderState(RenderState::ZEnable, b % 2);
         device->SetRenderState(RenderState::ZWriteEnable, b % 3 != 0);
@@ -326,6 +329,9 @@ void BM_ApplyStateBlocks(benchmark::State& state)
         device->DeleteStateBlock(token);
     device->Release();
 }
-BENCHMARK(BM_ApplyStateBlocks)->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ApplyStateBlocks)
+    ->ArgsProduct({{0, 1}, {250, 5}})
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
 
 } // namespace

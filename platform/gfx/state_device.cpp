@@ -78,9 +78,7 @@ StateDevice::~StateDevice()
     ReleaseHeld(m_State, all);
     if (m_Recording)
         ReleaseHeld(m_Recording->values, m_Recording->mask);
-    for (Place& place : m_Blocks)
-        if (place.block)
-            ReleaseHeld(place.block->values, place.block->mask);
+    m_Blocks.ForEach([](StateBlock& block) { ReleaseHeld(block.values, block.mask); });
 }
 
 void StateDevice::ResetState(bool depthBuffer, std::uint32_t width, std::uint32_t height)
@@ -405,8 +403,13 @@ void StateDevice::CopyMasked(const StateVector& from, StateVector& to, const Sta
     }
 }
 
-void StateDevice::Block::Seal()
+void StateDevice::Seal(StateBlock& block)
 {
+    std::vector<StateBlockEntry>& entries = block.entries;
+    const StateMask& mask = block.mask;
+    const StateVector& values = block.values;
+    StateMask& rest = block.rest;
+    std::uint32_t& dirty = block.dirty;
     static_assert(offsetof(StateVector, stageStates) ==
                       offsetof(StateVector, renderStates) + sizeof(StateVector::renderStates),
                   "the stage states follow the render states");
@@ -422,7 +425,7 @@ void StateDevice::Block::Seal()
     rest.render.reset();
     for (auto& stage : rest.stages)
         stage.reset();
-    hasRest = rest.textures.any() || rest.transforms.any() || rest.material || rest.lights.any() ||
+    block.hasRest = rest.textures.any() || rest.transforms.any() || rest.material || rest.lights.any() ||
               rest.lightEnables.any() || rest.clipPlanes.any() || rest.viewport || rest.fvf || rest.stream ||
               rest.indices;
     dirty = 0;
@@ -445,23 +448,23 @@ void StateDevice::Block::Seal()
         dirty |= dirty::Viewport;
 }
 
-void StateDevice::ApplyBlock(const Place& place, StateVector& to)
+void StateDevice::ApplyBlock(const StateBlocks::Place& place, StateVector& to)
 {
     std::uint32_t* flat = Flat(to);
-    const Entry* entries = place.entries;
+    const StateBlockEntry* entries = place.entries;
     for (std::uint32_t i = 0, n = place.count; i < n; ++i)
         flat[entries[i].slot] = entries[i].value;
     if (place.hasRest)
         CopyMasked(place.block->values, to, place.block->rest);
 }
 
-void StateDevice::CaptureBlock(const StateVector& from, Place& place)
+void StateDevice::CaptureBlock(const StateVector& from, StateBlock& block)
 {
     const std::uint32_t* flat = Flat(from);
-    for (std::uint32_t i = 0; i < place.count; ++i)
-        place.entries[i].value = flat[place.entries[i].slot];
-    if (place.hasRest)
-        CopyMasked(from, place.block->values, place.block->rest);
+    for (StateBlockEntry& e : block.entries)
+        e.value = flat[e.slot];
+    if (block.hasRest)
+        CopyMasked(from, block.values, block.rest);
 }
 
 void StateDevice::ReleaseHeld(StateVector& values, const StateMask& mask)
@@ -479,56 +482,30 @@ Result StateDevice::BeginStateBlock()
 {
     if (m_Recording)
         return result::InvalidCall;
-    m_Recording = std::make_unique<Block>();
+    m_Recording = std::make_unique<StateBlock>();
     m_Recording->values.SetDefaults(false, 1, 1);
     return result::Ok;
-}
-
-std::uint32_t StateDevice::AddBlock(std::unique_ptr<Block> block)
-{
-    std::uint32_t index = 0;
-    if (!m_FreePlaces.empty())
-    {
-        index = m_FreePlaces.back();
-        m_FreePlaces.pop_back();
-    }
-    else if (m_Blocks.size() < kPlaceMask)
-    {
-        index = static_cast<std::uint32_t>(m_Blocks.size());
-        m_Blocks.emplace_back();
-    }
-    else
-    {
-        ReleaseHeld(block->values, block->mask);
-        return 0;
-    }
-    Place& place = m_Blocks[index];
-    place.entries = block->entries.data();
-    place.count = static_cast<std::uint32_t>(block->entries.size());
-    place.dirty = block->dirty;
-    place.hasRest = block->hasRest;
-    place.block = std::move(block);
-    // The use count in the high bits, wrapping; the low bits are never 0.
-    place.token = (++place.uses << kPlaceBits) | (index + 1);
-    ++m_LiveBlocks;
-    return place.token;
 }
 
 Result StateDevice::EndStateBlock(std::uint32_t* token)
 {
     if (!token || !m_Recording)
         return result::InvalidCall;
-    m_Recording->Seal();
-    const std::uint32_t added = AddBlock(std::move(m_Recording));
-    if (!added)
+    if (m_Blocks.Full())
+    {
+        ReleaseHeld(m_Recording->values, m_Recording->mask);
+        m_Recording.reset();
         return result::OutOfMemory;
-    *token = added;
+    }
+    Seal(*m_Recording);
+    // A recorded block is rarely captured: it shares its list with the blocks that list the same.
+    *token = m_Blocks.Add(std::move(m_Recording), true);
     return result::Ok;
 }
 
 Result StateDevice::ApplyStateBlock(std::uint32_t token)
 {
-    const Place* place = Find(token);
+    const StateBlocks::Place* place = m_Blocks.Find(token);
     if (!place || m_Recording)
         return result::InvalidCall;
     ApplyBlock(*place, m_State);
@@ -538,25 +515,21 @@ Result StateDevice::ApplyStateBlock(std::uint32_t token)
 
 Result StateDevice::CaptureStateBlock(std::uint32_t token)
 {
-    Place* place = Find(token);
-    if (!place || m_Recording)
+    if (m_Recording)
         return result::InvalidCall;
-    CaptureBlock(m_State, *place);
+    StateBlock* block = m_Blocks.Writable(token);
+    if (!block)
+        return result::InvalidCall;
+    CaptureBlock(m_State, *block);
     return result::Ok;
 }
 
 Result StateDevice::DeleteStateBlock(std::uint32_t token)
 {
-    Place* place = Find(token);
-    if (!place)
+    std::unique_ptr<StateBlock> block = m_Blocks.Remove(token);
+    if (!block)
         return result::InvalidCall;
-    ReleaseHeld(place->block->values, place->block->mask);
-    place->block.reset();
-    place->entries = nullptr;
-    place->count = 0;
-    place->token = 0;
-    m_FreePlaces.push_back((token & kPlaceMask) - 1);
-    --m_LiveBlocks;
+    ReleaseHeld(block->values, block->mask);
     return result::Ok;
 }
 
@@ -564,7 +537,9 @@ Result StateDevice::CreateStateBlock(StateBlockType type, std::uint32_t* token)
 {
     if (!token || m_Recording)
         return result::InvalidCall;
-    auto block = std::make_unique<Block>();
+    if (m_Blocks.Full())
+        return result::OutOfMemory;
+    auto block = std::make_unique<StateBlock>();
     block->values.SetDefaults(false, 1, 1);
     StateMask& mask = block->mask;
     bool all = type == StateBlockType::All;
@@ -588,12 +563,10 @@ Result StateDevice::CreateStateBlock(StateBlockType type, std::uint32_t* token)
         mask.material = mask.viewport = mask.stream = mask.indices = true;
         mask.clipPlanes.set();
     }
-    block->Seal();
-    const std::uint32_t added = AddBlock(std::move(block));
-    if (!added)
-        return result::OutOfMemory;
-    CaptureBlock(m_State, m_Blocks[(added & kPlaceMask) - 1]);
-    *token = added;
+    Seal(*block);
+    CaptureBlock(m_State, *block);
+    // Made to be captured again: it keeps a list of its own.
+    *token = m_Blocks.Add(std::move(block), false);
     return result::Ok;
 }
 

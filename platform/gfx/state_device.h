@@ -5,8 +5,10 @@
 #pragma once
 
 #include "platform/gfx/device.h"
+#include "platform/gfx/state_blocks.h"
 #include "platform/gfx/state_vector.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -92,7 +94,9 @@ class StateDevice : public Device
                                   const void* vertices, std::uint32_t stride) override;
 
     const StateVector& State() const { return m_State; }
-    std::uint32_t StateBlockCount() const { return m_LiveBlocks; }
+    std::uint32_t StateBlockCount() const { return m_Blocks.Count(); }
+    // The lists of states that several blocks share (see StateBlocks).
+    std::size_t SharedStateListCount() const { return m_Blocks.SharedListCount(); }
 
   protected:
     StateDevice() = default;
@@ -107,54 +111,10 @@ class StateDevice : public Device
     std::uint32_t m_Dirty = dirty::All;
 
   private:
-    // A render or stage state a block holds, with its value. `slot` numbers the render states,
-    // then the stages' states (see Flat).
-    struct Entry
-    {
-        std::uint16_t slot;
-        std::uint32_t value;
-    };
-    // What a block records. Once it is complete (its mask no longer changes), the render and
-    // stage states it holds are listed in `entries`, each with its value, side by side: applying
-    // a block touches one short array instead of scattered slots of a whole state vector (a
-    // frame applies a block per model).
-    struct Block
-    {
-        std::vector<Entry> entries;
-        std::uint32_t dirty = 0; // the state the device's draws must take up again after it
-        bool hasRest = false;    // it holds more than render and stage states
-        StateMask rest;          // what it holds apart from the listed states (`values` has them)
-        StateMask mask;
-        StateVector values;
-        void Seal();
-    };
-    // A token's place. A token is its place's index + 1 in the low bits and the place's use count
-    // in the high ones, so that finding a block is an index and a comparison, and the token of a
-    // deleted block stays unknown when its place is reused. What an apply reads is here, copied
-    // from the block, so that it reads the places' array and the block's entries and nothing else.
-    struct Place
-    {
-        Entry* entries = nullptr;
-        std::uint32_t count = 0;
-        std::uint32_t token = 0; // 0 while free
-        std::uint32_t dirty = 0;
-        std::uint32_t uses = 0; // blocks that had the place
-        bool hasRest = false;
-        std::unique_ptr<Block> block;
-    };
-    static constexpr std::uint32_t kPlaceBits = 20;
-    static constexpr std::uint32_t kPlaceMask = (1u << kPlaceBits) - 1;
-    // The place of a live block's token, or null.
-    Place* Find(std::uint32_t token)
-    {
-        const std::uint32_t index = (token & kPlaceMask) - 1; // 0 wraps around, past the end
-        if (index >= m_Blocks.size() || m_Blocks[index].token != token)
-            return nullptr;
-        return &m_Blocks[index];
-    }
-    // Stores a sealed block in a free place (the most recently freed first); its token, or 0
-    // when every place is taken.
-    std::uint32_t AddBlock(std::unique_ptr<Block> block);
+    // Completes a block: lists its render and stage states with their values (applying it then
+    // touches one short array instead of scattered slots of a whole state vector), and works out
+    // what else it holds and the dirty bits it sets.
+    static void Seal(StateBlock& block);
     // The render states and then each stage's states of a vector, as one array.
     static std::uint32_t* Flat(StateVector& v) { return v.renderStates; }
     static const std::uint32_t* Flat(const StateVector& v) { return v.renderStates; }
@@ -164,17 +124,15 @@ class StateDevice : public Device
     Result Check(PrimitiveType type, std::uint32_t primitiveCount) const;
     // Copies the masked states from one vector to another, moving references.
     static void CopyMasked(const StateVector& from, StateVector& to, const StateMask& mask);
-    // A block's states into a vector, and a vector's into the block.
-    static void ApplyBlock(const Place& place, StateVector& to);
-    static void CaptureBlock(const StateVector& from, Place& place);
+    // A block's states into a vector, and a vector's into a block (which lists its own).
+    static void ApplyBlock(const StateBlocks::Place& place, StateVector& to);
+    static void CaptureBlock(const StateVector& from, StateBlock& block);
     static void ReleaseHeld(StateVector& values, const StateMask& mask);
     Result SubmitChecked(DrawCall& draw);
 
     StateVector m_State;
-    std::unique_ptr<Block> m_Recording;
-    std::vector<Place> m_Blocks;
-    std::vector<std::uint32_t> m_FreePlaces; // indices into m_Blocks
-    std::uint32_t m_LiveBlocks = 0;
+    std::unique_ptr<StateBlock> m_Recording;
+    StateBlocks m_Blocks;
 };
 
 } // namespace gfx

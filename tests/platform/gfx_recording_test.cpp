@@ -184,6 +184,54 @@ TEST_F(GfxRecording, ADeletedBlocksTokenStaysUnknownWhenANewBlockTakesItsPlace)
     EXPECT_EQ(d->StateBlockCount(), 2u);
 }
 
+TEST_F(GfxRecording, BlocksRecordedAlikeStayApartWhenOneIsCapturedOrDeleted)
+{
+    // Models with the same settings record the same states with the same values.
+    auto record = [this](std::uint32_t factor)
+    {
+        d->BeginStateBlock();
+        d->SetRenderState(RenderState::AlphaBlendEnable, 1);
+        d->SetRenderState(RenderState::TextureFactor, factor);
+        d->SetTextureStageState(1, TextureStageState::ColorOp, top::Modulate);
+        std::uint32_t token = 0;
+        d->EndStateBlock(&token);
+        return token;
+    };
+    const std::uint32_t a = record(0xFF102030), b = record(0xFF102030), c = record(0xFF102030);
+    const std::uint32_t other = record(0x80808080);
+    EXPECT_EQ(d->SharedStateListCount(), 2u);
+
+    // Capturing one takes the device's values into it alone.
+    d->SetRenderState(RenderState::TextureFactor, 0x11111111);
+    d->SetTextureStageState(1, TextureStageState::ColorOp, top::Add);
+    ASSERT_EQ(d->CaptureStateBlock(a), result::Ok);
+    d->SetRenderState(RenderState::TextureFactor, 0);
+    ASSERT_EQ(d->ApplyStateBlock(b), result::Ok);
+    EXPECT_EQ(Rs(RenderState::TextureFactor), 0xFF102030u);
+    EXPECT_EQ(Tss(1, TextureStageState::ColorOp), top::Modulate);
+    ASSERT_EQ(d->ApplyStateBlock(a), result::Ok);
+    EXPECT_EQ(Rs(RenderState::TextureFactor), 0x11111111u);
+    EXPECT_EQ(Tss(1, TextureStageState::ColorOp), top::Add);
+
+    // Deleting blocks keeps what the others apply; the last of its kind takes its list along.
+    ASSERT_EQ(d->DeleteStateBlock(b), result::Ok);
+    ASSERT_EQ(d->ApplyStateBlock(c), result::Ok);
+    EXPECT_EQ(Rs(RenderState::TextureFactor), 0xFF102030u);
+    ASSERT_EQ(d->DeleteStateBlock(c), result::Ok);
+    ASSERT_EQ(d->DeleteStateBlock(a), result::Ok);
+    EXPECT_EQ(d->SharedStateListCount(), 1u);
+    ASSERT_EQ(d->ApplyStateBlock(other), result::Ok);
+    EXPECT_EQ(Rs(RenderState::TextureFactor), 0x80808080u);
+    // The only one of its kind is captured with its own list.
+    d->SetRenderState(RenderState::TextureFactor, 0x22222222);
+    ASSERT_EQ(d->CaptureStateBlock(other), result::Ok);
+    EXPECT_EQ(d->SharedStateListCount(), 0u);
+    d->SetRenderState(RenderState::TextureFactor, 0);
+    d->ApplyStateBlock(other);
+    EXPECT_EQ(Rs(RenderState::TextureFactor), 0x22222222u);
+    EXPECT_EQ(d->StateBlockCount(), 1u);
+}
+
 TEST_F(GfxRecording, CaptureSavesTheCurrentValuesOfTheBlocksStates)
 {
     // The save-draw-restore pattern: a saved block and a drawing block of the same states.
