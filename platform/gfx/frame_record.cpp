@@ -184,17 +184,9 @@ FrameCommand* FrameRecord::FindRepeated(const FrameCommand& command, const DrawC
     {
         FrameCommand& a = *m_Last[k];
         if (a.isClear || a.given || a.indexed != command.indexed || a.vertices.size() != bytes ||
-            !SameButData(a, command))
+            !SameButData(a, command) || std::memcmp(a.vertices.data(), first, bytes) != 0)
             continue;
-        // A buffer whose stamp has not changed since holds the same bytes at the same place: a
-        // mesh drawn from its buffers frame after frame is compared without reading them.
-        const bool sameVertices = draw.vertexStamp != 0 && a.draw.vertexStamp == draw.vertexStamp &&
-                                  a.vertexSource == first;
-        if (!sameVertices && std::memcmp(a.vertices.data(), first, bytes) != 0)
-            continue;
-        const bool sameIndices = draw.indexStamp != 0 && a.draw.indexStamp == draw.indexStamp &&
-                                 a.indexSource == draw.indices && a.draw.firstVertex == draw.firstVertex;
-        if (command.indexed && !sameIndices)
+        if (command.indexed)
         {
             // The copies count from the first vertex.
             if (draw.firstVertex == 0)
@@ -330,8 +322,6 @@ bool FrameRecord::OfferDraw(const StateVector& state, std::uint32_t changed, con
     command->draw = draw;
     command->draw.vertices = nullptr;
     command->draw.indices = nullptr;
-    command->vertexSource = draw.vertices + std::size_t(draw.firstVertex) * draw.stride;
-    command->indexSource = draw.indices;
     command->matched = command->given = false;
     if (FrameCommand* before = FindRepeated(*command, draw))
     {

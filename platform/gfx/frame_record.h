@@ -60,10 +60,6 @@ struct FrameCommand
     bool indexed = false;
     std::vector<std::uint8_t> vertices;
     std::vector<std::uint16_t> indices;
-    // Where the copies were read from (compared, never read, with the buffers' stamps in
-    // `draw`: the same place of a buffer under the same stamp holds the same bytes).
-    const std::uint8_t* vertexSource = nullptr;
-    const std::uint16_t* indexSource = nullptr;
     // Where it lands (rows from the top) and the pixels it covers; a digest of the command that
     // pairs it with its repetition in the last frame.
     DrawExtent extent;

@@ -8,9 +8,9 @@ namespace gfx
 namespace
 {
 
-// Content stamps, shared by every texture and buffer; 0 is never handed out (a GL object that
-// has uploaded nothing holds 0, a draw from the caller's memory has none).
-std::uint32_t NextContentStamp()
+// Texture content stamps, shared by every texture; 0 is never handed out (a GL object that has
+// uploaded nothing holds 0).
+std::uint32_t NextTextureStamp()
 {
     static std::atomic<std::uint32_t> next{1};
     std::uint32_t stamp = next.fetch_add(1, std::memory_order_relaxed);
@@ -44,7 +44,7 @@ std::uint32_t TexelBytes(Format format)
 Texture::Texture(std::uint32_t width, std::uint32_t height, std::uint32_t levels, std::uint32_t usage,
                  Format format, Pool pool)
     : m_Width(width), m_Height(height), m_Levels(levels), m_Usage(usage), m_Format(format), m_Pool(pool),
-      m_Revision(NextContentStamp())
+      m_Revision(NextTextureStamp())
 {
     std::uint32_t full = 1;
     for (std::uint32_t size = std::max(width, height); size > 1; size /= 2)
@@ -103,12 +103,12 @@ Result Texture::UnlockRect(std::uint32_t level)
         return result::InvalidCall;
     m_Locked = false;
     if (m_WriteLock)
-        m_Revision = NextContentStamp();
+        m_Revision = NextTextureStamp();
     return result::Ok;
 }
 
 BufferData::BufferData(std::uint32_t length, std::uint32_t usage, Pool pool)
-    : m_Usage(usage), m_Pool(pool), m_Bytes(length, 0), m_Revision(NextContentStamp())
+    : m_Usage(usage), m_Pool(pool), m_Bytes(length, 0)
 {
 }
 
@@ -141,7 +141,7 @@ Result BufferData::Unlock()
         return result::InvalidCall;
     m_Locked = false;
     if (m_WriteLock)
-        m_Revision = NextContentStamp();
+        ++m_Revision;
     return result::Ok;
 }
 

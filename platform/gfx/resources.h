@@ -1,6 +1,6 @@
 // The device's resources: textures, vertex buffers and 16-bit index buffers. Each keeps its
 // contents in memory (the copy that locks hand out); a device that draws with GL uploads that
-// copy when it changed, keyed by the resource's revision, a stamp that every write unlock renews.
+// copy when it changed, keyed by the resource's revision, which every write unlock advances.
 #pragma once
 
 #include "platform/gfx/ref_counted.h"
@@ -69,8 +69,6 @@ class BufferData : public RefCounted
   public:
     std::uint32_t Size() const { return static_cast<std::uint32_t>(m_Bytes.size()); }
     const std::uint8_t* Bytes() const { return m_Bytes.data(); }
-    // A stamp of the contents, as a texture's: never the same for two buffers or two contents
-    // of one buffer in a run.
     std::uint32_t Revision() const { return m_Revision; }
     bool IsLocked() const { return m_Locked; }
     // size 0 locks from the offset to the end; flags from gfx::lock. InvalidCall when the
@@ -88,7 +86,7 @@ class BufferData : public RefCounted
 
   private:
     std::vector<std::uint8_t> m_Bytes;
-    std::uint32_t m_Revision;
+    std::uint32_t m_Revision = 1;
     bool m_Locked = false, m_WriteLock = false;
 };
 

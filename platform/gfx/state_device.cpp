@@ -647,7 +647,6 @@ Result StateDevice::DrawPrimitive(PrimitiveType type, std::uint32_t startVertex,
     if (end > m_State.stream->Size())
         return result::InvalidCall;
     draw.vertices = m_State.stream->Bytes() + std::size_t(startVertex) * draw.stride;
-    draw.vertexStamp = m_State.stream->Revision();
     return SubmitChecked(draw);
 }
 
@@ -672,8 +671,6 @@ Result StateDevice::DrawIndexedPrimitive(PrimitiveType type, std::uint32_t minIn
     draw.firstVertex = minIndex;
     draw.vertexCount = numVertices;
     draw.indices = reinterpret_cast<const std::uint16_t*>(m_State.indices->Bytes()) + startIndex;
-    draw.vertexStamp = m_State.stream->Revision();
-    draw.indexStamp = m_State.indices->Revision();
     return SubmitChecked(draw);
 }
 

@@ -28,9 +28,6 @@ struct DrawCall
     std::uint32_t firstVertex = 0, vertexCount = 0;
     const std::uint16_t* indices = nullptr; // null: vertices in order
     std::uint32_t indexCount = 0;
-    // The content stamps of the vertex and index buffers read (`BufferData::Revision`); 0 for
-    // the caller's own memory (the "UP" draws).
-    std::uint32_t vertexStamp = 0, indexStamp = 0;
 };
 
 // Bytes of one vertex of the format; 0 for a format without a position.
