@@ -457,6 +457,95 @@ TEST_F(GfxRepeatedFrame, FramesThatRepeatStopShortOrDifferShowTheirOwnPicture)
     EXPECT_EQ(Pixel(28, 4), kBlack);
 }
 
+// A draw from the device's buffers is compared with the last frame's by what it reads: another
+// place of the same buffers, or a buffer written since, shows its own picture.
+TEST_F(GfxRepeatedFrame, ADrawFromBuffersShowsWhatTheyHoldWhereverItReads)
+{
+    // Two quads as strips, the left one red and the right one green; the indices draw the left
+    // one (from 0) and then the right one (from 6).
+    VertexBuffer* vb = nullptr;
+    IndexBuffer* ib = nullptr;
+    ASSERT_EQ(d->CreateVertexBuffer(8 * sizeof(ScreenVertex), 0, kScreenFvf, Pool::Managed, &vb), result::Ok);
+    ASSERT_EQ(d->CreateIndexBuffer(12 * sizeof(std::uint16_t), 0, Format::INDEX16, Pool::Managed, &ib), result::Ok);
+    auto writeQuad = [&](std::uint32_t first, float x, Color color)
+    {
+        std::uint8_t* bytes = nullptr;
+        ASSERT_EQ(vb->Lock(first * sizeof(ScreenVertex), 4 * sizeof(ScreenVertex), &bytes, 0), result::Ok);
+        const ScreenVertex quad[4] = {{x, 0, 0.5f, 1, color, 0, 0},
+                                      {x + 16, 0, 0.5f, 1, color, 1, 0},
+                                      {x, kSize, 0.5f, 1, color, 0, 1},
+                                      {x + 16, kSize, 0.5f, 1, color, 1, 1}};
+        std::memcpy(bytes, quad, sizeof quad);
+        ASSERT_EQ(vb->Unlock(), result::Ok);
+    };
+    auto writeIndices = [&](std::uint32_t start, std::uint16_t first)
+    {
+        std::uint8_t* bytes = nullptr;
+        ASSERT_EQ(ib->Lock(start * 2, 12, &bytes, 0), result::Ok);
+        const std::uint16_t strip[6] = {first, std::uint16_t(first + 1), std::uint16_t(first + 2),
+                                        std::uint16_t(first + 2), std::uint16_t(first + 1), std::uint16_t(first + 3)};
+        std::memcpy(bytes, strip, sizeof strip);
+        ASSERT_EQ(ib->Unlock(), result::Ok);
+    };
+    writeQuad(0, 0, kRed);
+    writeQuad(4, 16, kGreen);
+    writeIndices(0, 0);
+    writeIndices(6, 4);
+    auto frame = [&](const std::function<void()>& draw)
+    {
+        d->Clear(0, nullptr, clear::Target, kBlack, 1.0f, 0);
+        d->SetVertexShader(kScreenFvf);
+        d->SetStreamSource(0, vb, sizeof(ScreenVertex));
+        d->SetIndices(ib, 0);
+        draw();
+        EndFrame();
+    };
+    // Every index draw reads the same vertices (all eight), from the index given.
+    auto indexed = [&](std::uint32_t startIndex)
+    {
+        return [&, startIndex] {
+            ASSERT_EQ(d->DrawIndexedPrimitive(PrimitiveType::TriangleList, 0, 8, startIndex, 2), result::Ok);
+        };
+    };
+    auto strip = [&](std::uint32_t startVertex)
+    {
+        return [&, startVertex] {
+            ASSERT_EQ(d->DrawPrimitive(PrimitiveType::TriangleStrip, startVertex, 2), result::Ok);
+        };
+    };
+    struct Step
+    {
+        const char* name;
+        std::function<void()> before; // a write between the frames
+        std::function<void()> draw;
+        Color left, right;
+    };
+    const std::vector<Step> steps = {
+        {"the left quad", {}, indexed(0), kRed, kBlack},
+        {"repeated", {}, indexed(0), kRed, kBlack},
+        {"the same buffers' other indices", {}, indexed(6), kBlack, kGreen},
+        {"repeated", {}, indexed(6), kBlack, kGreen},
+        {"the vertices written", [&] { writeQuad(4, 16, kBlue); }, indexed(6), kBlack, kBlue},
+        {"the indices written", [&] { writeIndices(6, 0); }, indexed(6), kRed, kBlack},
+        {"a strip from the first vertex", {}, strip(0), kRed, kBlack},
+        {"repeated", {}, strip(0), kRed, kBlack},
+        {"a strip from another vertex", {}, strip(4), kBlack, kBlue},
+    };
+    for (const Step& step : steps)
+    {
+        SCOPED_TRACE(step.name);
+        if (step.before)
+            step.before();
+        frame(step.draw);
+        EXPECT_EQ(Pixel(4, 4), step.left);
+        EXPECT_EQ(Pixel(28, 4), step.right);
+    }
+    d->SetStreamSource(0, nullptr, 0);
+    d->SetIndices(nullptr, 0);
+    vb->Release();
+    ib->Release();
+}
+
 TEST_F(GfxRepeatedFrame, AFrameThatChangesAPartIsDrawnThereAloneAndLooksAsIfDrawnWhole)
 {
     // A grey backdrop with a half-transparent blue square that never move, and a red square that
