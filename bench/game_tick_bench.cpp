@@ -124,10 +124,11 @@ bool StartLevel(tRun& run)
     return false;
 }
 
-// Each step after the thread slept as long as the game's loop sleeps between two frames: on an
-// idle core the processor's caches (and, in a virtual machine, its address translations) are
-// lost while it sleeps, and the step then runs several times slower than back to back. This is the
-// cost a player's frame has; the step without the sleep is the engine's work alone.
+// Steps of the game, each after the thread slept `napMicroseconds` (not timed) when given. A
+// thread that slept as long as the game's loop sleeps between two frames finds the processor's
+// caches (and, in a virtual machine, its address translations) lost, and the step runs several
+// times slower than back to back: the cost a player's frame has, where the step without the
+// sleep is the engine's work alone.
 void RunSteps(benchmark::State& state, int napMicroseconds)
 {
     if (!g_pRun)

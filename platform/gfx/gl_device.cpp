@@ -722,8 +722,11 @@ Result GlDevice::Present()
                               height, r, &shown);
             shownParts.push_back(shown);
         }
+        // Each part on its own: a whole frame shown through this pass was swapped, and what the
+        // window's back buffer holds between the parts is not known.
         if (m_WindowCopy)
-            ShowParts(shownParts, height);
+            for (const plat::Rect& shown : shownParts)
+                m_WindowCopy->Show(shown.left, height - shown.bottom, shown.Width(), shown.Height());
         else
             SDL_GL_SwapWindow(static_cast<SDL_Window*>(m_Window));
     }
@@ -747,8 +750,9 @@ Result GlDevice::Present()
 void GlDevice::ShowParts(const std::vector<plat::Rect>& parts, int windowHeight)
 {
     // One copy of the box around them all: each copy makes the driver finish the frame and wait
-    // for the X server, which costs more than the server's copy of the pixels between the parts
-    // (the window's back buffer holds the whole picture: every frame drew its changes into it).
+    // for the X server, which costs more than the server's copy of the pixels between the parts.
+    // Only for the window drawn into: its back buffer holds the whole picture (every frame drew
+    // its changes into it, and a whole frame is copied, never swapped).
     if (parts.empty())
         return;
     plat::Rect box = parts.front();
