@@ -44,33 +44,35 @@ struct ClearCommand
 
 struct FrameCommand
 {
+    // What comparing it with the next frame's commands reads first comes first: after a frame's
+    // sleep every command of the last frame is read from memory again, a cache line at a time.
     bool isClear = false;
-    ClearCommand clear;
-    // A draw: its state in two parts, the transforms and textures (nearly every draw has its
-    // own) and the rest, kept once in the record for a run of draws that share it; each bound
-    // texture's content stamp, the state bits that changed since the command before, and the
-    // draw (its pointers unset) with its own copy of the vertices it uses, from its first vertex
-    // on, and of its indices, counted from that vertex.
-    const StateVector* shared = nullptr; // its transforms and textures are not the draw's
-    Matrix transforms[kTransformSlots];
-    Texture* textures[kMaxTextureStages] = {};
-    std::uint32_t stamps[kMaxTextureStages] = {};
-    std::uint32_t changed = 0;
-    DrawCall draw;
     bool indexed = false;
-    std::vector<std::uint8_t> vertices;
-    std::vector<std::uint16_t> indices;
-    // Where it lands (rows from the top) and the pixels it covers; a digest of the command that
-    // pairs it with its repetition in the last frame.
-    DrawExtent extent;
-    std::uint64_t digest = 0;
     // Whether the last frame had the same command in the same order (known once the frame's
     // redraw is planned).
     bool repeated = false;
-    std::uint32_t partner = 0; // when repeated: its place in the last frame
     // Found while recording to repeat the last frame's command at `partner` (this command then
     // holds the vertex and index copies that one had), and, on that command, that it gave them.
     bool matched = false, given = false;
+    std::uint32_t partner = 0; // when repeated: its place in the last frame
+    std::uint32_t changed = 0;
+    // A digest of the command that pairs it with its repetition in the last frame, and where it
+    // lands (rows from the top) with the pixels it covers.
+    std::uint64_t digest = 0;
+    DrawExtent extent;
+    // A draw: the draw (its pointers unset) with its own copy of the vertices it uses, from its
+    // first vertex on, and of its indices, counted from that vertex; each bound texture's content
+    // stamp; the state bits that changed since the command before; and its state in two parts,
+    // the transforms and textures (nearly every draw has its own) and the rest, kept once in the
+    // record for a run of draws that share it.
+    DrawCall draw;
+    std::vector<std::uint8_t> vertices;
+    std::vector<std::uint16_t> indices;
+    std::uint32_t stamps[kMaxTextureStages] = {};
+    Texture* textures[kMaxTextureStages] = {};
+    const StateVector* shared = nullptr; // its transforms and textures are not the draw's
+    Matrix transforms[kTransformSlots];
+    ClearCommand clear;
     // The first stage's texture as it was (for the frame's description).
     std::uint32_t textureWidth = 0, textureHeight = 0, textureLevels = 0;
 
