@@ -682,10 +682,15 @@ Result GlDevice::Present()
             SDL_GL_SwapWindow(static_cast<SDL_Window*>(m_Window));
         else if (windowUntouched && !whole)
         {
-            std::vector<plat::Rect> parts;
+            // One copy of the box around the changed parts: each copy makes the driver finish
+            // the frame and wait for the X server, which costs more than the server's copy of
+            // the pixels between them. The buffer holds the whole picture: every frame drew its
+            // changes into it, and a whole frame is copied, never swapped.
+            PixelRect box;
             for (const PixelRect& rect : changed)
-                parts.push_back({rect.x1, rect.y1, rect.x2, rect.y2});
-            ShowParts(parts, height);
+                box = box.Union(rect);
+            if (!box.Empty())
+                m_WindowCopy->Show(box.x1, height - box.y2, box.x2 - box.x1, box.y2 - box.y1);
         }
         else
             m_WindowCopy->Show(0, 0, width, height);
@@ -745,25 +750,6 @@ Result GlDevice::Present()
     if (WindowCanBeBackBuffer(width, height))
         ChooseTarget(true);
     return result::Ok;
-}
-
-void GlDevice::ShowParts(const std::vector<plat::Rect>& parts, int windowHeight)
-{
-    // One copy of the box around them all: each copy makes the driver finish the frame and wait
-    // for the X server, which costs more than the server's copy of the pixels between the parts.
-    // Only for the window drawn into: its back buffer holds the whole picture (every frame drew
-    // its changes into it, and a whole frame is copied, never swapped).
-    if (parts.empty())
-        return;
-    plat::Rect box = parts.front();
-    for (const plat::Rect& part : parts)
-    {
-        box.left = std::min(box.left, part.left);
-        box.top = std::min(box.top, part.top);
-        box.right = std::max(box.right, part.right);
-        box.bottom = std::max(box.bottom, part.bottom);
-    }
-    m_WindowCopy->Show(box.left, windowHeight - box.bottom, box.Width(), box.Height());
 }
 
 bool GlDevice::WindowCanBeBackBuffer(int width, int height) const

@@ -81,8 +81,6 @@ class GlDevice : public StateDevice
     // The window pixels (top-left origin) that show a rectangle of the back buffer through the
     // letterbox rectangle `shown`, with a margin for the filtering of a scaled picture.
     plat::Rect WindowRectOf(const PixelRect& rect, const plat::Rect& shown) const;
-    // Shows the parts (rows from the top) of the window drawn into with one copy to the window.
-    void ShowParts(const std::vector<plat::Rect>& parts, int windowHeight);
     // Whether a window drawable of this size can serve as the back buffer itself.
     bool WindowCanBeBackBuffer(int width, int height) const;
     // Draws into the window (true) or the offscreen framebuffer from the next command on; a

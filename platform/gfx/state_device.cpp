@@ -426,8 +426,8 @@ void StateDevice::Seal(StateBlock& block)
     for (auto& stage : rest.stages)
         stage.reset();
     block.hasRest = rest.textures.any() || rest.transforms.any() || rest.material || rest.lights.any() ||
-              rest.lightEnables.any() || rest.clipPlanes.any() || rest.viewport || rest.fvf || rest.stream ||
-              rest.indices;
+                    rest.lightEnables.any() || rest.clipPlanes.any() || rest.viewport || rest.fvf ||
+                    rest.stream || rest.indices;
     dirty = 0;
     if (mask.render.any())
         dirty |= dirty::Render | dirty::ClipPlanes; // the clip-plane switches are render states
