@@ -663,6 +663,47 @@ TEST_F(GfxRepeatedFrame, APartChangingInPlaceOverTheSameCommandsLooksAsIfDrawnWh
     step(hands[2], "and stays");
 }
 
+// A draw whose stage transforms its texture coordinates, drawn again within a changed part right
+// after a draw that shared its other states with one of another texture transform: it keeps its
+// own transform, however the draws before it were kept.
+TEST_F(GfxRepeatedFrame, ADrawAgainWithinAChangedPartKeepsItsTextureTransform)
+{
+    d->SetTexture(0, MakeTexture(2, 1, {kRed, kGreen}));
+    const Matrix identity = Matrix::Identity();
+    Matrix shift = identity; // half the texture across: the left half samples green
+    shift.m[2][0] = shift.m[3][0] = 0.5f;
+    auto frame = [&](Color dot)
+    {
+        d->Clear(0, nullptr, clear::Target, kBlack, 1.0f, 0);
+        Stage(0, top::SelectArg1, ta::Texture, ta::Current, top::SelectArg1, ta::Texture, ta::Current);
+        d->SetTextureStageState(0, TextureStageState::TextureTransformFlags, ttff::Disable);
+        d->SetTransform(TransformType::Texture0, &identity);
+        WorldQuad(-1, 0, 0, 1, 0.5f, 0xFFFFFFFF); // the top left quarter
+        d->SetTransform(TransformType::Texture0, &shift);
+        WorldQuad(-1, -1, 1, 0, 0.5f, 0xFFFFFFFF); // the bottom half, the transform unused
+        d->SetTextureStageState(0, TextureStageState::TextureTransformFlags, ttff::Count2);
+        WorldQuad(-0.5f, -1, 0.5f, 0, 0.5f, 0xFFFFFFFF); // its middle, shifted
+        Stage(0, top::SelectArg1, ta::Diffuse, ta::Diffuse, top::SelectArg1, ta::Diffuse, ta::Diffuse);
+        d->SetTextureStageState(0, TextureStageState::TextureTransformFlags, ttff::Disable);
+        ScreenQuad(10, 20, 12, 22, 0.5f, dot); // the part that changes
+        EndFrame();
+    };
+    const Color dots[] = {kBlue, kBlue, kBlack, kBlue, kBlack};
+    for (const Color dot : dots)
+    {
+        frame(dot);
+        SCOPED_TRACE(dot);
+        EXPECT_EQ(Pixel(11, 21), dot);
+        EXPECT_EQ(Pixel(13, 23), kGreen); // beside the dot: the middle quad's left half, shifted
+        EXPECT_EQ(Pixel(20, 23), kRed);
+        EXPECT_EQ(Pixel(4, 23), kRed); // the bottom half as it is
+        EXPECT_EQ(Pixel(4, 4), kRed);
+    }
+    FrameStats stats;
+    ASSERT_TRUE(d->GetFrameStats(&stats));
+    EXPECT_FALSE(stats.drawnWhole);
+}
+
 TEST_F(GfxRepeatedFrame, AClearIsDrawnAgainOnlyWithinTheChangedPart)
 {
     auto frame = [&](Color left, Color right)
