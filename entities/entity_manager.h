@@ -95,6 +95,8 @@ class enEntityManager : public tmSingletonGI<enEntityManager>
   private:
     void LoadRegistry();
     void DeleteKilled(std::list<CEntity*>& list);
+    // Asks for the active entities, their behaviours and models before the tick walks them.
+    void PrefetchActive() const;
     void DeleteAllNow();
     void SortRenderOrder();
 

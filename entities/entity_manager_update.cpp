@@ -11,6 +11,7 @@
 #include "entities/entity.h"
 #include "entities/game_manager.h"
 #include "entities/hit_manager.h"
+#include "platform/prefetch.h"
 #include "render/camera_manager.h"
 #include "render/deferral_buffer.h"
 
@@ -19,6 +20,7 @@
 
 void enEntityManager::Update()
 {
+    PrefetchActive();
     CMessagesBroker::Instance()->Update();
 
     // The entities created since the last tick become active, in creation order.
@@ -77,6 +79,24 @@ void enEntityManager::Update()
     {
         hits->TestAllPairs();
         hits->UpdateMouseHits();
+    }
+}
+
+void enEntityManager::PrefetchActive() const
+{
+    // The heads of the behaviour and model objects: what a tick of each reads first.
+    constexpr std::size_t kHead = 128;
+    for (const CEntity* entity : m_ActiveEntities)
+    {
+        plat::PrefetchBytes(entity, sizeof(CEntity));
+        for (const C_AI* ai : entity->m_PrefixAIs)
+            plat::PrefetchBytes(ai, kHead);
+        for (const C_AI* ai : entity->m_SuffixAIs)
+            plat::PrefetchBytes(ai, kHead);
+        if (entity->m_pPhysicsAI)
+            plat::PrefetchBytes(entity->m_pPhysicsAI, kHead);
+        if (entity->m_pModel)
+            plat::PrefetchBytes(entity->m_pModel.get(), 2 * kHead);
     }
 }
 

@@ -1,5 +1,7 @@
 #include "platform/gfx/frame_record.h"
 
+#include "platform/prefetch.h"
+
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
@@ -538,6 +540,22 @@ void FrameRecord::ReleaseHeldTextures()
     for (Texture* texture : m_HeldTextures)
         texture->Release();
     m_HeldTextures.clear();
+}
+
+void FrameRecord::PrefetchLast() const
+{
+    if (!m_LastValid)
+        return;
+    const StateVector* shared = nullptr;
+    for (const auto& command : m_Last)
+    {
+        plat::PrefetchBytes(command.get(), sizeof(FrameCommand));
+        plat::PrefetchBytes(command->vertices.data(), command->vertices.size());
+        plat::PrefetchBytes(command->indices.data(), command->indices.size() * sizeof(std::uint16_t));
+        // Commands in a row mostly share one state.
+        if (command->shared && command->shared != shared)
+            plat::PrefetchBytes(shared = command->shared, sizeof(StateVector));
+    }
 }
 
 std::string FrameRecord::DescribeLastFrame() const

@@ -142,6 +142,10 @@ class FrameRecord
     // next frame is drawn whole.
     void Forget();
 
+    // Asks for the last frame's commands, their copies and states, before a frame is recorded
+    // against them (each draw is compared with the one expected of the last frame).
+    void PrefetchLast() const;
+
     // The last frame ended: its statistics, and one line for each of its commands (where it
     // lands, what it covers, blending, textures and their sizes) for the debug log.
     const FrameStats& LastStats() const { return m_LastStats; }

@@ -505,6 +505,7 @@ Result GlDevice::BeginScene()
     if (m_InScene)
         return result::InvalidCall;
     m_InScene = true;
+    m_Frame.PrefetchLast();
     return result::Ok;
 }
 
