@@ -96,12 +96,13 @@ class enEntityManager : public tmSingletonGI<enEntityManager>
     void LoadRegistry();
     void DeleteKilled(std::list<CEntity*>& list);
     // Asks for the active entities, their behaviours and models before the tick walks them.
-    void PrefetchActive() const;
+    void PrefetchActive();
     void DeleteAllNow();
     void SortRenderOrder();
 
     std::list<tRegistryEntry> m_Registry;
     std::list<CEntity*> m_ActiveEntities;
+    std::vector<const CEntity*> m_PrefetchScratch; // the active entities, for PrefetchActive
     std::list<CEntity*> m_NewEntities;
     std::list<CEntity*> m_HitGroupEntities;
     // Every entity of the two lists: ContainsEntity asks it about pointers that may be stale,

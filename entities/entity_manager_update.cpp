@@ -14,6 +14,7 @@
 #include "platform/prefetch.h"
 #include "render/camera_manager.h"
 #include "render/deferral_buffer.h"
+#include "render/model.h"
 
 #include <cmath>
 #include <vector>
@@ -82,13 +83,20 @@ void enEntityManager::Update()
     }
 }
 
-void enEntityManager::PrefetchActive() const
+void enEntityManager::PrefetchActive()
 {
-    // The heads of the behaviour and model objects: what a tick of each reads first.
-    constexpr std::size_t kHead = 128;
+    // First the entities, then what their fields point at: reading a field waits for the
+    // entity, which by then has come in with the others.
+    m_PrefetchScratch.clear();
     for (const CEntity* entity : m_ActiveEntities)
     {
         plat::PrefetchBytes(entity, sizeof(CEntity));
+        m_PrefetchScratch.push_back(entity);
+    }
+    // The heads of the behaviours: what a tick of each reads first.
+    constexpr std::size_t kHead = 128;
+    for (const CEntity* entity : m_PrefetchScratch)
+    {
         for (const C_AI* ai : entity->m_PrefixAIs)
             plat::PrefetchBytes(ai, kHead);
         for (const C_AI* ai : entity->m_SuffixAIs)
@@ -96,7 +104,7 @@ void enEntityManager::PrefetchActive() const
         if (entity->m_pPhysicsAI)
             plat::PrefetchBytes(entity->m_pPhysicsAI, kHead);
         if (entity->m_pModel)
-            plat::PrefetchBytes(entity->m_pModel.get(), 2 * kHead);
+            plat::PrefetchBytes(entity->m_pModel.get(), sizeof(CModel));
     }
 }
 

@@ -546,10 +546,13 @@ void FrameRecord::PrefetchLast() const
 {
     if (!m_LastValid)
         return;
+    // First the commands, then what their fields point at: reading a field waits for the
+    // command, which by then has come in with the others.
+    for (const auto& command : m_Last)
+        plat::PrefetchBytes(command.get(), sizeof(FrameCommand));
     const StateVector* shared = nullptr;
     for (const auto& command : m_Last)
     {
-        plat::PrefetchBytes(command.get(), sizeof(FrameCommand));
         plat::PrefetchBytes(command->vertices.data(), command->vertices.size());
         plat::PrefetchBytes(command->indices.data(), command->indices.size() * sizeof(std::uint16_t));
         // Commands in a row mostly share one state.
