@@ -5,6 +5,7 @@
 #include <SDL.h>
 
 #include <atomic>
+#include <cstdlib>
 
 namespace plat
 {
@@ -12,6 +13,16 @@ namespace
 {
 std::atomic<std::uint32_t> g_PostedEvent{0};
 } // namespace
+
+void SetDriverDefaults()
+{
+    // Mesa's software rasteriser (llvmpipe) hands each flush to a pool of threads, one a core,
+    // and waits for them. A frame here redraws only the few small parts that changed, and
+    // waking the pool for them costs more than it saves: a level took about a tenth more of a
+    // core with the pool than drawn in the flushing thread, at the same 60 frames a second
+    // (a frame drawn whole still holds about 55). Other drivers ignore the variable.
+    setenv("LP_NUM_THREADS", "0", 0);
+}
 
 bool AcquireVideo(std::string* error)
 {

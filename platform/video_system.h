@@ -8,6 +8,10 @@
 namespace plat
 {
 
+// Sets the OpenGL driver's defaults the program's frames want, before any thread starts (it
+// changes the environment): the game calls it first thing. A player's own setting wins.
+void SetDriverDefaults();
+
 // Starts the video system (and SDL's SIGINT/SIGTERM handling, which turns a signal into a close
 // message). False with SDL's reason in `error` when it cannot start.
 bool AcquireVideo(std::string* error = nullptr);

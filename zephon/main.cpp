@@ -4,6 +4,7 @@
 #include "app/command_line.h"
 #include "core/group_file.h"
 #include "platform/third_party_leaks.h"
+#include "platform/video_system.h"
 #include "zephon/my_d3d_application.h"
 
 #include <string>
@@ -13,6 +14,7 @@ ZEPHON_LEAK_CHECKER_DEFAULTS
 
 int main(int argc, char** argv)
 {
+    plat::SetDriverDefaults();
     // Linux hands the arguments over already split.
     const std::vector<std::string> words(argv + 1, argv + argc);
     PreParseCommandLine(words);
