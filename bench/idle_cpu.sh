@@ -22,7 +22,8 @@
 #   --settle    seconds the programs run before they are measured (20): the intro, its fades and
 #               the loading of the menu take about 11 s, a level's spawn-in a few more
 #   --cores     run every program on these cores only (taskset), e.g. 0,1 for a two-core player:
-#               the GL driver (Mesa's llvmpipe) starts one thread a core it may use
+#               the bare window's GL driver (Mesa's llvmpipe) starts one thread a core it may use,
+#               the game draws in its own thread
 # Environment: BUILD_DIR (build-idle), GAME and BARE (programs to measure instead of building,
 # e.g. another revision's game: GAME's folder must hold its data, as a build folder does).
 set -euo pipefail
@@ -164,7 +165,8 @@ start_xvfb() {
 
 # Starts one program of a round ("bare" or a scene) under the driver; its process id goes to pids.
 start_run() {
-    local driver="$1" name="$2" run="$scratch/$driver-$2"
+    local driver="$1" name="$2"
+    local run="$scratch/$driver-$name"
     rm -rf "$run"
     mkdir -p "$run/home"
     local program=("$bare" --width 800 --height 600) home="$run/home" dir="$run"

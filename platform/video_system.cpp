@@ -17,10 +17,11 @@ std::atomic<std::uint32_t> g_PostedEvent{0};
 void SetDriverDefaults()
 {
     // Mesa's software rasteriser (llvmpipe) hands each flush to a pool of threads, one a core,
-    // and waits for them. A frame here redraws only the few small parts that changed, and
-    // waking the pool for them costs more than it saves: a level took about a tenth more of a
-    // core with the pool than drawn in the flushing thread, at the same 60 frames a second
-    // (a frame drawn whole still holds about 55). Other drivers ignore the variable.
+    // and waits for them. A frame here redraws only the few small parts that changed, and waking
+    // the pool for them costs more than it saves: a busy level took about an eighth more of a
+    // core with the pool, at the same 60 frames a second. Drawn in one thread, a level redrawn
+    // whole every frame still runs at 52 to 59 frames a second on two shared cores. Other
+    // drivers ignore the variable; a player's own setting wins.
     setenv("LP_NUM_THREADS", "0", 0);
 }
 

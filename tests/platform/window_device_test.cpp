@@ -2,10 +2,13 @@
 // window and device, cleared, presented and read back; plus the window's message queue.
 #include "platform/gfx/display_system.h"
 #include "platform/message_box.h"
+#include "platform/video_system.h"
 #include "platform/window.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <string>
 #include <utility>
 
 #include <csignal>
@@ -13,6 +16,32 @@
 
 namespace
 {
+
+TEST(DriverDefaults, TheSoftwareRasteriserDrawsInOneThreadUnlessThePlayerSaysOtherwise)
+{
+    const char* before = std::getenv("LP_NUM_THREADS");
+    const std::string saved = before ? before : "";
+    const struct
+    {
+        const char* given; // null: unset
+        const char* expected;
+    } cases[] = {{nullptr, "0"}, {"4", "4"}, {"", ""}};
+    for (const auto& c : cases)
+    {
+        if (c.given)
+            setenv("LP_NUM_THREADS", c.given, 1);
+        else
+            unsetenv("LP_NUM_THREADS");
+        plat::SetDriverDefaults();
+        const char* now = std::getenv("LP_NUM_THREADS");
+        ASSERT_NE(now, nullptr) << (c.given ? c.given : "unset");
+        EXPECT_STREQ(now, c.expected);
+    }
+    if (before)
+        setenv("LP_NUM_THREADS", saved.c_str(), 1);
+    else
+        unsetenv("LP_NUM_THREADS");
+}
 
 TEST(WindowDevice, ClearPresentAndReadBack)
 {
