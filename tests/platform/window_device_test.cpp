@@ -1,5 +1,6 @@
 // The window, the display system and the OpenGL device on SDL's headless driver: one real
-// window and device, cleared, presented and read back; plus the window's message queue.
+// window and device, cleared, presented and read back; plus the window's message queue and the
+// GL driver's defaults the game sets.
 #include "platform/gfx/display_system.h"
 #include "platform/message_box.h"
 #include "platform/video_system.h"
