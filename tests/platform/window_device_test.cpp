@@ -21,7 +21,8 @@ namespace
 TEST(DriverDefaults, TheSoftwareRasteriserDrawsInOneThreadUnlessThePlayerSaysOtherwise)
 {
     const char* before = std::getenv("LP_NUM_THREADS");
-    const std::string saved = before ? before : "";
+    const bool wasSet = before != nullptr; // the pointer goes stale with the changes below
+    const std::string saved = wasSet ? before : "";
     const struct
     {
         const char* given; // null: unset
@@ -38,7 +39,7 @@ TEST(DriverDefaults, TheSoftwareRasteriserDrawsInOneThreadUnlessThePlayerSaysOth
         ASSERT_NE(now, nullptr) << (c.given ? c.given : "unset");
         EXPECT_STREQ(now, c.expected);
     }
-    if (before)
+    if (wasSet)
         setenv("LP_NUM_THREADS", saved.c_str(), 1);
     else
         unsetenv("LP_NUM_THREADS");
