@@ -18,6 +18,7 @@
 #include <vector>
 
 class CEntity;
+class CModel;
 
 class enEntityManager : public tmSingletonGI<enEntityManager>
 {
@@ -97,12 +98,15 @@ class enEntityManager : public tmSingletonGI<enEntityManager>
     void DeleteKilled(std::list<CEntity*>& list);
     // Asks for the active entities, their behaviours and models before the tick walks them.
     void PrefetchActive();
+    // Asks for what the visible models' draws read before the frame is drawn.
+    void PrefetchDrawData();
     void DeleteAllNow();
     void SortRenderOrder();
 
     std::list<tRegistryEntry> m_Registry;
     std::list<CEntity*> m_ActiveEntities;
     std::vector<const CEntity*> m_PrefetchScratch; // the active entities, for PrefetchActive
+    std::vector<const CModel*> m_PrefetchModels;   // the visible models, for PrefetchDrawData
     std::list<CEntity*> m_NewEntities;
     std::list<CEntity*> m_HitGroupEntities;
     // Every entity of the two lists: ContainsEntity asks it about pointers that may be stale,

@@ -108,6 +108,19 @@ void enEntityManager::PrefetchActive()
     }
 }
 
+void enEntityManager::PrefetchDrawData()
+{
+    // The models that will draw, then what each reads, one link of the chain for all of them
+    // before the next: the keys and the sort run while the last links come in.
+    m_PrefetchModels.clear();
+    for (const CEntity* entity : m_ActiveEntities)
+        if (entity->m_bEffectivelyVisible && !entity->m_bTextLabel && entity->m_pModel)
+            m_PrefetchModels.push_back(entity->m_pModel.get());
+    for (int link = 0; link < CModel::kDrawDataLinks; ++link)
+        for (const CModel* model : m_PrefetchModels)
+            model->PrefetchDrawData(link);
+}
+
 void enEntityManager::DeleteKilled(std::list<CEntity*>& list)
 {
     auto it = list.begin();
@@ -141,6 +154,7 @@ void enEntityManager::RenderAll()
     CDebugLog* log = CDebugLog::Instance();
     log->Print(4, "Render All Entities");
     log->Print(4, "Sort All Entities");
+    PrefetchDrawData();
     const plat::Vec3 view = CCameraManager::Instance()->GetCamera(0).m_vDirection;
     for (CEntity* entity : m_ActiveEntities)
         entity->UpdateRenderKey(view);

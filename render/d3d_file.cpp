@@ -2,6 +2,7 @@
 
 #include "core/debug_log.h"
 #include "core/file_functions.h"
+#include "platform/prefetch.h"
 
 #include <cstring>
 
@@ -102,6 +103,18 @@ gfx::Result CD3DFile::LoadMesh(gfx::Device* device, const gfx::XFileObject& obje
     // A mesh that cannot be built keeps its place without geometry; the load goes on.
     parent->m_pMesh->Create(device, object, path);
     return gfx::result::Ok;
+}
+
+void CD3DFile::PrefetchDrawData(int link) const
+{
+    if (link == 0)
+    {
+        // Drawing reads the fields after the name.
+        const char* begin = reinterpret_cast<const char*>(&m_mat);
+        plat::PrefetchBytes(begin, std::size_t(reinterpret_cast<const char*>(this + 1) - begin));
+    }
+    else if (m_pMesh)
+        m_pMesh->PrefetchDrawData(link - 1);
 }
 
 gfx::Result CD3DFile::RenderLod(gfx::Device* device, gfx::Matrix matrix, int frameIndex)

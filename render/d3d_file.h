@@ -38,6 +38,9 @@ class CD3DFile : public CD3DFrame
     gfx::Result LoadMesh(gfx::Device* device, const gfx::XFileObject& object, CD3DFrame* parent,
                          const std::string& path);
 
+    // Asks the memory system, without waiting, for what drawing the root's mesh reads, one
+    // link of the chain at a time: 0 this object, 1 and on its mesh's links.
+    void PrefetchDrawData(int link) const;
     // Draws the tree: `matrix` first, then the root's own matrix.
     gfx::Result RenderLod(gfx::Device* device, gfx::Matrix matrix, int frameIndex);
     // The last threshold of the frame list, or 0 (loading never fills the list).

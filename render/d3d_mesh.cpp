@@ -5,6 +5,7 @@
 #include "core/file_functions.h"
 #include "platform/gfx/math.h"
 #include "platform/gfx/x_mesh.h"
+#include "platform/prefetch.h"
 #include "render/d3d_file.h"
 #include "render/texture_cache.h"
 
@@ -101,6 +102,32 @@ void CD3DMesh::ComputeBounds()
         gfx::ComputeBoundingSphere(vertices, count, stride, &m_Sphere.vCenter, &m_Sphere.fRadius);
     m_Sphere.fRadiusSq = m_Sphere.fRadius * m_Sphere.fRadius;
     m_pMesh->UnlockVertexBuffer();
+}
+
+void CD3DMesh::PrefetchDrawData(int link) const
+{
+    if (link == 0)
+    {
+        // Drawing reads the fields after the name.
+        const char* begin = reinterpret_cast<const char*>(&m_pSysMemMesh);
+        plat::PrefetchBytes(begin, std::size_t(reinterpret_cast<const char*>(this + 1) - begin));
+    }
+    else if (link == 1)
+    {
+        if (m_pMesh)
+            plat::PrefetchBytes(m_pMesh, sizeof(gfx::Mesh));
+        plat::PrefetchBytes(m_Materials.data(), m_Materials.size() * sizeof(gfx::Material));
+        plat::PrefetchBytes(m_Textures.data(), m_Textures.size() * sizeof(gfx::Texture*));
+    }
+    else
+    {
+        if (link == 2)
+            for (const gfx::Texture* texture : m_Textures)
+                if (texture)
+                    plat::PrefetchBytes(texture, sizeof(gfx::Texture));
+        if (m_pMesh)
+            m_pMesh->PrefetchDrawData(link - 2);
+    }
 }
 
 gfx::Result CD3DMesh::Render(gfx::Device* device)

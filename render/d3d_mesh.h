@@ -50,6 +50,11 @@ class CD3DMesh
     // 16-bit indices. False otherwise.
     bool AppendFlatGeometry(CD3DFile& file, const gfx::Matrix& world);
 
+    // Asks the memory system, without waiting, for what drawing the mesh reads, one link of
+    // the chain at a time: 0 this object, 1 its device mesh, materials and texture list, 2 and
+    // on the textures and the device mesh's own links.
+    void PrefetchDrawData(int link) const;
+
     char m_strName[512];
     gfx::Mesh* m_pSysMemMesh = nullptr;
     gfx::Mesh* m_pMesh = nullptr;

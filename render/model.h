@@ -94,6 +94,13 @@ class CModel
     // while it is deferrable and the buffer takes it, otherwise directly, after the buffer has
     // drawn what it holds.
     void Render(const gfx::Matrix& world);
+    // Asks the memory system, without waiting, for what drawing the model reads beyond the model
+    // itself, one link of the chain at a time (`link` from 0 to kDrawDataLinks - 1; a link is
+    // read once the one before has come in). Every model keeps copies of its own, so a frame's
+    // draws meet object after object out of the processor's caches; asked for model after
+    // model, link by link, they are fetched side by side.
+    void PrefetchDrawData(int link) const;
+    static constexpr int kDrawDataLinks = 5;
     // The camera, the state block (recorded first when there is none), the lights and the
     // texture transforms onto `device`. Also used for a deferral batch this model opened.
     void ApplyRenderStates(gfx::Device* device);

@@ -3,6 +3,7 @@
 // custom mesh's draw, the texture factor, the frame index and the device-object steps.
 #include "app/d3d_application.h"
 #include "platform/gfx/math.h"
+#include "platform/prefetch.h"
 #include "render/camera_manager.h"
 #include "render/d3d_file.h"
 #include "render/deferral_buffer.h"
@@ -65,6 +66,22 @@ void CModel::Render(const gfx::Matrix& world)
     CDeferralBuffer::Instance()->FlushAll();
     ApplyRenderStates(device);
     DrawMesh(matrix);
+}
+
+void CModel::PrefetchDrawData(int link) const
+{
+    if (m_pCustomMesh)
+    {
+        if (link == 0)
+        {
+            plat::PrefetchBytes(m_pCustomMesh->m_Vertices.data(),
+                                m_pCustomMesh->m_Vertices.size() * sizeof(tCustomVertex));
+            plat::PrefetchBytes(m_pCustomMesh->m_Indices.data(),
+                                m_pCustomMesh->m_Indices.size() * sizeof(std::uint16_t));
+        }
+    }
+    else if (m_pMesh)
+        m_pMesh->PrefetchDrawData(link);
 }
 
 void CModel::ApplyRenderStates(gfx::Device* device)

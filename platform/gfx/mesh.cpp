@@ -1,6 +1,7 @@
 #include "platform/gfx/mesh.h"
 
 #include "platform/gfx/state_device.h"
+#include "platform/prefetch.h"
 
 #include <algorithm>
 #include <cstring>
@@ -244,6 +245,28 @@ Result Mesh::CloneMeshFVF(std::uint32_t options, std::uint32_t fvf, Device* devi
     out->BuildTable();
     *clone = out;
     return result::Ok;
+}
+
+void Mesh::PrefetchDrawData(int link) const
+{
+    // The bytes of a large mesh are asked for only in part: its draws are few, and a flood of
+    // requests would only queue behind each other.
+    constexpr std::size_t kMaxBytes = 4096;
+    if (link == 0)
+    {
+        plat::PrefetchBytes(m_Table.data(), m_Table.size() * sizeof(AttributeRange));
+        if (m_pVB)
+            plat::PrefetchBytes(m_pVB, sizeof(VertexBuffer));
+        if (m_pIB)
+            plat::PrefetchBytes(m_pIB, sizeof(IndexBuffer));
+    }
+    else if (link == 1)
+    {
+        if (m_pVB)
+            plat::PrefetchBytes(m_pVB->Bytes(), std::min<std::size_t>(m_pVB->Size(), kMaxBytes));
+        if (m_pIB)
+            plat::PrefetchBytes(m_pIB->Bytes(), std::min<std::size_t>(m_pIB->Size(), kMaxBytes));
+    }
 }
 
 Result Mesh::DrawSubset(std::uint32_t attribId)

@@ -77,6 +77,10 @@ class Mesh : public RefCounted
     // Ok (nothing drawn) for an attribute without faces; Fail without a device.
     Result DrawSubset(std::uint32_t attribId);
 
+    // Asks the memory system, without waiting, for what a draw of the mesh reads: `link` 0 its
+    // attribute table and buffer objects, 1 the buffers' bytes (read once the objects are in).
+    void PrefetchDrawData(int link) const;
+
   protected:
     ~Mesh() override;
 
