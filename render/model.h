@@ -96,9 +96,10 @@ class CModel
     void Render(const gfx::Matrix& world);
     // Asks the memory system, without waiting, for what drawing the model reads beyond the model
     // itself, one link of the chain at a time (`link` from 0 to kDrawDataLinks - 1; a link is
-    // read once the one before has come in). Every model keeps copies of its own, so a frame's
-    // draws meet object after object out of the processor's caches; asked for model after
-    // model, link by link, they are fetched side by side.
+    // read once the one before has come in). Most models keep copies of their own (a model
+    // without `bCachable` loads its file for itself), so a frame's draws meet object after
+    // object out of the processor's caches; asked for model after model, link by link, they
+    // are fetched side by side.
     void PrefetchDrawData(int link) const;
     static constexpr int kDrawDataLinks = 5;
     // The camera, the state block (recorded first when there is none), the lights and the
