@@ -75,8 +75,20 @@ if [ -z "$game" ] || [ -z "$bare" ]; then
 fi
 game="$(realpath "${game:-$build/zephon}")"
 bare="$(realpath "${bare:-$build/bench/idle_bare}")"
-xml2lbm="$(realpath "${XML2LBM:-$build/xml2lbm}")"
-[ -x "$xml2lbm" ] || cmake --build "$build" --target xml2lbm >/dev/null
+# The converter that writes each run's options and profile: the one given, else the one beside
+# the game (a build folder holds both), else one built here.
+xml2lbm="${XML2LBM:-}"
+if [ -z "$xml2lbm" ] && [ -x "$(dirname "$game")/xml2lbm" ]; then
+    xml2lbm="$(dirname "$game")/xml2lbm"
+fi
+if [ -z "$xml2lbm" ]; then
+    xml2lbm="$build/xml2lbm"
+    if [ ! -x "$xml2lbm" ]; then
+        cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DZEPHON_TESTS=OFF -DZEPHON_BENCH=ON >/dev/null
+        cmake --build "$build" --target xml2lbm >/dev/null
+    fi
+fi
+xml2lbm="$(realpath "$xml2lbm")"
 if [[ " ${driver_list[*]} " == *" xvfb "* ]] && ! command -v Xvfb >/dev/null; then
     echo "Installing Xvfb for the runs on an X display"
     sudo_cmd=()
