@@ -31,6 +31,11 @@ void CAIGameLogic::UpdateLevelEnd()
 {
     if (m_iTilesLeft > 0 || m_iLocksLeft > 0 || (m_iTilesLeft == -1 && m_iLocksLeft == -1))
         return;
+    // A level that failed (its time ran out, or no move was left) is not completed by the balls
+    // still falling as it fails: it restarts or the game ends, and a level-complete dialog over
+    // that left the game-over dialog unanswerable.
+    if (m_bLevelFailed)
+        return;
     if (!m_bLevelCompleteShown)
     {
         m_bLevelComplete = true;

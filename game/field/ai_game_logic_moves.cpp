@@ -172,9 +172,11 @@ void CAIGameLogic::CheckNoMoreMoves()
 void CAIGameLogic::UpdateTimer()
 {
     // The timer also rests once the level has failed: a time-out during a no-more-moves fade
-    // would fail the level a second time.
-    if ((m_bLevelComplete && m_bLevelCompleteShown) || m_iTimeLeft <= 0 || m_iTimeTotal == 0 || m_bOnHold ||
-        !m_bTimerStarted || m_bLevelFailed)
+    // would fail the level a second time. It rests as soon as the level is complete, before its
+    // dialog shows (while the rest of the field falls): a level whose tiles and locks are gone
+    // does not fail as well.
+    if (m_bLevelComplete || m_iTimeLeft <= 0 || m_iTimeTotal == 0 || m_bOnHold || !m_bTimerStarted ||
+        m_bLevelFailed)
         return;
     --m_iTimeLeft;
     CBroker* broker = CBroker::Instance();

@@ -165,6 +165,44 @@ TEST_F(FieldLevelEndTest, AFailureCostsALifeAndWithNoneLeftEndsTheGame)
     EXPECT_EQ(log.Count("Player failed to complete level. Restarting."), 2);
 }
 
+// A level ends once: the last tiles cleared by balls still falling after the time ran out do not
+// complete the failed level, and a level completed while the rest falls does not fail as its
+// time runs out.
+TEST_F(FieldLevelEndTest, ALevelThatFailedIsNotCompletedAndACompletedOneDoesNotFail)
+{
+    CAIGameLogic* logic = Started();
+    logic->m_iTimeTotal = 1200;
+    logic->m_iTimeLeft = 1;
+    logic->m_bTimerStarted = true;
+    logic->m_iFieldState = 1;
+    logic->UpdateTimer();
+    ASSERT_TRUE(logic->m_bLevelFailed);
+    logic->m_iTilesLeft = 0; // the falling balls took the last tiles
+    logic->m_iFieldState = 0;
+    logic->UpdateLevelEnd();
+    EXPECT_FALSE(logic->m_bLevelComplete);
+    EXPECT_FALSE(logic->m_bLevelCompleteShown);
+    EXPECT_NE(CFrontendManager::Instance()->m_sCurrentDialogID, "LevelComplete");
+
+    ResetServices();
+    CLevelManager::DestroyInstance();
+    logic = Started();
+    logic->m_bMegaSelfTest = true; // no dialog
+    logic->m_iTimeTotal = 1200;
+    logic->m_iTimeLeft = 1;
+    logic->m_bTimerStarted = true;
+    logic->m_iTilesLeft = 0;
+    logic->m_iFieldState = 1;
+    logic->UpdateLevelEnd(); // complete, the rest still falling
+    ASSERT_TRUE(logic->m_bLevelComplete);
+    logic->UpdateTimer();
+    EXPECT_FALSE(logic->m_bLevelFailed);
+    EXPECT_EQ(logic->m_iTimeLeft, 1);
+    logic->m_iFieldState = 0;
+    logic->UpdateLevelEnd();
+    EXPECT_TRUE(logic->m_bLevelCompleteShown);
+}
+
 TEST_F(FieldLevelEndTest, TheSelfTestPlayerRestartsAFailedLevelWithoutCostingALife)
 {
     CAIGameLogic* logic = Started();
