@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -40,8 +41,12 @@ std::unique_ptr<enXml> Decode(const Bytes& b)
 
 Bytes Literal(const std::string& s)
 {
-    Bytes b{std::uint8_t(s.size() >> 8), std::uint8_t(s.size())};
-    b.insert(b.end(), s.begin(), s.end());
+    // Sized first, then filled: inserting into the two-byte vector made GCC 12's optimiser warn
+    // of a copy out of bounds (-Warray-bounds) that does not happen.
+    Bytes b(2 + s.size());
+    b[0] = std::uint8_t(s.size() >> 8);
+    b[1] = std::uint8_t(s.size());
+    std::copy(s.begin(), s.end(), b.begin() + 2);
     return b;
 }
 
