@@ -61,7 +61,7 @@ bool CFieldMeshCache::Read(const std::uint8_t* data, std::size_t size, tFieldMes
         for (float f : {v.x, v.y, v.z, v.nx, v.ny, v.nz, v.u, v.v})
             if (!std::isfinite(f))
                 return false;
-        return true;
+        return std::fabs(v.x) <= kFarOff && std::fabs(v.y) <= kFarOff && std::fabs(v.z) <= kFarOff;
     };
     bool usable = std::all_of(mesh.m_Vertices.begin(), mesh.m_Vertices.end(), finite);
     for (std::uint16_t index : mesh.m_Indices)

@@ -34,10 +34,11 @@ constexpr float kNotPlaced = std::numeric_limits<float>::quiet_NaN();
 
 // The pixels a primitive's screen bounds can touch: one pixel more on every side than the
 // extremes, for pixel centres, rounding and the half-pixel shift between the two conventions.
+// Coordinates far off the screen are held on both sides before they become integers.
 PixelRect Around(float minX, float minY, float maxX, float maxY, float margin)
 {
-    auto low = [margin](float v) { return static_cast<int>(std::floor(std::max(v - margin, -1.0e9f))) - 1; };
-    auto high = [margin](float v) { return static_cast<int>(std::ceil(std::min(v + margin, 1.0e9f))) + 2; };
+    auto low = [margin](float v) { return static_cast<int>(std::floor(std::clamp(v - margin, -1.0e9f, 1.0e9f))) - 1; };
+    auto high = [margin](float v) { return static_cast<int>(std::ceil(std::clamp(v + margin, -1.0e9f, 1.0e9f))) + 2; };
     return {low(minX), low(minY), high(maxX), high(maxY)};
 }
 

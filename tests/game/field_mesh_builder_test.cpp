@@ -293,6 +293,12 @@ TEST(FieldMeshCacheTest, DamagedFilesAreRefused)
         {"a normal of minus infinity", withNumber(20, -inf), false},
         {"a texture v of NaN", withNumber(32, nan), false},
         {"a colour of NaN's bits is a colour", withNumber(24, nan), true},
+        // Finite but far off the screen: beyond what the drawing can place.
+        {"a position x of 1e30", withNumber(0, 1e30f), false},
+        {"a position x of -3e9", withNumber(0, -3e9f), false},
+        {"a position y of 5e9", withNumber(4, 5e9f), false},
+        {"a depth of -1e30", withNumber(8, -1e30f), false},
+        {"a position just inside the bound", withNumber(0, -CFieldMeshCache::kFarOff), true},
     };
     for (const auto& test : cases)
     {
