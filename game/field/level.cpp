@@ -7,8 +7,12 @@
 #include "core/file_functions.h"
 #include "core/name_atom.h"
 #include "core/xml.h"
+#include "core/xml_bml_converter.h"
 
 #include <cmath>
+#include <cstdint>
+#include <memory>
+#include <vector>
 
 void CLevel::Reset()
 {
@@ -24,7 +28,25 @@ bool CLevel::LoadFile(const std::string& name, bool quiet)
     enXml document;
     if (!document.LoadFromFile(GetExeFolder() + "Levels\\" + name))
         return false;
-    return Load(&document, quiet);
+    if (Load(&document, quiet))
+        return true;
+    // A loose level that is refused stands over the pack's copy, which may well be playable.
+    const std::string stored = StoredPath(name);
+    if (stored.empty() || !PathExists(stored))
+        return false;
+    std::vector<std::uint8_t> bytes;
+    if (!CGroupFile::Instance()->ReadFile(stored, bytes) || bytes.empty())
+        return false;
+    std::unique_ptr<enXml> packed(CXmlBmlConverter::BmlToXml(bytes.data(), bytes.size()));
+    if (!packed)
+        return false;
+    packed->SetFileName(stored);
+    if (!Load(packed.get(), quiet))
+        return false;
+    if (!quiet)
+        CDebugLog::Instance()->Print(1, "Error! CLevel::Load: the loose level %s is refused; the pack's copy is played.",
+                                     stored.c_str());
+    return true;
 }
 
 std::string CLevel::StoredPath(const std::string& name)
@@ -61,7 +83,14 @@ bool CLevel::Load(const enXml* root, bool quiet)
     }
     // Read aside first: a level that is refused leaves the grid as it was.
     int background = 1;
-    root->GetIntAttribute("iBackGround", background);
+    if (root->GetIntAttribute("iBackGround", background) && (background < 1 || background > kBackgrounds))
+    {
+        // Only the shipped backgrounds (and their clouds) exist: another number would show none.
+        if (log)
+            log->Print(1, "Warning! CLevel::Load: the level's iBackGround %i is not one of 1..%i; 1 is used. (%s)",
+                       background, kBackgrounds, root->GetFileName().c_str());
+        background = 1;
+    }
     // The origin is kept in field space, four fifths of the stored one; its depth is not used.
     float originX = 320.0f, originY = 240.0f;
     if (root->FindAttribute("p3Origin"))
@@ -70,12 +99,23 @@ bool CLevel::Load(const enXml* root, bool quiet)
         root->GetVector3Attribute("p3Origin", origin);
         originX = origin.x * 0.8f;
         originY = origin.y * 0.8f;
-        // Every piece stands at the origin plus its offset: one NaN or infinity and none shows.
+        // Every piece stands at the origin plus its offset: one NaN or infinity and none shows,
+        // and a field far off the screen shows nothing either (and its coordinates are beyond
+        // what the drawing can place).
         if (!std::isfinite(originX) || !std::isfinite(originY))
         {
             if (log)
                 log->Print(1, "Error! CLevel::Load: the level's p3Origin is not a finite point; the level is not loaded. (%s)",
                            root->GetFileName().c_str());
+            return false;
+        }
+        if (std::fabs(originX) > kFarOff || std::fabs(originY) > kFarOff)
+        {
+            if (log)
+                log->Print(1,
+                           "Error! CLevel::Load: the level's p3Origin %g,%g is far off the screen; the level is not "
+                           "loaded. (%s)",
+                           static_cast<double>(origin.x), static_cast<double>(origin.y), root->GetFileName().c_str());
             return false;
         }
     }

@@ -18,6 +18,12 @@ class CLevel
   public:
     static constexpr int kSize = 32;
     static constexpr int kHole = 7; // the tile code of a hole
+    // The backgrounds shipped, one a world, numbered from 1; a level's number outside them is
+    // taken as the first world's.
+    static constexpr int kBackgrounds = 4;
+    // How far from the screen's corner a level's origin may lie, in field units (the screen is
+    // 640 by 480): beyond it the field is far off the screen and the level is refused.
+    static constexpr float kFarOff = 100000.0f;
 
     CLevel() { Reset(); }
 
@@ -33,7 +39,8 @@ class CLevel
     // compact binary twin of "<exe>\Levels\<name>" ("e1l5.xml" is read from "...\e1l5.lbm").
     static std::string StoredPath(const std::string& name);
     // Reads a "Level" document; false, with the grid as it was (logged), for another root name,
-    // an origin that is not a finite point or a level without a playable cell.
+    // an origin that is not a finite point or lies far off the screen, or a level without a
+    // playable cell. A background number outside the shipped ones is taken as 1 (logged).
     bool Load(const enXml* root, bool quiet = false);
 
     CLevelCell& Cell(int row, int column) { return m_Cells[row * kSize + column]; }

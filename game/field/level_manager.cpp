@@ -3,6 +3,7 @@
 
 #include "core/debug_log.h"
 #include "core/file_functions.h"
+#include "core/group_file.h"
 #include "core/messages_broker.h"
 #include "core/name_atom.h"
 #include "core/xml.h"
@@ -26,15 +27,38 @@ bool LogResult(bool loaded, bool quiet)
 }
 
 // Holds a level's value to low..high, saying so when it was outside.
-void HoldToRange(int& value, const char* name, int low, int high, int episode, int level)
+void HoldToRange(int& value, const char* name, int low, int high, int episode, int level, const std::string& file)
 {
     if (value >= low && value <= high)
         return;
     const int held = value < low ? low : high;
     CDebugLog::Instance()->Print(
-        1, "Warning! %s %i of the level stats (Episode %i Level %i) is outside %i..%i; %i is used.", name, value,
-        episode, level, low, high, held);
+        1, "Warning! %s %i of the level stats (Episode %i Level %i) is outside %i..%i; %i is used. (%s)", name, value,
+        episode, level, low, high, held, file.c_str());
     value = held;
+}
+
+// A time in seconds that the field counts in ticks: read into 0 .. the longest time the ticks
+// can count, so that neither a count of ticks nor a count rounded up to whole seconds leaves the
+// int. Not a number keeps the key's default. False when the level does not hold the key.
+bool ReadTicks(const enXml* level, const char* key, int& ticks, int episode, int number, const std::string& file)
+{
+    float seconds = 0.0f;
+    if (!level->GetFloatValue(key, seconds))
+        return false;
+    const float longest = static_cast<float>(CLevelManager::kMaxTime);
+    if (seconds >= 0.0f && seconds <= longest)
+    {
+        ticks = SecondsToTicks(seconds);
+        return true;
+    }
+    if (seconds == seconds)
+        ticks = SecondsToTicks(seconds < 0.0f ? 0.0f : longest);
+    CDebugLog::Instance()->Print(
+        1, "Warning! %s %g of the level stats (Episode %i Level %i) is outside 0..%i; %g is used. (%s)", key,
+        static_cast<double>(seconds), episode, number, CLevelManager::kMaxTime, static_cast<double>(ticks) / 60.0,
+        file.c_str());
+    return true;
 }
 
 // Reads one value into `field`; false when the level does not hold it.
@@ -85,6 +109,55 @@ CLevelStats* CLevelManager::GetLevelStats(int episode, int level)
     return &m_Stats[e][l];
 }
 
+CLevelStats* CLevelManager::GetLevelStatsOrDefaults(int episode, int level)
+{
+    if (episode < 0 || level < 0)
+        return nullptr;
+    if (CLevelStats* stats = GetLevelStats(episode, level))
+        return stats;
+    const auto key = std::make_pair(episode, level);
+    auto found = m_DefaultStats.find(key);
+    if (found != m_DefaultStats.end())
+        return &found->second;
+    // Without statistics the level would start with no ball and end in "No more moves" again and
+    // again until every life is gone.
+    const int world = level / kLevelsPerWorld;
+    CDebugLog::Instance()->Print(1,
+                                 "Warning! The level stats hold no Episode %i Level %i; the defaults of a level of "
+                                 "world %i are used. (%s)",
+                                 episode + 1, level + 1, world + 1, m_sStatsPath.c_str());
+    return &m_DefaultStats.emplace(key, WorldDefaults(world)).first->second;
+}
+
+CLevelStats CLevelManager::WorldDefaults(int world)
+{
+    CLevelStats stats;
+    stats.iNumColors = 5;
+    stats.iMaxCountersPerRing = 0;
+    stats.iMaxCountersPerLevel = 0;
+    stats.iNumStepsForNewCounter = 0;
+    stats.iMaxBonusesPerLevel = 0;
+    stats.iNumStepsForNewBonus = 0;
+    stats.iTime = 240;
+    stats.fFalloffSpeedB = 3.0f / 60.0f;
+    stats.fFalloffSpeedK = 0.5f / 60.0f;
+    stats.fFaloffComboDelay = SecondsToTicks(2.0f);
+    stats.fTimeOutTime = SecondsToTicks(6.0f);
+    // The world's music, or the first world's where the world has none of its own.
+    for (int w : {world, 0})
+    {
+        const std::string name = "action_world" + std::to_string(w + 1) + ".ogg";
+        const std::string path = GetExeFolder() + "Music\\" + name;
+        std::uint32_t offset = 0, size = 0;
+        if (PathExists(path) || CGroupFile::Instance()->GetFileLocation(path, offset, size))
+        {
+            stats.sLevelMusic = name;
+            break;
+        }
+    }
+    return stats;
+}
+
 void CLevelManager::HandleMessages()
 {
     for (const CMessagesBroker::tMessage& message : CMessagesBroker::Instance()->m_CurrentMessages)
@@ -95,6 +168,8 @@ void CLevelManager::HandleMessages()
 void CLevelManager::LoadStats(const std::string& path)
 {
     m_Stats.clear();
+    m_DefaultStats.clear();
+    m_sStatsPath = path;
     enXml document;
     if (!document.LoadFromFile(path))
         return;
@@ -125,11 +200,11 @@ void CLevelManager::LoadStats(const std::string& path)
                 "found %i. This may cause problems! ",
                 expected, number);
         m_Stats.emplace_back();
-        ReadEpisode(episode, expected);
+        ReadEpisode(episode, expected, path);
     }
 }
 
-void CLevelManager::ReadEpisode(const enXml* episode, int episodeNumber)
+void CLevelManager::ReadEpisode(const enXml* episode, int episodeNumber, const std::string& file)
 {
     std::vector<CLevelStats>& levels = m_Stats.back();
     int expected = 0;
@@ -169,14 +244,8 @@ void CLevelManager::ReadEpisode(const enXml* episode, int episodeNumber)
             stats.fFalloffSpeedK = value / 60.0f;
         else
             all = false;
-        if (level->GetFloatValue("fFaloffComboDelay", value))
-            stats.fFaloffComboDelay = SecondsToTicks(value);
-        else
-            all = false;
-        if (level->GetFloatValue("fTimeOutTime", value))
-            stats.fTimeOutTime = SecondsToTicks(value);
-        else
-            all = false;
+        all &= ReadTicks(level, "fFaloffComboDelay", stats.fFaloffComboDelay, episodeNumber, expected, file);
+        all &= ReadTicks(level, "fTimeOutTime", stats.fTimeOutTime, episodeNumber, expected, file);
         level->GetStringValue("sPuzzleName", stats.sPuzzleName); // may be missing freely
         all &= level->GetStringValue("sLevelMusic", stats.sLevelMusic);
         if (!all)
@@ -187,8 +256,8 @@ void CLevelManager::ReadEpisode(const enXml* episode, int episodeNumber)
                 episodeNumber, expected);
         // The colour tables of the field have seven entries and colour 8 marks the field-bonus
         // balls: a count outside 1..7 would run past them.
-        HoldToRange(stats.iNumColors, "iNumColors", 1, kMaxColors, episodeNumber, expected);
-        HoldToRange(stats.iTime, "iTime", 0, kMaxTime, episodeNumber, expected);
+        HoldToRange(stats.iNumColors, "iNumColors", 1, kMaxColors, episodeNumber, expected, file);
+        HoldToRange(stats.iTime, "iTime", 0, kMaxTime, episodeNumber, expected, file);
         levels.push_back(stats);
     }
 }

@@ -8,6 +8,7 @@
 #include "game/field/level_stats.h"
 
 #include <limits>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,8 @@ class CLevelManager : public tmSingleton<CLevelManager>
     // The longest level time in seconds: the field counts the time in ticks (60 a second) in an
     // int. Times are read into 0 (the timer does not run) .. this.
     static constexpr int kMaxTime = std::numeric_limits<int>::max() / 60;
+    // The levels of one world (one background, one music) in an episode.
+    static constexpr int kLevelsPerWorld = 25;
 
     CLevelManager();
     virtual ~CLevelManager() = default;
@@ -32,6 +35,12 @@ class CLevelManager : public tmSingleton<CLevelManager>
     void ClearLevel() { m_Level.Reset(); }
     // Both indices 0-based; null for either out of range (negative ones included).
     CLevelStats* GetLevelStats(int episode, int level);
+    // The statistics of a level to be played: the document's, or for a level the document does
+    // not hold, what the level maker gives a level of its world when it has no rule of its
+    // own (named once in the log). Null only for a negative index.
+    CLevelStats* GetLevelStatsOrDefaults(int episode, int level);
+    // What the level maker gives a level of world `world` (0-based, 25 levels a world).
+    static CLevelStats WorldDefaults(int world);
     // The tick's step: ResetScene clears the grid.
     void HandleMessages();
 
@@ -40,8 +49,11 @@ class CLevelManager : public tmSingleton<CLevelManager>
 
     std::vector<std::vector<CLevelStats>> m_Stats; // [episode][level], by position in the document
     CLevel m_Level;
+    // The statistics given to levels the document does not hold, by (episode, level).
+    std::map<std::pair<int, int>, CLevelStats> m_DefaultStats;
+    std::string m_sStatsPath; // the statistics document read
 
   private:
     bool Load(const std::string& name, bool quiet);
-    void ReadEpisode(const enXml* episode, int episodeNumber);
+    void ReadEpisode(const enXml* episode, int episodeNumber, const std::string& file);
 };

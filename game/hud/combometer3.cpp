@@ -153,7 +153,8 @@ bool CAICombometer3::TimeOutStep()
     CBroker::Instance()->SetBoolSubParameter("Combometer\\bTimeOutActive", running);
     if (!running)
         return false;
-    const int seconds = (m_iTimeOutCountdown + kTicksPerSecond - 1) / kTicksPerSecond;
+    // Whole seconds left, rounded up without adding to the count (which may be near the int's end).
+    const int seconds = m_iTimeOutCountdown / kTicksPerSecond + (m_iTimeOutCountdown % kTicksPerSecond != 0);
     CDrawQueue::Instance()->AddText(kDigitsX, kDigitsY, 1.0f, 1.0f, std::to_string(seconds), "Digits",
                                     kDigitsFlags);
     return true;

@@ -200,3 +200,29 @@ TEST_F(CombometerTest, ANegativeReportResetsFromAnyPhaseAndATimeOutOfZeroNeverDo
 }
 
 } // namespace
+
+TEST_F(CombometerTest, ATimeOutNearTheEndOfTheIntShowsItsSecondsWithoutOverflowing)
+{
+    // From the meter's own file, or from the level through the broker key, whatever they hold.
+    const struct
+    {
+        int ticks;
+        const char* seconds; // shown on the first tick of the time-out, one tick gone
+    } cases[] = {{2147483647, "35791395"}, {2147483520, "35791392"}, {122, "3"}, {121, "2"}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.ticks);
+        CAICombometer3* m = Meter(Key("fInertialMoveSpeed", "60000") + Key("fSpecialEffectTime", "0"));
+        m->m_iTimeOutTicks = c.ticks;
+        Combos(21);
+        Step();
+        ASSERT_EQ(m->m_iTimeOutCountdown, c.ticks);
+        CDrawQueue::Instance()->Clear();
+        Step();
+        ASSERT_EQ(CDrawQueue::Instance()->m_Texts.size(), 1u);
+        EXPECT_EQ(CDrawQueue::Instance()->m_Texts.front().strText, c.seconds);
+        Combos(-1);
+        Step();
+        meter->Kill();
+    }
+}

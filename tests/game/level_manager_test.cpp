@@ -2,7 +2,9 @@
 // malformed rows and cells, the statistics by position with their warnings and defaults.
 #include "game/field/level_manager.h"
 #include "game/field/seconds_to_ticks.h"
+#include "core/group_file.h"
 #include "tests/game/game_test_fixture.h"
+#include "tests/support/pack_fixture.h"
 
 #include <cmath>
 
@@ -104,6 +106,36 @@ TEST_F(LevelTest, Origins)
     }
 }
 
+TEST_F(LevelTest, ABackgroundNumberOutsideTheShippedOnesIsTheFirstWorldsWithOneLine)
+{
+    const struct
+    {
+        const char* number;
+        int background;
+        bool refused;
+    } cases[] = {
+        {"0", 1, true}, {"5", 1, true}, {"2147483647", 1, true}, {"-2147483648", 1, true}, {"-1", 1, true},
+        {"1", 1, false}, {"4", 4, false},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.number);
+        Level("e2l1.xml", std::string("iBackGround=\"") + c.number + "\"", "<Row><Cell iColor=\"1\"/></Row>");
+        CXmlCache::DestroyInstance(); // the document changed under the same name
+        const int lines = log.Count("is not one of 1..4; 1 is used.");
+        ASSERT_TRUE(CLevelManager::Instance()->LoadLevel(2, 1));
+        EXPECT_EQ(Grid().m_iBackGround, c.background);
+        EXPECT_EQ(log.Count("is not one of 1..4; 1 is used."), lines + c.refused);
+        if (c.refused)
+        {
+            EXPECT_EQ(log.Count(std::string("Warning! CLevel::Load: the level's iBackGround ") + c.number +
+                                " is not one of 1..4; 1 is used."),
+                      1);
+        }
+    }
+    EXPECT_EQ(log.Count("e2l1.lbm)"), 5); // each line names the level's file
+}
+
 TEST_F(LevelTest, WrongNamesAreSkippedWithTheirLogLines)
 {
     Level("e1l4.xml", "", "<Rows/><Row><Celll iColor=\"1\"/><Cell iColor=\"1\"/></Row>");
@@ -133,6 +165,7 @@ TEST_F(LevelTest, ImpossibleLevelsAreRefusedAndKeepTheGrid)
     const std::string cell = "<Row><Cell iColor=\"1\"/></Row>";
     const char* const origin = "p3Origin is not a finite point; the level is not loaded.";
     const char* const empty = "the level has no playable cell; the level is not loaded.";
+    const char* const farOff = "is far off the screen; the level is not loaded.";
     const struct
     {
         const char* attributes;
@@ -143,6 +176,10 @@ TEST_F(LevelTest, ImpossibleLevelsAreRefusedAndKeepTheGrid)
         {"p3Origin=\"400,inf,0\"", cell, origin},
         {"p3Origin=\"-inf,-inf,0\"", cell, origin},
         {"p3Origin=\"1e39,300,0\"", cell, origin}, // beyond float: infinity
+        {"p3Origin=\"1e30,-1e30,0\"", cell, farOff},
+        {"p3Origin=\"-3e9,5e9,0\"", cell, farOff},
+        {"p3Origin=\"400,125001,0\"", cell, farOff},
+        {"p3Origin=\"-125000,125000,0\"", cell, nullptr}, // four fifths of it: just inside
         {"p3Origin=\"400,300,nan\"", cell, nullptr}, // the depth is not used
         {"", "", empty},
         {"", "<Row><Cell/><Cell iColor=\"8\"/><Cell iColor=\"9\"/></Row><Row/>", empty},
@@ -175,6 +212,33 @@ TEST_F(LevelTest, ImpossibleLevelsAreRefusedAndKeepTheGrid)
     }
     EXPECT_EQ(log.Count(origin), 4);
     EXPECT_EQ(log.Count(empty), 2);
+    EXPECT_EQ(log.Count("p3Origin 1e+30,-1e+30 is far off the screen"), 1);
+}
+
+TEST_F(LevelTest, ARefusedLooseLevelGivesWayToThePacksCopy)
+{
+    const std::string good = LbmFromText("<Level p3Origin=\"100,100,0\"><Row/><Row><Cell iColor=\"2\"/></Row></Level>");
+    WritePack((exe.Path() / "ZephonPuzzle.grp").string(), {{"Levels/e1l3.lbm", good}, {"Levels/e1l4.lbm", good}});
+    CGroupFile::DestroyInstance();
+    ASSERT_TRUE(CGroupFile::Instance()->Open("ZephonPuzzle.grp"));
+    CLevelManager* manager = CLevelManager::Instance();
+    // Loose copies that are refused: the pack's is played, said once.
+    Level("e1l3.xml", "p3Origin=\"1e30,-1e30,0\"", "<Row><Cell iColor=\"1\"/></Row>");
+    ASSERT_TRUE(manager->LoadLevel(1, 3));
+    EXPECT_EQ(Grid().Cell(31, 1).iColor, 1);
+    EXPECT_FLOAT_EQ(Grid().m_fOriginX, 80.0f);
+    EXPECT_EQ(log.Count("is far off the screen; the level is not loaded."), 1);
+    EXPECT_EQ(log.Count("Error! CLevel::Load: the loose level "), 1);
+    EXPECT_EQ(log.Count("e1l3.lbm is refused; the pack's copy is played."), 1);
+    EXPECT_EQ(log.Count("Load level: Success"), 1);
+    Document("Levels/e1l4.xml", "<Levels><Row><Cell iColor=\"1\"/></Row></Levels>");
+    ASSERT_TRUE(manager->LoadLevel(1, 4));
+    EXPECT_EQ(log.Count("e1l4.lbm is refused; the pack's copy is played."), 1);
+    // A refused loose level without a copy in the pack stays refused.
+    Level("e1l5.xml", "", "");
+    EXPECT_FALSE(manager->LoadLevel(1, 5));
+    EXPECT_EQ(log.Count("the pack's copy is played."), 2);
+    CGroupFile::DestroyInstance();
 }
 
 TEST_F(LevelTest, MinusOneFailsAtOnceWithoutReadingAFile)
@@ -285,6 +349,53 @@ TEST_F(LevelTest, MissingValuesTakeTheDefaultsWithOneWarning)
     EXPECT_EQ(manager->GetLevelStats(0, 1)->iNumColors, 7);
     EXPECT_EQ(log.Count("iNumColors 9 of the level stats (Episode 1 Level 2) is outside 1..7; 7 is used."),
               1);
+}
+
+TEST_F(LevelTest, TimesCountedInTicksAreReadIntoWhatTheTicksCanCount)
+{
+    const int longest = SecondsToTicks(static_cast<float>(CLevelManager::kMaxTime));
+    ASSERT_LE(longest, 2147483647 - 59); // rounding a count up to whole seconds stays in the int
+    const struct
+    {
+        const char* seconds;
+        int ticks;             // both keys
+        const char* taken;     // the value in the log line; null: in range, no line
+    } cases[] = {
+        {"1e9", longest, "1e+09"},
+        {"3.4e38", longest, "3.4e+38"},
+        {"inf", longest, "inf"},
+        {"-1", 0, "-1"},
+        {"-1e30", 0, "-1e+30"},
+        {"nan", -1, "nan"}, // the default stays
+        {"35791000", SecondsToTicks(35791000.0f), nullptr}, // the files keep six digits
+        {"2", 120, nullptr},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.seconds);
+        CLevelManager::DestroyInstance();
+        CXmlCache::DestroyInstance();
+        const int before = log.Count("is outside 0..35791394;");
+        Document("Levels/Stats.xml", "<LevelsStats><Episode Number=\"1\"><Level Number=\"1\">" +
+                                         Key("fFaloffComboDelay", c.seconds) + Key("fTimeOutTime", c.seconds) +
+                                         "</Level></Episode></LevelsStats>");
+        const CLevelStats* stats = CLevelManager::Instance()->GetLevelStats(0, 0);
+        ASSERT_NE(stats, nullptr);
+        EXPECT_EQ(stats->fFaloffComboDelay, c.ticks == -1 ? 0 : c.ticks);
+        EXPECT_EQ(stats->fTimeOutTime, c.ticks == -1 ? 300 : c.ticks);
+        EXPECT_EQ(log.Count("is outside 0..35791394;"), before + (c.taken ? 2 : 0));
+        for (const char* key : {"fFaloffComboDelay", "fTimeOutTime"})
+        {
+            if (!c.taken)
+                continue;
+            EXPECT_EQ(log.Count(std::string("Warning! ") + key + " " + c.taken +
+                                " of the level stats (Episode 1 Level 1) is outside 0..35791394;"),
+                      1)
+                << key;
+        }
+    }
+    // Each line names the file it was read from.
+    EXPECT_EQ(log.Count("Stats.xml)"), log.Count("is outside 0..35791394;"));
 }
 
 TEST_F(LevelTest, StatisticsIndicesOutOfRangeGiveNull)
