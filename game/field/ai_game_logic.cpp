@@ -6,6 +6,7 @@
 #include "core/broker.h"
 #include "core/debug_log.h"
 #include "core/file_functions.h"
+#include "core/localisation.h"
 #include "core/messages_broker.h"
 #include "core/split_string.h"
 #include "core/xml.h"
@@ -15,6 +16,7 @@
 #include "game/field/level_manager.h"
 #include "game/field/seconds_to_ticks.h"
 #include "game/progress/game_game_manager.h"
+#include "platform/gfx/math.h"
 #include "platform/numconv.h"
 #include "render/texture_cache.h"
 
@@ -247,6 +249,11 @@ void CAIGameLogic::ReadParameters(const enXml* element)
 void CAIGameLogic::Tick()
 {
     ++m_iTick;
+    if (m_bLevelRefused)
+    {
+        LeaveRefusedLevel();
+        return;
+    }
     if (m_bFirstTick)
     {
         FirstTick(); // nothing else runs in the first tick
@@ -286,6 +293,15 @@ bool CAIGameLogic::FirstTick()
                                            : levels->LoadLevel(episode, level, retry);
     if (!loaded)
     {
+        // A level that is there was refused: trying again gives the same. A missing one may
+        // still come (a level under test is written while the game waits).
+        char name[64];
+        std::snprintf(name, sizeof name, "e%il%i.xml", episode, level);
+        if (CLevel::FileExists(game->m_bTestLevel ? std::string("TmpLevel.xml") : std::string(name)))
+        {
+            RefuseLevel();
+            return false;
+        }
         m_iFailedEpisode = episode;
         m_iFailedLevel = level;
         return false;
@@ -308,6 +324,35 @@ bool CAIGameLogic::FirstTick()
     }
     m_bFirstTick = false;
     return true;
+}
+
+void CAIGameLogic::RefuseLevel()
+{
+    m_bLevelRefused = true;
+    m_bFirstTick = false;
+    ClearLevel(false);
+    CDebugLog::Instance()->Print(1, "Error! The level of Episode %i Level %i cannot be played; back to the menu.",
+                                 GetGameManager()->m_iEpisode, GetGameManager()->m_iLevel);
+    UpdateBackground(); // the refused level left the grid, and its background number, as it was
+    CEntity* message = enEntityManager::Instance()->CreateEntityByNameWithMatrix(
+        "Universal Text Message", gfx::MatrixTranslation(320.0f, 236.75f, 0.74f), false);
+    if (message)
+    {
+        message->m_sText = CLocalisation::Instance()->TranslateString("This level cannot be played");
+        m_iRefusedMessageID = message->m_iID;
+    }
+}
+
+void CAIGameLogic::LeaveRefusedLevel()
+{
+    if (m_bRefusedLeft ||
+        (m_iRefusedMessageID != -1 && enEntityManager::Instance()->ContainsEntityID(m_iRefusedMessageID)))
+        return;
+    m_bRefusedLeft = true;
+    GetGameManager()->m_bPaused = false;
+    CMessagesBroker* messages = CMessagesBroker::Instance();
+    messages->Post("ResetScene");
+    messages->Post("LoadScene(StartUp.xml)");
 }
 
 void CAIGameLogic::RunRebuildMode()

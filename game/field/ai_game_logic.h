@@ -399,6 +399,10 @@ class CAIGameLogic : public C_AI
     int m_iBackgroundShown = -1; // the background number it shows, -1 none
     bool m_bFirstTick = true;
     bool m_bResumePuzzle = false;
+    // A refused level: its message on screen (-1 none) and whether the menu was asked for.
+    bool m_bLevelRefused = false;
+    bool m_bRefusedLeft = false;
+    std::int32_t m_iRefusedMessageID = -1;
     std::vector<CEntity*> m_BallPointers;
     std::vector<std::int32_t> m_BallPointerIDs; // beside each pointer, its serial ID
     float m_fMusicVolumeFactor = 1.0f;
@@ -485,6 +489,12 @@ class CAIGameLogic : public C_AI
     void CreateBallPointers();
     // The first tick: starts the level of the game manager; false while it cannot be loaded.
     bool FirstTick();
+    // A level that is there but cannot be played (refused on loading): the player is told over
+    // the first world's background, so that no picture of an earlier frame stays on screen, and
+    // the game returns to the menu once the message has gone.
+    void RefuseLevel();
+    // The refused level's tick: waits for the message, then posts the return to the menu once.
+    void LeaveRefusedLevel();
     void RunRebuildMode();
     void Play();
 

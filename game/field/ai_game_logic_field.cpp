@@ -209,7 +209,7 @@ void CAIGameLogic::StartLevel(int episode, int level)
     m_iLevelStartTick = m_bFirstTick ? 0 : m_iTick;
     SetUpCells();
     m_bTimerStarted = false;
-    const CLevelStats* stats = levels->GetLevelStats(episode, level);
+    const CLevelStats* stats = levels->GetLevelStatsOrDefaults(episode, level);
     if (!stats)
         return; // an empty field: cleared and set up, no ball and no tile
     if (s_bSeedFromClock)
@@ -315,7 +315,10 @@ void CAIGameLogic::NextLevel()
     {
         // After the episode's last level its first one comes again.
         if (!levels->LoadLevel(episode, 1))
+        {
+            RefuseLevel();
             return;
+        }
         level = 0;
     }
     game->m_iEpisode = episode;

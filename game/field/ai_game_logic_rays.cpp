@@ -54,7 +54,7 @@ CLevelStats* CAIGameLogic::GetCurrentLevelStats() const
 {
     const gaGameManager* game = GetGameManager();
     const int level = game->m_iLevel == 0 ? 1 : game->m_iLevel;
-    return CLevelManager::Instance()->GetLevelStats(game->m_iEpisode - 1, level - 1);
+    return CLevelManager::Instance()->GetLevelStatsOrDefaults(game->m_iEpisode - 1, level - 1);
 }
 
 void CAIGameLogic::OnMoveMade(const std::vector<plat::Vec3>& positions)

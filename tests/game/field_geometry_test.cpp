@@ -10,6 +10,14 @@ namespace
 class GeometryTest : public FieldTest
 {
   public:
+    // The field on level 1 set up with no ball: the balls of a case are put by hand.
+    CAIGameLogic* StartedField(const std::string& keys = "")
+    {
+        CAIGameLogic* logic = FieldTest::StartedField(keys);
+        logic->ClearLevel(false);
+        logic->SetUpCells();
+        return logic;
+    }
     static bool Shown(const CFieldBall* ball) { return ball->m_pEntity->FindChild("Selection")->m_bVisible; }
     static int VisiblePointers()
     {
@@ -143,8 +151,6 @@ TEST_F(GeometryTest, EachPointerFacesItsPartnerInEveryDirection)
 {
     // The eight compass directions cover all four quadrants and the axes between them.
     CAIGameLogic* logic = StartedField();
-    logic->ClearLevel(false);
-    logic->SetUpCells();
     CFieldBall* selected = PutBall(10, 10, 0);
     selected->m_pEntity->m_mLocal.m[3][0] = 0.0f;
     selected->m_pEntity->m_mLocal.m[3][1] = 0.0f;
@@ -224,7 +230,16 @@ TEST_F(GeometryTest, ElevenPartnersLeaveTheEleventhWithoutAPointer)
 
 TEST_F(GeometryTest, ThePlayTickPlacesThePointers)
 {
-    CAIGameLogic* logic = StartedField();
+    // Only the two cells of the case: the play tick's refill finds nothing to fill.
+    std::vector<std::string> rows(12);
+    rows[10] = rows[11] = std::string(21, '#') + ".";
+    LevelFile(1, 1, rows);
+    Game()->m_iEpisode = 1;
+    Game()->m_iLevel = 1;
+    CAIGameLogic* logic = Field();
+    Step();
+    logic->ClearLevel(false);
+    logic->SetUpCells();
     CFieldBall* selected = PutBall(10, 10, 0);
     PutBall(10, 11, 1);
     logic->m_pSelectedBall = selected;

@@ -1,6 +1,8 @@
 // The field's rules on small boards: start colours and the seeded level start, the line scan
 // and the line test, the move search, the fall, the refill and a whole level run headless.
 #include "core/broker.h"
+#include "core/xml_cache.h"
+#include "game/field/level_manager.h"
 #include "tests/game/field_fixture.h"
 
 #include <gtest/gtest.h>
@@ -509,12 +511,56 @@ TEST_F(FieldRulesTest, AOneColourLevelGivesUpAfterItsTriesAndEndsNeverByItself)
     EXPECT_EQ(logic->m_iLocksLeft, -1);
 }
 
-TEST_F(FieldRulesTest, WithoutStatisticsTheFieldStaysEmpty)
+TEST_F(FieldRulesTest, ALevelWithoutStatisticsIsNamedOnceAndPlaysTheDefaultsOfItsWorld)
 {
-    CAIGameLogic* logic = StartedField();
-    EXPECT_TRUE(logic->m_Balls.empty());
-    Run(5);
-    EXPECT_TRUE(logic->m_Balls.empty());
+    // No statistics document, one of another root, one holding level 1 only: level 30 has none.
+    const std::string noDocument, wrongRoot = "<Stats><Episode Number=\"1\"><Level Number=\"1\">" +
+                                                  Key("iTime", "90") + "</Level></Episode></Stats>";
+    exe.WriteFile("Music/action_world2.ogg");
+    for (const std::string* document : {&noDocument, &wrongRoot, static_cast<const std::string*>(nullptr)})
+    {
+        SCOPED_TRACE(document ? *document : "level 1 only");
+        if (!document)
+            Stats(1, Key("iTime", "90"));
+        else if (!document->empty())
+            Document("Levels/Stats.xml", *document);
+        CLevelManager::DestroyInstance();
+        CXmlCache::DestroyInstance();
+        const int named = log.Count("Warning! The level stats hold no Episode 1 Level 30; the defaults of a level of "
+                                    "world 2 are used.");
+        FullLevel(1, 30);
+        Game()->m_iEpisode = 1;
+        Game()->m_iLevel = 30;
+        CAIGameLogic* logic = Field();
+        Step();
+        EXPECT_EQ(logic->m_Balls.size(), 32u * 32u);
+        EXPECT_EQ(logic->m_iTimeTotal, 240 * 60); // never a time of zero
+        int timeOut = 0, delay = 0;
+        CBroker::Instance()->GetIntSubParameter("Combometer\\iTimeOutTime", timeOut);
+        CBroker::Instance()->GetIntSubParameter("Combometer\\iFaloffComboDelay", delay);
+        EXPECT_EQ(timeOut, 360);
+        EXPECT_EQ(delay, 120);
+        const CLevelStats* stats = CLevelManager::Instance()->GetLevelStatsOrDefaults(0, 29);
+        ASSERT_NE(stats, nullptr);
+        EXPECT_EQ(stats->iNumColors, 5);
+        EXPECT_EQ(stats->sLevelMusic, "action_world2.ogg");
+        EXPECT_EQ(stats->sPuzzleName, "");
+        EXPECT_EQ(CheckInvariants(5), "");
+        // Play and a restart of the level name it no more.
+        Run(5);
+        logic->RestartLevel();
+        Run(5);
+        EXPECT_EQ(log.Count("Warning! The level stats hold no Episode 1 Level 30; the defaults of a level of "
+                            "world 2 are used."),
+                  named + 1);
+        delete fieldEntity;
+        fieldEntity = nullptr;
+    }
+    // A world without music of its own takes the first world's, when there is one.
+    EXPECT_EQ(CLevelManager::WorldDefaults(3).sLevelMusic, "");
+    exe.WriteFile("Music/action_world1.ogg");
+    EXPECT_EQ(CLevelManager::WorldDefaults(3).sLevelMusic, "action_world1.ogg");
+    EXPECT_EQ(CLevelManager::WorldDefaults(0).sLevelMusic, "action_world1.ogg");
 }
 
 TEST_F(FieldRulesTest, AWholeLevelStartsAndSettlesHeadless)

@@ -232,6 +232,8 @@ TEST_F(CellSetUpTest, TheOriginComesFromTheLevel)
 TEST_F(CellSetUpTest, BallsTakeTheirAtlasQuarterAndStandOnTheirCell)
 {
     CAIGameLogic* logic = SetUp(std::vector<std::string>(32, std::string(32, '.')));
+    logic->ClearLevel(false); // the balls of the case alone
+    logic->SetUpCells();
     for (auto [colour, u, v] : {std::tuple{5, 0.25f, 0.25f}, {8, 0.0f, 0.5f}, {3, 0.75f, 0.0f}})
     {
         CFieldBall* ball = PutBall(10, colour, colour);
@@ -391,16 +393,67 @@ TEST_F(GameLogicTest, LevelTimesAreReadIntoWhatTheTimersTicksCanCount)
               1);
 }
 
-TEST_F(GameLogicTest, ARefusedLevelIsRetriedEveryTickAndLoggedOnce)
+TEST_F(GameLogicTest, ARefusedLevelSaysSoOverTheFirstBackgroundAndReturnsToTheMenuOnce)
 {
-    LevelFile(1, 4, {"#"}); // no playable cell
-    Game()->m_iEpisode = 1;
-    Game()->m_iLevel = 4;
-    CAIGameLogic* logic = Field();
-    Run(5);
-    EXPECT_TRUE(logic->m_bFirstTick);
-    EXPECT_EQ(log.Count("the level has no playable cell"), 1);
-    EXPECT_EQ(log.Count("Load level: Failed!"), 1);
+    // The background covers the screen: no picture of an earlier frame stays under the message.
+    const std::string model = "<Model FileName=\"Plain.xml\"/>" + AIList("", "CAINoPhysics");
+    EntityFile("Backgrounds/1/Background.xml", "Background 1", model);
+    EntityFile("message.xml", "Universal Text Message", model);
+    registry.push_back({"Universal Text Message", "message.xml"});
+    Registry(registry);
+    Manager()->DestroyInstance();
+    const struct
+    {
+        const char* attributes;
+        std::vector<std::string> rows; // none: a document of another root
+        const char* why;
+    } cases[] = {
+        {"", {"#"}, "the level has no playable cell"},
+        {"p3Origin=\"nan,300,0\"", {"."}, "p3Origin is not a finite point"},
+        {"p3Origin=\"1e30,-1e30,0\"", {"."}, "p3Origin 1e+30,-1e+30 is far off the screen"},
+        {"", {}, "This is not a level XML."},
+    };
+    const char* const said = "Error! The level of Episode 1 Level 4 cannot be played; back to the menu.";
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.why);
+        if (c.rows.empty())
+            Document("Levels/e1l4.xml", "<Levels><Row><Cell iColor=\"1\"/></Row></Levels>");
+        else
+            LevelFile(1, 4, c.rows, c.attributes);
+        CXmlCache::DestroyInstance(); // the document changed under the same name
+        const int refusals = log.Count(c.why), saids = log.Count(said);
+        Game()->m_iEpisode = 1;
+        Game()->m_iLevel = 4;
+        CAIGameLogic* logic = Field();
+        Step();
+        EXPECT_FALSE(logic->m_bFirstTick);
+        ASSERT_NE(logic->m_pBackgroundEntity, nullptr);
+        EXPECT_EQ(logic->m_pBackgroundEntity->m_sName, "Background 1");
+        CEntity* message = Manager()->GetEntityByID(logic->m_iRefusedMessageID);
+        ASSERT_NE(message, nullptr);
+        EXPECT_EQ(message->m_sText, "This level cannot be played");
+        EXPECT_TRUE(logic->m_Balls.empty());
+        // While the player reads it nothing is tried again and nothing is logged again.
+        Run(20);
+        EXPECT_EQ(log.Count(c.why), refusals + 1);
+        EXPECT_EQ(log.Count(said), saids + 1);
+        EXPECT_TRUE(CMessagesBroker::Instance()->m_PendingMessages.empty());
+        // The message gone, back to the menu, asked once.
+        message->Kill();
+        for (int i = 0; i < 3 && CMessagesBroker::Instance()->m_PendingMessages.empty(); ++i)
+            Step(); // the killed message leaves with the entities' deletion step
+        std::vector<std::string> posted;
+        for (const CMessagesBroker::tMessage& m : CMessagesBroker::Instance()->m_PendingMessages)
+            posted.push_back(std::to_string(m.m_Type) + ":" + m.m_Argument);
+        EXPECT_EQ(posted, (std::vector<std::string>{std::to_string(MT_ResetScene) + ":",
+                                                    std::to_string(MT_LoadScene) + ":StartUp.xml"}));
+        CMessagesBroker::Instance()->m_PendingMessages.clear();
+        Step();
+        EXPECT_TRUE(CMessagesBroker::Instance()->m_PendingMessages.empty());
+        delete fieldEntity;
+        fieldEntity = nullptr;
+    }
 }
 
 TEST_F(GameLogicTest, TheTestLevelModePlaysTmpLevel)
