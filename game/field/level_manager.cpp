@@ -55,7 +55,7 @@ bool ReadTicks(const enXml* level, const char* key, int& ticks, int episode, int
     if (seconds == seconds)
         ticks = SecondsToTicks(seconds < 0.0f ? 0.0f : longest);
     CDebugLog::Instance()->Print(
-        1, "Warning! %s %g of the level stats (Episode %i Level %i) is outside 0..%i; %g is used. (%s)", key,
+        1, "Warning! %s %g of the level stats (Episode %i Level %i) is outside 0..%i; %.9g is used. (%s)", key,
         static_cast<double>(seconds), episode, number, CLevelManager::kMaxTime, static_cast<double>(ticks) / 60.0,
         file.c_str());
     return true;

@@ -456,6 +456,26 @@ TEST_F(GameLogicTest, ARefusedLevelSaysSoOverTheFirstBackgroundAndReturnsToTheMe
     }
 }
 
+TEST_F(GameLogicTest, ANextLevelThatFallsBackToARefusedFirstLevelIsRefusedToo)
+{
+    FullLevel(1, 4);
+    LevelFile(1, 1, {"#"}); // no playable cell; level 5 is missing
+    Game()->m_iEpisode = 1;
+    Game()->m_iLevel = 4;
+    CAIGameLogic* logic = Field();
+    Step();
+    ASSERT_FALSE(logic->m_Balls.empty());
+    logic->NextLevel();
+    EXPECT_TRUE(logic->m_bLevelRefused);
+    EXPECT_TRUE(logic->m_Balls.empty());
+    EXPECT_EQ(log.Count("cannot be played; back to the menu."), 1);
+    for (int i = 0; i < 3 && CMessagesBroker::Instance()->m_PendingMessages.empty(); ++i)
+        Step(); // no message entity here: the menu is asked for at once
+    ASSERT_EQ(CMessagesBroker::Instance()->m_PendingMessages.size(), 2u);
+    EXPECT_EQ(CMessagesBroker::Instance()->m_PendingMessages.front().m_Type, MT_ResetScene);
+    CMessagesBroker::Instance()->m_PendingMessages.clear();
+}
+
 TEST_F(GameLogicTest, TheTestLevelModePlaysTmpLevel)
 {
     Document("Levels/TmpLevel.xml", "<Level><Row><Cell iColor=\"1\"/></Row></Level>");
