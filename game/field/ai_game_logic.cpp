@@ -297,9 +297,10 @@ bool CAIGameLogic::FirstTick()
         // still come (a level under test is written while the game waits).
         char name[64];
         std::snprintf(name, sizeof name, "e%il%i.xml", episode, level);
-        if (CLevel::FileExists(game->m_bTestLevel ? std::string("TmpLevel.xml") : std::string(name)))
+        const std::string file = game->m_bTestLevel ? std::string("TmpLevel.xml") : std::string(name);
+        if (CLevel::FileExists(file))
         {
-            RefuseLevel();
+            RefuseLevel(file);
             return false;
         }
         m_iFailedEpisode = episode;
@@ -326,13 +327,12 @@ bool CAIGameLogic::FirstTick()
     return true;
 }
 
-void CAIGameLogic::RefuseLevel()
+void CAIGameLogic::RefuseLevel(const std::string& name)
 {
     m_bLevelRefused = true;
     m_bFirstTick = false;
     ClearLevel(false);
-    CDebugLog::Instance()->Print(1, "Error! The level of Episode %i Level %i cannot be played; back to the menu.",
-                                 GetGameManager()->m_iEpisode, GetGameManager()->m_iLevel);
+    CDebugLog::Instance()->Print(1, "Error! The level %s cannot be played; back to the menu.", name.c_str());
     UpdateBackground(); // the refused level left the grid, and its background number, as it was
     CEntity* message = enEntityManager::Instance()->CreateEntityByNameWithMatrix(
         "Universal Text Message", gfx::MatrixTranslation(320.0f, 236.75f, 0.74f), false);

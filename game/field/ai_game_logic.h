@@ -489,10 +489,10 @@ class CAIGameLogic : public C_AI
     void CreateBallPointers();
     // The first tick: starts the level of the game manager; false while it cannot be loaded.
     bool FirstTick();
-    // A level that is there but cannot be played (refused on loading): the player is told over
-    // the first world's background, so that no picture of an earlier frame stays on screen, and
-    // the game returns to the menu once the message has gone.
-    void RefuseLevel();
+    // A level (the document `name` of the Levels folder) that cannot be played: the player is
+    // told over the first world's background, so that no picture of an earlier frame stays on
+    // screen, and the game returns to the menu once the message has gone.
+    void RefuseLevel(const std::string& name);
     // The refused level's tick: waits for the message, then posts the return to the menu once.
     void LeaveRefusedLevel();
     void RunRebuildMode();

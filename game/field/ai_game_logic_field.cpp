@@ -316,7 +316,7 @@ void CAIGameLogic::NextLevel()
         // After the episode's last level its first one comes again.
         if (!levels->LoadLevel(episode, 1))
         {
-            RefuseLevel();
+            RefuseLevel("e" + std::to_string(episode) + "l1.xml");
             return;
         }
         level = 0;

@@ -315,7 +315,8 @@ void CAIGameLogic::RefillField()
     m_iCombo = 0;
     const gaGameManager* game = GetGameManager();
     const int level = game->m_iLevel == 0 ? 1 : game->m_iLevel;
-    const CLevelStats* stats = CLevelManager::Instance()->GetLevelStatsOrDefaults(game->m_iEpisode - 1, level - 1);
+    const CLevelStats* stats =
+        CLevelManager::Instance()->GetLevelStatsOrDefaults(game->m_iEpisode - 1, level - 1);
     if (!stats)
         return; // no level: nothing to refill or scan
     SnapshotField();

@@ -44,8 +44,9 @@ bool CLevel::LoadFile(const std::string& name, bool quiet)
     if (!Load(packed.get(), quiet))
         return false;
     if (!quiet)
-        CDebugLog::Instance()->Print(1, "Error! CLevel::Load: the loose level %s is refused; the pack's copy is played.",
-                                     stored.c_str());
+        CDebugLog::Instance()->Print(
+            1, "Error! CLevel::Load: the loose level %s is refused; the pack's copy is played.",
+            stored.c_str());
     return true;
 }
 
@@ -87,8 +88,9 @@ bool CLevel::Load(const enXml* root, bool quiet)
     {
         // Only the shipped backgrounds (and their clouds) exist: another number would show none.
         if (log)
-            log->Print(1, "Warning! CLevel::Load: the level's iBackGround %i is not one of 1..%i; 1 is used. (%s)",
-                       background, kBackgrounds, root->GetFileName().c_str());
+            log->Print(
+                1, "Warning! CLevel::Load: the level's iBackGround %i is not one of 1..%i; 1 is used. (%s)",
+                background, kBackgrounds, root->GetFileName().c_str());
         background = 1;
     }
     // The origin is kept in field space, four fifths of the stored one; its depth is not used.
@@ -112,10 +114,12 @@ bool CLevel::Load(const enXml* root, bool quiet)
         if (std::fabs(originX) > kFarOff || std::fabs(originY) > kFarOff)
         {
             if (log)
-                log->Print(1,
-                           "Error! CLevel::Load: the level's p3Origin %g,%g is far off the screen; the level is not "
-                           "loaded. (%s)",
-                           static_cast<double>(origin.x), static_cast<double>(origin.y), root->GetFileName().c_str());
+                log->Print(
+                    1,
+                    "Error! CLevel::Load: the level's p3Origin %g,%g is far off the screen; the level is not "
+                    "loaded. (%s)",
+                    static_cast<double>(origin.x), static_cast<double>(origin.y),
+                    root->GetFileName().c_str());
             return false;
         }
     }

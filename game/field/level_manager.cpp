@@ -27,21 +27,23 @@ bool LogResult(bool loaded, bool quiet)
 }
 
 // Holds a level's value to low..high, saying so when it was outside.
-void HoldToRange(int& value, const char* name, int low, int high, int episode, int level, const std::string& file)
+void HoldToRange(int& value, const char* name, int low, int high, int episode, int level,
+                 const std::string& file)
 {
     if (value >= low && value <= high)
         return;
     const int held = value < low ? low : high;
     CDebugLog::Instance()->Print(
-        1, "Warning! %s %i of the level stats (Episode %i Level %i) is outside %i..%i; %i is used. (%s)", name, value,
-        episode, level, low, high, held, file.c_str());
+        1, "Warning! %s %i of the level stats (Episode %i Level %i) is outside %i..%i; %i is used. (%s)",
+        name, value, episode, level, low, high, held, file.c_str());
     value = held;
 }
 
 // A time in seconds that the field counts in ticks: read into 0 .. the longest time the ticks
 // can count, so that neither a count of ticks nor a count rounded up to whole seconds leaves the
 // int. Not a number keeps the key's default. False when the level does not hold the key.
-bool ReadTicks(const enXml* level, const char* key, int& ticks, int episode, int number, const std::string& file)
+bool ReadTicks(const enXml* level, const char* key, int& ticks, int episode, int number,
+               const std::string& file)
 {
     float seconds = 0.0f;
     if (!level->GetFloatValue(key, seconds))
@@ -55,9 +57,9 @@ bool ReadTicks(const enXml* level, const char* key, int& ticks, int episode, int
     if (seconds == seconds)
         ticks = SecondsToTicks(seconds < 0.0f ? 0.0f : longest);
     CDebugLog::Instance()->Print(
-        1, "Warning! %s %g of the level stats (Episode %i Level %i) is outside 0..%i; %.9g is used. (%s)", key,
-        static_cast<double>(seconds), episode, number, CLevelManager::kMaxTime, static_cast<double>(ticks) / 60.0,
-        file.c_str());
+        1, "Warning! %s %g of the level stats (Episode %i Level %i) is outside 0..%i; %.9g is used. (%s)",
+        key, static_cast<double>(seconds), episode, number, CLevelManager::kMaxTime,
+        static_cast<double>(ticks) / 60.0, file.c_str());
     return true;
 }
 
@@ -122,10 +124,11 @@ CLevelStats* CLevelManager::GetLevelStatsOrDefaults(int episode, int level)
     // Without statistics the level would start with no ball and end in "No more moves" again and
     // again until every life is gone.
     const int world = level / kLevelsPerWorld;
-    CDebugLog::Instance()->Print(1,
-                                 "Warning! The level stats hold no Episode %i Level %i; the defaults of a level of "
-                                 "world %i are used. (%s)",
-                                 episode + 1, level + 1, world + 1, m_sStatsPath.c_str());
+    CDebugLog::Instance()->Print(
+        1,
+        "Warning! The level stats hold no Episode %i Level %i; the defaults of a level of "
+        "world %i are used. (%s)",
+        episode + 1, level + 1, world + 1, m_sStatsPath.c_str());
     return &m_DefaultStats.emplace(key, WorldDefaults(world)).first->second;
 }
 

@@ -37,8 +37,10 @@ constexpr float kNotPlaced = std::numeric_limits<float>::quiet_NaN();
 // Coordinates far off the screen are held on both sides before they become integers.
 PixelRect Around(float minX, float minY, float maxX, float maxY, float margin)
 {
-    auto low = [margin](float v) { return static_cast<int>(std::floor(std::clamp(v - margin, -1.0e9f, 1.0e9f))) - 1; };
-    auto high = [margin](float v) { return static_cast<int>(std::ceil(std::clamp(v + margin, -1.0e9f, 1.0e9f))) + 2; };
+    auto low = [margin](float v)
+    { return static_cast<int>(std::floor(std::clamp(v - margin, -1.0e9f, 1.0e9f))) - 1; };
+    auto high = [margin](float v)
+    { return static_cast<int>(std::ceil(std::clamp(v + margin, -1.0e9f, 1.0e9f))) + 2; };
     return {low(minX), low(minY), high(maxX), high(maxY)};
 }
 

@@ -515,7 +515,7 @@ TEST_F(FieldRulesTest, ALevelWithoutStatisticsIsNamedOnceAndPlaysTheDefaultsOfIt
 {
     // No statistics document, one of another root, one holding level 1 only: level 30 has none.
     const std::string noDocument, wrongRoot = "<Stats><Episode Number=\"1\"><Level Number=\"1\">" +
-                                                  Key("iTime", "90") + "</Level></Episode></Stats>";
+                                              Key("iTime", "90") + "</Level></Episode></Stats>";
     exe.WriteFile("Music/action_world2.ogg");
     for (const std::string* document : {&noDocument, &wrongRoot, static_cast<const std::string*>(nullptr)})
     {
@@ -526,8 +526,9 @@ TEST_F(FieldRulesTest, ALevelWithoutStatisticsIsNamedOnceAndPlaysTheDefaultsOfIt
             Document("Levels/Stats.xml", *document);
         CLevelManager::DestroyInstance();
         CXmlCache::DestroyInstance();
-        const int named = log.Count("Warning! The level stats hold no Episode 1 Level 30; the defaults of a level of "
-                                    "world 2 are used.");
+        const int named =
+            log.Count("Warning! The level stats hold no Episode 1 Level 30; the defaults of a level of "
+                      "world 2 are used.");
         FullLevel(1, 30);
         Game()->m_iEpisode = 1;
         Game()->m_iLevel = 30;

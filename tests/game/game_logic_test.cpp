@@ -413,7 +413,7 @@ TEST_F(GameLogicTest, ARefusedLevelSaysSoOverTheFirstBackgroundAndReturnsToTheMe
         {"p3Origin=\"1e30,-1e30,0\"", {"."}, "p3Origin 1e+30,-1e+30 is far off the screen"},
         {"", {}, "This is not a level XML."},
     };
-    const char* const said = "Error! The level of Episode 1 Level 4 cannot be played; back to the menu.";
+    const char* const said = "Error! The level e1l4.xml cannot be played; back to the menu.";
     for (const auto& c : cases)
     {
         SCOPED_TRACE(c.why);
@@ -468,7 +468,7 @@ TEST_F(GameLogicTest, ANextLevelThatFallsBackToARefusedFirstLevelIsRefusedToo)
     logic->NextLevel();
     EXPECT_TRUE(logic->m_bLevelRefused);
     EXPECT_TRUE(logic->m_Balls.empty());
-    EXPECT_EQ(log.Count("cannot be played; back to the menu."), 1);
+    EXPECT_EQ(log.Count("Error! The level e1l1.xml cannot be played; back to the menu."), 1);
     for (int i = 0; i < 3 && CMessagesBroker::Instance()->m_PendingMessages.empty(); ++i)
         Step(); // no message entity here: the menu is asked for at once
     ASSERT_EQ(CMessagesBroker::Instance()->m_PendingMessages.size(), 2u);

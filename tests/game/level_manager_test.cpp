@@ -114,8 +114,8 @@ TEST_F(LevelTest, ABackgroundNumberOutsideTheShippedOnesIsTheFirstWorldsWithOneL
         int background;
         bool refused;
     } cases[] = {
-        {"0", 1, true}, {"5", 1, true}, {"2147483647", 1, true}, {"-2147483648", 1, true}, {"-1", 1, true},
-        {"1", 1, false}, {"4", 4, false},
+        {"0", 1, true},  {"5", 1, true},  {"2147483647", 1, true}, {"-2147483648", 1, true},
+        {"-1", 1, true}, {"1", 1, false}, {"4", 4, false},
     };
     for (const auto& c : cases)
     {
@@ -180,7 +180,7 @@ TEST_F(LevelTest, ImpossibleLevelsAreRefusedAndKeepTheGrid)
         {"p3Origin=\"-3e9,5e9,0\"", cell, farOff},
         {"p3Origin=\"400,125001,0\"", cell, farOff},
         {"p3Origin=\"-125000,125000,0\"", cell, nullptr}, // four fifths of it: just inside
-        {"p3Origin=\"400,300,nan\"", cell, nullptr}, // the depth is not used
+        {"p3Origin=\"400,300,nan\"", cell, nullptr},      // the depth is not used
         {"", "", empty},
         {"", "<Row><Cell/><Cell iColor=\"8\"/><Cell iColor=\"9\"/></Row><Row/>", empty},
         {"", "<Row><Cell iColor=\"8\"/><Cell iColor=\"0\"/></Row>", nullptr},
@@ -217,8 +217,10 @@ TEST_F(LevelTest, ImpossibleLevelsAreRefusedAndKeepTheGrid)
 
 TEST_F(LevelTest, ARefusedLooseLevelGivesWayToThePacksCopy)
 {
-    const std::string good = LbmFromText("<Level p3Origin=\"100,100,0\"><Row/><Row><Cell iColor=\"2\"/></Row></Level>");
-    WritePack((exe.Path() / "ZephonPuzzle.grp").string(), {{"Levels/e1l3.lbm", good}, {"Levels/e1l4.lbm", good}});
+    const std::string good =
+        LbmFromText("<Level p3Origin=\"100,100,0\"><Row/><Row><Cell iColor=\"2\"/></Row></Level>");
+    WritePack((exe.Path() / "ZephonPuzzle.grp").string(),
+              {{"Levels/e1l3.lbm", good}, {"Levels/e1l4.lbm", good}});
     CGroupFile::DestroyInstance();
     ASSERT_TRUE(CGroupFile::Instance()->Open("ZephonPuzzle.grp"));
     CLevelManager* manager = CLevelManager::Instance();
@@ -358,15 +360,15 @@ TEST_F(LevelTest, TimesCountedInTicksAreReadIntoWhatTheTicksCanCount)
     const struct
     {
         const char* seconds;
-        int ticks;             // both keys
-        const char* taken;     // the value in the log line; null: in range, no line
+        int ticks;         // both keys
+        const char* taken; // the value in the log line; null: in range, no line
     } cases[] = {
         {"1e9", longest, "1e+09"},
         {"3.4e38", longest, "3.4e+38"},
         {"inf", longest, "inf"},
         {"-1", 0, "-1"},
         {"-1e30", 0, "-1e+30"},
-        {"nan", -1, "nan"}, // the default stays
+        {"nan", -1, "nan"},                                 // the default stays
         {"35791000", SecondsToTicks(35791000.0f), nullptr}, // the files keep six digits
         {"2", 120, nullptr},
     };
@@ -377,8 +379,8 @@ TEST_F(LevelTest, TimesCountedInTicksAreReadIntoWhatTheTicksCanCount)
         CXmlCache::DestroyInstance();
         const int before = log.Count("is outside 0..35791394;");
         Document("Levels/Stats.xml", "<LevelsStats><Episode Number=\"1\"><Level Number=\"1\">" +
-                                         Key("fFaloffComboDelay", c.seconds) + Key("fTimeOutTime", c.seconds) +
-                                         "</Level></Episode></LevelsStats>");
+                                         Key("fFaloffComboDelay", c.seconds) +
+                                         Key("fTimeOutTime", c.seconds) + "</Level></Episode></LevelsStats>");
         const CLevelStats* stats = CLevelManager::Instance()->GetLevelStats(0, 0);
         ASSERT_NE(stats, nullptr);
         EXPECT_EQ(stats->fFaloffComboDelay, c.ticks == -1 ? 0 : c.ticks);

@@ -39,11 +39,17 @@ TEST(DrawExtent, HugeButFiniteCoordinatesAreHeldOnBothSides)
         bool reaches;         // whether the triangle can touch the viewport
     };
     const Case cases[] = {
-        {1e30f, 0, 1e30f, 4, false},     {-1e30f, 0, -1e30f, 4, false}, {0, 1e30f, 4, 1e30f, false},
-        {0, -1e30f, 4, -1e30f, false},   {-3e9f, 5e9f, -3e9f, 5e9f, false}, {FLT_MAX, FLT_MAX, FLT_MAX, FLT_MAX, false},
-        {-FLT_MAX, -FLT_MAX, -FLT_MAX, -FLT_MAX, false}, {2.2e9f, -2.2e9f, 2.2e9f, -2.2e9f, false},
+        {1e30f, 0, 1e30f, 4, false},
+        {-1e30f, 0, -1e30f, 4, false},
+        {0, 1e30f, 4, 1e30f, false},
+        {0, -1e30f, 4, -1e30f, false},
+        {-3e9f, 5e9f, -3e9f, 5e9f, false},
+        {FLT_MAX, FLT_MAX, FLT_MAX, FLT_MAX, false},
+        {-FLT_MAX, -FLT_MAX, -FLT_MAX, -FLT_MAX, false},
+        {2.2e9f, -2.2e9f, 2.2e9f, -2.2e9f, false},
         // Spanning the screen from far off on one side to far off on the other.
-        {-1e30f, -1e30f, 1e30f, 1e30f, true}, {-1e30f, 20, 1e30f, 20, true},
+        {-1e30f, -1e30f, 1e30f, 1e30f, true},
+        {-1e30f, 20, 1e30f, 20, true},
     };
     for (const Case& c : cases)
     {
