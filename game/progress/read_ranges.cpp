@@ -60,4 +60,10 @@ void KeepSavedGameInRange(const std::string& file, enXml& profile)
             KeepChildInRange(file, "Bonuses\\" + node + "\\iAmount" + of, bonuses->FindChild(node.c_str()),
                              "iAmount", 0, kMaxBonusAmount);
         }
+    if (enXml* field = profile.FindChild("GameLogic"))
+        for (int bonus = 0; bonus < 5; ++bonus)
+        {
+            const std::string leaf = "iBonus" + std::to_string(bonus) + "Progresses";
+            KeepChildInRange(file, "GameLogic\\" + leaf + of, field, leaf.c_str(), 0, kMaxBonusProgress);
+        }
 }

@@ -20,6 +20,9 @@ constexpr int kMaxScore = 99'999'999;
 // The cards of the HUD's crystal (its 20 slots) and the stock of a HUD bonus (levels I to III).
 constexpr int kMaxCards = 20;
 constexpr int kMaxBonusAmount = 3;
+// The balls counted toward a HUD bonus, kept by the play field as a float: whole counts stay
+// exact up to 2^24.
+constexpr int kMaxBonusProgress = 1 << 24;
 
 // `value` within low..high; one log line for a value taken instead.
 int IntInRange(const std::string& file, const std::string& key, int value, int low, int high);
@@ -28,5 +31,6 @@ int IntInRange(const std::string& file, const std::string& key, int value, int l
 void CutPlayerName(const std::string& file, const std::string& key, std::string& name);
 
 // The values of one saved profile (its "Game" and "Bonuses" children) taken into their ranges
-// in place: lives, score, cards and the five bonus stocks. `file` names the profiles file.
+// in place: lives, score, cards, the five bonus stocks and, in its "GameLogic", their progress.
+// `file` names the profiles file.
 void KeepSavedGameInRange(const std::string& file, enXml& profile);

@@ -597,6 +597,9 @@ TEST_F(ProfileTest, SavedValuesOutOfTheGamesReachAreTakenIntoRangeAndWrittenCorr
         {"Bonuses\\Bonus1\\iAmount", INT_MIN, 0},
         {"Bonuses\\Bonus5\\iAmount", INT_MAX, 3},
         {"Bonuses\\Bonus3\\iAmount", 3, 3},
+        {"GameLogic\\iBonus0Progresses", INT_MAX, 1 << 24},
+        {"GameLogic\\iBonus4Progresses", INT_MIN, 0},
+        {"GameLogic\\iBonus2Progresses", 99, 99},
     };
     for (const Case& c : cases)
     {
@@ -605,8 +608,12 @@ TEST_F(ProfileTest, SavedValuesOutOfTheGamesReachAreTakenIntoRangeAndWrittenCorr
             delete profile;
         Game()->m_Profiles.clear();
         Playing(4);
-        Broker()->SetIntSubParameter(c.key, c.saved);
+        const bool field = std::string(c.key).rfind("GameLogic\\", 0) == 0;
+        if (!field)
+            Broker()->SetIntSubParameter(c.key, c.saved);
         Game()->SaveProfile("Ann");
+        if (field) // the play field's part, here without a field
+            Game()->m_Profiles[0]->AddChild("GameLogic")->SetIntValue(std::string(c.key).substr(10), c.saved);
         ASSERT_TRUE(Game()->SaveProfiles());
         const int linesBefore = log.Count("is taken instead");
 
@@ -619,7 +626,7 @@ TEST_F(ProfileTest, SavedValuesOutOfTheGamesReachAreTakenIntoRangeAndWrittenCorr
         EXPECT_EQ(log.Count("is taken instead"), linesBefore + (c.taken == c.saved ? 0 : 1));
         // What the game goes on with, and what the next save writes.
         Game()->SelectProfile(0);
-        if (std::string(c.key).rfind("Game", 0) == 0)
+        if (std::string(c.key).rfind("Game\\", 0) == 0)
         {
             EXPECT_EQ(BrokerInt(c.key), c.taken);
         }
