@@ -22,8 +22,8 @@ void KeepFloatInRange(const std::string& file, const char* key, float& value, fl
     const float kept = std::isnan(value) ? fallback : std::clamp(value, low, high);
     if (kept == value)
         return;
-    CDebugLog::Instance()->Print(1, "Warning! \"%s\": %s is %g, outside %g..%g; %g is taken instead.", file.c_str(),
-                                 key, static_cast<double>(value), static_cast<double>(low),
+    CDebugLog::Instance()->Print(1, "Warning! \"%s\": %s is %g, outside %g..%g; %g is taken instead.",
+                                 file.c_str(), key, static_cast<double>(value), static_cast<double>(low),
                                  static_cast<double>(high), static_cast<double>(kept));
     value = kept;
 }
@@ -33,8 +33,8 @@ void KeepIntInRange(const std::string& file, const char* key, int& value, int lo
     const int kept = std::clamp(value, low, high);
     if (kept == value)
         return;
-    CDebugLog::Instance()->Print(1, "Warning! \"%s\": %s is %i, outside %i..%i; %i is taken instead.", file.c_str(),
-                                 key, value, low, high, kept);
+    CDebugLog::Instance()->Print(1, "Warning! \"%s\": %s is %i, outside %i..%i; %i is taken instead.",
+                                 file.c_str(), key, value, low, high, kept);
     value = kept;
 }
 
@@ -101,7 +101,8 @@ void enGlobalOptions::WriteToXml(enXml& root) const
 
 void enGlobalOptions::KeepInRange(const std::string& file)
 {
-    KeepFloatInRange(file, "fMouseSensivity", fMouseSensivity, kMinSensitivity, kMaxSensitivity, kDefaultMouseSensitivity);
+    KeepFloatInRange(file, "fMouseSensivity", fMouseSensivity, kMinSensitivity, kMaxSensitivity,
+                     kDefaultMouseSensitivity);
     KeepFloatInRange(file, "fKeyboardSensivity", fKeyboardSensivity, kMinSensitivity, kMaxSensitivity,
                      kDefaultKeyboardSensitivity);
     KeepFloatInRange(file, "fJoystickSensivity", fJoystickSensivity, kMinSensitivity, kMaxSensitivity,
@@ -111,10 +112,11 @@ void enGlobalOptions::KeepInRange(const std::string& file)
     if (!std::isfinite(light.x) || !std::isfinite(light.y) || !std::isfinite(light.z))
     {
         p3LightVector = kDefaultLightVector;
-        CDebugLog::Instance()->Print(1, "Warning! \"%s\": p3LightVector is %g,%g,%g, not finite; %g,%g,%g is taken instead.",
-                                     file.c_str(), static_cast<double>(light.x), static_cast<double>(light.y),
-                                     static_cast<double>(light.z), static_cast<double>(p3LightVector.x),
-                                     static_cast<double>(p3LightVector.y), static_cast<double>(p3LightVector.z));
+        CDebugLog::Instance()->Print(
+            1, "Warning! \"%s\": p3LightVector is %g,%g,%g, not finite; %g,%g,%g is taken instead.",
+            file.c_str(), static_cast<double>(light.x), static_cast<double>(light.y),
+            static_cast<double>(light.z), static_cast<double>(p3LightVector.x),
+            static_cast<double>(p3LightVector.y), static_cast<double>(p3LightVector.z));
     }
     KeepIntInRange(file, "iMusicVolume", iMusicVolume, 0, 100);
     KeepIntInRange(file, "iSoundVolume", iSoundVolume, 0, 100);

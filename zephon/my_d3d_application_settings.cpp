@@ -106,8 +106,9 @@ void CMyD3DApplication::FitCreationSizeToDisplay(std::uint32_t displayWidth, std
         if (value >= low && value <= high)
             return;
         const std::uint32_t taken = std::min(fallback, high);
-        CDebugLog::Instance()->Print(1, "Warning! \"%s\": %s is %u, outside %u..%u that the display can show; %u is taken instead.",
-                                     file.c_str(), key, value, low, high, taken);
+        CDebugLog::Instance()->Print(
+            1, "Warning! \"%s\": %s is %u, outside %u..%u that the display can show; %u is taken instead.",
+            file.c_str(), key, value, low, high, taken);
         value = taken;
     };
     fit("Width", m_dwCreationWidth, kDefaultWindowWidth, kMinWindowWidth, displayWidth);

@@ -31,15 +31,16 @@ void KeepBestHighScores(const std::string& file, std::vector<CHighScoreEntry>& e
     std::vector<std::size_t> order(entries.size());
     std::iota(order.begin(), order.end(), std::size_t{0});
     std::stable_sort(order.begin(), order.end(),
-                     [&entries](std::size_t a, std::size_t b) { return entries[a].iScore > entries[b].iScore; });
+                     [&entries](std::size_t a, std::size_t b)
+                     { return entries[a].iScore > entries[b].iScore; });
     order.resize(size);
     std::sort(order.begin(), order.end());
     std::vector<CHighScoreEntry> best;
     for (const std::size_t i : order)
         best.push_back(entries[i]);
-    CDebugLog::Instance()->Print(1, "Warning! \"%s\": the table holds %zu entries, more than %i; its best %i are taken instead.",
-                                 file.c_str(), entries.size(), gaGameManager::kMaxHighScores,
-                                 gaGameManager::kMaxHighScores);
+    CDebugLog::Instance()->Print(
+        1, "Warning! \"%s\": the table holds %zu entries, more than %i; its best %i are taken instead.",
+        file.c_str(), entries.size(), gaGameManager::kMaxHighScores, gaGameManager::kMaxHighScores);
     entries = std::move(best);
 }
 

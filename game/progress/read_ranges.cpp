@@ -8,8 +8,8 @@
 namespace
 {
 
-// The int value child `leaf` below the path of children `path` ("Score", "Crystal", ...) of
-// `node`, taken into low..high; a missing or unreadable one is left alone.
+// The int value child `leaf` of `node` taken into low..high; a missing node or value, or one
+// that does not read as an int, is left alone.
 void KeepChildInRange(const std::string& file, const std::string& key, enXml* node, const char* leaf, int low,
                       int high)
 {
@@ -38,8 +38,9 @@ void CutPlayerName(const std::string& file, const std::string& key, std::string&
         return;
     const std::size_t length = name.size();
     name.resize(static_cast<std::size_t>(kMaxPlayerNameLength));
-    CDebugLog::Instance()->Print(1, "Warning! \"%s\": %s has %zu characters, more than %i; \"%s\" is taken instead.",
-                                 file.c_str(), key.c_str(), length, kMaxPlayerNameLength, name.c_str());
+    CDebugLog::Instance()->Print(
+        1, "Warning! \"%s\": %s has %zu characters, more than %i; \"%s\" is taken instead.", file.c_str(),
+        key.c_str(), length, kMaxPlayerNameLength, name.c_str());
 }
 
 void KeepSavedGameInRange(const std::string& file, enXml& profile)
@@ -51,7 +52,8 @@ void KeepSavedGameInRange(const std::string& file, enXml& profile)
     {
         KeepChildInRange(file, "Game\\iLives" + of, game, "iLives", kMinLives, kMaxLives);
         KeepChildInRange(file, "Game\\Score\\iScore" + of, game->FindChild("Score"), "iScore", 0, kMaxScore);
-        KeepChildInRange(file, "Game\\Crystal\\iLevel" + of, game->FindChild("Crystal"), "iLevel", 0, kMaxCards);
+        KeepChildInRange(file, "Game\\Crystal\\iLevel" + of, game->FindChild("Crystal"), "iLevel", 0,
+                         kMaxCards);
     }
     if (enXml* bonuses = profile.FindChild("Bonuses"))
         for (int bonus = 1; bonus <= 5; ++bonus)

@@ -265,7 +265,8 @@ TEST_F(SettingsTest, OptionsOutOfRangeAreTakenIntoRangeLoggedAndWrittenCorrected
         EXPECT_EQ(count, static_cast<std::size_t>(lines));
         if (changed)
         {
-            EXPECT_NE(Log().find("Options.lbm\": " + std::string(c.key) + " is "), std::string::npos) << Log();
+            EXPECT_NE(Log().find("Options.lbm\": " + std::string(c.key) + " is "), std::string::npos)
+                << Log();
         }
 
         // The close writes the value taken, which reads back as it is.
@@ -298,6 +299,7 @@ TEST_F(SettingsTest, ALightVectorThatIsNoVectorOfNumbersTakesTheDefault)
     EXPECT_EQ(o->p3LightVector.x, -1.0f);
     EXPECT_EQ(o->p3LightVector.y, -1.0f);
     EXPECT_EQ(o->p3LightVector.z, -0.5f);
-    EXPECT_NE(Log().find("p3LightVector is 1,nan,2, not finite; -1,-1,-0.5 is taken instead."), std::string::npos)
+    EXPECT_NE(Log().find("p3LightVector is 1,nan,2, not finite; -1,-1,-0.5 is taken instead."),
+              std::string::npos)
         << Log();
 }

@@ -621,7 +621,8 @@ TEST_F(ProfileTest, SavedValuesOutOfTheGamesReachAreTakenIntoRangeAndWrittenCorr
         ASSERT_EQ(Names(), (std::vector<std::string>{"Ann"}));
         EXPECT_EQ(SavedInt(Profile("Ann"), c.key), c.taken);
         EXPECT_FALSE(exe.Exists("User/Profiles/Profiles.lbm.bad")); // sound, only out of range
-        const std::string line = std::string(c.key) + " of the profile \"Ann\" is " + std::to_string(c.saved) + ",";
+        const std::string line =
+            std::string(c.key) + " of the profile \"Ann\" is " + std::to_string(c.saved) + ",";
         EXPECT_EQ(log.Count(line), c.taken == c.saved ? 0 : 1);
         EXPECT_EQ(log.Count("is taken instead"), linesBefore + (c.taken == c.saved ? 0 : 1));
         // What the game goes on with, and what the next save writes.

@@ -506,7 +506,8 @@ TEST_P(WindowSizeFixture, ASizeTheDisplayCannotShowIsReplacedByTheDefaultAndWrit
     EXPECT_EQ(game->m_d3dsdBackBuffer.Height, c.height);
     int lines = 0;
     for (const std::string& line : LogLines())
-        if (line.find("settings.ini\": ") != std::string::npos && line.find("is taken instead") != std::string::npos)
+        if (line.find("settings.ini\": ") != std::string::npos &&
+            line.find("is taken instead") != std::string::npos)
             ++lines;
     EXPECT_EQ(lines, c.lines);
     game->m_pWindow->PostMessage(plat::wm::Close);
