@@ -80,6 +80,10 @@ class CD3DApplication : public tmSingletonGI<CD3DApplication>
     // format; 0 (accept) by default.
     virtual gfx::Result ConfirmDevice(const gfx::DeviceCaps* caps, std::uint32_t behaviour,
                                       gfx::Format backBufferFormat);
+    // Called by Create once the display is known, before the window is made, with the
+    // desktop's size (0 by 0 when it cannot be told): the application replaces a creation size
+    // that the display cannot show. Nothing by default.
+    virtual void FitCreationSizeToDisplay(std::uint32_t, std::uint32_t) {}
     virtual gfx::Result OneTimeSceneInit() { return 0; }
     virtual gfx::Result InitDeviceObjects() { return 0; }
     virtual gfx::Result RestoreDeviceObjects() { return 0; }

@@ -71,6 +71,11 @@ gfx::Result CD3DApplication::Create(int, int)
     log->Print(3, "Class Registered.");
     log->Print(3, "Window Rect Adjusted.");
 
+    gfx::DisplayMode desktop{};
+    if (m_pD3D->GetAdapterDisplayMode(0, &desktop) < 0)
+        desktop = gfx::DisplayMode{};
+    FitCreationSizeToDisplay(desktop.Width, desktop.Height);
+
     // The window: its client area has the creation size; it has no menu.
     log->Print(3, "CreateWindow: %s, %x, %i, %i, %x, %x.", m_strWindowTitle.c_str(), kWindowStyle,
                static_cast<int>(m_dwCreationWidth), static_cast<int>(m_dwCreationHeight), 0u, 0u);

@@ -81,6 +81,7 @@ bool gaGlobalOptions::ReadXml(const std::string& path)
     root.GetBoolValue("bFirstLaunch", bFirstLaunch);
     root.GetBoolValue("bWelcomeDialogShown", bWelcomeDialogShown);
     ReadFromXml(root);
+    KeepInRange(StoredPath(path));
     return true;
 }
 

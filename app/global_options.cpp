@@ -3,6 +3,43 @@
 #include "core/debug_log.h"
 #include "core/xml.h"
 
+#include <algorithm>
+#include <cmath>
+
+namespace
+{
+
+constexpr float kDefaultMouseSensitivity = 0.6f;
+constexpr float kDefaultKeyboardSensitivity = 1.5f;
+constexpr float kDefaultJoystickSensitivity = 1.0f;
+constexpr plat::Vec3 kDefaultLightVector{-1.0f, -1.0f, -0.5f};
+
+// A float option within low..high: a value that is no number takes its default, one beyond a
+// bound (infinities too) the bound; a line names the value taken instead.
+void KeepFloatInRange(const std::string& file, const char* key, float& value, float low, float high,
+                      float fallback)
+{
+    const float kept = std::isnan(value) ? fallback : std::clamp(value, low, high);
+    if (kept == value)
+        return;
+    CDebugLog::Instance()->Print(1, "Warning! \"%s\": %s is %g, outside %g..%g; %g is taken instead.",
+                                 file.c_str(), key, static_cast<double>(value), static_cast<double>(low),
+                                 static_cast<double>(high), static_cast<double>(kept));
+    value = kept;
+}
+
+void KeepIntInRange(const std::string& file, const char* key, int& value, int low, int high)
+{
+    const int kept = std::clamp(value, low, high);
+    if (kept == value)
+        return;
+    CDebugLog::Instance()->Print(1, "Warning! \"%s\": %s is %i, outside %i..%i; %i is taken instead.",
+                                 file.c_str(), key, value, low, high, kept);
+    value = kept;
+}
+
+} // namespace
+
 enGlobalOptions::enGlobalOptions() { CDebugLog::Instance()->SetLevelSource(&iDebugInfoLevel); }
 
 enGlobalOptions::~enGlobalOptions() { CDebugLog::Instance()->SetLevelSource(nullptr); }
@@ -12,11 +49,11 @@ void enGlobalOptions::ResetEngineFields()
     bRenderBoundingBoxes = false;
     bRenderBoundingSpheres = false;
     bRenderCollisions = false;
-    p3LightVector = {-1.0f, -1.0f, -0.5f};
+    p3LightVector = kDefaultLightVector;
     bActivateJoystick = false;
-    fMouseSensivity = 0.6f;
-    fKeyboardSensivity = 1.5f;
-    fJoystickSensivity = 1.0f;
+    fMouseSensivity = kDefaultMouseSensitivity;
+    fKeyboardSensivity = kDefaultKeyboardSensitivity;
+    fJoystickSensivity = kDefaultJoystickSensitivity;
     iMusicVolume = 100;
     iSoundVolume = 100;
     bMute = false;
@@ -60,4 +97,27 @@ void enGlobalOptions::WriteToXml(enXml& root) const
     root.SetIntValue("iDebugInfoLevel", iDebugInfoLevel);
     if (m_pControls)
         root.AppendChild(m_pControls->Clone());
+}
+
+void enGlobalOptions::KeepInRange(const std::string& file)
+{
+    KeepFloatInRange(file, "fMouseSensivity", fMouseSensivity, kMinSensitivity, kMaxSensitivity,
+                     kDefaultMouseSensitivity);
+    KeepFloatInRange(file, "fKeyboardSensivity", fKeyboardSensivity, kMinSensitivity, kMaxSensitivity,
+                     kDefaultKeyboardSensitivity);
+    KeepFloatInRange(file, "fJoystickSensivity", fJoystickSensivity, kMinSensitivity, kMaxSensitivity,
+                     kDefaultJoystickSensitivity);
+    // Kept but unused: only a vector that is no vector of numbers is replaced.
+    const plat::Vec3 light = p3LightVector;
+    if (!std::isfinite(light.x) || !std::isfinite(light.y) || !std::isfinite(light.z))
+    {
+        p3LightVector = kDefaultLightVector;
+        CDebugLog::Instance()->Print(
+            1, "Warning! \"%s\": p3LightVector is %g,%g,%g, not finite; %g,%g,%g is taken instead.",
+            file.c_str(), static_cast<double>(light.x), static_cast<double>(light.y),
+            static_cast<double>(light.z), static_cast<double>(p3LightVector.x),
+            static_cast<double>(p3LightVector.y), static_cast<double>(p3LightVector.z));
+    }
+    KeepIntInRange(file, "iMusicVolume", iMusicVolume, 0, 100);
+    KeepIntInRange(file, "iSoundVolume", iSoundVolume, 0, 100);
 }

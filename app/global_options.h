@@ -9,12 +9,18 @@
 #include "platform/vec.h"
 
 #include <memory>
+#include <string>
 
 
 
 class enGlobalOptions : public tmSingletonGI<enGlobalOptions>
 {
   public:
+    // A sensitivity scales the axes' counts into cursor pixels: at 0 the cursor would not move,
+    // and beyond 10 a single count jumps it across much of the screen.
+    static constexpr float kMinSensitivity = 0.05f;
+    static constexpr float kMaxSensitivity = 10.0f;
+
     enGlobalOptions();
     ~enGlobalOptions() override;
 
@@ -24,6 +30,11 @@ class enGlobalOptions : public tmSingletonGI<enGlobalOptions>
     // Resets every engine field to its default, then reads those the element holds (a missing
     // child keeps the default) and keeps a copy of its "Controls" child when there is one.
     void ReadFromXml(const enXml& root);
+    // Takes every value read from `file` into the range its user can carry: the sensitivities
+    // finite and within kMinSensitivity..kMaxSensitivity, the light vector finite, the volumes
+    // within their sliders' 0..100. One log line per value taken instead; the next save writes
+    // the corrected value.
+    void KeepInRange(const std::string& file);
     // Appends the engine fields in their fixed order, then a copy of the Controls element.
     void WriteToXml(enXml& root) const;
     void ResetEngineFields();

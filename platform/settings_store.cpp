@@ -62,6 +62,12 @@ std::string SettingsFolderHost()
     return base.empty() ? base : base + "/Tarvik Games/Zephon Puzzle";
 }
 
+std::string SettingsFileHost()
+{
+    const std::string folder = SettingsFolderHost();
+    return folder.empty() ? folder : folder + "/" + kFileName;
+}
+
 std::string UserDataRootHost()
 {
     std::string base = HomeBased("XDG_DATA_HOME", "/.local/share");

@@ -13,6 +13,8 @@ namespace plat
 // The folder of the settings file ($XDG_CONFIG_HOME, else ~/.config, + "/Tarvik Games/Zephon
 // Puzzle"); "" when neither variable is set.
 std::string SettingsFolderHost();
+// The settings file in that folder; "" when the folder is unknown.
+std::string SettingsFileHost();
 // The per-user application-data root ($XDG_DATA_HOME, else ~/.local/share), created when missing;
 // "" when neither variable is set or it cannot be created.
 std::string UserDataRootHost();

@@ -56,8 +56,8 @@ CMyD3DApplication::CMyD3DApplication()
     RegisterFrontendBehaviours();
     CreateUserFolder();
     CDebugLog::Instance()->Init();
-    m_dwCreationWidth = 800;
-    m_dwCreationHeight = 600;
+    m_dwCreationWidth = kDefaultWindowWidth;
+    m_dwCreationHeight = kDefaultWindowHeight;
     m_strWindowTitle = CLocalisation::Instance()->TranslateString("Zephon Puzzle");
 
     // The game's frame defaults: a window until the saved settings say otherwise, the system

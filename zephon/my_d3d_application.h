@@ -49,6 +49,15 @@ class CMyD3DApplication : public tmSingletonGD<CMyD3DApplication, CD3DApplicatio
     // Opens the statistics page (the close does this; tests replace it).
     virtual void OpenStatisticsPage();
 
+    // The window's size read from the settings file: a size outside kMinWindowWidth by
+    // kMinWindowHeight up to the display's is replaced by the default 800 by 600 (the display's
+    // size when even that is too large), with a log line; the close writes the size taken.
+    static constexpr std::uint32_t kDefaultWindowWidth = 800;
+    static constexpr std::uint32_t kDefaultWindowHeight = 600;
+    static constexpr std::uint32_t kMinWindowWidth = 320;
+    static constexpr std::uint32_t kMinWindowHeight = 240;
+    void FitCreationSizeToDisplay(std::uint32_t displayWidth, std::uint32_t displayHeight) override;
+
     // Settings outside the data files.
     void CreateUserFolder();
     // The registry values, then the options file.

@@ -16,6 +16,8 @@
 #include "platform/host_paths.h"
 #include "platform/settings_store.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <vector>
 
 namespace
@@ -91,6 +93,26 @@ void CMyD3DApplication::ReadSettings()
     if (enGlobalOptions* options = enGlobalOptions::Instance())
         options->Load();
     LogRemovedSaves(removed); // now at the level the options ask for
+}
+
+void CMyD3DApplication::FitCreationSizeToDisplay(std::uint32_t displayWidth, std::uint32_t displayHeight)
+{
+    const std::string file = plat::SettingsFileHost();
+    // A display whose size cannot be told bounds nothing from above.
+    const auto fit = [&file](const char* key, std::uint32_t& value, std::uint32_t fallback, std::uint32_t low,
+                             std::uint32_t display)
+    {
+        const std::uint32_t high = display > 0 ? display : UINT32_MAX;
+        if (value >= low && value <= high)
+            return;
+        const std::uint32_t taken = std::min(fallback, high);
+        CDebugLog::Instance()->Print(
+            1, "Warning! \"%s\": %s is %u, outside %u..%u that the display can show; %u is taken instead.",
+            file.c_str(), key, value, low, high, taken);
+        value = taken;
+    };
+    fit("Width", m_dwCreationWidth, kDefaultWindowWidth, kMinWindowWidth, displayWidth);
+    fit("Height", m_dwCreationHeight, kDefaultWindowHeight, kMinWindowHeight, displayHeight);
 }
 
 void CMyD3DApplication::WriteSettings()

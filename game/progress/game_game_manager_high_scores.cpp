@@ -7,13 +7,42 @@
 #include "core/debug_log.h"
 #include "core/file_functions.h"
 #include "core/xml.h"
+#include "game/progress/read_ranges.h"
 #include "game/progress/user_file.h"
 #include "platform/ascii.h"
+
+#include <algorithm>
+#include <numeric>
+#include <utility>
+#include <vector>
 
 namespace
 {
 
 constexpr const char* kRelativePath = "\\HighScores\\HighScores.xml";
+
+// A file with more entries than the table holds keeps its best ones (the earlier of equal
+// scores), in the file's own order: the panel has a row for each entry of the table and no more.
+void KeepBestHighScores(const std::string& file, std::vector<CHighScoreEntry>& entries)
+{
+    const auto size = static_cast<std::size_t>(gaGameManager::kMaxHighScores);
+    if (entries.size() <= size)
+        return;
+    std::vector<std::size_t> order(entries.size());
+    std::iota(order.begin(), order.end(), std::size_t{0});
+    std::stable_sort(order.begin(), order.end(),
+                     [&entries](std::size_t a, std::size_t b)
+                     { return entries[a].iScore > entries[b].iScore; });
+    order.resize(size);
+    std::sort(order.begin(), order.end());
+    std::vector<CHighScoreEntry> best;
+    for (const std::size_t i : order)
+        best.push_back(entries[i]);
+    CDebugLog::Instance()->Print(
+        1, "Warning! \"%s\": the table holds %zu entries, more than %i; its best %i are taken instead.",
+        file.c_str(), entries.size(), gaGameManager::kMaxHighScores, gaGameManager::kMaxHighScores);
+    entries = std::move(best);
+}
 
 } // namespace
 
@@ -35,14 +64,20 @@ bool gaGameManager::ReadHighScores(const std::string& path)
         CDebugLog::Instance()->Print(1, "High Scores file has wrong format.");
         return false;
     }
+    const std::string file = StoredXmlPath(path);
+    std::vector<CHighScoreEntry> entries;
     for (const enXml* child = root.m_pFirstChild; child; child = child->m_pNextSibling)
     {
         CHighScoreEntry entry;
         child->GetStringValue("sName", entry.sName);
         child->GetIntValue("iLevel", entry.iLevel);
         child->GetIntValue("iScore", entry.iScore);
-        m_HighScores.push_back(entry);
+        entries.push_back(entry);
     }
+    KeepBestHighScores(file, entries);
+    for (std::size_t i = 0; i < entries.size(); ++i)
+        CutPlayerName(file, "the name of high score " + std::to_string(i + 1), entries[i].sName);
+    m_HighScores.insert(m_HighScores.end(), entries.begin(), entries.end());
     return true;
 }
 

@@ -12,6 +12,7 @@
 #include "frontend/frontend_manager.h"
 #include "game/field/ai_game_logic.h"
 #include "game/progress/baloon_help.h"
+#include "game/progress/read_ranges.h"
 #include "game/progress/user_file.h"
 #include "platform/local_time.h"
 
@@ -114,9 +115,23 @@ bool gaGameManager::ReadProfiles(const std::string& path)
         CDebugLog::Instance()->Print(1, "Profiles file has wrong format.");
         return false;
     }
+    // Values out of the game's reach are taken into range here, so that the next save writes
+    // them corrected; the file itself is sound and stays.
+    const std::string file = StoredXmlPath(path);
     for (const enXml* child = root.m_pFirstChild; child; child = child->m_pNextSibling)
-        m_Profiles.push_back(child->Clone());
-    root.GetStringAttribute("sLastActiveProfile", m_sLastActiveProfile);
+    {
+        enXml* profile = child->Clone();
+        std::string name;
+        if (NameOf(profile, name))
+        {
+            CutPlayerName(file, "the name of profile " + std::to_string(m_Profiles.size() + 1), name);
+            profile->SetStringAttribute("Name", name);
+        }
+        KeepSavedGameInRange(file, *profile);
+        m_Profiles.push_back(profile);
+    }
+    if (root.GetStringAttribute("sLastActiveProfile", m_sLastActiveProfile))
+        CutPlayerName(file, "sLastActiveProfile", m_sLastActiveProfile);
     return true;
 }
 

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <limits>
 #include <memory>
 
 namespace
@@ -201,4 +202,104 @@ TEST_F(SettingsTest, TheDebugLogFollowsTheOptionsLevel)
     const std::string text = Log();
     EXPECT_EQ(text.find("hidden"), std::string::npos);
     EXPECT_NE(text.find("shown at level 5"), std::string::npos);
+}
+
+TEST_F(SettingsTest, OptionsOutOfRangeAreTakenIntoRangeLoggedAndWrittenCorrected)
+{
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    struct Case
+    {
+        const char* key;
+        float saved; // floats; the volumes take it as an int
+        float taken;
+    };
+    const Case cases[] = {
+        {"fMouseSensivity", nan, 0.6f},
+        {"fMouseSensivity", inf, enGlobalOptions::kMaxSensitivity},
+        {"fMouseSensivity", -inf, enGlobalOptions::kMinSensitivity},
+        {"fMouseSensivity", 0.0f, enGlobalOptions::kMinSensitivity},
+        {"fMouseSensivity", 1e30f, enGlobalOptions::kMaxSensitivity},
+        {"fMouseSensivity", 2.5f, 2.5f},
+        {"fKeyboardSensivity", nan, 1.5f},
+        {"fKeyboardSensivity", -3.0f, enGlobalOptions::kMinSensitivity},
+        {"fJoystickSensivity", nan, 1.0f},
+        {"fJoystickSensivity", 1e9f, enGlobalOptions::kMaxSensitivity},
+        {"iMusicVolume", -5.0f, 0.0f},
+        {"iSoundVolume", 2147483647.0f, 100.0f},
+        {"iSoundVolume", 55.0f, 55.0f},
+    };
+    const auto value = [](gaGlobalOptions* o, const std::string& key) -> float
+    {
+        if (key == "fMouseSensivity")
+            return o->fMouseSensivity;
+        if (key == "fKeyboardSensivity")
+            return o->fKeyboardSensivity;
+        if (key == "fJoystickSensivity")
+            return o->fJoystickSensivity;
+        return static_cast<float>(key == "iMusicVolume" ? o->iMusicVolume : o->iSoundVolume);
+    };
+    int lines = 0;
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(std::string(c.key) + " " + std::to_string(c.saved));
+        enXml file("Options");
+        file.SetIntAttribute("Version", 1);
+        if (c.key[0] == 'i')
+            file.SetIntValue(c.key, c.saved > 2e9f ? 2147483647 : static_cast<int>(c.saved));
+        else
+            file.SetFloatValue(c.key, c.saved);
+        ASSERT_TRUE(file.SaveToFile("Z:\\User\\Options.xml"));
+        CXmlCache::Instance()->Remove("Z:\\User\\Options.xml");
+
+        gaGlobalOptions* o = Options();
+        o->Load();
+        EXPECT_FLOAT_EQ(value(o, c.key), c.taken);
+        EXPECT_FALSE(exe.Exists("User/Options.lbm.bad")); // sound, only out of range
+        const bool changed = c.taken != c.saved;
+        lines += changed ? 1 : 0;
+        std::size_t count = 0;
+        for (std::size_t at = Log().find("is taken instead"); at != std::string::npos;
+             at = Log().find("is taken instead", at + 1))
+            ++count;
+        EXPECT_EQ(count, static_cast<std::size_t>(lines));
+        if (changed)
+        {
+            EXPECT_NE(Log().find("Options.lbm\": " + std::string(c.key) + " is "), std::string::npos)
+                << Log();
+        }
+
+        // The close writes the value taken, which reads back as it is.
+        o->Save();
+        CXmlCache::Instance()->Remove("Z:\\User\\Options.xml");
+        enXml saved;
+        ASSERT_TRUE(saved.LoadFromFile("Z:\\User\\Options.xml"));
+        float written = -1;
+        if (c.key[0] == 'i')
+        {
+            int volume = -1;
+            saved.GetIntValue(c.key, volume);
+            written = static_cast<float>(volume);
+        }
+        else
+            saved.GetFloatValue(c.key, written);
+        EXPECT_FLOAT_EQ(written, c.taken);
+        o->DestroyInstance();
+    }
+}
+
+TEST_F(SettingsTest, ALightVectorThatIsNoVectorOfNumbersTakesTheDefault)
+{
+    enXml file("Options");
+    file.SetIntAttribute("Version", 1);
+    file.SetVector3Value("p3LightVector", {1.0f, std::numeric_limits<float>::quiet_NaN(), 2.0f});
+    ASSERT_TRUE(file.SaveToFile("Z:\\User\\Options.xml"));
+    gaGlobalOptions* o = Options();
+    o->Load();
+    EXPECT_EQ(o->p3LightVector.x, -1.0f);
+    EXPECT_EQ(o->p3LightVector.y, -1.0f);
+    EXPECT_EQ(o->p3LightVector.z, -0.5f);
+    EXPECT_NE(Log().find("p3LightVector is 1,nan,2, not finite; -1,-1,-0.5 is taken instead."),
+              std::string::npos)
+        << Log();
 }

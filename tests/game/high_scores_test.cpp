@@ -159,8 +159,8 @@ TEST_F(HighScoreTest, SavedWholeAndLoadedFromTheUserFolderElseBesideTheExecutabl
     ASSERT_EQ(Scores(), (std::vector<int>{300, 200}));
     EXPECT_EQ(Game()->m_HighScores[0].sName, "Zoe Ann");
 
-    // Without a per-user file, the one beside the executable; twelve entries load whole and the
-    // first insertion cuts the table to ten. Missing fields take their defaults.
+    // Without a per-user file, the one beside the executable; of twelve entries the best ten
+    // are kept. Missing fields take their defaults.
     WriteFile(kExeFile, 12);
     enXml odd("highscores"); // the root's name in any case
     odd.SetIntAttribute("Version", 1);
@@ -175,7 +175,7 @@ TEST_F(HighScoreTest, SavedWholeAndLoadedFromTheUserFolderElseBesideTheExecutabl
     std::filesystem::remove(exe.Path() / "User/HighScores/HighScores.lbm");
     CXmlCache::Instance()->Remove(kUserFile);
     Game()->LoadHighScores();
-    EXPECT_EQ(Game()->m_HighScores.size(), 12u);
+    EXPECT_EQ(Game()->m_HighScores.size(), 10u);
     Finish("Cy", 995);
     EXPECT_EQ(Game()->m_HighScores.size(), 10u);
     EXPECT_EQ(Last("iScorePosition"), 5);
@@ -236,4 +236,42 @@ TEST_F(HighScoreTest, AFailedSaveIsLoggedAndTheOldFileStaysWhole)
     EXPECT_FALSE(Game()->SaveHighScores());
     EXPECT_EQ(log.Count("could not write the high-score file"), 1);
     EXPECT_EQ(exe.ReadFile("User/HighScores/HighScores.lbm"), before);
+}
+
+TEST_F(HighScoreTest, AFileLongerThanTheTableKeepsItsBestEntriesAndNamesAreCut)
+{
+    // A thousand entries in no order (each score 0..999 once), one of the best with a name of
+    // 5,000 characters.
+    CreateFolder("Z:\\User\\HighScores");
+    enXml doc("HighScores");
+    std::vector<std::pair<int, std::string>> best; // file order
+    for (int i = 0; i < 1000; ++i)
+    {
+        const int score = i * 7919 % 1000;
+        const std::string name = score == 995 ? std::string(5000, 'n') : "F" + std::to_string(i);
+        enXml* e = doc.AddChild("HighScore");
+        e->SetStringValue("sName", name);
+        e->SetIntValue("iScore", score);
+        if (score >= 990)
+            best.emplace_back(score, name.substr(0, 16));
+    }
+    doc.SetIntAttribute("Version", 1);
+    ASSERT_TRUE(doc.SaveToFile(kUserFile));
+
+    Game()->LoadHighScores();
+    ASSERT_EQ(Game()->m_HighScores.size(), 10u);
+    for (std::size_t i = 0; i < best.size(); ++i)
+    {
+        EXPECT_EQ(Game()->m_HighScores[i].iScore, best[i].first) << i;
+        EXPECT_EQ(Game()->m_HighScores[i].sName, best[i].second) << i;
+    }
+    EXPECT_FALSE(exe.Exists("User/HighScores/HighScores.lbm.bad")); // sound, only too long
+    EXPECT_EQ(log.Count("holds 1000 entries, more than 10; its best 10 are taken instead."), 1);
+    EXPECT_EQ(log.Count("has 5000 characters, more than 16"), 1);
+
+    // The next save writes the table as it was taken, which reads without a word.
+    ASSERT_TRUE(Game()->SaveHighScores());
+    Game()->LoadHighScores();
+    EXPECT_EQ(Game()->m_HighScores.size(), 10u);
+    EXPECT_EQ(log.Count("taken instead"), 2);
 }

@@ -11,6 +11,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <climits>
 #include <filesystem>
 #include <functional>
 
@@ -548,4 +550,119 @@ TEST_F(ProfileTest, AFailedSaveIsLoggedAndTheOldFileStaysWhole)
     SetUserFolder("Z:\\User");
     EXPECT_EQ(exe.ReadFile(kStored), before);
     EXPECT_EQ(log.Count("could not write the profiles file"), readOnlyHolds ? 2 : 1);
+}
+
+namespace
+{
+
+// The int value of a saved profile at a broker-style key ("Game\Score\iScore"), -99 when missing.
+int SavedInt(const enXml* profile, const std::string& key)
+{
+    std::vector<std::string> path;
+    for (std::size_t start = 0, end; start <= key.size(); start = end + 1)
+    {
+        end = std::min(key.find('\\', start), key.size());
+        path.push_back(key.substr(start, end - start));
+    }
+    const enXml* node = profile;
+    for (std::size_t i = 0; node && i + 1 < path.size(); ++i)
+        node = node->FindChild(path[i]);
+    int value = -99;
+    if (node)
+        node->GetIntValue(path.back(), value);
+    return value;
+}
+
+} // namespace
+
+TEST_F(ProfileTest, SavedValuesOutOfTheGamesReachAreTakenIntoRangeAndWrittenCorrected)
+{
+    struct Case
+    {
+        const char* key;
+        int saved;
+        int taken; // == saved: in range, taken as it is
+    };
+    const Case cases[] = {
+        {"Game\\iLives", INT_MIN, -1},
+        {"Game\\iLives", -2, -1},
+        {"Game\\iLives", INT_MAX, 99},
+        {"Game\\iLives", -1, -1},
+        {"Game\\iLives", 99, 99},
+        {"Game\\Score\\iScore", INT_MAX, 99'999'999},
+        {"Game\\Score\\iScore", INT_MIN, 0},
+        {"Game\\Score\\iScore", 99'999'999, 99'999'999},
+        {"Game\\Crystal\\iLevel", INT_MAX, 20},
+        {"Game\\Crystal\\iLevel", -1, 0},
+        {"Bonuses\\Bonus1\\iAmount", INT_MIN, 0},
+        {"Bonuses\\Bonus5\\iAmount", INT_MAX, 3},
+        {"Bonuses\\Bonus3\\iAmount", 3, 3},
+        {"GameLogic\\iBonus0Progresses", INT_MAX, 1 << 24},
+        {"GameLogic\\iBonus4Progresses", INT_MIN, 0},
+        {"GameLogic\\iBonus2Progresses", 99, 99},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(std::string(c.key) + " " + std::to_string(c.saved));
+        for (const enXml* profile : Game()->m_Profiles)
+            delete profile;
+        Game()->m_Profiles.clear();
+        Playing(4);
+        const bool field = std::string(c.key).rfind("GameLogic\\", 0) == 0;
+        if (!field)
+            Broker()->SetIntSubParameter(c.key, c.saved);
+        Game()->SaveProfile("Ann");
+        if (field) // the play field's part, here without a field
+            Game()->m_Profiles[0]->AddChild("GameLogic")->SetIntValue(std::string(c.key).substr(10), c.saved);
+        ASSERT_TRUE(Game()->SaveProfiles());
+        const int linesBefore = log.Count("is taken instead");
+
+        Reload();
+        ASSERT_EQ(Names(), (std::vector<std::string>{"Ann"}));
+        EXPECT_EQ(SavedInt(Profile("Ann"), c.key), c.taken);
+        EXPECT_FALSE(exe.Exists("User/Profiles/Profiles.lbm.bad")); // sound, only out of range
+        const std::string line =
+            std::string(c.key) + " of the profile \"Ann\" is " + std::to_string(c.saved) + ",";
+        EXPECT_EQ(log.Count(line), c.taken == c.saved ? 0 : 1);
+        EXPECT_EQ(log.Count("is taken instead"), linesBefore + (c.taken == c.saved ? 0 : 1));
+        // What the game goes on with, and what the next save writes.
+        Game()->SelectProfile(0);
+        if (std::string(c.key).rfind("Game\\", 0) == 0)
+        {
+            EXPECT_EQ(BrokerInt(c.key), c.taken);
+        }
+        ASSERT_TRUE(Game()->SaveProfiles());
+        enXml written;
+        ASSERT_TRUE(written.LoadFromFile(kUserFile));
+        EXPECT_EQ(SavedInt(written.m_pFirstChild, c.key), c.taken);
+        CBroker::DestroyInstance();
+    }
+}
+
+TEST_F(ProfileTest, LongNamesFromTheFileAreCutToWhatTheNameBoxTakes)
+{
+    const std::string sixteen = "Abcdefghijklmnop";
+    const std::string huge(4000, 'x');
+    CreateFolder("Z:\\User\\Profiles");
+    enXml doc("Profiles");
+    doc.SetStringAttribute("sLastActiveProfile", sixteen + "qrst");
+    doc.AddChild("Profile")->SetStringAttribute("Name", sixteen + "qrst");
+    doc.AddChild("Profile")->SetStringAttribute("Name", huge);
+    doc.AddChild("Profile")->SetStringAttribute("Name", sixteen);
+    doc.AddChild("Profile")->SetStringAttribute("Name", "Ann");
+    doc.SetIntAttribute("Version", 1);
+    ASSERT_TRUE(doc.SaveToFile(kUserFile));
+
+    Reload();
+    EXPECT_EQ(Names(), (std::vector<std::string>{sixteen, std::string(16, 'x'), sixteen, "Ann"}));
+    EXPECT_EQ(Game()->m_sLastActiveProfile, sixteen);
+    EXPECT_FALSE(exe.Exists("User/Profiles/Profiles.lbm.bad"));
+    EXPECT_EQ(log.Count("has 20 characters, more than 16; \"" + sixteen + "\" is taken instead."), 2);
+    EXPECT_EQ(log.Count("has 4000 characters, more than 16"), 1);
+    Game()->SelectLastActiveProfile();
+    EXPECT_EQ(Game()->GetPlayerName(), sixteen);
+    ASSERT_TRUE(Game()->SaveProfiles());
+    Reload();
+    EXPECT_EQ(Names(), (std::vector<std::string>{sixteen, std::string(16, 'x'), sixteen, "Ann"}));
+    EXPECT_EQ(log.Count("more than 16"), 3); // the corrected file reads without a word
 }

@@ -459,3 +459,64 @@ TEST_F(StatisticsHostFixture, TheCloseOpensTheStatisticsPageOnlyOnTheHostTheSett
     for (const Case& c : cases)
         EXPECT_EQ(CMyD3DApplication::StatisticsUrl(c.host), c.url) << c.host;
 }
+
+namespace
+{
+
+// A window size in the saved settings, and the size the window opens with (the desktop is
+// 1024 by 768).
+struct WindowSizeCase
+{
+    const char* settings;
+    std::uint32_t width, height;
+    int lines; // the values taken instead
+};
+
+void PrintTo(const WindowSizeCase& c, std::ostream* out)
+{
+    *out << c.settings;
+}
+
+class WindowSizeFixture : public GameFixture, public testing::WithParamInterface<WindowSizeCase>
+{
+  protected:
+    WindowSizeFixture() { savedSettings = std::string("FullScreen=0\n") + GetParam().settings; }
+};
+
+const WindowSizeCase kWindowSizes[] = {
+    {"Width=0\nHeight=0\n", 800, 600, 2},
+    {"Width=16385\nHeight=600\n", 800, 600, 1},
+    {"Width=800\nHeight=2147483647\n", 800, 600, 1},
+    {"Width=4294967295\nHeight=4294967295\n", 800, 600, 2},
+    {"Width=1025\nHeight=100\n", 800, 600, 2},
+    {"Width=1024\nHeight=768\n", 1024, 768, 0}, // the whole desktop still shows
+    {"Width=320\nHeight=240\n", 320, 240, 0},
+    {"Width=319\nHeight=240\n", 800, 240, 1},
+};
+
+} // namespace
+
+TEST_P(WindowSizeFixture, ASizeTheDisplayCannotShowIsReplacedByTheDefaultAndWrittenBack)
+{
+    const WindowSizeCase& c = GetParam();
+    Start();
+    EXPECT_EQ(game->m_pWindow->GetClientRect().Width(), static_cast<int>(c.width));
+    EXPECT_EQ(game->m_pWindow->GetClientRect().Height(), static_cast<int>(c.height));
+    EXPECT_EQ(game->m_d3dsdBackBuffer.Width, c.width);
+    EXPECT_EQ(game->m_d3dsdBackBuffer.Height, c.height);
+    int lines = 0;
+    for (const std::string& line : LogLines())
+        if (line.find("settings.ini\": ") != std::string::npos &&
+            line.find("is taken instead") != std::string::npos)
+            ++lines;
+    EXPECT_EQ(lines, c.lines);
+    game->m_pWindow->PostMessage(plat::wm::Close);
+    EXPECT_EQ(game->Run(), 0);
+    game.reset();
+    const std::string saved = config.ReadFile("Tarvik Games/Zephon Puzzle/settings.ini");
+    EXPECT_NE(saved.find("Width=" + std::to_string(c.width) + "\n"), std::string::npos) << saved;
+    EXPECT_NE(saved.find("Height=" + std::to_string(c.height) + "\n"), std::string::npos) << saved;
+    EXPECT_FALSE(config.Exists("Tarvik Games/Zephon Puzzle/settings.ini.bad")); // sound, only out of range
+}
+
+INSTANTIATE_TEST_SUITE_P(DamagedSettings, WindowSizeFixture, testing::ValuesIn(kWindowSizes));

@@ -12,12 +12,14 @@
 #include "core/broker.h"
 #include "entities/entity_manager.h"
 #include "frontend/dialog.h"
+#include "frontend/edit_box.h"
 #include "frontend/frontend_control.h"
 #include "frontend/frontend_manager.h"
 #include "frontend/mouse_abs.h"
 #include "game/field/ai_game_logic.h"
 #include "game/map/ai_zaxis_dialog.h"
 #include "game/progress/game_game_manager.h"
+#include "game/progress/read_ranges.h"
 #include "platform/window.h"
 #include "render/deferral_buffer.h"
 #include "render/draw_queue.h"
@@ -242,6 +244,7 @@ TEST_F(MenuScenesTest, AFirstStartAsksTheNameWelcomesThePlayerAndStartsTheGameAt
     std::string greeting;
     std::vector<int> toured; // the buildings the welcome tour lit, in order, each once in a row
     int welcomeTick = -1;
+    int nameBoxLength = -1;
     Clicker clicker(*this);
     const RunResult first = RunScript(
         *this,
@@ -262,6 +265,9 @@ TEST_F(MenuScenesTest, AFirstStartAsksTheNameWelcomesThePlayerAndStartsTheGameAt
             case TypeName:
                 if (tick == phaseTick + 1)
                 {
+                    if (const auto* box = dynamic_cast<const CAIEditBox*>(
+                            CFrontendManager::Instance()->FindControl("NewProfile\\Edit")))
+                        nameBoxLength = box->m_iMaxCharacters;
                     for (char c : std::string("Zoe"))
                         game.m_hWnd->PostMessage(plat::wm::Char, static_cast<unsigned char>(c), 0);
                 }
@@ -318,6 +324,7 @@ TEST_F(MenuScenesTest, AFirstStartAsksTheNameWelcomesThePlayerAndStartsTheGameAt
     EXPECT_EQ(first.code, 0);
     EXPECT_EQ(phase, WaitLevel) << "stopped in phase " << phase << " after " << first.ticks << " steps";
     EXPECT_EQ(greeting, "WELCOME,\nZoe !");
+    EXPECT_EQ(nameBoxLength, kMaxPlayerNameLength); // names read from files are cut to the same
     EXPECT_TRUE(HasWholeRound(toured)) << "the welcome tour lights every building in turn, twentieth included";
     // The start's messages, in order, among everything else that became current.
     const std::vector<std::string> expected = {
