@@ -1,6 +1,7 @@
 #include "platform/message_box.h"
 
 #include "platform/cp1252.h"
+#include "platform/modal_signal_watch.h"
 
 #include <SDL.h>
 
@@ -20,9 +21,30 @@ MessageBoxHook& Hook()
     return hook;
 }
 
+ModalBox& Substitute()
+{
+    static ModalBox box;
+    return box;
+}
+
 bool IsHeadlessDriver(const char* driver)
 {
     return driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0);
+}
+
+// A video driver asked for by name that is not a window system's: the window cannot open there
+// (nor could a box), whether SDL knows the name or not.
+bool IsWindowSystemDriver(const char* driver)
+{
+    return std::strcmp(driver, "x11") == 0 || std::strcmp(driver, "wayland") == 0;
+}
+
+bool ShowSdlBox(const std::string& caption, const std::string& text, MessageBoxIcon icon)
+{
+    Uint32 flags = icon == MessageBoxIcon::Error     ? SDL_MESSAGEBOX_ERROR
+                   : icon == MessageBoxIcon::Warning ? SDL_MESSAGEBOX_WARNING
+                                                     : SDL_MESSAGEBOX_INFORMATION;
+    return SDL_ShowSimpleMessageBox(flags, caption.c_str(), text.c_str(), nullptr) == 0;
 }
 
 } // namespace
@@ -31,7 +53,8 @@ bool HasDisplay()
 {
     if (SDL_WasInit(SDL_INIT_VIDEO))
         return !IsHeadlessDriver(SDL_GetCurrentVideoDriver());
-    if (IsHeadlessDriver(std::getenv("SDL_VIDEODRIVER")))
+    const char* driver = std::getenv("SDL_VIDEODRIVER");
+    if (driver && *driver && !IsWindowSystemDriver(driver))
         return false;
     const char* x11 = std::getenv("DISPLAY");
     const char* wayland = std::getenv("WAYLAND_DISPLAY");
@@ -47,17 +70,21 @@ bool ShowMessageBox(const std::string& caption, const std::string& text, Message
     }
     std::string utf8Caption = Cp1252ToUtf8(caption);
     std::string utf8Text = Cp1252ToUtf8(text);
-    if (HasDisplay())
-    {
-        Uint32 flags = icon == MessageBoxIcon::Error     ? SDL_MESSAGEBOX_ERROR
-                       : icon == MessageBoxIcon::Warning ? SDL_MESSAGEBOX_WARNING
-                                                         : SDL_MESSAGEBOX_INFORMATION;
-        if (SDL_ShowSimpleMessageBox(flags, utf8Caption.c_str(), utf8Text.c_str(), nullptr) == 0)
-            return true;
-    }
     const char* kind = icon == MessageBoxIcon::Error     ? "error"
                        : icon == MessageBoxIcon::Warning ? "warning"
                                                          : "note";
+    if (Substitute() || HasDisplay())
+    {
+        // The box blocks this thread until it is closed; SIGINT and SIGTERM still end it, and
+        // are then handed on (as the close of the window, or the end of the process).
+        ModalSignalWatch watch;
+        const bool shown = Substitute() ? Substitute()(utf8Caption, utf8Text, icon)
+                                        : ShowSdlBox(utf8Caption, utf8Text, icon);
+        if (shown && watch.Signal() == 0)
+            return true;
+        std::fprintf(stderr, "%s (%s):\n%s\n", utf8Caption.c_str(), kind, utf8Text.c_str());
+        return shown;
+    }
     std::fprintf(stderr, "%s (%s):\n%s\n", utf8Caption.c_str(), kind, utf8Text.c_str());
     return false;
 }
@@ -65,6 +92,11 @@ bool ShowMessageBox(const std::string& caption, const std::string& text, Message
 void SetMessageBoxHook(MessageBoxHook hook)
 {
     Hook() = std::move(hook);
+}
+
+void SetModalBox(ModalBox box)
+{
+    Substitute() = std::move(box);
 }
 
 } // namespace plat
