@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string_view>
 #include <utility>
 
 namespace plat
@@ -32,11 +33,21 @@ bool IsHeadlessDriver(const char* driver)
     return driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0);
 }
 
-// A video driver asked for by name that is not a window system's: the window cannot open there
-// (nor could a box), whether SDL knows the name or not.
-bool IsWindowSystemDriver(const char* driver)
+// Whether the video drivers asked for by name (one, or a list SDL tries in turn) include a window
+// system's. When none does, the window cannot open (nor could a box), whether SDL knows the
+// names or not.
+bool NamesWindowSystemDriver(const char* drivers)
 {
-    return std::strcmp(driver, "x11") == 0 || std::strcmp(driver, "wayland") == 0;
+    std::string_view list = drivers;
+    while (!list.empty())
+    {
+        const std::size_t comma = list.find(',');
+        const std::string_view name = list.substr(0, comma);
+        if (name == "x11" || name == "wayland")
+            return true;
+        list = comma == std::string_view::npos ? std::string_view() : list.substr(comma + 1);
+    }
+    return false;
 }
 
 bool ShowSdlBox(const std::string& caption, const std::string& text, MessageBoxIcon icon)
@@ -54,7 +65,7 @@ bool HasDisplay()
     if (SDL_WasInit(SDL_INIT_VIDEO))
         return !IsHeadlessDriver(SDL_GetCurrentVideoDriver());
     const char* driver = std::getenv("SDL_VIDEODRIVER");
-    if (driver && *driver && !IsWindowSystemDriver(driver))
+    if (driver && *driver && !NamesWindowSystemDriver(driver))
         return false;
     const char* x11 = std::getenv("DISPLAY");
     const char* wayland = std::getenv("WAYLAND_DISPLAY");

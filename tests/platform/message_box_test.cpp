@@ -164,7 +164,7 @@ TEST(MessageBoxWithoutWindowSystem, TheTextGoesToStderrAtOnce)
     const char* oldDisplay = std::getenv("DISPLAY");
     const std::string savedDisplay = oldDisplay ? oldDisplay : "";
     setenv("DISPLAY", ":93", 1);
-    for (const char* driver : {"offscreen", "dummy", "no-such-driver"})
+    for (const char* driver : {"offscreen", "dummy", "no-such-driver", "offscreen,dummy"})
     {
         setenv("SDL_VIDEODRIVER", driver, 1);
         EXPECT_FALSE(plat::HasDisplay()) << driver;
