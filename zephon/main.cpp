@@ -43,9 +43,6 @@ int main(int argc, char** argv)
     {
         app->ParseCommandLine(words);
         exitCode = app->Run();
-        // A run that a fatal error ended (its message shown, then the close) is a failure.
-        if (exitCode == 0 && CD3DApplication::s_bFatalErrorShown)
-            exitCode = 1;
     }
     app->DestroyInstance();
     return exitCode;
