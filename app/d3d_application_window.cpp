@@ -159,7 +159,7 @@ gfx::Result CD3DApplication::HandlePossibleSizeChange()
 {
     // A switch under way makes its own size changes. In full screen the window covers the
     // desktop and shows the mode's back buffer letterboxed: its size is not the back buffer's.
-    if (m_bIgnoreSizeChange || !m_bWindowed || !m_hWnd)
+    if (m_bIgnoreSizeChange || !m_bWindowed || !m_hWnd || m_bClosing)
         return 0;
 
     plat::Rect oldClient = m_rcWindowClient;
@@ -184,6 +184,8 @@ gfx::Result CD3DApplication::HandlePossibleSizeChange()
 
 gfx::Result CD3DApplication::ToggleFullscreen()
 {
+    if (m_bClosing)
+        return 0; // the device is going or gone: nothing to switch
     if (!m_pd3dDevice)
         return gfx::result::InvalidCall;
     bool toWindow = !m_bWindowed;
@@ -248,6 +250,10 @@ bool CD3DApplication::Cleanup3DEnvironment()
 std::intptr_t CD3DApplication::MsgProc(plat::Window* window, std::uint32_t message, std::uintptr_t wParam,
                                        std::intptr_t lParam)
 {
+    // Once the close has begun, what was queued behind it (an Alt+Enter, a change of focus or
+    // size, a repaint) touches neither the device nor anything the close let go.
+    if (m_bClosing && message != plat::wm::Close)
+        return 0;
     switch (message)
     {
     case plat::wm::Size:

@@ -70,7 +70,24 @@ void CDebugLog::PrintAlways(const char* format, ...)
     va_end(args);
 }
 
-void CDebugLog::Write(const char* format, va_list args)
+void CDebugLog::PrintFailure(const char* format, ...)
+{
+    va_list args;
+    va_start(args, format);
+    va_list again;
+    va_copy(again, args);
+    const bool logged = m_FileIndex >= 0 && Write(format, args);
+    if (!logged)
+    {
+        char message[kMessageRoom];
+        std::vsnprintf(message, sizeof message, format, again);
+        std::fprintf(stderr, "%s\n", message);
+    }
+    va_end(again);
+    va_end(args);
+}
+
+bool CDebugLog::Write(const char* format, va_list args)
 {
     char message[kMessageRoom];
     std::vsnprintf(message, sizeof message, format, args);
@@ -88,12 +105,12 @@ void CDebugLog::Write(const char* format, va_list args)
     int n = std::snprintf(line, sizeof line - 1, "%04i (%02i:%02i:%02i.%03i): %s", m_LineCount, t.hour, t.minute,
                           t.second, t.millisecond, message);
     if (n < 0)
-        return;
+        return false;
     size_t len = std::min(size_t(n), sizeof line - 2);
     line[len++] = '\n';
-    if (std::FILE* f = plat::OpenFile(m_FilePath, "ab"))
-    {
-        std::fwrite(line, 1, len, f);
-        std::fclose(f);
-    }
+    std::FILE* f = plat::OpenFile(m_FilePath, "ab");
+    if (!f)
+        return false;
+    const bool written = std::fwrite(line, 1, len, f) == len;
+    return std::fclose(f) == 0 && written;
 }

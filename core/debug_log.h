@@ -19,6 +19,10 @@ class CDebugLog : public tmSingleton<CDebugLog>
     void Init();
     void Print(int level, const char* format, ...) __attribute__((format(printf, 3, 4)));
     void PrintAlways(const char* format, ...) __attribute__((format(printf, 2, 3)));
+    // A failure the user must learn of (a run that ends in failure because of it): written
+    // whatever the level, and to standard error as well when the log cannot hold it (not
+    // started, or its file cannot be written, as in a read-only program folder).
+    void PrintFailure(const char* format, ...) __attribute__((format(printf, 2, 3)));
     // Deletes every "debug*.log" in the log folder, whatever the case of the names.
     void DeleteOldLogs();
 
@@ -34,7 +38,8 @@ class CDebugLog : public tmSingleton<CDebugLog>
     std::string m_FilePath;
 
   private:
-    void Write(const char* format, va_list args) __attribute__((format(printf, 2, 0)));
+    // False when the line did not reach the file.
+    bool Write(const char* format, va_list args) __attribute__((format(printf, 2, 0)));
     static std::string FolderPath();
     static std::string FilePathOf(int index);
 

@@ -1,6 +1,8 @@
 // Modal message boxes of the frame. With a display the box is SDL's simple message box without
-// an owner; without one (no X11 or Wayland display, or SDL's offscreen or dummy video driver)
-// the text goes to stderr and the call returns at once, so a headless run never blocks.
+// an owner; without one (no X11 or Wayland display, or a video driver asked for that is not a
+// window system's, such as SDL's offscreen or dummy driver) the text goes to stderr and the call
+// returns at once, so a headless run never blocks. SIGINT and SIGTERM end a box that is up: the
+// text then goes to stderr too, and the signal goes on to the program's own handling of it.
 // Texts are Windows-1252 bytes.
 #pragma once
 
@@ -21,12 +23,18 @@ enum class MessageBoxIcon
 bool HasDisplay();
 
 // Shows the box and waits until it is closed. Returns true when a box was shown, false when the
-// text went to stderr instead.
+// text went to stderr instead (also when a signal ended the box).
 bool ShowMessageBox(const std::string& caption, const std::string& text, MessageBoxIcon icon);
 
 // Replaces boxes and stderr with a function (tests); an empty function restores them.
 using MessageBoxHook =
     std::function<void(const std::string& caption, const std::string& text, MessageBoxIcon icon)>;
 void SetMessageBoxHook(MessageBoxHook hook);
+
+// Replaces the modal box itself, as if a display were there (tests of how a box that blocks is
+// ended): the function gets UTF-8 texts, blocks as a box does and returns whether it was shown.
+// An empty function restores SDL's box.
+using ModalBox = std::function<bool(const std::string& caption, const std::string& text, MessageBoxIcon icon)>;
+void SetModalBox(ModalBox box);
 
 } // namespace plat

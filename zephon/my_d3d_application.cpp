@@ -236,6 +236,10 @@ void CMyD3DApplication::Tick()
 std::intptr_t CMyD3DApplication::MsgProc(plat::Window* window, std::uint32_t message, std::uintptr_t wParam,
                                          std::intptr_t lParam)
 {
+    // Once the close has begun, the services it frees (music, input) are not reached again:
+    // the frame alone answers, and it drops what came behind the close.
+    if (m_bClosing)
+        return CD3DApplication::MsgProc(window, message, wParam, lParam);
     switch (message)
     {
     case plat::wm::Activate:
@@ -248,11 +252,8 @@ std::intptr_t CMyD3DApplication::MsgProc(plat::Window* window, std::uint32_t mes
     }
 
     case plat::wm::Close:
-        if (!m_bClosing)
-        {
-            GetGameManager()->AutoSaveOnExit(); // the game of the picture-puzzle phase
-            OpenStatisticsPage();
-        }
+        GetGameManager()->AutoSaveOnExit(); // the game of the picture-puzzle phase
+        OpenStatisticsPage();
         break; // then the frame's close
 
     case plat::wm::Command:

@@ -370,12 +370,13 @@ void CAIGameLogic::RunRebuildMode()
             CDebugLog::Instance()->Print(1, "Cache rebuild: level %i of episode 1 did not load; skipped.",
                                          level);
     }
-    // A rebuild that could not write its caches has not done its work: it says so and fails.
+    // A rebuild that could not write its caches has not done its work: it says so and fails,
+    // on standard error when the log cannot hold it (a read-only program folder holds neither).
     int code = 0;
     if (m_iCacheWriteFailures > 0)
     {
-        CDebugLog::Instance()->Print(1, "Cache rebuild: %i cache files could not be written.",
-                                     m_iCacheWriteFailures);
+        CDebugLog::Instance()->PrintFailure("Cache rebuild: %i cache files could not be written.",
+                                            m_iCacheWriteFailures);
         code = 1;
     }
     if (s_pExitProcess)

@@ -200,12 +200,35 @@ TEST_F(FieldMeshesTest, ARebuildThatCannotWriteItsCachesSaysSoAndEndsWithOne)
     // A folder where the border's cache file goes: that one file cannot be written.
     std::filesystem::create_directories(exe.Path() / "Levels/LevelBorder_1.dat");
     g_bAutoRebuildCache = true;
+    testing::internal::CaptureStderr();
     Field();
     Step();
     g_bAutoRebuildCache = false;
     EXPECT_EQ(s_iExitCode, 1);
     EXPECT_EQ(log.Count("Cache rebuild: 1 cache files could not be written."), 1);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), ""); // the log holds it
     EXPECT_TRUE(std::filesystem::is_regular_file(exe.Path() / "Levels/LevelNetwork_1.dat"));
+}
+
+TEST_F(FieldMeshesTest, ARebuildFailureTheLogCannotHoldGoesToStandardError)
+{
+    FullLevel(1, 1);
+    // As in a read-only program folder, neither the caches nor the log can be written (a folder
+    // where a cache goes, a file where the log's folder goes: a test may run as a user whom
+    // permissions do not stop).
+    std::filesystem::create_directories(exe.Path() / "Levels/LevelBorder_1.dat");
+    std::filesystem::remove_all(exe.Path() / "DebugLogs");
+    exe.WriteFile("DebugLogs", "not a folder");
+
+    g_bAutoRebuildCache = true;
+    testing::internal::CaptureStderr();
+    Field();
+    Step();
+    const std::string printed = testing::internal::GetCapturedStderr();
+    g_bAutoRebuildCache = false;
+    std::filesystem::remove(exe.Path() / "DebugLogs");
+    EXPECT_EQ(s_iExitCode, 1);
+    EXPECT_EQ(printed, "Cache rebuild: 1 cache files could not be written.\n");
 }
 
 TEST_F(FieldMeshesTest, CachesAreNumberedByLevelAloneAndDamagedPackEntriesAreRebuilt)

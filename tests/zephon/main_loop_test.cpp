@@ -309,6 +309,32 @@ TEST_F(GameFixture, CloseRunsOnceEvenWhenAFatalErrorHappensDuringIt)
     kept->Release();
 }
 
+TEST_F(GameFixture, NothingTouchesTheDeviceOrTheFreedServicesOnceTheCloseHasBegun)
+{
+    // Fast input during the close: an Alt+Enter, a lost focus and more wait behind it.
+    Start();
+    plat::Window* window = game->m_pWindow.get();
+    window->PostMessage(plat::wm::Close);
+    window->PostMessage(plat::wm::Command, plat::wm::CommandToggleFullscreen);
+    window->PostMessage(plat::wm::Activate, plat::wm::ActivateInactive);
+    window->PostMessage(plat::wm::Size, plat::wm::SizeMinimized);
+    window->PostMessage(plat::wm::Size, plat::wm::SizeRestored, 640 | 480 << 16);
+    window->PostMessage(plat::wm::Activate, plat::wm::ActivateActive);
+    window->PostMessage(plat::wm::Paint);
+    window->PostMessage(plat::wm::KeyDown, 0x71); // F2: the device settings
+    window->PostMessage(plat::wm::Char, 'a');
+    window->PostMessage(plat::wm::MouseMove, 0, 10 | 10 << 16);
+
+    EXPECT_EQ(game->Run(), 0);
+    EXPECT_EQ(game->steps, (Steps{"StatisticsPage", "Invalidate", "Delete", "FinalCleanup"}));
+    EXPECT_TRUE(boxes.empty()) << boxes.front();
+    EXPECT_FALSE(CD3DApplication::s_bFatalErrorShown);
+    EXPECT_EQ(game->m_pd3dDevice, nullptr);
+    // What the close freed is not made again.
+    EXPECT_EQ(g_pMusicManager, nullptr);
+    EXPECT_EQ(CInputManager::s_pInstance, nullptr);
+}
+
 TEST_F(GameFixture, SecondMarkEveryThirtyStepsAndMessagesFlowOnePerStep)
 {
     Start();
