@@ -2,12 +2,12 @@
 
 #include "tools/level_moves.h"
 #include "tools/level_shapes.h"
+#include "tools/level_tile_share.h"
 
 #include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdio>
-#include <limits>
 #include <random>
 #include <utility>
 
@@ -169,6 +169,20 @@ bool LockCanMatch(const CLevelLayout& l, const tShape& ray, int r, int c)
     return false;
 }
 
+// The lines a tile on (r, c) would close: three cells in a row through it where balls can line
+// up (no tile, no ray; locked balls join lines).
+int ClosedLines(const CLevelLayout& l, const tShape& ray, int r, int c)
+{
+    auto lines = [&](int rr, int cc)
+    { return rr >= 0 && rr < N && cc >= 0 && cc < N && l.Code(rr, cc) == CLevelLayout::kPlain && !ray[rr][cc]; };
+    int windows = 0;
+    for (const auto& [dr, dc] : {std::pair{1, 0}, std::pair{0, 1}})
+        for (int k = -2; k <= 0; ++k)
+            windows += lines(r + k * dr, c + k * dc) && lines(r + (k + 1) * dr, c + (k + 1) * dc) &&
+                       lines(r + (k + 2) * dr, c + (k + 2) * dc);
+    return windows;
+}
+
 bool LocksBreakable(const CLevelLayout& l, const tShape& ray)
 {
     for (int r = 0; r < N; ++r)
@@ -190,8 +204,9 @@ float MovesFloor(int colours)
 constexpr float kLockRoom = 1.4f;
 constexpr int kTrialFills = 12;
 constexpr int kQuickFills = 4;
-constexpr int kPlacingAttempts = 4;
 constexpr int kRefusalsToStop = 12;
+// Past the first world, no level should hold fewer tiles.
+constexpr int kFewestLateTiles = 7;
 
 } // namespace
 
@@ -240,10 +255,11 @@ std::string CLevelMaker::Describe(int level) const
 
 const CLevelMaker::tRuled& CLevelMaker::Ruled(int level) const
 {
-    auto found = m_Ruled.find(level);
-    if (found == m_Ruled.end())
-        found = m_Ruled.emplace(level, MakeRuled(level)).first;
-    return found->second;
+    // In order: a level looks back at the levels before it.
+    for (int before = kFirstRuledLevel; before <= level; ++before)
+        if (m_Ruled.find(before) == m_Ruled.end())
+            m_Ruled.emplace(before, MakeRuled(before));
+    return m_Ruled.find(level)->second;
 }
 
 CLevelMaker::tRuled CLevelMaker::MakeRuled(int level) const
@@ -286,15 +302,24 @@ CLevelMaker::tRuled CLevelMaker::MakeRuled(int level) const
     const tExtent e = ExtentOf(layout);
     const float midR = static_cast<float>(e.r0 + e.r1) * 0.5f, midC = static_cast<float>(e.c0 + e.c1) * 0.5f;
 
-    // The pieces are placed for a number of moves the field must keep offering; when play on the
-    // result runs out of moves too often (CLevelMoves::KeepsMoves), they are placed again for
-    // more. A field that cannot keep moves in the curve's colours gets one fewer (Stats makes the
-    // same call on the result).
+    // The pieces are placed by a plan: a number of moves the field must keep offering and the
+    // kinds of piece it may take. When play on the result runs out of moves too often
+    // (CLevelMoves::KeepsMoves), the plan gives way in steps (see `place`). A field that cannot
+    // keep moves in the curve's colours gets one fewer (Stats makes the same call on the result).
     const CRandom placing = random;
     const CLevelLayout shapeOnly = layout;
     const int cells = layout.CountCells();
     const float density = (IsBreather(level) ? 0.2f : 0.25f) + 0.3f * t;
-    const int target = static_cast<int>(density * static_cast<float>(cells));
+    // After the first world a level aims for at least the tiles of the last level of its family,
+    // so that the game does not grow easier; the moves decide how many it keeps.
+    int target = static_cast<int>(density * static_cast<float>(cells));
+    if (World(level) > 0)
+        for (int before = level - 1; before >= kFirstRuledLevel; --before)
+            if (const auto found = m_Ruled.find(before); found != m_Ruled.end() && found->second.m_iFamily == family)
+            {
+                target = std::max(target, found->second.m_Layout.CountTiles());
+                break;
+            }
     // Colour tiles stay within one colour fewer than the curve's, which the level may get.
     const int lastColourTile = std::min(CLevelLayout::kLastColourTile, CLevelLayout::kFirstColourTile + CurveColours(level) - 3);
     int colours = 0; // the colours being placed for
@@ -304,16 +329,34 @@ CLevelMaker::tRuled CLevelMaker::MakeRuled(int level) const
         return CLevelMoves::Average(trial, colours, kQuickFills) >= floor * 1.5f ||
                CLevelMoves::Average(trial, colours, kTrialFills) >= floor;
     };
-    auto placePieces = [&](float movesFloor)
+    struct tPlan
     {
+        float m_fFloor = 0.0f;     // the moves the field offers on average while pieces are placed
+        bool m_bRays = true;       // lock pairs may stand in one line, joined by a ray
+        bool m_bExtraLocks = true; // locks past the first pair
+        bool m_bTiles = true;      // tiles besides the four card tiles
+    };
+    std::vector<CLevelTileShare::tPair> pairs; // the tile pairs of the last placing, in the order placed
+    const float goldShare = 0.2f + 0.35f * t;
+    const float colourShare = level >= 21 ? 0.06f + 0.12f * t : 0.0f;
+    auto pickKind = [&]()
+    {
+        if (random.Chance(colourShare))
+            return CLevelLayout::kFirstColourTile + random.Below(lastColourTile - CLevelLayout::kFirstColourTile + 1);
+        return random.Chance(goldShare) ? CLevelLayout::kGold : CLevelLayout::kSilver;
+    };
+    auto placePieces = [&](const tPlan& plan)
+    {
+        const float movesFloor = plan.m_fFloor;
         random = placing;
         layout = shapeOnly;
+        pairs.clear();
         // Locks, in opposite pairs; from level 20 some pairs stand in one lattice line so that a ray
         // joins them. Every lock must stay breakable and the rays must leave most of the field; past
         // the first pair, the field must keep moves to spare for its tiles.
-        const int lockPairs = IsBreather(level) ? 1 : 1 + static_cast<int>(std::lround(2.0f * t));
-        // The last resort (no floor to keep) places no ray: one cuts the field in two.
-        const float rayChance = level >= 20 && std::isfinite(movesFloor) ? 0.5f + 0.3f * t : 0.0f;
+        const int lockPairs =
+            IsBreather(level) || !plan.m_bExtraLocks ? 1 : 1 + static_cast<int>(std::lround(2.0f * t));
+        const float rayChance = level >= 20 && plan.m_bRays ? 0.5f + 0.3f * t : 0.0f;
         for (int pair = 0, tries = 0, refused = 0; pair < lockPairs && tries < 600; ++tries)
         {
             int r = e.r0 + random.Below(e.r1 - e.r0 + 1), c = e.c0 + random.Below(e.c1 - e.c0 + 1);
@@ -366,14 +409,6 @@ CLevelMaker::tRuled CLevelMaker::MakeRuled(int level) const
         // walling a lock in, nor closing so many lines that the field runs short of moves; where the
         // patterns cannot take the level's share of tiles, the rest goes to the heart of the field,
         // whose tiles leave the lines around them open.
-        const float goldShare = 0.2f + 0.35f * t;
-        const float colourShare = level >= 21 ? 0.06f + 0.12f * t : 0.0f;
-        auto pickKind = [&]()
-        {
-            if (random.Chance(colourShare))
-                return CLevelLayout::kFirstColourTile + random.Below(lastColourTile - CLevelLayout::kFirstColourTile + 1);
-            return random.Chance(goldShare) ? CLevelLayout::kGold : CLevelLayout::kSilver;
-        };
         const int patterns[2] = {random.Below(6), random.Below(6)};
         const int patternCount = level >= 30 && random.Chance(0.5f) ? 2 : 1;
         const tShape rays = CLevelMoves::RayCells(layout);
@@ -412,22 +447,11 @@ CLevelMaker::tRuled CLevelMaker::MakeRuled(int level) const
         auto ring = [&](const std::pair<int, int>& cell)
         { return std::max(std::fabs(static_cast<float>(cell.first) - midR), std::fabs(static_cast<float>(cell.second) - midC)); };
         std::stable_sort(heart.begin(), heart.end(), [&](const auto& a, const auto& b) { return ring(a) < ring(b); });
-        // The lines a tile on (r, c) would close: three cells in a row through it where balls can
-        // line up (no tile, no ray; locked balls join lines).
-        auto closes = [&](int r, int c)
-        {
-            auto lines = [&](int rr, int cc)
-            { return rr >= 0 && rr < N && cc >= 0 && cc < N && layout.Code(rr, cc) == CLevelLayout::kPlain && !rays[rr][cc]; };
-            int windows = 0;
-            for (const auto& [dr, dc] : {std::pair{1, 0}, std::pair{0, 1}})
-                for (int k = -2; k <= 0; ++k)
-                    windows += lines(r + k * dr, c + k * dc) && lines(r + (k + 1) * dr, c + (k + 1) * dc) &&
-                               lines(r + (k + 2) * dr, c + (k + 2) * dc);
-            return windows;
-        };
         // The patterns first, then the heart; a list is given up once its tries keep failing.
         for (auto* list : {&candidates, &heart})
         {
+            if (!plan.m_bTiles)
+                break;
             int refused = 0;
             while (!list->empty())
             {
@@ -443,7 +467,7 @@ CLevelMaker::tRuled CLevelMaker::MakeRuled(int level) const
                     {
                         const auto [r, c] = (*list)[i];
                         const auto [or_, oc] = Opposite(e, r, c);
-                        const int cost = closes(r, c) + closes(or_, oc);
+                        const int cost = ClosedLines(layout, rays, r, c) + ClosedLines(layout, rays, or_, oc);
                         if (cost < fewest)
                         {
                             fewest = cost;
@@ -473,6 +497,7 @@ CLevelMaker::tRuled CLevelMaker::MakeRuled(int level) const
                 if (trial.IsCell(or_, oc))
                     trial.Set(or_, oc, kind);
                 layout = trial;
+                pairs.push_back({r, c, or_, oc, kind});
             }
         }
 
@@ -503,35 +528,73 @@ CLevelMaker::tRuled CLevelMaker::MakeRuled(int level) const
             placed += 2;
         }
     };
-    // In some colours: the first attempt that keeps moves, else the last, which places no more
-    // than the first pair of locks (no ray) and the card tiles.
+    // In some colours, the plan gives way in steps until play keeps moves: first every kind of
+    // piece, then no rays, then no locks past the first pair. Where a placing does not keep
+    // moves, it keeps as many of its tiles as keep them, those placed first (closing the fewest
+    // lines) first; a field that keeps moves takes more tiles, up to its share, while it keeps
+    // them. A step that still has rays or extra locks to give up is taken only with a third of
+    // the level's share of tiles (seven at least). Last, only the card tiles and the first pair
+    // of locks are left.
     auto place = [&](int tryColours, CLevelLayout& out)
     {
         colours = tryColours;
-        for (int attempt = 0; attempt <= kPlacingAttempts + 1; ++attempt)
+        auto keeps = [&](const CLevelLayout& trial) { return CLevelMoves::KeepsMoves(trial, colours); };
+        for (int step = 0; step < 3; ++step)
         {
-            placePieces(attempt <= kPlacingAttempts ? MovesFloor(colours) * (1.0f + 0.25f * static_cast<float>(attempt))
-                                                    : std::numeric_limits<float>::infinity());
-            if (CLevelMoves::KeepsMoves(layout, colours))
+            placePieces({MovesFloor(colours), step < 1, step < 2, true});
+            const tShape ray = CLevelMoves::RayCells(layout);
+            // Pairs of plain cells off the rays, those closing the fewest lines first: what a
+            // field that keeps moves with too few tiles takes more of.
+            std::vector<std::pair<int, CLevelTileShare::tPair>> more;
+            for (int r = e.r0; r <= e.r1; ++r)
+                for (int c = e.c0; c <= e.c1; ++c)
+                {
+                    const auto [or_, oc] = Opposite(e, r, c);
+                    if (std::pair{or_, oc} < std::pair{r, c} || !Plain(layout, r, c) || ray[r][c] ||
+                        (layout.IsCell(or_, oc) && (!Plain(layout, or_, oc) || ray[or_][oc])))
+                        continue;
+                    const int cost =
+                        ClosedLines(layout, ray, r, c) + (or_ == r && oc == c ? 0 : ClosedLines(layout, ray, or_, oc));
+                    more.push_back({cost, {r, c, or_, oc, CLevelLayout::kSilver}});
+                }
+            std::stable_sort(more.begin(), more.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+            std::vector<CLevelTileShare::tPair> morePairs;
+            for (auto& [cost, pair] : more)
             {
-                out = layout;
+                pair.m_iKind = pickKind();
+                morePairs.push_back(pair);
+            }
+            bool rays = false;
+            for (const auto& row : ray)
+                rays = rays || std::find(row.begin(), row.end(), true) != row.end();
+            const bool last = step == 2 || (!rays && layout.CountLocks() <= 2);
+            const int fewest = last ? 0 : std::max(kFewestLateTiles, target / 3);
+            const CLevelTileShare share(colours, [&](const CLevelLayout& trial) { return LocksBreakable(trial, ray); });
+            CLevelLayout kept = layout;
+            if (keeps(layout) || share.Keep(layout, pairs, fewest, kept))
+            {
+                share.Grow(kept, morePairs, target);
+                if (kept.CountTiles() < fewest)
+                    continue;
+                out = kept;
                 return true;
             }
         }
+        placePieces({MovesFloor(colours), false, false, false});
         out = layout;
-        return false;
+        return keeps(layout);
     };
     // The curve's colours, unless the field keeps no moves in them, or keeps them only with less
-    // than a third of its share of tiles where one colour fewer keeps twice as many.
+    // than two thirds of its share of tiles where one colour fewer keeps half as many again.
     const int curve = CurveColours(level);
     CLevelLayout best;
     const bool kept = place(curve, best);
     bool inCurve = true;
-    if (curve > kFewestColours && (!kept || best.CountTiles() * 3 < target))
+    if (curve > kFewestColours && (!kept || best.CountTiles() * 3 < target * 2))
     {
         CLevelLayout fewer;
         const bool keptFewer = place(curve - 1, fewer);
-        if (keptFewer ? !kept || fewer.CountTiles() >= 2 * best.CountTiles() : !kept)
+        if (keptFewer ? !kept || fewer.CountTiles() * 2 >= best.CountTiles() * 3 : !kept)
         {
             best = fewer;
             inCurve = false;

@@ -71,7 +71,7 @@ class CLevelMaker
         int m_iColours = 0; // the colours its field keeps moves in
     };
     // A ruled level's layout, shape family and colours, made once (placing its pieces plays the
-    // field).
+    // field), the levels before it first (a level keeps the tiles of its family's last one).
     const tRuled& Ruled(int level) const;
     tRuled MakeRuled(int level) const;
 

@@ -73,13 +73,13 @@ float CLevelMoves::Average(const CLevelLayout& layout, int colours, int fills, u
 }
 
 CLevelMoves::tPlay CLevelMoves::Play(const CLevelLayout& layout, int colours, int runs, int moves,
-                                     unsigned seed)
+                                     unsigned seed, int stuckToStop)
 {
     tPlay play;
     if (colours < 1)
         return play;
     CLevelMoves field(layout, colours, seed);
-    for (int run = 0; run < runs; ++run)
+    for (int run = 0; run < runs && play.m_iStuck < stuckToStop; ++run)
     {
         field.Restart();
         for (int made = 0, fresh = 1; made < moves;)
@@ -88,7 +88,7 @@ CLevelMoves::tPlay CLevelMoves::Play(const CLevelLayout& layout, int colours, in
             if (!field.FindMove(a, b))
             {
                 ++play.m_iStuck;
-                if (fresh)
+                if (fresh || play.m_iStuck >= stuckToStop)
                     break; // even a fresh start offers no move: so would every other
                 field.Restart();
                 fresh = 1;
@@ -106,9 +106,10 @@ CLevelMoves::tPlay CLevelMoves::Play(const CLevelLayout& layout, int colours, in
 bool CLevelMoves::KeepsMoves(const CLevelLayout& layout, int colours)
 {
     // Four hundred moves turn most fields down; those that pass are played for twelve hundred
-    // more, so that a lucky start does not pass a field that runs short.
-    const int first = Play(layout, colours, 4, 100, 1).m_iStuck;
-    return first <= 2 && first + Play(layout, colours, 12, 100, 2).m_iStuck <= 4;
+    // more, so that a lucky start does not pass a field that runs short. Each stops as soon as
+    // the field has failed.
+    const int first = Play(layout, colours, 4, 100, 1, 3).m_iStuck;
+    return first <= 2 && first + Play(layout, colours, 12, 100, 2, 5 - first).m_iStuck <= 4;
 }
 
 CLevelMoves::CLevelMoves(const CLevelLayout& layout, int colours, unsigned seed)

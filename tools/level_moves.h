@@ -16,6 +16,7 @@
 #include "tools/level_layout.h"
 
 #include <array>
+#include <limits>
 #include <random>
 #include <vector>
 
@@ -42,8 +43,10 @@ class CLevelMoves
         int m_iMoves = 0;
         int m_iStuck = 0; // fields left without a move; the level then starts again
     };
-    // Plays the field `runs` times for `moves` moves, each drawn among the moves the field offers.
-    static tPlay Play(const CLevelLayout& layout, int colours, int runs, int moves, unsigned seed = 1);
+    // Plays the field `runs` times for `moves` moves, each drawn among the moves the field offers,
+    // or until it has been left without a move `stuckToStop` times.
+    static tPlay Play(const CLevelLayout& layout, int colours, int runs, int moves, unsigned seed = 1,
+                      int stuckToStop = std::numeric_limits<int>::max());
 
     // Whether play seldom leaves the field without a move: at most two fields without a move in
     // four hundred moves.

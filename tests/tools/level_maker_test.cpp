@@ -221,6 +221,46 @@ TEST_F(MadeLevels, TheLaterLevelsBringEveryKindOfPieceAndRays)
     EXPECT_GT(coloursLate, coloursEarly) << "a field keeps its colours unless it has no room for them, and the curve still rises";
 }
 
+TEST_F(MadeLevels, TheGameGrowsHarderFromWorldToWorld)
+{
+    // The ruled levels of each world of 25: a world holds no fewer tiles and locks on average than
+    // the one before it, and past the first world no level is left with a handful of tiles.
+    double tiles[4] = {}, locks[4] = {};
+    int levels[4] = {};
+    for (int level = CLevelMaker::kFirstRuledLevel; level <= CLevelMaker::kLevels; ++level)
+    {
+        const CLevelLayout layout = maker.Layout(level);
+        const int world = (level - 1) / 25;
+        tiles[world] += layout.CountTiles();
+        locks[world] += layout.CountLocks();
+        ++levels[world];
+        if (level > 25)
+        {
+            EXPECT_GT(layout.CountTiles(), 6) << "level " << level << ": " << maker.Describe(level);
+        }
+    }
+    for (int world = 1; world < 4; ++world)
+    {
+        EXPECT_GE(tiles[world] / levels[world], tiles[world - 1] / levels[world - 1])
+            << "tiles, world " << world + 1;
+        EXPECT_GE(locks[world] / levels[world], locks[world - 1] / levels[world - 1])
+            << "locks, world " << world + 1;
+    }
+}
+
+TEST_F(MadeLevels, TheDescriptionNamesTheFieldsCellsTilesAndLocks)
+{
+    for (int level = CLevelMaker::kFirstRuledLevel; level <= CLevelMaker::kLevels; ++level)
+    {
+        const CLevelLayout layout = maker.Layout(level);
+        const std::string counts = " of " + std::to_string(layout.CountCells()) + " cells, " +
+                                   std::to_string(layout.CountTiles()) + " tiles and " +
+                                   std::to_string(layout.CountLocks()) + " locks";
+        EXPECT_NE(maker.Describe(level).find(counts), std::string::npos)
+            << "level " << level << ": " << maker.Describe(level);
+    }
+}
+
 TEST_F(MadeLevels, TheStatisticsRiseAlongTheEpisodeWithABreatherAfterEachPuzzle)
 {
     // One field for every level, large enough that no time reaches the lower bound.

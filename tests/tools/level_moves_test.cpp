@@ -95,6 +95,8 @@ TEST(LevelMoves, AFieldCutIntoPiecesOfTwoNeverOffersAMove)
     const CLevelMoves::tPlay play = CLevelMoves::Play(bands, 5, 1, 10);
     EXPECT_EQ(play.m_iMoves, 0);
     EXPECT_GT(play.m_iStuck, 0);
+    EXPECT_EQ(CLevelMoves::Play(bands, 5, 6, 10).m_iStuck, 6) << "each run meets a field without a move";
+    EXPECT_EQ(CLevelMoves::Play(bands, 5, 6, 10, 1, 2).m_iStuck, 2) << "play stops once it has failed";
     EXPECT_FALSE(CLevelMoves::KeepsMoves(bands, 5));
 }
 
