@@ -182,6 +182,12 @@ const ScanTables& Tables()
     return tables;
 }
 
+// The key stroke the window turns into its full-screen switch (the same test as the window's).
+bool IsFullscreenSwitch(const SDL_Keysym& key)
+{
+    return (key.mod & KMOD_ALT) != 0 && (key.sym == SDLK_RETURN || key.sym == SDLK_KP_ENTER);
+}
+
 std::uint32_t HatAngle(Uint8 hat)
 {
     switch (hat)
@@ -285,7 +291,7 @@ class SdlInputBackend final : public InputBackend
         state.fill(0);
         const ScanTables& t = Tables();
         for (int sc = 0; sc < count && sc < SDL_NUM_SCANCODES; ++sc)
-            if ((keys[sc] || m_KeysWentDown[sc]) && t.toDik[sc])
+            if ((keys[sc] || m_KeysWentDown[sc]) && t.toDik[sc] && !m_KeysTaken[sc])
                 state[t.toDik[sc]] = 0x80;
         m_KeysWentDown.fill(false);
         return true;
@@ -415,13 +421,21 @@ class SdlInputBackend final : public InputBackend
     // the wheel since the last read add up here, and a key or button that went down is
     // remembered until the next read, so a press and release that both fall between two reads
     // (a quick click, a touchpad tap) still read as down once and as up in the read after.
+    // The Enter of Alt+Enter belongs to the window's full-screen switch: it reads as up until it
+    // is let go, so no button or key binding acts on it as well.
     static int Watch(void* self, SDL_Event* event)
     {
         auto* backend = static_cast<SdlInputBackend*>(self);
-        if (event->type == SDL_KEYDOWN)
+        if (event->type == SDL_KEYDOWN || event->type == SDL_KEYUP)
         {
             const int sc = event->key.keysym.scancode;
-            if (sc >= 0 && sc < SDL_NUM_SCANCODES)
+            if (sc < 0 || sc >= SDL_NUM_SCANCODES)
+                return 1;
+            if (event->type == SDL_KEYUP)
+                backend->m_KeysTaken[sc] = false;
+            else if (!event->key.repeat)
+                backend->m_KeysTaken[sc] = IsFullscreenSwitch(event->key.keysym);
+            if (event->type == SDL_KEYDOWN && !backend->m_KeysTaken[sc])
                 backend->m_KeysWentDown[sc] = true;
         }
         else if (event->type == SDL_MOUSEBUTTONDOWN)
@@ -449,6 +463,7 @@ class SdlInputBackend final : public InputBackend
     SDL_Joystick* m_Joystick = nullptr;
     std::int32_t m_DeltaX = 0, m_DeltaY = 0, m_Wheel = 0;
     std::array<bool, SDL_NUM_SCANCODES> m_KeysWentDown{}; // by SDL scancode, since the last read
+    std::array<bool, SDL_NUM_SCANCODES> m_KeysTaken{};    // by SDL scancode: Alt+Enter's Enter, until let go
     std::array<bool, 8> m_ButtonsWentDown{};              // by button index, since the last read
 };
 

@@ -180,6 +180,45 @@ TEST(SdlInputBackend, APressAndReleaseBetweenTwoReadsReadsDownOnceThenUp)
     EXPECT_EQ(keys[0x01], 0);
 }
 
+TEST(SdlInputBackend, TheEnterOfAltEnterIsTheWindowsAlone)
+{
+    auto window = plat::Window::Create("input", 64, 64);
+    ASSERT_TRUE(window);
+    auto backend = plat::CreateSdlInputBackend(window.get());
+    ASSERT_TRUE(backend);
+    ASSERT_TRUE(backend->Open(plat::InputDeviceKind::Keyboard, plat::InputCooperation{false, true}));
+    int switches = 0;
+    auto pump = [&]
+    {
+        plat::WindowMessage msg;
+        while (window->PeekMessage(msg))
+            if (msg.message == plat::wm::Command && msg.wParam == plat::wm::CommandToggleFullscreen)
+                ++switches;
+    };
+    pump();
+    plat::KeyboardState keys;
+    ASSERT_TRUE(backend->ReadKeyboard(keys));
+
+    // Alt+Enter: the window switches, and no read sees Enter down, held or let go.
+    window->SimulateKey(plat::Window::TestKey::Return, true, true);
+    pump();
+    EXPECT_EQ(switches, 1);
+    ASSERT_TRUE(backend->ReadKeyboard(keys));
+    EXPECT_EQ(keys[0x1C], 0);
+    window->SimulateKey(plat::Window::TestKey::Return, false);
+    pump();
+    ASSERT_TRUE(backend->ReadKeyboard(keys));
+    EXPECT_EQ(keys[0x1C], 0);
+
+    // Enter on its own afterwards is a key stroke again.
+    window->SimulateKey(plat::Window::TestKey::Return, true);
+    window->SimulateKey(plat::Window::TestKey::Return, false);
+    pump();
+    EXPECT_EQ(switches, 1);
+    ASSERT_TRUE(backend->ReadKeyboard(keys));
+    EXPECT_EQ(keys[0x1C], 0x80);
+}
+
 TEST(SdlInputBackend, NoWindowNoBackend)
 {
     EXPECT_FALSE(plat::CreateSdlInputBackend(nullptr));
