@@ -182,6 +182,19 @@ const ScanTables& Tables()
     return tables;
 }
 
+// The mouse's movement is counted over the picture the window shows, measured on the 640 by
+// 480 screen the game lays its 2D entities on, whatever the window's size and letterbox. The
+// game's cursor moves 10/7 of its sensitivity (0.6 unless the options change it) per count,
+// so a screen unit is 7/6 of a count: at the default the cursor moves exactly as far as the
+// pointer moved over the picture.
+constexpr double kCountsPerScreenUnit = 7.0 / 6.0;
+
+// The key stroke the window turns into its full-screen switch (the same test as the window's).
+bool IsFullscreenSwitch(const SDL_Keysym& key)
+{
+    return (key.mod & KMOD_ALT) != 0 && (key.sym == SDLK_RETURN || key.sym == SDLK_KP_ENTER);
+}
+
 std::uint32_t HatAngle(Uint8 hat)
 {
     switch (hat)
@@ -261,6 +274,7 @@ class SdlInputBackend final : public InputBackend
             if (d.cooperation.exclusive)
                 SDL_SetRelativeMouseMode(SDL_TRUE);
             m_DeltaX = m_DeltaY = m_Wheel = 0; // movement while lost is not reported
+            m_CarryX = m_CarryY = 0;
             m_ButtonsWentDown.fill(false);
         }
         if (device == InputDeviceKind::Joystick && (!m_Joystick || !SDL_JoystickGetAttached(m_Joystick)))
@@ -285,7 +299,7 @@ class SdlInputBackend final : public InputBackend
         state.fill(0);
         const ScanTables& t = Tables();
         for (int sc = 0; sc < count && sc < SDL_NUM_SCANCODES; ++sc)
-            if ((keys[sc] || m_KeysWentDown[sc]) && t.toDik[sc])
+            if ((keys[sc] || m_KeysWentDown[sc]) && t.toDik[sc] && !m_KeysTaken[sc])
                 state[t.toDik[sc]] = 0x80;
         m_KeysWentDown.fill(false);
         return true;
@@ -296,12 +310,13 @@ class SdlInputBackend final : public InputBackend
         if (!m_Mouse.open || !Usable(m_Mouse))
         {
             m_DeltaX = m_DeltaY = m_Wheel = 0;
+            m_CarryX = m_CarryY = 0;
             m_ButtonsWentDown.fill(false);
             return false;
         }
         state = MouseState{};
-        state.lX = m_DeltaX;
-        state.lY = m_DeltaY;
+        state.lX = Counts(m_DeltaX, m_CarryX, true);
+        state.lY = Counts(m_DeltaY, m_CarryY, false);
         state.lZ = m_Wheel;
         m_DeltaX = m_DeltaY = m_Wheel = 0;
         Uint32 buttons = SDL_GetMouseState(nullptr, nullptr);
@@ -415,13 +430,21 @@ class SdlInputBackend final : public InputBackend
     // the wheel since the last read add up here, and a key or button that went down is
     // remembered until the next read, so a press and release that both fall between two reads
     // (a quick click, a touchpad tap) still read as down once and as up in the read after.
+    // The Enter of Alt+Enter belongs to the window's full-screen switch: it reads as up until it
+    // is let go, so no button or key binding acts on it as well.
     static int Watch(void* self, SDL_Event* event)
     {
         auto* backend = static_cast<SdlInputBackend*>(self);
-        if (event->type == SDL_KEYDOWN)
+        if (event->type == SDL_KEYDOWN || event->type == SDL_KEYUP)
         {
             const int sc = event->key.keysym.scancode;
-            if (sc >= 0 && sc < SDL_NUM_SCANCODES)
+            if (sc < 0 || sc >= SDL_NUM_SCANCODES)
+                return 1;
+            if (event->type == SDL_KEYUP)
+                backend->m_KeysTaken[sc] = false;
+            else if (!event->key.repeat)
+                backend->m_KeysTaken[sc] = IsFullscreenSwitch(event->key.keysym);
+            if (event->type == SDL_KEYDOWN && !backend->m_KeysTaken[sc])
                 backend->m_KeysWentDown[sc] = true;
         }
         else if (event->type == SDL_MOUSEBUTTONDOWN)
@@ -432,6 +455,8 @@ class SdlInputBackend final : public InputBackend
         }
         else if (event->type == SDL_MOUSEMOTION)
         {
+            if (backend->m_Window->TakeWarpArrival(event->motion.x, event->motion.y))
+                return 1; // the pointer put under the game's cursor: no movement of the player's
             backend->m_DeltaX += event->motion.xrel;
             backend->m_DeltaY += event->motion.yrel;
         }
@@ -447,8 +472,28 @@ class SdlInputBackend final : public InputBackend
     bool m_JoystickSystem = false; // SDL's joystick system is started
     Device m_Keyboard, m_Mouse, m_JoystickSlot;
     SDL_Joystick* m_Joystick = nullptr;
+    // Window pixels moved since the last read, into mouse counts (see kCountsPerScreenUnit);
+    // the part of a count left over waits for the next read, so slow movement is not lost.
+    std::int32_t Counts(std::int32_t pixels, double& carry, bool across) const
+    {
+        const Rect picture = m_Window->GetPictureRect();
+        const int extent = across ? picture.Width() : picture.Height();
+        if (extent <= 0)
+        {
+            carry = 0;
+            return pixels; // no picture to measure against (minimised)
+        }
+        const double screen = across ? 640.0 : 480.0;
+        const double counts = pixels * screen / extent * kCountsPerScreenUnit + carry;
+        const double whole = std::trunc(counts);
+        carry = counts - whole;
+        return static_cast<std::int32_t>(whole);
+    }
+
     std::int32_t m_DeltaX = 0, m_DeltaY = 0, m_Wheel = 0;
+    double m_CarryX = 0, m_CarryY = 0; // parts of a count not yet reported
     std::array<bool, SDL_NUM_SCANCODES> m_KeysWentDown{}; // by SDL scancode, since the last read
+    std::array<bool, SDL_NUM_SCANCODES> m_KeysTaken{};    // by SDL scancode: Alt+Enter's Enter, until let go
     std::array<bool, 8> m_ButtonsWentDown{};              // by button index, since the last read
 };
 

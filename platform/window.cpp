@@ -374,6 +374,27 @@ bool Window::IsCursorOverPicture() const
     return x >= picture.left && x < picture.right && y >= picture.top && y < picture.bottom;
 }
 
+bool Window::WarpCursor(int x, int y)
+{
+    if (!m_Native || m_Detached || m_PointerLeft || SDL_GetMouseFocus() != Sdl(m_Native))
+        return false;
+    m_WarpPending = true;
+    m_WarpX = x;
+    m_WarpY = y;
+    SDL_WarpMouseInWindow(Sdl(m_Native), x, y);
+    m_LastPointerX = x;
+    m_LastPointerY = y;
+    return true;
+}
+
+bool Window::TakeWarpArrival(int x, int y)
+{
+    if (!m_WarpPending || x != m_WarpX || y != m_WarpY)
+        return false;
+    m_WarpPending = false;
+    return true;
+}
+
 void Window::ShowSystemCursor(bool show)
 {
     // Always passed on: the graphics device may have shown or hidden the pointer meanwhile.
@@ -601,6 +622,8 @@ void Window::SimulateMouseMove(int x, int y)
     event.type = SDL_MOUSEMOTION;
     event.motion.x = x;
     event.motion.y = y;
+    event.motion.xrel = x - m_LastPointerX; // from where the last motion the window took left it
+    event.motion.yrel = y - m_LastPointerY;
     SDL_PushEvent(&event);
 }
 

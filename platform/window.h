@@ -75,6 +75,13 @@ class Window
     Rect GetPictureRect() const;
     // Whether the system pointer lies over that picture now.
     bool IsCursorOverPicture() const;
+    // Puts the system pointer at a client position, only while it is over this window (a pointer
+    // elsewhere on the desktop is left alone); true when it was moved. The movement this makes
+    // is no movement of the player's: the input backend leaves it out (TakeWarpArrival).
+    bool WarpCursor(int x, int y);
+    // Platform-internal, for the input backend: whether a pointer motion to (x, y) is the arrival
+    // of the last WarpCursor, which it then forgets.
+    bool TakeWarpArrival(int x, int y);
     // Hides or shows the system pointer while it is over this window (the game draws its own).
     void ShowSystemCursor(bool show);
     bool IsSystemCursorShown() const { return m_SystemCursorShown; }
@@ -106,7 +113,7 @@ class Window
     };
     void SimulateKey(TestKey key, bool down, bool alt = false);
     void SimulateText(const std::string& utf8);
-    void SimulateMouseMove(int x, int y); // window pixels
+    void SimulateMouseMove(int x, int y); // window pixels, moved from the last motion taken
     void SimulateMouseWheel(int notches); // positive away from the user
     // A mouse button going down or up: 1 left, 2 middle, 3 right, as the window system numbers them.
     void SimulateMouseButton(int button, bool down);
@@ -159,6 +166,8 @@ class Window
     bool m_PointerLeft = false;                       // the pointer left the window and is not back
     bool m_PointerSeen = false;                       // a motion over the window was seen
     int m_LastPointerX = 0, m_LastPointerY = 0;       // window pixels of the last motion
+    bool m_WarpPending = false;                       // a WarpCursor whose motion has not come yet
+    int m_WarpX = 0, m_WarpY = 0;                     // where it put the pointer
     std::deque<WindowMessage> m_Pending;
     Procedure m_Procedure;
 };

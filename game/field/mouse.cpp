@@ -1,12 +1,15 @@
 #include "game/field/mouse.h"
 
+#include "app/d3d_application.h"
 #include "app/input/action_states.h"
 #include "app/global_options.h"
 #include "core/broker.h"
 #include "core/xml.h"
 #include "entities/entity.h"
 #include "platform/ascii.h"
+#include "platform/window.h"
 
+#include <cmath>
 #include <string>
 
 CAIMouse::CAIMouse(const enXml* element)
@@ -63,8 +66,23 @@ void CAIMouse::Move()
     y = !(y >= 0.0f) ? 0.0f : y > 480.0f ? 480.0f : y;
     m.m[3][0] = x;
     m.m[3][1] = y;
+    if (!m_bPointerPlaced)
+        PlacePointer(x, y);
     broker->SetFloatSubParameter("Mouse\\fXPosition", x);
     broker->SetFloatSubParameter("Mouse\\fYPosition", y);
+}
+
+void CAIMouse::PlacePointer(float x, float y)
+{
+    plat::Window* window = s_pWindow ? s_pWindow : (g_pD3DApp ? g_pD3DApp->m_hWnd : nullptr);
+    if (!window)
+        return;
+    const plat::Rect picture = window->GetPictureRect();
+    if (picture.Width() <= 0 || picture.Height() <= 0)
+        return;
+    const int clientX = picture.left + static_cast<int>(std::lround(x * picture.Width() / 640.0f));
+    const int clientY = picture.top + static_cast<int>(std::lround(y * picture.Height() / 480.0f));
+    m_bPointerPlaced = window->WarpCursor(clientX, clientY);
 }
 
 void CAIMouse::Tick()

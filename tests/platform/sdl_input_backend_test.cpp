@@ -180,6 +180,97 @@ TEST(SdlInputBackend, APressAndReleaseBetweenTwoReadsReadsDownOnceThenUp)
     EXPECT_EQ(keys[0x01], 0);
 }
 
+TEST(SdlInputBackend, TheEnterOfAltEnterIsTheWindowsAlone)
+{
+    auto window = plat::Window::Create("input", 64, 64);
+    ASSERT_TRUE(window);
+    auto backend = plat::CreateSdlInputBackend(window.get());
+    ASSERT_TRUE(backend);
+    ASSERT_TRUE(backend->Open(plat::InputDeviceKind::Keyboard, plat::InputCooperation{false, true}));
+    int switches = 0;
+    auto pump = [&]
+    {
+        plat::WindowMessage msg;
+        while (window->PeekMessage(msg))
+            if (msg.message == plat::wm::Command && msg.wParam == plat::wm::CommandToggleFullscreen)
+                ++switches;
+    };
+    pump();
+    plat::KeyboardState keys;
+    ASSERT_TRUE(backend->ReadKeyboard(keys));
+
+    // Alt+Enter: the window switches, and no read sees Enter down, held or let go.
+    window->SimulateKey(plat::Window::TestKey::Return, true, true);
+    pump();
+    EXPECT_EQ(switches, 1);
+    ASSERT_TRUE(backend->ReadKeyboard(keys));
+    EXPECT_EQ(keys[0x1C], 0);
+    window->SimulateKey(plat::Window::TestKey::Return, false);
+    pump();
+    ASSERT_TRUE(backend->ReadKeyboard(keys));
+    EXPECT_EQ(keys[0x1C], 0);
+
+    // Enter on its own afterwards is a key stroke again.
+    window->SimulateKey(plat::Window::TestKey::Return, true);
+    window->SimulateKey(plat::Window::TestKey::Return, false);
+    pump();
+    EXPECT_EQ(switches, 1);
+    ASSERT_TRUE(backend->ReadKeyboard(keys));
+    EXPECT_EQ(keys[0x1C], 0x80);
+}
+
+// The mouse counts its movement over the picture on the 640 by 480 screen of 2D entities, 7/6
+// of a count to a screen unit, so that the game's cursor (10/7 of its default sensitivity 0.6
+// per count) moves as far as the pointer moved on the screen, whatever the window's size and
+// its letterbox.
+TEST(SdlInputBackend, MouseCountsFollowThePointerOverThePicture)
+{
+    struct Case
+    {
+        int windowWidth, windowHeight, pixels;
+        float screenUnits;
+    } cases[] = {
+        {800, 600, 80, 64.0f},   // a window at the picture's size: 0.8 of a unit per pixel
+        {1024, 768, 128, 80.0f}, // full screen at 1024 by 768
+        {1280, 768, 128, 80.0f}, // a wider screen: the picture 1024 wide between black borders
+        {640, 480, 3, 3.0f},     // slow movement is not lost to rounding
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(std::to_string(c.windowWidth) + " by " + std::to_string(c.windowHeight));
+        auto window = plat::Window::Create("input", c.windowWidth, c.windowHeight);
+        ASSERT_TRUE(window);
+        window->SetBackBufferSize(800, 600);
+        auto backend = plat::CreateSdlInputBackend(window.get());
+        ASSERT_TRUE(backend);
+        ASSERT_TRUE(backend->Open(plat::InputDeviceKind::Mouse, plat::InputCooperation{false, true}));
+        auto pump = [&]
+        {
+            plat::WindowMessage msg;
+            while (window->PeekMessage(msg))
+            {
+            }
+        };
+        pump();
+        plat::MouseState state;
+        ASSERT_TRUE(backend->ReadMouse(state));
+
+        // The movement one pixel at a time from the corner, read after each, as slow hands give it.
+        int countsX = 0, countsY = 0;
+        for (int p = 1; p <= c.pixels; ++p)
+        {
+            window->SimulateMouseMove(p, p);
+            pump();
+            ASSERT_TRUE(backend->ReadMouse(state));
+            countsX += state.lX;
+            countsY += state.lY;
+        }
+        const float perCount = 0.6f * 10.0f / 7.0f; // the game cursor's movement per count
+        EXPECT_NEAR(countsX * perCount, c.screenUnits, perCount);
+        EXPECT_NEAR(countsY * perCount, c.screenUnits, perCount); // square pixels: alike down and across
+    }
+}
+
 TEST(SdlInputBackend, NoWindowNoBackend)
 {
     EXPECT_FALSE(plat::CreateSdlInputBackend(nullptr));

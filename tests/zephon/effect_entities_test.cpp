@@ -1,7 +1,8 @@
 // The built data against the names the play field, its HUD and its effects create: every entity
 // of tests/data/effect_entities.txt is registered, loads from the built pack with its model,
 // textures and behaviours, and, when it is an effect, ends itself; the help balloons stand whole
-// on the screen and the calm message in front of the balls; every sound of
+// on the screen, and the field's leave after a few seconds; the calm message stands in front of
+// the balls; every sound of
 // tests/data/game_sounds.txt is registered and packed.
 #include "core/group_file.h"
 #include "core/xml.h"
@@ -10,6 +11,7 @@
 #include "frontend/frontend_behaviours.h"
 #include "frontend/frontend_control.h"
 #include "frontend/frontend_manager.h"
+#include "game/progress/baloon_help.h"
 #include "game/game_behaviours.h"
 #include "media/media_behaviours.h"
 #include "platform/gfx/math.h"
@@ -185,6 +187,33 @@ TEST_F(EffectEntitiesTest, TheHelpBalloonsStandWholeOnTheScreen)
             balloon->m_mLocal.m[3][1] = y;
             EXPECT_FALSE(screen::KeepOnScreen(balloon));
         }
+}
+
+// A help balloon of the play field may stand over the cells it explains, so it does not stay
+// there: it can be read for six seconds, then fades and ends itself, and its help counts as
+// seen. The picture puzzle's balloon (13) stays until the puzzle moves on.
+TEST_F(EffectEntitiesTest, TheFieldsHelpBalloonsLeaveAfterAFewSecondsAsSeen)
+{
+    ASSERT_TRUE(packOpen);
+    CBaloonHelp* help = CBaloonHelp::Instance();
+    for (int index = 0; index <= 12; ++index)
+    {
+        SCOPED_TRACE("help " + std::to_string(index));
+        help->ResetAll();
+        CEntity* balloon = help->Show(index);
+        ASSERT_NE(balloon, nullptr);
+        const int id = balloon->m_iID;
+        for (int tick = 0; tick < 300; ++tick)
+            Tick();
+        EXPECT_TRUE(Manager()->ContainsEntityID(id)) << "gone before it could be read";
+        EXPECT_TRUE(help->IsShown(index));
+        for (int tick = 0; tick < 120; ++tick)
+            Tick();
+        EXPECT_FALSE(Manager()->ContainsEntityID(id)) << "still there after seven seconds";
+        EXPECT_FALSE(help->IsShown(index));
+        EXPECT_TRUE(help->IsDone(index));
+    }
+    help->ResetAll();
 }
 
 // "No more moves -- use bonuses" is drawn after the balls, its letters on a dark plate that lies
