@@ -12,10 +12,12 @@
 #pragma once
 
 #include "platform/gfx/frame_record.h"
+#include "platform/gfx/kept_pictures.h"
 #include "platform/gfx/state_device.h"
 #include "platform/letterbox.h"
 
 #include <memory>
+#include <vector>
 
 #include <cstdint>
 
@@ -72,10 +74,32 @@ class GlDevice : public StateDevice
     // Draws the commands the frame record held back, if any, whole (context current, back
     // buffer bound); the rest of the frame is then drawn as it comes. Returns how many there were.
     std::uint32_t DrawUndrawn();
-    // Draws each command of the frame that reaches into the rectangle, clipped to it; the
-    // commands under the first changed one come from the picture kept of them when the last
-    // frame drew the same rectangle over the same commands.
+    // What Present drew of a frame: how many commands (a picture put back counts as one), over
+    // how much of the back buffer, whether whole, and where (when not whole).
+    struct DrawnFrame
+    {
+        std::uint32_t commands = 0;
+        std::int64_t area = 0;
+        bool whole = false;
+        std::vector<PixelRect> damaged;
+    };
+    // Draws what is held of the frame: whole, only its damaged rectangles, or nothing.
+    DrawnFrame DrawHeld();
+    // Draws each command of the frame that reaches into the damaged rectangle, clipped to it, as
+    // KeptPictures plans: the commands under the first new one may come from a picture put back,
+    // or leave one to keep.
     std::uint32_t DrawClipped(const PixelRect& rect);
+    // Puts the place's kept picture back over the rectangle, or keeps what the rectangle shows
+    // there (`clip` is the rectangle in GL's rows, left as the scissor box).
+    void PutBackPicture(std::size_t place, const PixelRect& rect, const ClearRect& clip);
+    void KeepPicture(std::size_t place, const PixelRect& rect, const ClearRect& clip);
+    // Shows the drawn frame: from the window's buffer drawn into, or through the present pass;
+    // only its damaged parts (`partsOnly`) where the window still shows the rest.
+    void ShowWindowBuffer(const DrawnFrame& drawn, bool partsOnly, int width, int height);
+    void ShowThroughPresentPass(const DrawnFrame& drawn, bool partsOnly, int width, int height);
+    // The window no longer has the back buffer's size: what it holds is copied into the device's
+    // own back buffer, which the device draws into from then on.
+    void LeaveWindow();
     // Draws a command clipped to `clip` (GL's rows), with all state or the bits given.
     void DrawCommand(const FrameCommand& command, std::uint32_t changed, const ClearRect& clip);
     // The window pixels (top-left origin) that show a rectangle of the back buffer through the
@@ -98,30 +122,14 @@ class GlDevice : public StateDevice
     FrameRecord m_Frame;
     std::uint32_t m_DrawnAsTheyCame = 0; // commands of this frame drawn before its end
     StateVector m_ReplayState;           // a held draw's state, put together to draw it
-    // A changed rectangle's picture as the commands under its first changed command left it
-    // (the clock's face under its hand): while the next frame changes the same rectangle above
-    // the same commands, it is put back in one draw instead of drawing them again.
-    struct KeptUnder
+    // Pictures kept of damaged rectangles (what KeptPictures plans), one texture for each place.
+    KeptPictures m_Kept;
+    struct KeptTexture
     {
-        PixelRect rect;
-        std::vector<std::uint32_t> commands; // their places in the frame that kept or used it
-        std::uint64_t frame = 0;             // that frame's number
         std::uint32_t texture = 0;
         int width = 0, height = 0;
     };
-    std::vector<KeptUnder> m_KeptUnder;
-    // The changed rectangles of the last frame and of this one, each with the commands under its
-    // first changed command: a picture is kept only of a rectangle that changes over the same
-    // commands two frames running, as keeping one makes the driver finish what it has drawn.
-    struct ChangedOver
-    {
-        PixelRect rect;
-        std::vector<std::uint32_t> commands;
-    };
-    std::vector<ChangedOver> m_ChangedLast, m_ChangedNow;
-    std::size_t m_ChangedLastCount = 0, m_ChangedNowCount = 0;
-    std::uint64_t m_FrameNumber = 1;
-    std::vector<std::uint32_t> m_Reaching; // scratch: the commands that reach into a rectangle
+    KeptTexture m_KeptTextures[KeptPictures::kMaxPictures];
     // What the window was last given: valid, its drawable size and its window event count then.
     bool m_ShownValid = false;
     int m_ShownWidth = 0, m_ShownHeight = 0;

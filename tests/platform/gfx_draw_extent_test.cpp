@@ -1,0 +1,86 @@
+// Where a draw lands: its screen box under the transforms and the viewport, the margin of points,
+// and what counts as covered.
+#include "platform/gfx/draw_extent.h"
+#include "platform/gfx/math.h"
+#include "tests/platform/gfx_pixel_fixture.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <vector>
+
+namespace
+{
+
+using namespace gfx_pixel;
+
+TEST(DrawExtent, ADrawsExtentFollowsItsTransformsAndViewport)
+{
+    StateVector state;
+    state.SetDefaults(false, 64, 48);
+    std::vector<float> scratch;
+    auto world = [](float x0, float y0, float x1, float y1, float z)
+    {
+        // Two triangles in clip space (identity transforms).
+        return std::vector<WorldVertex>{{x0, y0, z, 0, 0, -1, 0, 0, 0}, {x1, y0, z, 0, 0, -1, 0, 0, 0},
+                                        {x0, y1, z, 0, 0, -1, 0, 0, 0}, {x1, y1, z, 0, 0, -1, 0, 0, 0}};
+    };
+    auto draw = [](const std::vector<WorldVertex>& v, const std::vector<std::uint16_t>& indices)
+    {
+        DrawCall d;
+        d.type = PrimitiveType::TriangleList;
+        d.primitiveCount = std::uint32_t(indices.size() / 3);
+        d.fvf = kWorldFvf;
+        d.stride = sizeof(WorldVertex);
+        d.vertices = reinterpret_cast<const std::uint8_t*>(v.data());
+        d.vertexCount = std::uint32_t(v.size());
+        d.indices = indices.data();
+        d.indexCount = std::uint32_t(indices.size());
+        return d;
+    };
+    const std::vector<std::uint16_t> quad = {0, 1, 2, 1, 3, 2};
+
+    // The whole clip square covers the viewport, and no more.
+    std::vector<WorldVertex> whole = world(-1, -1, 1, 1, 0.5f);
+    DrawExtent e = MeasureDraw(state, draw(whole, quad), 64, 48, scratch);
+    EXPECT_EQ(e.bounds, (PixelRect{0, 0, 64, 48}));
+    EXPECT_NEAR(e.pixels, 64.0 * 48, 1);
+
+    // The right half of clip space in a viewport at (16, 8) of 32 by 32: x 32..48, y 8..40.
+    state.viewport = {16, 8, 32, 32, 0, 1};
+    std::vector<WorldVertex> right = world(0, -1, 1, 1, 0.5f);
+    e = MeasureDraw(state, draw(right, quad), 64, 48, scratch);
+    EXPECT_EQ(e.bounds, (PixelRect{31, 8, 48, 40}));
+    EXPECT_NEAR(e.pixels, 16.0 * 32, 1);
+
+    // Moved by the world transform: off the viewport, nothing.
+    state.transforms[0] = MatrixTranslation(5, 0, 0);
+    e = MeasureDraw(state, draw(right, quad), 64, 48, scratch);
+    EXPECT_TRUE(e.bounds.Empty());
+    EXPECT_EQ(e.pixels, 0);
+
+    // Behind the camera (w <= 0 under a perspective projection): the whole viewport, to be safe.
+    state.transforms[0] = MatrixIdentity();
+    state.transforms[2] = MatrixPerspectiveFovLH(1.0f, 1.0f, 0.1f, 10.0f);
+    std::vector<WorldVertex> behind = world(-1, -1, 1, 1, -1.0f);
+    e = MeasureDraw(state, draw(behind, quad), 64, 48, scratch);
+    EXPECT_EQ(e.bounds, (PixelRect{16, 8, 48, 40}));
+
+    // Points reach half their size around their centre.
+    state.SetDefaults(false, 64, 48);
+    const float size = 8.0f;
+    std::memcpy(&state.renderStates[static_cast<int>(RenderState::PointSize)], &size, sizeof size);
+    std::vector<ScreenVertex> point = {{20, 20, 0, 1, 0, 0, 0}};
+    DrawCall p;
+    p.type = PrimitiveType::PointList;
+    p.primitiveCount = 1;
+    p.fvf = kScreenFvf;
+    p.stride = sizeof(ScreenVertex);
+    p.vertices = reinterpret_cast<const std::uint8_t*>(point.data());
+    p.vertexCount = 1;
+    e = MeasureDraw(state, p, 64, 48, scratch);
+    EXPECT_EQ(e.bounds, (PixelRect{15, 15, 26, 26}));
+    EXPECT_NEAR(e.pixels, 64, 1);
+}
+
+} // namespace
