@@ -653,6 +653,10 @@ GlDevice::DrawnFrame GlDevice::DrawHeld()
             drawn.commands += DrawClipped(rect);
             drawn.area += rect.Area();
         }
+        // The renderer last drew some command of a rectangle, not the last one offered, which
+        // the state bits of the next draw are counted from: that one sets the whole state.
+        if (!plan.rects.empty())
+            m_Renderer->Invalidate();
         drawn.damaged = std::move(plan.rects);
     }
     if (drawn.whole)

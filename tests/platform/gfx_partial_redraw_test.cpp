@@ -452,5 +452,36 @@ TEST_P(GfxRepeatedFrame, AHeldDrawKeepsItsTextureAliveUntilItIsDrawn)
     EXPECT_EQ(Pixel(20, 4), kRed);
     second->Release();
 }
+// After a frame drawn in part, the renderer last drew some command of it, not the frame's last: a
+// draw that goes out at once next (a read drew the clears held so far) is drawn with its whole
+// state, not the bits changed since the last frame's last draw.
+TEST_P(GfxRepeatedFrame, ADrawAfterAReadOfHeldClearsHasItsWholeState)
+{
+    const Color seeThrough = MakeArgb(128, 0, 255, 0);
+    auto frame = [&](Color left)
+    {
+        d->Clear(0, nullptr, clear::Target, kBlue, 1.0f, 0);
+        Stage(0, top::SelectArg1, ta::Diffuse, ta::Diffuse, top::SelectArg1, ta::Diffuse, ta::Diffuse);
+        d->SetRenderState(RenderState::AlphaBlendEnable, 0);
+        ScreenQuad(0, 0, 8, 8, 0.5f, left); // opaque, changing: drawn again alone
+        d->SetRenderState(RenderState::AlphaBlendEnable, 1);
+        d->SetRenderState(RenderState::SrcBlend, blend::SrcAlpha);
+        d->SetRenderState(RenderState::DestBlend, blend::InvSrcAlpha);
+        ScreenQuad(16, 16, 32, 32, 0.5f, seeThrough); // blended, the same every frame
+    };
+    const Color lefts[] = {kRed, kGreen, kRed};
+    for (const Color left : lefts)
+    {
+        frame(left);
+        EndFrame();
+    }
+    // The next frame: its clear is held, a read draws it, and the blended square, drawn at once
+    // with no state set since the last frame's, blends.
+    d->Clear(0, nullptr, clear::Target, kBlue, 1.0f, 0);
+    EXPECT_EQ(Rgb(20, 20), kBlue);
+    ScreenQuad(16, 16, 32, 32, 0.5f, seeThrough);
+    EXPECT_TRUE(Near(Rgb(20, 20), MakeArgb(255, 0, 128, 127), 2));
+    EndFrame();
+}
 
 } // namespace
