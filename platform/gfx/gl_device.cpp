@@ -476,6 +476,16 @@ Result GlDevice::BeginScene()
     return result::Ok;
 }
 
+void GlDevice::NoteDrawnOutside()
+{
+    // The bindings and state the renderer last set are no longer GL's; drawn into the window, the
+    // device's back buffer when it draws there, the picture is no longer the last frame's.
+    m_Renderer->Invalidate();
+    m_ShownValid = false;
+    if (m_DrawToWindow)
+        m_Frame.Forget();
+}
+
 Result GlDevice::EndScene()
 {
     if (!m_InScene)

@@ -51,6 +51,7 @@ class GlDevice : public StateDevice
     bool ShowCursor(bool show) override;
     bool GetFrameStats(FrameStats* stats) override;
     std::string DescribeLastFrame() override;
+    void NoteDrawnOutside() override;
 
   protected:
     ~GlDevice() override;
