@@ -225,6 +225,9 @@ bool GlDevice::BuildBackBuffer(const PresentParameters& params)
     m_Width = width;
     m_Height = height;
     m_Frame.SetTarget(width, height);
+    // A kept picture puts back colour alone: with a depth buffer the depth would stay the last
+    // frame's.
+    m_Kept.Enable(!params.EnableAutoDepthStencil);
     m_Params.BackBufferWidth = width;
     m_Params.BackBufferHeight = height;
     params.hDeviceWindow->SetBackBufferSize(static_cast<int>(width), static_cast<int>(height));

@@ -484,4 +484,34 @@ TEST_P(GfxRepeatedFrame, ADrawAfterAReadOfHeldClearsHasItsWholeState)
     EndFrame();
 }
 
+// The suite's device with a depth buffer (its own back buffer): a part that changes in place over
+// the same commands gets no picture put back, which would keep the last frame's depth there. The
+// part moves back from depth 0.1 to 0.3, still in front of the face at 0.4 under it.
+class GfxRepeatedFrameWithDepth : public GfxPixel
+{
+};
+
+TEST_F(GfxRepeatedFrameWithDepth, APartMovingBackInPlaceIsTestedAgainstTheDepthOfItsOwnFrame)
+{
+    const Color grey = MakeArgb(255, 128, 128, 128), face = MakeArgb(255, 0, 255, 0);
+    auto frame = [&](float z, Color part)
+    {
+        d->Clear(0, nullptr, clear::Target | clear::ZBuffer, grey, 1.0f, 0);
+        Stage(0, top::SelectArg1, ta::Diffuse, ta::Diffuse, top::SelectArg1, ta::Diffuse, ta::Diffuse);
+        FullQuad(grey); // at 0.5
+        ScreenQuad(8, 8, 24, 24, 0.4f, face);
+        ScreenQuad(14, 12, 18, 16, z, part);
+        ASSERT_EQ(d->EndScene(), result::Ok);
+        ASSERT_EQ(d->Present(), result::Ok);
+        ASSERT_EQ(d->BeginScene(), result::Ok);
+        EXPECT_EQ(Pixel(16, 14), part) << z;
+        EXPECT_EQ(Pixel(10, 10), face);
+    };
+    const Color parts[] = {MakeArgb(255, 255, 0, 0), MakeArgb(255, 255, 255, 0)};
+    for (int i = 0; i < 4; ++i)
+        frame(0.1f, parts[i % 2]);
+    frame(0.3f, MakeArgb(255, 0, 0, 255));
+    frame(0.3f, parts[0]);
+}
+
 } // namespace
