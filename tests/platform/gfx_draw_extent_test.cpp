@@ -83,4 +83,60 @@ TEST(DrawExtent, ADrawsExtentFollowsItsTransformsAndViewport)
     EXPECT_NEAR(e.pixels, 64, 1);
 }
 
+// Triangles are drawn as their corners' points in point fill mode (reaching half a point's size
+// around each, the state's size or each vertex's own), as their edges in wireframe.
+TEST(DrawExtent, ATrianglesExtentFollowsItsFillMode)
+{
+    struct SizedVertex
+    {
+        float x, y, z, rhw, size;
+        Color color;
+    };
+    const std::vector<SizedVertex> corners = {
+        {20, 20, 0, 1, 4, 0}, {40, 20, 0, 1, 12, 0}, {20, 40, 0, 1, 4, 0}};
+    struct Case
+    {
+        const char* name;
+        std::uint32_t fillMode;
+        float pointSize;
+        bool vertexSizes;
+        PixelRect bounds;
+        double pixels;
+    };
+    const std::vector<Case> cases = {
+        {"solid", fill::Solid, 8, false, {19, 19, 42, 42}, 200},
+        {"points of the state's size", fill::Point, 8, false, {15, 15, 46, 46}, 3 * 64},
+        {"points of each vertex's size", fill::Point, 1, true, {13, 13, 48, 48}, 3 * 144},
+        {"wireframe", fill::Wireframe, 8, false, {19, 19, 42, 42}, 20 + 20 + 28.28 + 3},
+    };
+    for (const Case& test : cases)
+    {
+        SCOPED_TRACE(test.name);
+        StateVector state;
+        state.SetDefaults(false, 64, 64);
+        state.renderStates[static_cast<int>(RenderState::FillMode)] = test.fillMode;
+        std::memcpy(&state.renderStates[static_cast<int>(RenderState::PointSize)], &test.pointSize, sizeof(float));
+        DrawCall draw;
+        draw.type = PrimitiveType::TriangleList;
+        draw.primitiveCount = 1;
+        draw.fvf = fvf::XyzRhw | fvf::Diffuse | (test.vertexSizes ? fvf::PSize : 0);
+        draw.stride = test.vertexSizes ? sizeof(SizedVertex) : 20;
+        std::vector<std::uint8_t> bytes;
+        for (const SizedVertex& v : corners)
+        {
+            const auto* p = reinterpret_cast<const std::uint8_t*>(&v);
+            bytes.insert(bytes.end(), p, p + 16); // position
+            if (test.vertexSizes)
+                bytes.insert(bytes.end(), p + 16, p + 20);
+            bytes.insert(bytes.end(), p + 20, p + 24); // colour
+        }
+        draw.vertices = bytes.data();
+        draw.vertexCount = 3;
+        std::vector<float> scratch;
+        const DrawExtent e = MeasureDraw(state, draw, 64, 64, scratch);
+        EXPECT_EQ(e.bounds, test.bounds);
+        EXPECT_NEAR(e.pixels, test.pixels, 1);
+    }
+}
+
 } // namespace

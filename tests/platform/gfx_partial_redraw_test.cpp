@@ -484,6 +484,35 @@ TEST_P(GfxRepeatedFrame, ADrawAfterAReadOfHeldClearsHasItsWholeState)
     EndFrame();
 }
 
+// A triangle drawn as its corners' points, large ones: where they were is drawn again when it
+// moves.
+TEST_P(GfxRepeatedFrame, ATriangleOfLargePointsLeavesNothingBehindWhenItMoves)
+{
+    const float size = 8.0f;
+    std::uint32_t bits = 0;
+    std::memcpy(&bits, &size, sizeof bits);
+    auto frame = [&](float x)
+    {
+        d->Clear(0, nullptr, clear::Target, kBlack, 1.0f, 0);
+        Stage(0, top::SelectArg1, ta::Diffuse, ta::Diffuse, top::SelectArg1, ta::Diffuse, ta::Diffuse);
+        d->SetRenderState(RenderState::FillMode, fill::Point);
+        d->SetRenderState(RenderState::PointSize, bits);
+        const ScreenVertex corners[3] = {
+            {x, 4, 0.5f, 1, kRed, 0, 0}, {x + 12, 4, 0.5f, 1, kRed, 0, 0}, {x, 16, 0.5f, 1, kRed, 0, 0}};
+        d->SetVertexShader(kScreenFvf);
+        ASSERT_EQ(d->DrawPrimitiveUP(PrimitiveType::TriangleList, 1, corners, sizeof(ScreenVertex)), result::Ok);
+        d->SetRenderState(RenderState::FillMode, fill::Solid);
+        EndFrame();
+    };
+    frame(4);
+    EXPECT_EQ(Rgb(1, 1), kRed); // the first corner's point reaches 4 pixels around it
+    frame(4);
+    frame(12);
+    EXPECT_EQ(Rgb(1, 1), kBlack);
+    EXPECT_EQ(Rgb(9, 1), kRed);
+    EXPECT_EQ(Rgb(6, 10), kBlack); // inside the triangle: not filled
+}
+
 // The suite's device with a depth buffer (its own back buffer): a part that changes in place over
 // the same commands gets no picture put back, which would keep the last frame's depth there. The
 // part moves back from depth 0.1 to 0.3, still in front of the face at 0.4 under it.
