@@ -475,6 +475,18 @@ Result GlDevice::BeginScene()
     if (m_InScene)
         return result::InvalidCall;
     m_InScene = true;
+    // A window that changed its size since the last frame: the frame is drawn into the device's
+    // own back buffer from its start (unless some of it came before the scene).
+    if (m_DrawToWindow && !m_Frame.HasUndrawn() && m_DrawnAsTheyCame == 0)
+    {
+        int width = 0, height = 0;
+        m_Params.hDeviceWindow->SurfaceSize(width, height);
+        if (!WindowCanBeBackBuffer(width, height))
+        {
+            MakeCurrent();
+            ChooseTarget(false);
+        }
+    }
     m_Frame.PrefetchLast();
     return result::Ok;
 }
@@ -611,6 +623,10 @@ Result GlDevice::Present()
     MakeCurrent();
     int width = 0, height = 0;
     m_Params.hDeviceWindow->SurfaceSize(width, height);
+    // A window that changed its size under the frame: its buffer may have been made anew. The
+    // frame goes to the device's own back buffer before anything of it is drawn or shown.
+    if (m_DrawToWindow && !WindowCanBeBackBuffer(width, height) && m_DrawnAsTheyCame == 0 && m_Frame.HasUndrawn())
+        LeaveWindow(true);
     const DrawnFrame drawn = DrawHeld();
     m_Frame.EndFrame(drawn.commands, drawn.area, drawn.whole);
     m_Kept.EndFrame();
@@ -630,7 +646,7 @@ Result GlDevice::Present()
     m_ShownWindowEvents = windowEvents;
     const GLboolean scissor = glIsEnabled(GL_SCISSOR_TEST);
     if (m_DrawToWindow && !WindowCanBeBackBuffer(width, height))
-        LeaveWindow(); // it changed its size: the device draws into its own back buffer
+        LeaveWindow(false); // part of the frame was drawn into the window as it came
     if (m_DrawToWindow)
         ShowWindowBuffer(drawn, untouched && !drawn.whole, width, height);
     else
@@ -651,12 +667,14 @@ GlDevice::DrawnFrame GlDevice::DrawHeld()
     // frame, or not at all when it repeats it.
     DrawnFrame drawn;
     drawn.commands = m_DrawnAsTheyCame;
-    drawn.whole = drawn.commands > 0;
+    drawn.whole = drawn.commands > 0 || m_DrawWhole;
     if (m_Frame.HasUndrawn())
     {
         glBindFramebuffer(GL_FRAMEBUFFER, Target());
-        FrameRecord::Redraw plan = m_Frame.PlanRedraw();
-        if (plan.whole)
+        FrameRecord::Redraw plan;
+        if (!m_DrawWhole)
+            plan = m_Frame.PlanRedraw();
+        if (plan.whole || m_DrawWhole)
         {
             drawn.commands += DrawUndrawn();
             drawn.whole = true;
@@ -672,6 +690,7 @@ GlDevice::DrawnFrame GlDevice::DrawHeld()
             m_Renderer->Invalidate();
         drawn.damaged = std::move(plan.rects);
     }
+    m_DrawWhole = false;
     if (drawn.whole)
         drawn.area = std::int64_t(m_Width) * m_Height;
     return drawn;
@@ -735,10 +754,22 @@ void GlDevice::ShowThroughPresentPass(const DrawnFrame& drawn, bool partsOnly, i
     m_Renderer->Invalidate();
 }
 
-void GlDevice::LeaveWindow()
+void GlDevice::LeaveWindow(bool frameHeld)
 {
-    // The window changed its size under a frame drawn into it: what it still holds of the
-    // picture goes to the offscreen back buffer, shown through the present pass from now on.
+    if (frameHeld)
+    {
+        // Nothing of the frame is drawn yet: it is drawn whole into the device's own back buffer,
+        // which then holds the frame the next one is compared with. Nothing of the window's
+        // buffer is copied.
+        m_DrawToWindow = false;
+        m_ShownValid = false;
+        m_DrawWhole = true;
+        glBindFramebuffer(GL_FRAMEBUFFER, m_Framebuffer);
+        return;
+    }
+    // Part of the frame went into the window as it came, after it changed its size (the frames
+    // that start after a change are drawn into the device's own back buffer from their start):
+    // what the window holds of the picture goes there, and the next frame is drawn whole.
     glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, m_Framebuffer);
     int width = 0, height = 0;

@@ -98,9 +98,10 @@ class GlDevice : public StateDevice
     // only its damaged parts (`partsOnly`) where the window still shows the rest.
     void ShowWindowBuffer(const DrawnFrame& drawn, bool partsOnly, int width, int height);
     void ShowThroughPresentPass(const DrawnFrame& drawn, bool partsOnly, int width, int height);
-    // The window no longer has the back buffer's size: what it holds is copied into the device's
-    // own back buffer, which the device draws into from then on.
-    void LeaveWindow();
+    // The window no longer has the back buffer's size: the device draws into its own back buffer.
+    // `frameHeld`: nothing of the frame is drawn yet, and all of it is then drawn there whole;
+    // otherwise what the window holds is copied there, and the next frame is drawn whole.
+    void LeaveWindow(bool frameHeld);
     // Draws a command clipped to `clip` (GL's rows), with all state or the bits given.
     void DrawCommand(const FrameCommand& command, std::uint32_t changed, const ClearRect& clip);
     // The window pixels (top-left origin) that show a rectangle of the back buffer through the
@@ -131,6 +132,7 @@ class GlDevice : public StateDevice
         int width = 0, height = 0;
     };
     KeptTexture m_KeptTextures[KeptPictures::kMaxPictures];
+    bool m_DrawWhole = false; // this frame's held commands are drawn whole (a new target)
     // What the window was last given: valid, its drawable size and its window event count then.
     bool m_ShownValid = false;
     int m_ShownWidth = 0, m_ShownHeight = 0;
