@@ -65,13 +65,6 @@ class GlDevice : public StateDevice
     // Puts the window in full screen or a window as the parameters say.
     void ApplyWindowMode(const PresentParameters& params);
     void MakeCurrent();
-    // The clear of the parameters against the viewport of the moment; its mask is 0 when it
-    // clears nothing.
-    ClearCommand ResolveClear(std::uint32_t rectCount, const ClearRect* rects, std::uint32_t flags, Color color,
-                              float z, std::uint32_t stencil) const;
-    // Clears the command's boxes, each clipped to `clip` when given (GL's rows; x, y, width,
-    // height), which is left as the scissor box.
-    void ExecuteClear(const ClearCommand& clear, const ClearRect* clip);
     // Draws the commands the frame record held back, if any, whole (context current, back
     // buffer bound); the rest of the frame is then drawn as it comes. Returns how many there were.
     std::uint32_t DrawUndrawn();
