@@ -8,7 +8,10 @@
 // pass through GlPresenter. A frame's commands are held back until its end and then drawn only
 // where they differ from the last frame's (FrameRecord): a frame that repeats the last one is
 // not drawn at all (the back buffer still holds it), nor shown again while the window, untouched
-// since, still shows it.
+// since, still shows it. A damaged rectangle drawn again over the same commands frame after frame
+// gets the picture of those commands put back (KeptPictures decides; the device keeps the
+// textures). A window that changes its size, and anything else drawing with the device's context
+// (NoteDrawnOutside), make it draw the next frame whole.
 #pragma once
 
 #include "platform/gfx/frame_record.h"
