@@ -7,8 +7,9 @@
 namespace gfx
 {
 
-ClearCommand ResolveClear(const Viewport& vp, std::uint32_t width, std::uint32_t height, std::uint32_t rectCount,
-                          const ClearRect* rects, std::uint32_t flags, Color color, float z, std::uint32_t stencil)
+ClearCommand ResolveClear(const Viewport& vp, std::uint32_t width, std::uint32_t height,
+                          std::uint32_t rectCount, const ClearRect* rects, std::uint32_t flags, Color color,
+                          float z, std::uint32_t stencil)
 {
     ClearCommand command;
     if (flags & clear::Target)

@@ -11,8 +11,9 @@ namespace gfx
 
 // The clear of the parameters against the viewport `vp` on a back buffer of the size given; its
 // mask is 0 when it clears nothing.
-ClearCommand ResolveClear(const Viewport& vp, std::uint32_t width, std::uint32_t height, std::uint32_t rectCount,
-                          const ClearRect* rects, std::uint32_t flags, Color color, float z, std::uint32_t stencil);
+ClearCommand ResolveClear(const Viewport& vp, std::uint32_t width, std::uint32_t height,
+                          std::uint32_t rectCount, const ClearRect* rects, std::uint32_t flags, Color color,
+                          float z, std::uint32_t stencil);
 
 // Clears the command's boxes in the bound framebuffer, each clipped to `clip` when given (GL's
 // rows; x, y, width, height), which is left as the scissor box. The write masks and the scissor

@@ -10,8 +10,9 @@ bool KeptPictures::SameUnder(std::span<const std::unique_ptr<FrameCommand>> comm
                              const std::vector<std::uint32_t>& then) const
 {
     return then.size() == under &&
-           std::equal(m_Reaching.begin(), m_Reaching.begin() + static_cast<std::ptrdiff_t>(under), then.begin(),
-                      [&](std::uint32_t now, std::uint32_t before) { return commands[now]->partner == before; });
+           std::equal(
+               m_Reaching.begin(), m_Reaching.begin() + static_cast<std::ptrdiff_t>(under), then.begin(),
+               [&](std::uint32_t now, std::uint32_t before) { return commands[now]->partner == before; });
 }
 
 int KeptPictures::FreePlace(const PixelRect& rect)
