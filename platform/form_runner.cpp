@@ -224,6 +224,10 @@ int RunModalForm(Window* window, gfx::Device* device, Form& form, FormHandler& h
     ImGui::DestroyContext(imgui);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, GLuint(drawFramebuffer));
     glBindFramebuffer(GL_READ_FRAMEBUFFER, GLuint(readFramebuffer));
+    // The dialog drew into the window (the device's back buffer when it draws there) and bound
+    // its own textures: the device draws its next frame whole, setting all of its state.
+    if (device)
+        device->NoteDrawnOutside();
     return result;
 }
 

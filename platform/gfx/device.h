@@ -75,6 +75,11 @@ class Device : public RefCounted
     }
     virtual std::string DescribeLastFrame() { return {}; }
 
+    // Something other than the device drew with its context (a modal dialog drew into the window
+    // and bound textures of its own): the device no longer trusts what its back buffer holds or
+    // what GL state it last set, and draws the next frame whole. Call it outside a scene.
+    virtual void NoteDrawnOutside() {}
+
     // The hardware cursor of full-screen operation: where it is and whether it shows.
     virtual void SetCursorPosition(std::int32_t x, std::int32_t y, std::uint32_t flags) = 0;
     virtual bool ShowCursor(bool show) = 0;

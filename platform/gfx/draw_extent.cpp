@@ -73,6 +73,10 @@ DrawExtent MeasureDraw(const StateVector& state, const DrawCall& draw, std::uint
         std::memcpy(&pointSize, &bits, sizeof pointSize);
     }
     float largestPoint = std::isfinite(pointSize) ? std::max(pointSize, 1.0f) : 1.0f;
+    // The fill mode draws a triangle's corners as points, or its edges as lines.
+    const std::uint32_t fillMode = state.Render(RenderState::FillMode);
+    const bool pointFill = fillMode == fill::Point, wireframe = fillMode == fill::Wireframe;
+    const bool points = draw.type == PrimitiveType::PointList || pointFill;
     scratch.resize(std::size_t(draw.vertexCount) * 2);
     const std::uint8_t* first = draw.vertices + std::size_t(draw.firstVertex) * draw.stride;
     for (std::uint32_t i = 0; i < draw.vertexCount; ++i)
@@ -97,7 +101,7 @@ DrawExtent MeasureDraw(const StateVector& state, const DrawCall& draw, std::uint
             sx = sy = kNotPlaced;
         scratch[2 * i] = sx;
         scratch[2 * i + 1] = sy;
-        if (draw.type == PrimitiveType::PointList && (draw.fvf & fvf::PSize))
+        if (points && (draw.fvf & fvf::PSize))
         {
             float size = 1.0f;
             std::memcpy(&size, vertex + pointSizeOffset, sizeof size);
@@ -125,23 +129,34 @@ DrawExtent MeasureDraw(const StateVector& state, const DrawCall& draw, std::uint
             minY = c ? std::min(minY, y) : y;
             maxY = c ? std::max(maxY, y) : y;
         }
-        const float margin = count == 1 ? largestPoint * 0.5f : 0.0f;
+        const bool cornersArePoints = count == 1 || (count == 3 && pointFill);
+        const float margin = cornersArePoints ? largestPoint * 0.5f : 0.0f;
         const PixelRect box = Around(minX, minY, maxX, maxY, margin).Intersection(viewport);
         if (box.Empty())
             return;
         extent.bounds = extent.bounds.Union(box);
         double covered = 0;
-        if (count == 3)
+        if (cornersArePoints)
+            covered = count * double(largestPoint) * largestPoint;
+        else if (count == 3 && wireframe)
+        {
+            // The three edges.
+            for (int c = 0; c < 3; ++c)
+            {
+                const float* a = &scratch[2 * corners[c]];
+                const float* b = &scratch[2 * corners[(c + 1) % 3]];
+                covered += std::hypot(double(b[0] - a[0]), double(b[1] - a[1])) + 1.0;
+            }
+        }
+        else if (count == 3)
         {
             const float* a = &scratch[2 * corners[0]];
             const float* b = &scratch[2 * corners[1]];
             const float* c = &scratch[2 * corners[2]];
             covered = 0.5 * std::fabs(double(b[0] - a[0]) * (c[1] - a[1]) - double(c[0] - a[0]) * (b[1] - a[1]));
         }
-        else if (count == 2)
-            covered = std::hypot(double(maxX - minX), double(maxY - minY)) + 1.0;
         else
-            covered = double(largestPoint) * largestPoint;
+            covered = std::hypot(double(maxX - minX), double(maxY - minY)) + 1.0;
         extent.pixels += std::min(covered, double(box.Area()));
     };
 

@@ -85,7 +85,7 @@ std::uint64_t Digest(std::uint64_t h, const void* data, std::size_t bytes)
     return h;
 }
 
-// Joins a changed rectangle into a set of disjoint ones.
+// Joins a damaged rectangle into a set of disjoint ones.
 void AddDamage(std::vector<PixelRect>& rects, PixelRect rect, std::size_t maxRects)
 {
     if (rect.Empty())
@@ -416,7 +416,7 @@ FrameRecord::Redraw FrameRecord::PlanRedraw()
         return plan;
     }
     // Pair the two frames' commands in order: equal digests first, then the whole command is
-    // compared. A command without a partner changed the pixels it lands on.
+    // compared. A command without a partner damages the pixels it lands on.
     const auto& a = m_Last;
     const auto& b = m_Current;
     m_LastCompared = {}; // the shared states of earlier frames are reused

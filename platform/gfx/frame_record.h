@@ -3,10 +3,11 @@
 // that do. While a frame is given, the device records its clears and draws (their whole state,
 // a copy of their vertices and where on the back buffer they land) instead of drawing them. At
 // its end the frame is compared with the last one: a command of either frame that the other does
-// not repeat in the same order marks the pixels it lands on as changed; every other pixel shows
+// not repeat in the same order marks the pixels it lands on as damaged; every other pixel shows
 // the same sequence of commands as before, so the back buffer already holds its picture. The
-// device then draws, clipped to the changed rectangles, each command that reaches into them, in
-// order: the same pixels as drawing the whole frame, for a share of the work.
+// device then draws, clipped to the damaged rectangles, each command that reaches into them, in
+// order: the same pixels as drawing the whole frame, for a share of the work. ("Changed", here
+// and in the device, names only a command's state bits: those set since the command before.)
 //
 // Some moments need the frame drawn at once (a read of the back buffer, a write to a texture a
 // recorded draw still reads, a frame too large to keep): the commands recorded so far are
@@ -153,12 +154,15 @@ class FrameRecord
     // How many frames repeated the last one, so that nothing was drawn (for tests and the log).
     std::uint64_t RepeatedFrames() const { return m_RepeatedFrames; }
 
-    // Frames with more commands or vertex bytes than this are not recorded: they are drawn as
-    // they come, and the frame after them whole.
+    // A frame with more commands or vertex bytes than this overflows: what was held of it is
+    // handed back to be drawn at once and the rest is drawn as it comes. The 60 frames after it
+    // are drawn as they come without being recorded (only counted: a busy scene would pay for
+    // copies that cannot pay off); the frame after those is recorded but drawn whole, having
+    // nothing to be compared with, and the one after that is compared again.
     static constexpr std::size_t kMaxCommands = 4096;
     static constexpr std::size_t kMaxBytes = 8u << 20;
-    // More changed rectangles than this are joined into one; a change over more than this share
-    // of the back buffer draws the frame whole (clipping would save too little).
+    // More damaged rectangles than this are joined into one; damage over more than this share of
+    // the back buffer draws the frame whole (clipping would save too little).
     static constexpr std::size_t kMaxRects = 8;
     static constexpr double kWholeShare = 0.6;
 

@@ -1,5 +1,6 @@
 #include "platform/gfx/gl_device.h"
 
+#include "platform/gfx/gl_clear.h"
 #include "platform/gfx/gl_presenter.h"
 #include "platform/gfx/gl_renderer.h"
 #include "platform/gfx/gl_window_copy.h"
@@ -99,7 +100,7 @@ GlDevice* GlDevice::Create(const DeviceCaps& caps, PresentParameters* params, Re
     }
     device->m_WindowCopy = GlWindowCopy::Create(device->m_Window);
     // A window surface with a single buffer (SDL's offscreen driver draws into a buffer of its
-    // own) keeps what it shows between frames: changed parts can be drawn into it alone.
+    // own) keeps what it shows between frames: damaged parts can be drawn into it alone.
     // Both are asked of the window's own framebuffer: a framebuffer object has one buffer.
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     GLint doubleBuffered = 1;
@@ -146,8 +147,9 @@ GlDevice::~GlDevice()
         plat::ThirdPartyAllocations driver;
         MakeCurrent();
         m_Frame.Forget();
-        for (const KeptUnder& kept : m_KeptUnder)
-            glDeleteTextures(1, &kept.texture);
+        for (const KeptTexture& kept : m_KeptTextures)
+            if (kept.texture)
+                glDeleteTextures(1, &kept.texture);
         m_Renderer.reset();
         m_Presenter.reset();
         FreeBackBuffer();
@@ -224,6 +226,9 @@ bool GlDevice::BuildBackBuffer(const PresentParameters& params)
     m_Width = width;
     m_Height = height;
     m_Frame.SetTarget(width, height);
+    // A kept picture puts back colour alone: with a depth buffer the depth would stay the last
+    // frame's.
+    m_Kept.Enable(!params.EnableAutoDepthStencil);
     m_Params.BackBufferWidth = width;
     m_Params.BackBufferHeight = height;
     params.hDeviceWindow->SetBackBufferSize(static_cast<int>(width), static_cast<int>(height));
@@ -388,68 +393,30 @@ void GlDevice::DrawCommand(const FrameCommand& command, std::uint32_t changed, c
 
 std::uint32_t GlDevice::DrawClipped(const PixelRect& rect)
 {
-    // A picture is kept only of a rectangle this small (a few of them at most, kMaxRects).
-    constexpr std::int64_t kMaxKeptArea = 256 * 256;
     // GL's rows run from the bottom.
     const ClearRect clip{rect.x1, static_cast<int>(m_Height) - rect.y2, rect.x2 - rect.x1, rect.y2 - rect.y1};
     const auto commands = m_Frame.Commands();
-    m_Reaching.clear();
-    std::size_t under = 0; // how many of them come before the first changed one
-    for (std::uint32_t i = 0; i < commands.size(); ++i)
-        if (commands[i]->extent.bounds.Intersects(rect))
-        {
-            if (under == m_Reaching.size() && commands[i]->repeated)
-                ++under;
-            m_Reaching.push_back(i);
-        }
-
-    // Whether the commands under the first changed one are those of the last frame's list
-    // (each repeats the one listed, in order, none gone or added).
-    auto sameUnder = [&](const std::vector<std::uint32_t>& then)
-    {
-        return then.size() == under &&
-               std::equal(m_Reaching.begin(), m_Reaching.begin() + static_cast<std::ptrdiff_t>(under), then.begin(),
-                          [&](std::uint32_t now, std::uint32_t before) { return commands[now]->partner == before; });
-    };
-    // The picture kept by the last frame of this rectangle, if the commands under it are the same.
-    KeptUnder* kept = nullptr;
-    for (KeptUnder& k : m_KeptUnder)
-        if (k.frame + 1 == m_FrameNumber && k.rect == rect && sameUnder(k.commands))
-            kept = &k;
-    bool steady = false; // the last frame changed this rectangle over the same commands
-    for (std::size_t k = 0; k < m_ChangedLastCount && !steady; ++k)
-        steady = m_ChangedLast[k].rect == rect && sameUnder(m_ChangedLast[k].commands);
-    if (m_ChangedNowCount == m_ChangedNow.size())
-        m_ChangedNow.emplace_back();
-    ChangedOver& now = m_ChangedNow[m_ChangedNowCount++];
-    now.rect = rect;
-    now.commands.assign(m_Reaching.begin(), m_Reaching.begin() + static_cast<std::ptrdiff_t>(under));
-
+    const KeptPictures::Plan plan = m_Kept.PlanRect(rect, commands);
     glEnable(GL_SCISSOR_TEST);
     glScissor(clip.x1, clip.y1, clip.x2, clip.y2);
-    std::size_t next = 0;
     std::uint32_t count = 0;
-    if (kept)
+    std::size_t from = 0; // the first of the commands reaching into it that is drawn
+    if (plan.putBack >= 0)
     {
-        const plat::Rect target{rect.x1, rect.y1, rect.x2, rect.y2};
-        m_Presenter->Draw(kept->texture, kept->width, kept->height, static_cast<int>(m_Width),
-                          static_cast<int>(m_Height), target, &target);
-        m_Renderer->Invalidate(); // the present pass used state of its own
-        glEnable(GL_SCISSOR_TEST);
-        glScissor(clip.x1, clip.y1, clip.x2, clip.y2);
-        kept->commands.assign(m_Reaching.begin(), m_Reaching.begin() + static_cast<std::ptrdiff_t>(under));
-        kept->frame = m_FrameNumber;
-        next = under;
+        PutBackPicture(static_cast<std::size_t>(plan.putBack), rect, clip);
+        from = plan.under;
         ++count;
     }
+    // Every command of the frame in order: those that reach into the rectangle are drawn, each
+    // with the state bits of the commands passed over since the last draw.
     bool first = true;
-    std::uint32_t skipped = 0; // the state bits of the commands passed over
-    std::size_t reached = 0;   // how many of those reaching into the rectangle have come
+    std::uint32_t skipped = 0;
+    std::size_t reached = 0; // how many of those reaching into the rectangle have come
     for (std::uint32_t i = 0; i < commands.size(); ++i)
     {
-        const bool reaches = reached < m_Reaching.size() && m_Reaching[reached] == i;
+        const bool reaches = reached < plan.reaching.size() && plan.reaching[reached] == i;
         reached += reaches;
-        if (!reaches || reached <= next) // elsewhere, or under the picture put back
+        if (!reaches || reached <= from) // elsewhere, or under the picture put back
         {
             skipped |= commands[i]->changed;
             continue;
@@ -461,43 +428,47 @@ std::uint32_t GlDevice::DrawClipped(const PixelRect& rect)
             first = false;
             skipped = 0;
         }
-        if (!kept && steady && reached == under && under >= 2 && rect.Area() <= kMaxKeptArea)
+        if (plan.keep >= 0 && reached == plan.under)
         {
-            // Keep what the commands under the first changed one drew here, for the next frame.
-            KeptUnder* slot = nullptr;
-            for (KeptUnder& k : m_KeptUnder)
-                if (k.frame != m_FrameNumber && (!slot || k.rect == rect))
-                    slot = &k;
-            if (!slot && m_KeptUnder.size() < FrameRecord::kMaxRects)
-                slot = &m_KeptUnder.emplace_back();
-            if (slot)
-            {
-                const int w = rect.x2 - rect.x1, h = rect.y2 - rect.y1;
-                glActiveTexture(GL_TEXTURE0);
-                if (!slot->texture)
-                    glGenTextures(1, &slot->texture);
-                glBindTexture(GL_TEXTURE_2D, slot->texture);
-                if (slot->width != w || slot->height != h)
-                {
-                    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
-                    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
-                    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-                    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-                    slot->width = w;
-                    slot->height = h;
-                }
-                glBindFramebuffer(GL_READ_FRAMEBUFFER, Target());
-                glCopyTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, clip.x1, clip.y1, w, h);
-                m_Renderer->Invalidate(); // it no longer knows what unit 0 holds
-                first = true;
-                slot->rect = rect;
-                slot->commands.assign(m_Reaching.begin(), m_Reaching.begin() + static_cast<std::ptrdiff_t>(under));
-                slot->frame = m_FrameNumber;
-            }
+            KeepPicture(static_cast<std::size_t>(plan.keep), rect, clip);
+            first = true;
         }
     }
     glDisable(GL_SCISSOR_TEST);
     return count;
+}
+
+void GlDevice::PutBackPicture(std::size_t place, const PixelRect& rect, const ClearRect& clip)
+{
+    const KeptTexture& kept = m_KeptTextures[place];
+    const plat::Rect target{rect.x1, rect.y1, rect.x2, rect.y2};
+    m_Presenter->Draw(kept.texture, kept.width, kept.height, static_cast<int>(m_Width), static_cast<int>(m_Height),
+                      target, &target);
+    m_Renderer->Invalidate(); // the present pass used state of its own
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(clip.x1, clip.y1, clip.x2, clip.y2);
+}
+
+void GlDevice::KeepPicture(std::size_t place, const PixelRect& rect, const ClearRect& clip)
+{
+    KeptTexture& kept = m_KeptTextures[place];
+    const int w = rect.x2 - rect.x1, h = rect.y2 - rect.y1;
+    glActiveTexture(GL_TEXTURE0);
+    if (!kept.texture)
+        glGenTextures(1, &kept.texture);
+    glBindTexture(GL_TEXTURE_2D, kept.texture);
+    if (kept.width != w || kept.height != h)
+    {
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        kept.width = w;
+        kept.height = h;
+    }
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, Target());
+    glCopyTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, clip.x1, clip.y1, w, h);
+    m_Renderer->Invalidate(); // it no longer knows what unit 0 holds
 }
 
 Result GlDevice::BeginScene()
@@ -505,8 +476,30 @@ Result GlDevice::BeginScene()
     if (m_InScene)
         return result::InvalidCall;
     m_InScene = true;
+    // A window that changed its size since the last frame: the frame is drawn into the device's
+    // own back buffer from its start (unless some of it came before the scene).
+    if (m_DrawToWindow && !m_Frame.HasUndrawn() && m_DrawnAsTheyCame == 0)
+    {
+        int width = 0, height = 0;
+        m_Params.hDeviceWindow->SurfaceSize(width, height);
+        if (!WindowCanBeBackBuffer(width, height))
+        {
+            MakeCurrent();
+            ChooseTarget(false);
+        }
+    }
     m_Frame.PrefetchLast();
     return result::Ok;
+}
+
+void GlDevice::NoteDrawnOutside()
+{
+    // The bindings and state the renderer last set are no longer GL's; drawn into the window, the
+    // device's back buffer when it draws there, the picture is no longer the last frame's.
+    m_Renderer->Invalidate();
+    m_ShownValid = false;
+    if (m_DrawToWindow)
+        m_Frame.Forget();
 }
 
 Result GlDevice::EndScene()
@@ -522,7 +515,7 @@ Result GlDevice::Clear(std::uint32_t rectCount, const ClearRect* rects, std::uin
 {
     if ((flags & (clear::ZBuffer | clear::Stencil)) && !m_DepthBuffer)
         return result::InvalidCall;
-    ClearCommand command = ResolveClear(rectCount, rects, flags, color, z, stencil);
+    ClearCommand command = ResolveClear(State().viewport, m_Width, m_Height, rectCount, rects, flags, color, z, stencil);
     if (!command.mask || m_Frame.OfferClear(command))
         return result::Ok;
     plat::ThirdPartyAllocations driver;
@@ -534,198 +527,124 @@ Result GlDevice::Clear(std::uint32_t rectCount, const ClearRect* rects, std::uin
     return result::Ok;
 }
 
-ClearCommand GlDevice::ResolveClear(std::uint32_t rectCount, const ClearRect* rects, std::uint32_t flags,
-                                    Color color, float z, std::uint32_t stencil) const
-{
-    ClearCommand command;
-    if (flags & clear::Target)
-    {
-        command.mask |= GL_COLOR_BUFFER_BIT;
-        command.color = color;
-    }
-    if (flags & clear::ZBuffer)
-    {
-        command.mask |= GL_DEPTH_BUFFER_BIT;
-        command.z = std::clamp(z, 0.0f, 1.0f);
-    }
-    if (flags & clear::Stencil)
-    {
-        command.mask |= GL_STENCIL_BUFFER_BIT;
-        command.stencil = stencil;
-    }
-    if (!command.mask)
-        return command;
-
-    // Direct3D clears within the viewport: the whole of it without rectangles, else each
-    // rectangle clipped to it.
-    const Viewport& vp = State().viewport;
-    int vx1 = static_cast<int>(std::min(vp.X, m_Width)), vy1 = static_cast<int>(std::min(vp.Y, m_Height));
-    int vx2 = static_cast<int>(std::min(vp.X + vp.Width, m_Width));
-    int vy2 = static_cast<int>(std::min(vp.Y + vp.Height, m_Height));
-    ClearRect whole{vx1, vy1, vx2, vy2};
-    if (rectCount == 0 || !rects)
-    {
-        rectCount = 1;
-        rects = &whole;
-    }
-    for (std::uint32_t i = 0; i < rectCount; ++i)
-    {
-        int x1 = std::clamp<int>(rects[i].x1, vx1, vx2);
-        int x2 = std::clamp<int>(rects[i].x2, vx1, vx2);
-        int y1 = std::clamp<int>(rects[i].y1, vy1, vy2);
-        int y2 = std::clamp<int>(rects[i].y2, vy1, vy2);
-        if (x2 <= x1 || y2 <= y1)
-            continue;
-        // The back buffer's rows run from the top; GL's from the bottom.
-        command.boxes.push_back({x1, static_cast<int>(m_Height) - y2, x2 - x1, y2 - y1});
-    }
-    if (command.boxes.empty())
-        command.mask = 0;
-    return command;
-}
-
-void GlDevice::ExecuteClear(const ClearCommand& command, const ClearRect* clip)
-{
-    const Color color = command.color;
-    glClearColor(((color >> 16) & 0xFF) / 255.0f, ((color >> 8) & 0xFF) / 255.0f, (color & 0xFF) / 255.0f,
-                 ((color >> 24) & 0xFF) / 255.0f);
-    glClearDepth(command.z);
-    glClearStencil(static_cast<GLint>(command.stencil));
-
-    // A clear writes every channel and the depth whatever the write masks say; they are put back.
-    GLboolean colorMask[4], depthMask;
-    glGetBooleanv(GL_COLOR_WRITEMASK, colorMask);
-    glGetBooleanv(GL_DEPTH_WRITEMASK, &depthMask);
-    GLboolean scissor = glIsEnabled(GL_SCISSOR_TEST);
-    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-    glDepthMask(GL_TRUE);
-    glEnable(GL_SCISSOR_TEST);
-    for (const ClearRect& box : command.boxes)
-    {
-        // Boxes and the clip are x, y, width, height in GL's rows.
-        int x1 = box.x1, y1 = box.y1, x2 = box.x1 + box.x2, y2 = box.y1 + box.y2;
-        if (clip)
-        {
-            x1 = std::max(x1, clip->x1), y1 = std::max(y1, clip->y1);
-            x2 = std::min(x2, clip->x1 + clip->x2), y2 = std::min(y2, clip->y1 + clip->y2);
-            if (x2 <= x1 || y2 <= y1)
-                continue;
-        }
-        glScissor(x1, y1, x2 - x1, y2 - y1);
-        glClear(command.mask);
-    }
-    if (clip)
-        glScissor(clip->x1, clip->y1, clip->x2, clip->y2);
-    if (scissor)
-        glEnable(GL_SCISSOR_TEST);
-    else
-        glDisable(GL_SCISSOR_TEST);
-    glColorMask(colorMask[0], colorMask[1], colorMask[2], colorMask[3]);
-    glDepthMask(depthMask);
-}
-
 Result GlDevice::Present()
 {
     // The driver makes the window surface's buffers on first use and keeps them.
     plat::ThirdPartyAllocations driver;
     MakeCurrent();
-    // What is held back of the frame is drawn now: whole, or only where it differs from the last
-    // frame, or not at all when it repeats it.
-    std::uint32_t drawn = m_DrawnAsTheyCame;
-    std::int64_t area = 0;
-    bool whole = drawn > 0;
-    std::vector<PixelRect> changed;
-    if (m_Frame.HasUndrawn())
-    {
-        glBindFramebuffer(GL_FRAMEBUFFER, Target());
-        FrameRecord::Redraw plan = m_Frame.PlanRedraw();
-        if (plan.whole)
-        {
-            drawn += DrawUndrawn();
-            whole = true;
-        }
-        for (const PixelRect& rect : plan.rects)
-        {
-            drawn += DrawClipped(rect);
-            area += rect.Area();
-        }
-        changed = std::move(plan.rects);
-    }
-    if (whole)
-        area = std::int64_t(m_Width) * m_Height;
-    m_Frame.EndFrame(drawn, area, whole);
-    m_DrawnAsTheyCame = 0;
-    ++m_FrameNumber; // what was kept this frame can serve the next
-    std::swap(m_ChangedLast, m_ChangedNow);
-    m_ChangedLastCount = m_ChangedNowCount;
-    m_ChangedNowCount = 0;
-
     int width = 0, height = 0;
     m_Params.hDeviceWindow->SurfaceSize(width, height);
+    // A window that changed its size under the frame: its buffer may have been made anew. The
+    // frame goes to the device's own back buffer before anything of it is drawn or shown.
+    if (m_DrawToWindow && !WindowCanBeBackBuffer(width, height) && m_DrawnAsTheyCame == 0 && m_Frame.HasUndrawn())
+        LeaveWindow(true);
+    const DrawnFrame drawn = DrawHeld();
+    m_Frame.EndFrame(drawn.commands, drawn.area, drawn.whole);
+    m_Kept.EndFrame();
+    m_DrawnAsTheyCame = 0;
+
     // The window still shows the last picture when nothing has touched it since (same size, no
-    // window event): a frame that repeats it needs nothing, and a frame that changed part of it
+    // window event): a frame that repeats it needs nothing, and a frame that damaged part of it
     // needs only that part shown, where the window system can show parts.
     const std::uint64_t windowEvents = m_Params.hDeviceWindow->WindowEventCount();
-    const bool windowUntouched = m_ShownValid && width == m_ShownWidth && height == m_ShownHeight &&
-                                 windowEvents == m_ShownWindowEvents;
-    if (drawn == 0 && windowUntouched)
+    const bool untouched = m_ShownValid && width == m_ShownWidth && height == m_ShownHeight &&
+                           windowEvents == m_ShownWindowEvents;
+    if (drawn.commands == 0 && untouched)
         return result::Ok;
     m_ShownValid = true;
     m_ShownWidth = width;
     m_ShownHeight = height;
     m_ShownWindowEvents = windowEvents;
-    GLboolean scissor = glIsEnabled(GL_SCISSOR_TEST);
-    if (m_DrawToWindow && width == static_cast<int>(m_Width) && height == static_cast<int>(m_Height))
-    {
-        // The picture is in the window's back buffer already: show the changed parts, or all
-        // of it, and keep the buffer (a copy, not a swap, which would leave it undefined).
-        if (m_SingleBufferedWindow)
-            SDL_GL_SwapWindow(static_cast<SDL_Window*>(m_Window));
-        else if (windowUntouched && !whole)
-        {
-            // One copy of the box around the changed parts: each copy makes the driver finish
-            // the frame and wait for the X server, which costs more than the server's copy of
-            // the pixels between them. The buffer holds the whole picture: every frame drew its
-            // changes into it, and a whole frame is copied, never swapped.
-            PixelRect box;
-            for (const PixelRect& rect : changed)
-                box = box.Union(rect);
-            if (!box.Empty())
-                m_WindowCopy->Show(box.x1, height - box.y2, box.x2 - box.x1, box.y2 - box.y1);
-        }
-        else
-            m_WindowCopy->Show(0, 0, width, height);
-        if (scissor)
-            glEnable(GL_SCISSOR_TEST);
-        return result::Ok;
-    }
+    const GLboolean scissor = glIsEnabled(GL_SCISSOR_TEST);
+    if (m_DrawToWindow && !WindowCanBeBackBuffer(width, height))
+        LeaveWindow(false); // part of the frame was drawn into the window as it came
     if (m_DrawToWindow)
+        ShowWindowBuffer(drawn, untouched && !drawn.whole, width, height);
+    else
     {
-        // The window changed its size under a frame drawn into it: what it still holds of the
-        // picture goes to the offscreen back buffer, shown through the present pass from now on.
-        glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
-        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, m_Framebuffer);
-        const int w = std::min(width, static_cast<int>(m_Width)), h = std::min(height, static_cast<int>(m_Height));
-        glDisable(GL_SCISSOR_TEST);
-        glBlitFramebuffer(0, 0, w, h, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
-        ChooseTarget(false);
-        whole = true;
+        ShowThroughPresentPass(drawn, untouched && !drawn.whole, width, height);
+        // The window came back to the back buffer's size: from the next frame on it is drawn into.
+        if (WindowCanBeBackBuffer(width, height))
+            ChooseTarget(true);
     }
-    plat::Rect r = plat::LetterboxRect(width, height, static_cast<int>(m_Width), static_cast<int>(m_Height));
+    if (scissor)
+        glEnable(GL_SCISSOR_TEST);
+    return result::Ok;
+}
 
+GlDevice::DrawnFrame GlDevice::DrawHeld()
+{
+    // What is held back of the frame is drawn now: whole, or only where it differs from the last
+    // frame, or not at all when it repeats it.
+    DrawnFrame drawn;
+    drawn.commands = m_DrawnAsTheyCame;
+    drawn.whole = drawn.commands > 0 || m_DrawWhole;
+    if (m_Frame.HasUndrawn())
+    {
+        glBindFramebuffer(GL_FRAMEBUFFER, Target());
+        FrameRecord::Redraw plan;
+        if (!m_DrawWhole)
+            plan = m_Frame.PlanRedraw();
+        if (plan.whole || m_DrawWhole)
+        {
+            drawn.commands += DrawUndrawn();
+            drawn.whole = true;
+        }
+        for (const PixelRect& rect : plan.rects)
+        {
+            drawn.commands += DrawClipped(rect);
+            drawn.area += rect.Area();
+        }
+        // The renderer last drew some command of a rectangle, not the last one offered, which
+        // the state bits of the next draw are counted from: that one sets the whole state.
+        if (!plan.rects.empty())
+            m_Renderer->Invalidate();
+        drawn.damaged = std::move(plan.rects);
+    }
+    m_DrawWhole = false;
+    if (drawn.whole)
+        drawn.area = std::int64_t(m_Width) * m_Height;
+    return drawn;
+}
+
+void GlDevice::ShowWindowBuffer(const DrawnFrame& drawn, bool partsOnly, int width, int height)
+{
+    // The picture is in the window's back buffer already: show the damaged parts, or all of it,
+    // and keep the buffer (a copy, not a swap, which would leave it undefined).
+    if (m_SingleBufferedWindow)
+        SDL_GL_SwapWindow(static_cast<SDL_Window*>(m_Window));
+    else if (partsOnly)
+    {
+        // One copy of the box around the damaged parts: each copy makes the driver finish the
+        // frame and wait for the X server, which costs more than the server's copy of the pixels
+        // between them. The buffer holds the whole picture: every frame drew its changes into
+        // it, and a whole frame is copied, never swapped.
+        PixelRect box;
+        for (const PixelRect& rect : drawn.damaged)
+            box = box.Union(rect);
+        if (!box.Empty())
+            m_WindowCopy->Show(box.x1, height - box.y2, box.x2 - box.x1, box.y2 - box.y1);
+    }
+    else
+        m_WindowCopy->Show(0, 0, width, height);
+}
+
+void GlDevice::ShowThroughPresentPass(const DrawnFrame& drawn, bool partsOnly, int width, int height)
+{
+    const plat::Rect r = plat::LetterboxRect(width, height, static_cast<int>(m_Width), static_cast<int>(m_Height));
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    if ((m_WindowCopy || m_SingleBufferedWindow) && windowUntouched && !whole)
+    if ((m_WindowCopy || m_SingleBufferedWindow) && partsOnly)
     {
         // Every part is drawn before the first is shown: showing a part makes the driver finish
         // what was drawn so far, so one finish serves them all.
         std::vector<plat::Rect> shownParts;
-        for (const PixelRect& rect : changed)
+        for (const PixelRect& rect : drawn.damaged)
         {
             plat::Rect shown = WindowRectOf(rect, r);
             if (shown.Width() <= 0 || shown.Height() <= 0)
                 continue;
-            m_Presenter->Draw(m_ColorTexture, static_cast<int>(m_Width), static_cast<int>(m_Height), width,
-                              height, r, &shown);
+            m_Presenter->Draw(m_ColorTexture, static_cast<int>(m_Width), static_cast<int>(m_Height), width, height,
+                              r, &shown);
             shownParts.push_back(shown);
         }
         // Each part on its own: a whole frame shown through this pass was swapped, and what the
@@ -742,15 +661,34 @@ Result GlDevice::Present()
         SDL_GL_SwapWindow(static_cast<SDL_Window*>(m_Window));
     }
     glBindFramebuffer(GL_FRAMEBUFFER, m_Framebuffer);
-    // The present pass used GL state of its own: the next draw sets the device's state again
-    // (the scissor is the device's own, put back here).
+    // The present pass used GL state of its own: the next draw sets the device's state again.
     m_Renderer->Invalidate();
-    if (scissor)
-        glEnable(GL_SCISSOR_TEST);
-    // The window came back to the back buffer's size: from the next frame on it is drawn into.
-    if (WindowCanBeBackBuffer(width, height))
-        ChooseTarget(true);
-    return result::Ok;
+}
+
+void GlDevice::LeaveWindow(bool frameHeld)
+{
+    if (frameHeld)
+    {
+        // Nothing of the frame is drawn yet: it is drawn whole into the device's own back buffer,
+        // which then holds the frame the next one is compared with. Nothing of the window's
+        // buffer is copied.
+        m_DrawToWindow = false;
+        m_ShownValid = false;
+        m_DrawWhole = true;
+        glBindFramebuffer(GL_FRAMEBUFFER, m_Framebuffer);
+        return;
+    }
+    // Part of the frame went into the window as it came, after it changed its size (the frames
+    // that start after a change are drawn into the device's own back buffer from their start):
+    // what the window holds of the picture goes there, and the next frame is drawn whole.
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, m_Framebuffer);
+    int width = 0, height = 0;
+    m_Params.hDeviceWindow->SurfaceSize(width, height);
+    const int w = std::min(width, static_cast<int>(m_Width)), h = std::min(height, static_cast<int>(m_Height));
+    glDisable(GL_SCISSOR_TEST);
+    glBlitFramebuffer(0, 0, w, h, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    ChooseTarget(false);
 }
 
 bool GlDevice::WindowCanBeBackBuffer(int width, int height) const
@@ -776,7 +714,7 @@ void GlDevice::ChooseTarget(bool window)
 
 plat::Rect GlDevice::WindowRectOf(const PixelRect& rect, const plat::Rect& shown) const
 {
-    // Scaled pictures are filtered: a changed pixel also tints its neighbours' share of the window.
+    // Scaled pictures are filtered: a damaged pixel also tints its neighbours' share of the window.
     const double sx = double(shown.Width()) / m_Width, sy = double(shown.Height()) / m_Height;
     const int mx = 1 + static_cast<int>(std::ceil(sx)), my = 1 + static_cast<int>(std::ceil(sy));
     plat::Rect w;

@@ -8,14 +8,19 @@
 // pass through GlPresenter. A frame's commands are held back until its end and then drawn only
 // where they differ from the last frame's (FrameRecord): a frame that repeats the last one is
 // not drawn at all (the back buffer still holds it), nor shown again while the window, untouched
-// since, still shows it.
+// since, still shows it. A damaged rectangle drawn again over the same commands frame after frame
+// gets the picture of those commands put back (KeptPictures decides; the device keeps the
+// textures). A window that changes its size, and anything else drawing with the device's context
+// (NoteDrawnOutside), make it draw the next frame whole.
 #pragma once
 
 #include "platform/gfx/frame_record.h"
+#include "platform/gfx/kept_pictures.h"
 #include "platform/gfx/state_device.h"
 #include "platform/letterbox.h"
 
 #include <memory>
+#include <vector>
 
 #include <cstdint>
 
@@ -49,6 +54,7 @@ class GlDevice : public StateDevice
     bool ShowCursor(bool show) override;
     bool GetFrameStats(FrameStats* stats) override;
     std::string DescribeLastFrame() override;
+    void NoteDrawnOutside() override;
 
   protected:
     ~GlDevice() override;
@@ -62,20 +68,36 @@ class GlDevice : public StateDevice
     // Puts the window in full screen or a window as the parameters say.
     void ApplyWindowMode(const PresentParameters& params);
     void MakeCurrent();
-    // The clear of the parameters against the viewport of the moment; its mask is 0 when it
-    // clears nothing.
-    ClearCommand ResolveClear(std::uint32_t rectCount, const ClearRect* rects, std::uint32_t flags, Color color,
-                              float z, std::uint32_t stencil) const;
-    // Clears the command's boxes, each clipped to `clip` when given (GL's rows; x, y, width,
-    // height), which is left as the scissor box.
-    void ExecuteClear(const ClearCommand& clear, const ClearRect* clip);
     // Draws the commands the frame record held back, if any, whole (context current, back
     // buffer bound); the rest of the frame is then drawn as it comes. Returns how many there were.
     std::uint32_t DrawUndrawn();
-    // Draws each command of the frame that reaches into the rectangle, clipped to it; the
-    // commands under the first changed one come from the picture kept of them when the last
-    // frame drew the same rectangle over the same commands.
+    // What Present drew of a frame: how many commands (a picture put back counts as one), over
+    // how much of the back buffer, whether whole, and where (when not whole).
+    struct DrawnFrame
+    {
+        std::uint32_t commands = 0;
+        std::int64_t area = 0;
+        bool whole = false;
+        std::vector<PixelRect> damaged;
+    };
+    // Draws what is held of the frame: whole, only its damaged rectangles, or nothing.
+    DrawnFrame DrawHeld();
+    // Draws each command of the frame that reaches into the damaged rectangle, clipped to it, as
+    // KeptPictures plans: the commands under the first new one may come from a picture put back,
+    // or leave one to keep.
     std::uint32_t DrawClipped(const PixelRect& rect);
+    // Puts the place's kept picture back over the rectangle, or keeps what the rectangle shows
+    // there (`clip` is the rectangle in GL's rows, left as the scissor box).
+    void PutBackPicture(std::size_t place, const PixelRect& rect, const ClearRect& clip);
+    void KeepPicture(std::size_t place, const PixelRect& rect, const ClearRect& clip);
+    // Shows the drawn frame: from the window's buffer drawn into, or through the present pass;
+    // only its damaged parts (`partsOnly`) where the window still shows the rest.
+    void ShowWindowBuffer(const DrawnFrame& drawn, bool partsOnly, int width, int height);
+    void ShowThroughPresentPass(const DrawnFrame& drawn, bool partsOnly, int width, int height);
+    // The window no longer has the back buffer's size: the device draws into its own back buffer.
+    // `frameHeld`: nothing of the frame is drawn yet, and all of it is then drawn there whole;
+    // otherwise what the window holds is copied there, and the next frame is drawn whole.
+    void LeaveWindow(bool frameHeld);
     // Draws a command clipped to `clip` (GL's rows), with all state or the bits given.
     void DrawCommand(const FrameCommand& command, std::uint32_t changed, const ClearRect& clip);
     // The window pixels (top-left origin) that show a rectangle of the back buffer through the
@@ -98,30 +120,15 @@ class GlDevice : public StateDevice
     FrameRecord m_Frame;
     std::uint32_t m_DrawnAsTheyCame = 0; // commands of this frame drawn before its end
     StateVector m_ReplayState;           // a held draw's state, put together to draw it
-    // A changed rectangle's picture as the commands under its first changed command left it
-    // (the clock's face under its hand): while the next frame changes the same rectangle above
-    // the same commands, it is put back in one draw instead of drawing them again.
-    struct KeptUnder
+    // Pictures kept of damaged rectangles (what KeptPictures plans), one texture for each place.
+    KeptPictures m_Kept;
+    struct KeptTexture
     {
-        PixelRect rect;
-        std::vector<std::uint32_t> commands; // their places in the frame that kept or used it
-        std::uint64_t frame = 0;             // that frame's number
         std::uint32_t texture = 0;
         int width = 0, height = 0;
     };
-    std::vector<KeptUnder> m_KeptUnder;
-    // The changed rectangles of the last frame and of this one, each with the commands under its
-    // first changed command: a picture is kept only of a rectangle that changes over the same
-    // commands two frames running, as keeping one makes the driver finish what it has drawn.
-    struct ChangedOver
-    {
-        PixelRect rect;
-        std::vector<std::uint32_t> commands;
-    };
-    std::vector<ChangedOver> m_ChangedLast, m_ChangedNow;
-    std::size_t m_ChangedLastCount = 0, m_ChangedNowCount = 0;
-    std::uint64_t m_FrameNumber = 1;
-    std::vector<std::uint32_t> m_Reaching; // scratch: the commands that reach into a rectangle
+    KeptTexture m_KeptTextures[KeptPictures::kMaxPictures];
+    bool m_DrawWhole = false; // this frame's held commands are drawn whole (a new target)
     // What the window was last given: valid, its drawable size and its window event count then.
     bool m_ShownValid = false;
     int m_ShownWidth = 0, m_ShownHeight = 0;

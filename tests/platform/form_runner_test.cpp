@@ -1,11 +1,15 @@
 // The modal dialog runner on a real window and device under SDL's headless driver: it draws the
 // dialog over the frame, takes Enter as OK, leaves the device's picture as it was and has the
-// window show it again.
+// window show it again; the device's next frame shows no trace of the dialog.
 #include "platform/form_runner.h"
 #include "platform/gfx/display_system.h"
 #include "platform/window.h"
+#include "tests/platform/gfx_pixel_fixture.h"
 
 #include <gtest/gtest.h>
+
+#include <cstring>
+#include <vector>
 
 namespace
 {
@@ -68,4 +72,95 @@ TEST(FormRunner, DrawsOverTheFrameAndEndsWithEnterAsOk)
 
     EXPECT_EQ(device->Release(), 0u);
     display->Release();
+}
+
+// A dialog drawn into the window, where the device draws its frames (the window has the back
+// buffer's size), or over the window while the device keeps its own back buffer (a pixel wider):
+// the frame after it, the same as the one before, is drawn whole, and the next, where a textured
+// square moved, shows the frame alone, the square sampling its own texture.
+TEST(FormRunner, TheFrameAfterADialogShowsNoTraceOfIt)
+{
+    using gfx_pixel::ScreenVertex;
+    constexpr int kWidth = 160, kHeight = 120;
+    const gfx::Color backdrop = gfx::MakeArgb(255, 10, 20, 30), red = gfx::MakeArgb(255, 255, 0, 0);
+    for (const int wider : {0, 1})
+    {
+        SCOPED_TRACE(wider ? "its own back buffer" : "drawn into the window");
+        std::string error;
+        auto window = plat::Window::Create("Dialog over a frame", kWidth + wider, kHeight, &error);
+        ASSERT_TRUE(window) << error;
+        gfx::DisplaySystem* display = gfx::CreateDisplaySystem();
+        ASSERT_NE(display, nullptr);
+        gfx::PresentParameters pp;
+        pp.Windowed = true;
+        pp.BackBufferWidth = kWidth;
+        pp.BackBufferHeight = kHeight;
+        pp.BackBufferFormat = gfx::Format::X8R8G8B8;
+        pp.hDeviceWindow = window.get();
+        gfx::Device* device = nullptr;
+        ASSERT_EQ(display->CreateDevice(0, gfx::DevType::Hal, window.get(), gfx::create::HardwareVertexProcessing,
+                                        &pp, &device),
+                  gfx::result::Ok);
+        gfx::Texture* texture = nullptr;
+        ASSERT_EQ(device->CreateTexture(1, 1, 1, 0, gfx::Format::A8R8G8B8, gfx::Pool::Managed, &texture), 0);
+        gfx::LockedRect locked;
+        ASSERT_EQ(texture->LockRect(0, &locked, nullptr, 0), 0);
+        std::memcpy(locked.pBits, &red, sizeof red);
+        ASSERT_EQ(texture->UnlockRect(0), 0);
+        device->SetRenderState(gfx::RenderState::Lighting, 0);
+        device->SetRenderState(gfx::RenderState::CullMode, gfx::cull::None);
+        device->SetTexture(0, texture);
+        device->SetTextureStageState(0, gfx::TextureStageState::ColorOp, gfx::top::SelectArg1);
+        device->SetTextureStageState(0, gfx::TextureStageState::ColorArg1, gfx::ta::Texture);
+        // The backdrop with a textured square of 40 by 40 at (x, 40).
+        auto frame = [&](float x)
+        {
+            ASSERT_EQ(device->BeginScene(), 0);
+            ASSERT_EQ(device->Clear(0, nullptr, gfx::clear::Target, backdrop, 1.0f, 0), 0);
+            device->SetVertexShader(gfx_pixel::kScreenFvf);
+            for (const float left : {x, x + 20}) // in two halves
+            {
+                const ScreenVertex half[4] = {{left, 40, 0.5f, 1, 0xFFFFFFFF, 0, 0},
+                                              {left + 20, 40, 0.5f, 1, 0xFFFFFFFF, 1, 0},
+                                              {left, 80, 0.5f, 1, 0xFFFFFFFF, 0, 1},
+                                              {left + 20, 80, 0.5f, 1, 0xFFFFFFFF, 1, 1}};
+                ASSERT_EQ(device->DrawPrimitiveUP(gfx::PrimitiveType::TriangleStrip, 2, half, sizeof(ScreenVertex)),
+                          0);
+            }
+            ASSERT_EQ(device->EndScene(), 0);
+            ASSERT_EQ(device->Present(), 0);
+        };
+        frame(40);
+        frame(40);
+
+        plat::Form form("Options");
+        form.Add(plat::FormControlKind::CheckBox, 1027, "Draw &Bounding Boxes");
+        form.Add(plat::FormControlKind::Button, 1, "OK");
+        form.Add(plat::FormControlKind::Button, 2, "Cancel");
+        EndOnCommand handler(form);
+        window->SimulateKey(plat::Window::TestKey::Return, true);
+        EXPECT_EQ(plat::RunModalForm(window.get(), device, form, handler), 1);
+
+        frame(40);
+        gfx::FrameStats stats;
+        ASSERT_TRUE(device->GetFrameStats(&stats));
+        if (!wider)
+            EXPECT_TRUE(stats.drawnWhole); // the dialog was drawn into the device's picture
+        frame(44); // the square moves: drawn where it was and where it is
+        std::vector<std::uint32_t> pixels(std::size_t(kWidth) * kHeight);
+        ASSERT_EQ(device->ReadBackBuffer(0, 0, kWidth, kHeight, pixels.data()), 0);
+        int wrong = 0;
+        for (int y = 0; y < kHeight; ++y)
+            for (int x = 0; x < kWidth; ++x)
+            {
+                const bool inSquare = x >= 44 && x < 84 && y >= 40 && y < 80;
+                wrong += (pixels[std::size_t(y) * kWidth + x] | 0xFF000000u) != (inSquare ? red : backdrop);
+            }
+        EXPECT_EQ(wrong, 0) << "the square's middle: " << gfx_pixel::Hex(pixels[60 * kWidth + 64]);
+
+        device->SetTexture(0, nullptr);
+        texture->Release();
+        EXPECT_EQ(device->Release(), 0u);
+        display->Release();
+    }
 }

@@ -67,58 +67,11 @@ inline unsigned Mul(unsigned a, unsigned b)
     return (a * b + 127) / 255;
 }
 
-class GfxPixel : public ::testing::Test
+// Drawing and reading back on the device `d`: pixels, screen and world quads, textures from
+// texels, texture-stage set-up. The textures made are the fixture's to release.
+class PixelDrawing
 {
   protected:
-    static void SetUpTestSuite()
-    {
-        std::string error;
-        s_Window = plat::Window::Create("Pixels", 64, 64, &error).release();
-        ASSERT_NE(s_Window, nullptr) << error;
-        s_Display = CreateDisplaySystem();
-        ASSERT_NE(s_Display, nullptr);
-        PresentParameters pp;
-        pp.Windowed = true;
-        pp.BackBufferWidth = kSize;
-        pp.BackBufferHeight = kSize;
-        pp.BackBufferFormat = Format::A8R8G8B8;
-        pp.EnableAutoDepthStencil = true;
-        pp.AutoDepthStencilFormat = Format::D24S8;
-        pp.hDeviceWindow = s_Window;
-        ASSERT_EQ(s_Display->CreateDevice(0, DevType::Hal, s_Window, create::HardwareVertexProcessing, &pp,
-                                          &s_Device),
-                  result::Ok);
-        ASSERT_EQ(s_Device->CreateStateBlock(StateBlockType::All, &s_Defaults), result::Ok);
-    }
-    static void TearDownTestSuite()
-    {
-        if (s_Device)
-            s_Device->Release();
-        if (s_Display)
-            s_Display->Release();
-        delete s_Window;
-        s_Device = nullptr;
-        s_Display = nullptr;
-        s_Window = nullptr;
-    }
-    void SetUp() override
-    {
-        ASSERT_NE(s_Device, nullptr);
-        d = s_Device;
-        ASSERT_EQ(d->ApplyStateBlock(s_Defaults), result::Ok);
-        d->SetRenderState(RenderState::Lighting, 0);
-        d->SetRenderState(RenderState::CullMode, cull::None);
-        ASSERT_EQ(d->Clear(0, nullptr, clear::Target | clear::ZBuffer, 0, 1.0f, 0), result::Ok);
-        ASSERT_EQ(d->BeginScene(), result::Ok);
-    }
-    void TearDown() override
-    {
-        if (d)
-            d->EndScene();
-        for (Texture* t : m_Textures)
-            t->Release();
-    }
-
     Color Pixel(int x, int y)
     {
         std::uint32_t p = 0;
@@ -185,12 +138,72 @@ class GfxPixel : public ::testing::Test
         d->SetTextureStageState(stage, TextureStageState::AlphaArg0, arg0);
     }
 
+    void ReleaseTextures()
+    {
+        for (Texture* t : m_Textures)
+            t->Release();
+        m_Textures.clear();
+    }
+
+    Device* d = nullptr;
+    std::vector<Texture*> m_Textures;
+};
+
+class GfxPixel : public ::testing::Test, public PixelDrawing
+{
+  protected:
+    static void SetUpTestSuite()
+    {
+        std::string error;
+        s_Window = plat::Window::Create("Pixels", 64, 64, &error).release();
+        ASSERT_NE(s_Window, nullptr) << error;
+        s_Display = CreateDisplaySystem();
+        ASSERT_NE(s_Display, nullptr);
+        PresentParameters pp;
+        pp.Windowed = true;
+        pp.BackBufferWidth = kSize;
+        pp.BackBufferHeight = kSize;
+        pp.BackBufferFormat = Format::A8R8G8B8;
+        pp.EnableAutoDepthStencil = true;
+        pp.AutoDepthStencilFormat = Format::D24S8;
+        pp.hDeviceWindow = s_Window;
+        ASSERT_EQ(s_Display->CreateDevice(0, DevType::Hal, s_Window, create::HardwareVertexProcessing, &pp,
+                                          &s_Device),
+                  result::Ok);
+        ASSERT_EQ(s_Device->CreateStateBlock(StateBlockType::All, &s_Defaults), result::Ok);
+    }
+    static void TearDownTestSuite()
+    {
+        if (s_Device)
+            s_Device->Release();
+        if (s_Display)
+            s_Display->Release();
+        delete s_Window;
+        s_Device = nullptr;
+        s_Display = nullptr;
+        s_Window = nullptr;
+    }
+    void SetUp() override
+    {
+        ASSERT_NE(s_Device, nullptr);
+        d = s_Device;
+        ASSERT_EQ(d->ApplyStateBlock(s_Defaults), result::Ok);
+        d->SetRenderState(RenderState::Lighting, 0);
+        d->SetRenderState(RenderState::CullMode, cull::None);
+        ASSERT_EQ(d->Clear(0, nullptr, clear::Target | clear::ZBuffer, 0, 1.0f, 0), result::Ok);
+        ASSERT_EQ(d->BeginScene(), result::Ok);
+    }
+    void TearDown() override
+    {
+        if (d)
+            d->EndScene();
+        ReleaseTextures();
+    }
+
     static inline plat::Window* s_Window = nullptr;
     static inline DisplaySystem* s_Display = nullptr;
     static inline Device* s_Device = nullptr;
     static inline std::uint32_t s_Defaults = 0;
-    Device* d = nullptr;
-    std::vector<Texture*> m_Textures;
 };
 
 } // namespace gfx_pixel
