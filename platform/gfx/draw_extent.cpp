@@ -145,7 +145,7 @@ DrawExtent MeasureDraw(const StateVector& state, const DrawCall& draw, std::uint
             {
                 const float* a = &scratch[2 * corners[c]];
                 const float* b = &scratch[2 * corners[(c + 1) % 3]];
-                covered += std::hypot(double(b[0] - a[0]), double(b[1] - a[1])) + 1.0;
+                covered += std::hypot(double(b[0]) - a[0], double(b[1]) - a[1]) + 1.0;
             }
         }
         else if (count == 3)
@@ -153,11 +153,14 @@ DrawExtent MeasureDraw(const StateVector& state, const DrawCall& draw, std::uint
             const float* a = &scratch[2 * corners[0]];
             const float* b = &scratch[2 * corners[1]];
             const float* c = &scratch[2 * corners[2]];
-            covered = 0.5 * std::fabs(double(b[0] - a[0]) * (c[1] - a[1]) - double(c[0] - a[0]) * (b[1] - a[1]));
+            covered = 0.5 * std::fabs((double(b[0]) - a[0]) * (double(c[1]) - a[1]) -
+                                     (double(c[0]) - a[0]) * (double(b[1]) - a[1]));
         }
         else
             covered = std::hypot(double(maxX - minX), double(maxY - minY)) + 1.0;
-        extent.pixels += std::min(covered, double(box.Area()));
+        // Corners as far apart as floats go can still make an area too large for a double: such
+        // a primitive covers its whole box.
+        extent.pixels += std::isfinite(covered) ? std::min(covered, double(box.Area())) : double(box.Area());
     };
 
     const std::uint32_t n = draw.primitiveCount;

@@ -195,6 +195,17 @@ TEST(DrawExtent, HugeButFiniteCoordinatesAreHeldOnBothSides)
         }
     }
 
+    // A triangle whose corners lie as far apart as floats go: its area is measured in doubles,
+    // never as infinity times zero, and it covers the whole viewport.
+    {
+        const std::vector<ScreenVertex> v = {{-FLT_MAX, -FLT_MAX, 0, 1, 0, 0, 0},
+                                             {FLT_MAX, FLT_MAX, 0, 1, 0, 0, 0},
+                                             {FLT_MAX, -FLT_MAX, 0, 1, 0, 0, 0}};
+        const DrawExtent e = MeasureDraw(state, Triangles(v), 64, 48, scratch);
+        EXPECT_EQ(e.bounds, all);
+        EXPECT_EQ(e.pixels, double(all.Area()));
+    }
+
     // Points with a huge size around a centre far off: held too.
     float size = 1e30f;
     std::memcpy(&state.renderStates[static_cast<int>(RenderState::PointSize)], &size, sizeof size);
