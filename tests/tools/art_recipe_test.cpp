@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 #include <lua5.2/lua.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 
@@ -248,4 +249,28 @@ TEST(ArtRecipe, TheBallAtlasHasEachColourInItsQuarterCell)
         }
     }
     cairo_surface_destroy(s);
+}
+
+TEST(ArtRecipe, CursorsAndPanelsKeepTheirEdgesClear)
+{
+    // A sprite's outermost texels blend into the opposite edge where it is drawn (the arrow's
+    // outline showed as a thin line at its right edge, the panels' shadows stopped in a hard
+    // edge): the cursors' and the big panels' pictures end, shadow and all, inside a clear rim.
+    for (const char* name : {"Models/Menu/Arrow.png", "Models/Menu/Hand.png", "Models/Game/Cursor/Arrow.png",
+                             "Models/Game/Cursor/Disable.png", "Models/Menu/Panel.png", "Models/Game/DialogPanel.png"})
+    {
+        const std::string path = std::string(ZEPHON_BUILD_DIR) + "/data-stage/art/" + name;
+        cairo_surface_t* s = cairo_image_surface_create_from_png(path.c_str());
+        ASSERT_EQ(cairo_surface_status(s), CAIRO_STATUS_SUCCESS) << path;
+        const int w = cairo_image_surface_get_width(s), h = cairo_image_surface_get_height(s);
+        const auto* data = reinterpret_cast<const std::uint32_t*>(cairo_image_surface_get_data(s));
+        const int stride = cairo_image_surface_get_stride(s) / 4;
+        std::uint32_t most = 0;
+        for (int x = 0; x < w; ++x)
+            most = std::max({most, data[x] >> 24, data[(h - 1) * stride + x] >> 24});
+        for (int y = 0; y < h; ++y)
+            most = std::max({most, data[y * stride] >> 24, data[y * stride + w - 1] >> 24});
+        EXPECT_EQ(most, 0u) << name;
+        cairo_surface_destroy(s);
+    }
 }
