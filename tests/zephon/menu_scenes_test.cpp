@@ -45,6 +45,19 @@ class MenuScenesTest : public ProgramRunTest
 {
 };
 
+// Whether an entity or one of its children draws anything: a picture or a text, shown.
+bool MenuEntityShowsSomething(const CEntity* entity)
+{
+    if (!entity || !entity->m_bEffectivelyVisible)
+        return false;
+    if (entity->m_pModel || (entity->m_bTextLabel && !entity->m_sText.empty()))
+        return true;
+    for (const CEntity* child = entity->GetFirstChild(); child; child = child->GetNextSibling())
+        if (MenuEntityShowsSomething(child))
+            return true;
+    return false;
+}
+
 TEST_F(MenuScenesTest, KeysShortenTheIntroHelpOpensAndClosesAndQuitEndsTheProgram)
 {
     KnownPlayer("Tester");
@@ -242,6 +255,7 @@ TEST_F(MenuScenesTest, AFirstStartAsksTheNameWelcomesThePlayerAndStartsTheGameAt
     std::string greeting;
     std::vector<int> toured; // the buildings the welcome tour lit, in order, each once in a row
     int welcomeTick = -1;
+    bool backShown = true;
     Clicker clicker(*this);
     const RunResult first = RunScript(
         *this,
@@ -262,6 +276,9 @@ TEST_F(MenuScenesTest, AFirstStartAsksTheNameWelcomesThePlayerAndStartsTheGameAt
             case TypeName:
                 if (tick == phaseTick + 1)
                 {
+                    // No page to go back to: the disabled Back shows nothing.
+                    const CAIFrontendControl* back = CFrontendManager::Instance()->FindControl("NewProfile\\Cancel");
+                    backShown = !back || MenuEntityShowsSomething(back->m_pOwner);
                     for (char c : std::string("Zoe"))
                         game.m_hWnd->PostMessage(plat::wm::Char, static_cast<unsigned char>(c), 0);
                 }
@@ -318,6 +335,7 @@ TEST_F(MenuScenesTest, AFirstStartAsksTheNameWelcomesThePlayerAndStartsTheGameAt
     EXPECT_EQ(first.code, 0);
     EXPECT_EQ(phase, WaitLevel) << "stopped in phase " << phase << " after " << first.ticks << " steps";
     EXPECT_EQ(greeting, "WELCOME,\nZoe !");
+    EXPECT_FALSE(backShown) << "a first start has no page to go back to";
     EXPECT_TRUE(HasWholeRound(toured)) << "the welcome tour lights every building in turn, twentieth included";
     // The start's messages, in order, among everything else that became current.
     const std::vector<std::string> expected = {
