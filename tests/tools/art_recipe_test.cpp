@@ -274,3 +274,28 @@ TEST(ArtRecipe, CursorsAndPanelsKeepTheirEdgesClear)
         cairo_surface_destroy(s);
     }
 }
+
+TEST(ArtRecipe, TheHowToPlayFilmsHandLeavesWhole)
+{
+    // Once the swap is done the hand moves off the picture: no part of it (its dark outline)
+    // stays behind at the bottom edge while the line vanishes and new balls fall in.
+    const std::string recipe = std::string(ZEPHON_SOURCE_DIR) + "/data/art/Models/Menu/FilmFrame.lua";
+    for (int frame = 30; frame < 48; ++frame)
+    {
+        SCOPED_TRACE(frame);
+        RecipeRun run;
+        ASSERT_TRUE(run.recipe.RunText(
+            "local film = include \"../../lib/howtoplay.lua\"\nreturn film.frame(" + std::to_string(frame) + ")", recipe))
+            << run.recipe.Error();
+        const ArtCanvas* c = run.Result();
+        ASSERT_NE(c, nullptr);
+        int darkest = 255;
+        for (int y = c->Height() - 20; y < c->Height() - 3; ++y)
+            for (int x = 4; x < c->Width() - 4; ++x)
+            {
+                const ArtPixel p = c->Pixel(x, y);
+                darkest = std::min(darkest, (p.r + p.g + p.b) / 3);
+            }
+        EXPECT_GT(darkest, 150);
+    }
+}

@@ -84,7 +84,7 @@ function film.frame(i)
       end)
     end
   end
-  -- The hand comes to the yellow ball, drags it left with the swap, then moves off.
+  -- The hand comes to the yellow ball, drags it left with the swap, then leaves the picture.
   local come = ease(t / 8)
   local hx = 240 + (column_x(2) - 240) * come
   local hy = 96 + (row_y - 96) * come
@@ -93,9 +93,10 @@ function film.frame(i)
     hy = row_y
   end
   if t >= 17 then
+    -- Off down the picture's bottom edge, the whole hand, fingertip included.
     local away = ease((t - 17) / 10)
     hx = column_x(1) + (20 - column_x(1)) * away
-    hy = row_y + 30 * away
+    hy = row_y + 64 * away
   end
   hand(c, hx + 2, hy + 4)
   return c
