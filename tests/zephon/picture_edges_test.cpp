@@ -183,4 +183,30 @@ TEST_F(PictureEdgesTest, TheBonusNumeralsStandBetweenTheirGroovesAndTheHudsRim)
     EXPECT_LT(static_cast<float>(right), kRimLine * kScale) << "a numeral touches the rim";
 }
 
+TEST_F(PictureEdgesTest, ThePuzzlesPressAnyKeyLineStandsOnADarkPlate)
+{
+    // Over a bright picture behind it, the line's ground is dark all round its letters (the
+    // line is centred on x 320, y 452 of the 640 by 480 screen, some 240 wide).
+    std::vector<std::uint32_t> argb;
+    Draw({"Menu\\Background.xml", "Puzzle\\PressAnyKey.xml"}, 4, nullptr,
+         []
+         {
+             for (CEntity* entity : enEntityManager::Instance()->GetActiveEntities())
+                 if (entity->m_sName == "PressAnyKeyMessage")
+                 {
+                     entity->m_bVisible = true;
+                     entity->UpdateVisibility();
+                 }
+         },
+         &argb);
+    ASSERT_EQ(argb.size(), static_cast<std::size_t>(kWidth) * kHeight);
+    constexpr float kScale = kWidth / 640.0f;
+    for (const auto& [x, y] : {std::pair{180.0f, 452.0f}, {460.0f, 452.0f}, {180.0f, 441.0f}, {460.0f, 465.0f}})
+    {
+        const std::uint32_t p = argb[static_cast<std::size_t>(y * kScale) * kWidth + static_cast<std::size_t>(x * kScale)];
+        const int light = (static_cast<int>(p >> 16 & 0xFF) + static_cast<int>(p >> 8 & 0xFF) + static_cast<int>(p & 0xFF)) / 3;
+        EXPECT_LT(light, 90) << x << ", " << y;
+    }
+}
+
 } // namespace picture_edges
