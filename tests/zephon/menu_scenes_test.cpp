@@ -357,22 +357,40 @@ TEST_F(MenuScenesTest, AnotherRunFindsThePlayerAndGreetsThemInTheMenuAlone)
     KnownPlayer("Zoe");
     std::string greeting;
     std::vector<std::string> shown;
+    bool publishEnabled = true, noteShown = false;
+    Clicker clicker(*this);
     const RunResult run = RunScript(
         *this,
-        [&](ProbeGame&, FakeInputBackend&, int)
+        [&](ProbeGame&, FakeInputBackend& input, int tick)
         {
-            if (CurrentDialog() != "Main" || CFrontendManager::Instance()->m_bFading)
+            if (CFrontendManager::Instance()->m_bFading)
                 return false;
-            greeting = Greeting();
-            // Only the menu shows: every other dialog of the scene is hidden.
-            for (const CAIDialog* dialog : CFrontendManager::Instance()->m_Dialogs)
-                if (dialog->m_pOwner && dialog->m_pOwner->m_bVisible != (dialog->m_sID == "Main"))
-                    shown.push_back(dialog->m_sID);
-            return true;
+            if (CurrentDialog() == "HighScores")
+            {
+                // No new entry to post: Publish is grey, and a note says why.
+                publishEnabled = IsControlEnabled("HighScores\\Publish");
+                const CEntity* note = enEntityManager::Instance()->FindEntityByName("PublishNote");
+                noteShown = note && note->m_bEffectivelyVisible && !note->m_sText.empty();
+                return true;
+            }
+            if (CurrentDialog() != "Main")
+                return false;
+            if (greeting.empty())
+            {
+                greeting = Greeting();
+                // Only the menu shows: every other dialog of the scene is hidden.
+                for (const CAIDialog* dialog : CFrontendManager::Instance()->m_Dialogs)
+                    if (dialog->m_pOwner && dialog->m_pOwner->m_bVisible != (dialog->m_sID == "Main"))
+                        shown.push_back(dialog->m_sID);
+            }
+            clicker.Click(input, tick, 320, 270); // High Scores
+            return false;
         });
     EXPECT_EQ(run.code, 0);
     EXPECT_EQ(greeting, "WELCOME,\nZoe !");
     EXPECT_TRUE(shown.empty()) << shown.front() << " is shown wrongly";
+    EXPECT_FALSE(publishEnabled);
+    EXPECT_TRUE(noteShown) << "a grey Publish says why";
 }
 
 TEST_F(MenuScenesTest, PlayAndStartLoadTheGameSceneWhereLevelOneStartsWithAllItsContent)
