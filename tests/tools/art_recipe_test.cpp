@@ -257,7 +257,8 @@ TEST(ArtRecipe, CursorsAndPanelsKeepTheirEdgesClear)
     // outline showed as a thin line at its right edge, the panels' shadows stopped in a hard
     // edge): the cursors' and the big panels' pictures end, shadow and all, inside a clear rim.
     for (const char* name : {"Models/Menu/Arrow.png", "Models/Menu/Hand.png", "Models/Game/Cursor/Arrow.png",
-                             "Models/Game/Cursor/Disable.png", "Models/Menu/Panel.png", "Models/Game/DialogPanel.png"})
+                             "Models/Game/Cursor/Disable.png", "Models/Menu/Panel.png", "Models/Game/DialogPanel.png",
+                             "Models/Game/HUD/Panel.png"})
     {
         const std::string path = std::string(ZEPHON_BUILD_DIR) + "/data-stage/art/" + name;
         cairo_surface_t* s = cairo_image_surface_create_from_png(path.c_str());
