@@ -362,7 +362,9 @@ void ArtCanvas::BeginLayer(const ArtLayerStyle& style)
 
 void ArtCanvas::DrawEffect(cairo_t* target, cairo_surface_t* layer, const ArtEffect& effect, double opacity)
 {
-    // The silhouette: the layer's coverage, blurred, scaled by the strength.
+    // The silhouette: the layer's coverage, moved by the whole pixels of the offset, blurred,
+    // scaled by the strength. Moved before it is blurred, so that the blur's soft fringe runs on
+    // into the strip the offset uncovers instead of stopping at a hard edge there.
     cairo_surface_t* mask = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, m_Width, m_Height);
     cairo_surface_flush(mask);
     const std::uint32_t* from = Pixels(layer);
@@ -373,9 +375,17 @@ void ArtCanvas::DrawEffect(cairo_t* target, cairo_surface_t* layer, const ArtEff
         return;
     }
     const int fromStride = StrideWords(layer), toStride = StrideWords(mask);
+    const double shiftX = std::isfinite(effect.dx) ? std::floor(effect.dx) : 0.0;
+    const double shiftY = std::isfinite(effect.dy) ? std::floor(effect.dy) : 0.0;
+    const int moveX = static_cast<int>(std::clamp(shiftX, -double(m_Width), double(m_Width)));
+    const int moveY = static_cast<int>(std::clamp(shiftY, -double(m_Height), double(m_Height)));
     for (int y = 0; y < m_Height; ++y)
         for (int x = 0; x < m_Width; ++x)
-            to[y * toStride + x] = from[y * fromStride + x] & 0xFF000000u;
+        {
+            const int sx = x - moveX, sy = y - moveY;
+            to[y * toStride + x] =
+                sx >= 0 && sx < m_Width && sy >= 0 && sy < m_Height ? from[sy * fromStride + sx] & 0xFF000000u : 0u;
+        }
     BlurImage(to, m_Width, m_Height, toStride, effect.blur);
     if (effect.strength != 1)
         for (int y = 0; y < m_Height; ++y)
@@ -389,7 +399,7 @@ void ArtCanvas::DrawEffect(cairo_t* target, cairo_surface_t* layer, const ArtEff
     cairo_identity_matrix(target);
     cairo_set_source_rgba(target, effect.colour.r, effect.colour.g, effect.colour.b,
                           effect.colour.a * std::clamp(opacity, 0.0, 1.0));
-    cairo_mask_surface(target, mask, effect.dx, effect.dy);
+    cairo_mask_surface(target, mask, effect.dx - shiftX, effect.dy - shiftY);
     cairo_restore(target);
     cairo_surface_destroy(mask);
 }

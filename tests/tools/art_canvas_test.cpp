@@ -190,6 +190,19 @@ TEST(ArtCanvas, ShadowsAndGlowsAreBlurredSilhouettesUnderTheLayer)
     EXPECT_EQ(c.Pixel(33, 24).a, 0);
     EXPECT_EQ(c.Pixel(6, 15).a, 0); // nothing on the side away from the offset
 
+    // A shape at the canvas's edge casts its soft fringe into the strip its offset uncovers:
+    // the shadow fades in from the edge, with no step where the offset begins.
+    ArtCanvas e(40, 40);
+    ArtLayerStyle edgeStyle;
+    edgeStyle.shadow = {true, 8, 8, 3, 1, ArtColour{0, 0, 0, 1}};
+    e.BeginLayer(edgeStyle);
+    e.Rect(0, 4, 10, 10);
+    e.Fill(ArtPaint::Solid(kRed));
+    e.EndLayer();
+    EXPECT_GT(e.Pixel(7, 18).a, 60); // under the offset's strip: the fringe, not nothing
+    for (int x = 1; x < 16; ++x)
+        EXPECT_LE(std::abs(e.Pixel(x, 18).a - e.Pixel(x - 1, 18).a), 40) << x;
+
     ArtCanvas g(40, 40);
     ArtLayerStyle glow;
     glow.glow = {true, 0, 0, 2, 1, kWhite};

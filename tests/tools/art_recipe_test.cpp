@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 #include <lua5.2/lua.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 
@@ -248,4 +249,73 @@ TEST(ArtRecipe, TheBallAtlasHasEachColourInItsQuarterCell)
         }
     }
     cairo_surface_destroy(s);
+}
+
+TEST(ArtRecipe, CursorsAndPanelsKeepTheirEdgesClear)
+{
+    // A sprite's outermost texels blend into the opposite edge where it is drawn (the arrow's
+    // outline showed as a thin line at its right edge, the panels' shadows stopped in a hard
+    // edge): the cursors' and the big panels' pictures end, shadow and all, inside a clear rim.
+    for (const char* name : {"Models/Menu/Arrow.png", "Models/Menu/Hand.png", "Models/Game/Cursor/Arrow.png",
+                             "Models/Game/Cursor/Disable.png", "Models/Menu/Panel.png", "Models/Game/DialogPanel.png",
+                             "Models/Game/HUD/Panel.png"})
+    {
+        const std::string path = std::string(ZEPHON_BUILD_DIR) + "/data-stage/art/" + name;
+        cairo_surface_t* s = cairo_image_surface_create_from_png(path.c_str());
+        ASSERT_EQ(cairo_surface_status(s), CAIRO_STATUS_SUCCESS) << path;
+        const int w = cairo_image_surface_get_width(s), h = cairo_image_surface_get_height(s);
+        const auto* data = reinterpret_cast<const std::uint32_t*>(cairo_image_surface_get_data(s));
+        const int stride = cairo_image_surface_get_stride(s) / 4;
+        std::uint32_t most = 0;
+        for (int x = 0; x < w; ++x)
+            most = std::max({most, data[x] >> 24, data[(h - 1) * stride + x] >> 24});
+        for (int y = 0; y < h; ++y)
+            most = std::max({most, data[y * stride] >> 24, data[y * stride + w - 1] >> 24});
+        EXPECT_EQ(most, 0u) << name;
+        cairo_surface_destroy(s);
+    }
+}
+
+TEST(ArtRecipe, TheHowToPlayFilmsHandLeavesWhole)
+{
+    // Once the swap is done the hand moves off the picture: from then on to the film's end (and
+    // its loop back to the start) no part of it, fingertip included, stays at an edge. Each
+    // picture is the same as the one drawn without the hand.
+    const std::string recipe = std::string(ZEPHON_SOURCE_DIR) + "/data/art/Models/Menu/FilmFrame.lua";
+    auto frame = [&recipe](int t, bool withHand, RecipeRun& run) -> const ArtCanvas*
+    {
+        const std::string text = std::string("local film = include \"../../lib/howtoplay.lua\"\n") +
+                                 (withHand ? "" : "film.hand_shown = false\n") + "return film.frame(" +
+                                 std::to_string(t) + ")";
+        EXPECT_TRUE(run.recipe.RunText(text, recipe)) << run.recipe.Error();
+        return run.Result();
+    };
+    for (int t : {0, 27, 30, 35, 40, 47})
+    {
+        SCOPED_TRACE(t);
+        RecipeRun with, without;
+        const ArtCanvas* a = frame(t, true, with);
+        const ArtCanvas* b = frame(t, false, without);
+        ASSERT_NE(a, nullptr);
+        ASSERT_NE(b, nullptr);
+        int differing = 0;
+        for (int y = 0; y < a->Height(); ++y)
+            for (int x = 0; x < a->Width(); ++x)
+            {
+                const ArtPixel p = a->Pixel(x, y), q = b->Pixel(x, y);
+                differing += p.r != q.r || p.g != q.g || p.b != q.b || p.a != q.a;
+            }
+        EXPECT_EQ(differing, 0);
+    }
+    // While it swaps, the hand is in the picture (the comparison above can see it).
+    RecipeRun with, without;
+    const ArtCanvas* a = frame(12, true, with);
+    const ArtCanvas* b = frame(12, false, without);
+    ASSERT_NE(a, nullptr);
+    ASSERT_NE(b, nullptr);
+    bool seen = false;
+    for (int y = 0; y < a->Height() && !seen; ++y)
+        for (int x = 0; x < a->Width() && !seen; ++x)
+            seen = a->Pixel(x, y).r != b->Pixel(x, y).r || a->Pixel(x, y).g != b->Pixel(x, y).g;
+    EXPECT_TRUE(seen);
 }

@@ -47,6 +47,19 @@ class MenuScenesTest : public ProgramRunTest
 {
 };
 
+// Whether an entity or one of its children draws anything: a picture or a text, shown.
+bool MenuEntityShowsSomething(const CEntity* entity)
+{
+    if (!entity || !entity->m_bEffectivelyVisible)
+        return false;
+    if (entity->m_pModel || (entity->m_bTextLabel && !entity->m_sText.empty()))
+        return true;
+    for (const CEntity* child = entity->GetFirstChild(); child; child = child->GetNextSibling())
+        if (MenuEntityShowsSomething(child))
+            return true;
+    return false;
+}
+
 TEST_F(MenuScenesTest, KeysShortenTheIntroHelpOpensAndClosesAndQuitEndsTheProgram)
 {
     KnownPlayer("Tester");
@@ -245,6 +258,7 @@ TEST_F(MenuScenesTest, AFirstStartAsksTheNameWelcomesThePlayerAndStartsTheGameAt
     std::vector<int> toured; // the buildings the welcome tour lit, in order, each once in a row
     int welcomeTick = -1;
     int nameBoxLength = -1;
+    bool backShown = true;
     Clicker clicker(*this);
     const RunResult first = RunScript(
         *this,
@@ -268,6 +282,9 @@ TEST_F(MenuScenesTest, AFirstStartAsksTheNameWelcomesThePlayerAndStartsTheGameAt
                     if (const auto* box = dynamic_cast<const CAIEditBox*>(
                             CFrontendManager::Instance()->FindControl("NewProfile\\Edit")))
                         nameBoxLength = box->m_iMaxCharacters;
+                    // No page to go back to: the disabled Back shows nothing.
+                    const CAIFrontendControl* back = CFrontendManager::Instance()->FindControl("NewProfile\\Cancel");
+                    backShown = !back || MenuEntityShowsSomething(back->m_pOwner);
                     for (char c : std::string("Zoe"))
                         game.m_hWnd->PostMessage(plat::wm::Char, static_cast<unsigned char>(c), 0);
                 }
@@ -325,6 +342,7 @@ TEST_F(MenuScenesTest, AFirstStartAsksTheNameWelcomesThePlayerAndStartsTheGameAt
     EXPECT_EQ(phase, WaitLevel) << "stopped in phase " << phase << " after " << first.ticks << " steps";
     EXPECT_EQ(greeting, "WELCOME,\nZoe !");
     EXPECT_EQ(nameBoxLength, kMaxPlayerNameLength); // names read from files are cut to the same
+    EXPECT_FALSE(backShown) << "a first start has no page to go back to";
     EXPECT_TRUE(HasWholeRound(toured)) << "the welcome tour lights every building in turn, twentieth included";
     // The start's messages, in order, among everything else that became current.
     const std::vector<std::string> expected = {
@@ -346,22 +364,40 @@ TEST_F(MenuScenesTest, AnotherRunFindsThePlayerAndGreetsThemInTheMenuAlone)
     KnownPlayer("Zoe");
     std::string greeting;
     std::vector<std::string> shown;
+    bool publishEnabled = true, noteShown = false;
+    Clicker clicker(*this);
     const RunResult run = RunScript(
         *this,
-        [&](ProbeGame&, FakeInputBackend&, int)
+        [&](ProbeGame&, FakeInputBackend& input, int tick)
         {
-            if (CurrentDialog() != "Main" || CFrontendManager::Instance()->m_bFading)
+            if (CFrontendManager::Instance()->m_bFading)
                 return false;
-            greeting = Greeting();
-            // Only the menu shows: every other dialog of the scene is hidden.
-            for (const CAIDialog* dialog : CFrontendManager::Instance()->m_Dialogs)
-                if (dialog->m_pOwner && dialog->m_pOwner->m_bVisible != (dialog->m_sID == "Main"))
-                    shown.push_back(dialog->m_sID);
-            return true;
+            if (CurrentDialog() == "HighScores")
+            {
+                // No new entry to post: Publish is grey, and a note says why.
+                publishEnabled = IsControlEnabled("HighScores\\Publish");
+                const CEntity* note = enEntityManager::Instance()->FindEntityByName("PublishNote");
+                noteShown = note && note->m_bEffectivelyVisible && !note->m_sText.empty();
+                return true;
+            }
+            if (CurrentDialog() != "Main")
+                return false;
+            if (greeting.empty())
+            {
+                greeting = Greeting();
+                // Only the menu shows: every other dialog of the scene is hidden.
+                for (const CAIDialog* dialog : CFrontendManager::Instance()->m_Dialogs)
+                    if (dialog->m_pOwner && dialog->m_pOwner->m_bVisible != (dialog->m_sID == "Main"))
+                        shown.push_back(dialog->m_sID);
+            }
+            clicker.Click(input, tick, 320, 270); // High Scores
+            return false;
         });
     EXPECT_EQ(run.code, 0);
     EXPECT_EQ(greeting, "WELCOME,\nZoe !");
     EXPECT_TRUE(shown.empty()) << shown.front() << " is shown wrongly";
+    EXPECT_FALSE(publishEnabled);
+    EXPECT_TRUE(noteShown) << "a grey Publish says why";
 }
 
 TEST_F(MenuScenesTest, PlayAndStartLoadTheGameSceneWhereLevelOneStartsWithAllItsContent)

@@ -288,6 +288,7 @@ TEST_F(WorldMapScenesTest, BehindTheMenuTheWonBuildingsStandRelaxShowsThemAndThe
     int balloonID = -1;
     float balloonLargestStep = 0; // the balloon's largest change of height in one tick
     bool relaxed = false, relaxEnded = false, victoryShown = false;
+    float hintYBefore = 0, hintYRelaxed = 0; // the relax-mode hint's height on the screen
     int fireworks = 0;
     const int code = Run(
         [&](ProbeGame& game, FakeInputBackend& input, int tick)
@@ -317,6 +318,8 @@ TEST_F(WorldMapScenesTest, BehindTheMenuTheWonBuildingsStandRelaxShowsThemAndThe
                             standing.push_back(i);
                 if (CEntity* balloon = Find("MapBalloon"))
                     balloonStartX = balloon->m_mLocal.m[3][0];
+                if (CEntity* hint = Find("RelaxHint"))
+                    hintYBefore = hint->m_mWorld.m[3][1];
                 next(PressRelax);
                 break;
             case PressRelax:
@@ -329,6 +332,8 @@ TEST_F(WorldMapScenesTest, BehindTheMenuTheWonBuildingsStandRelaxShowsThemAndThe
                     break;
                 if (CEntity* menu = Find("MainDialog"))
                     menuY = menu->m_mLocal.m[3][1];
+                if (CEntity* hint = Find("RelaxHint"); hint && hint->m_bEffectivelyVisible && !hint->m_sText.empty())
+                    hintYRelaxed = hint->m_mWorld.m[3][1];
                 if (CEntity* balloon = Find("MapBalloon"))
                 {
                     balloonX = balloon->m_mLocal.m[3][0];
@@ -370,6 +375,9 @@ TEST_F(WorldMapScenesTest, BehindTheMenuTheWonBuildingsStandRelaxShowsThemAndThe
     EXPECT_NE(balloonStartX, -40.0f) << "the balloon moves by its script";
     EXPECT_TRUE(relaxed);
     EXPECT_LT(menuY, -400.0f) << "the menu slid out of sight";
+    EXPECT_GT(hintYBefore, 480.0f) << "the way back stays out of sight with the menu shown";
+    EXPECT_GT(hintYRelaxed, 400.0f) << "relax mode says how to come back, at the screen's foot";
+    EXPECT_LT(hintYRelaxed, 470.0f);
     EXPECT_NEAR(balloonX, 320.0f, 40.0f) << "the balloon came to the middle of the sky";
     EXPECT_NEAR(balloonY, 150.0f, 20.0f);
     EXPECT_TRUE(relaxEnded) << "a key ends relax mode";

@@ -177,7 +177,10 @@ function film.frame(t)
     local away = ease((t - 17) / 10)
     hx, hy = rx + (280 - rx) * away, ry + (40 - ry) * away
   end
-  hand(c, hx + 2, hy + 4)
+  -- (film.hand_shown = false leaves the hand out, so a check can see where it shows.)
+  if film.hand_shown ~= false then
+    hand(c, hx + 2, hy + 4)
+  end
 
   c:rounded_rect(1, 1, film.width - 2, film.height - 2, 10)
   c:stroke("#9db4d4", 2)

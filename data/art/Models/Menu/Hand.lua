@@ -1,5 +1,9 @@
--- The pointing hand buttons ask for, 32 by 32, the fingertip at (10, 2).
-local c = canvas(32, 32)
+-- The pointing hand buttons ask for, 32 by 32, the fingertip at (10, 2),
+-- drawn 6 in from each side of a 44 by 44 canvas: its shadow fades out inside the picture,
+-- whose edges stay clear (a sprite's outermost texels blend into the opposite edge as it is
+-- drawn).
+local c = canvas(44, 44)
+c:translate(6, 6)
 c:layer({shadow = {dx = 1.5, dy = 2, blur = 2, colour = "#000000", strength = 0.5}}, function()
   c:new_path()
   c:rounded_rect(7, 1, 6, 17, 3)
