@@ -16,7 +16,10 @@
 #               installs with the project's other packages when it is missing)
 #   --scenes    any of menu (the main menu of a returning player: a profile exists), newplayer
 #               (the first start's new-player page), level1, level100 (a level started by
-#               "/level N", the player idle) and worldmap (the map scene), comma-separated (all)
+#               "/level N", the player idle), worldmap (the map scene a solved puzzle loads: its
+#               dialog over a still map) and relax (the map as a player sees it through the main
+#               menu's Relax, ten buildings won: under Xvfb only, where the script clicks Relax),
+#               comma-separated (all)
 #   --rounds    measure this many times and print the medians with the lowest and highest (3)
 #   --seconds   how long each round is measured (10)
 #   --settle    seconds the programs run before they are measured (20): the intro, its fades and
@@ -30,13 +33,13 @@ set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
 
 drivers=xvfb,offscreen
-scenes=menu,newplayer,level1,level100,worldmap
+scenes=menu,newplayer,level1,level100,worldmap,relax
 rounds=3
 seconds=10
 settle=20
 cores=""
 usage() {
-    echo "usage: $0 [--drivers xvfb,offscreen] [--scenes menu,newplayer,level1,level100,worldmap]" \
+    echo "usage: $0 [--drivers xvfb,offscreen] [--scenes menu,newplayer,level1,level100,worldmap,relax]" \
         "[--rounds N] [--seconds N] [--settle N] [--cores LIST]" >&2
     exit 2
 }
@@ -62,7 +65,7 @@ for d in "${driver_list[@]}"; do
     case "$d" in xvfb | offscreen) ;; *) echo "unknown driver: $d" >&2; exit 2 ;; esac
 done
 for s in "${scene_list[@]}"; do
-    case "$s" in menu | newplayer | level1 | level100 | worldmap) ;; *) echo "unknown scene: $s" >&2; exit 2 ;; esac
+    case "$s" in menu | newplayer | level1 | level100 | worldmap | relax) ;; *) echo "unknown scene: $s" >&2; exit 2 ;; esac
 done
 
 build="${BUILD_DIR:-build-idle}"
@@ -89,11 +92,11 @@ if [ -z "$xml2lbm" ]; then
     fi
 fi
 xml2lbm="$(realpath "$xml2lbm")"
-if [[ " ${driver_list[*]} " == *" xvfb "* ]] && ! command -v Xvfb >/dev/null; then
-    echo "Installing Xvfb for the runs on an X display"
+if [[ " ${driver_list[*]} " == *" xvfb "* ]] && { ! command -v Xvfb >/dev/null || ! command -v xdotool >/dev/null; }; then
+    echo "Installing Xvfb and xdotool for the runs on an X display"
     sudo_cmd=()
     [ "$(id -u)" -ne 0 ] && sudo_cmd=(sudo)
-    DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y -q --no-install-recommends xvfb >/dev/null
+    DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y -q --no-install-recommends xvfb xdotool >/dev/null
 fi
 
 scratch="$(mktemp -d)"
@@ -143,7 +146,14 @@ prepare_game() {
     printf '<Options Version="1"><bFirstLaunch Value="false"/><iDebugInfoLevel Value="3"/></Options>\n' \
         >"$run/options.xml"
     "$xml2lbm" "$run/options.xml" "$home/data/Tarvik Games/Zephon Puzzle/Options.lbm" >/dev/null
-    if [ "$scene" != newplayer ]; then
+    if [ "$scene" = relax ]; then
+        # A player who has won ten buildings: the map behind the menu has something to show.
+        local buildings="" i
+        for i in $(seq 10); do buildings+="$(printf '<bBuilding%02iUnlocked Value="true"/>' "$i")"; done
+        printf '<Profiles sLastActiveProfile="Bench" Version="1"><Profile Name="Bench" iLevel="51" sTime="01/01/26"><Game><Buildings>%s</Buildings></Game></Profile></Profiles>\n' \
+            "$buildings" >"$run/profiles.xml"
+        "$xml2lbm" "$run/profiles.xml" "$home/data/Tarvik Games/Zephon Puzzle/Profiles/Profiles.lbm" >/dev/null
+    elif [ "$scene" != newplayer ]; then
         printf '<Profiles sLastActiveProfile="Bench" Version="1"><Profile Name="Bench" iLevel="1" sTime="01/01/26"/></Profiles>\n' \
             >"$run/profiles.xml"
         "$xml2lbm" "$run/profiles.xml" "$home/data/Tarvik Games/Zephon Puzzle/Profiles/Profiles.lbm" >/dev/null
@@ -193,6 +203,7 @@ start_run() {
     if [ "$driver" = xvfb ]; then
         start_xvfb
         env+=(DISPLAY=":$xvfb_display")
+        display_of[$name]="$xvfb_display"
     else
         env+=(SDL_VIDEODRIVER=offscreen)
     fi
@@ -216,10 +227,23 @@ fps_of() {
         END { if (n) printf "%.1f", s / n; else printf "nan" }'
 }
 
+# Relax, as a player clicks it: once the menu has come in, a click on its button (at 662,550 of
+# the 800x600 window: 530,440 of the game's 640x480) slides the menu away; the pointer then rests
+# where the button was.
+declare -A display_of
+click_relax() {
+    local d="${display_of[relax]}" window
+    window="$(DISPLAY=":$d" xdotool search --sync --onlyvisible --pid "$1" 2>/dev/null | head -n 1)"
+    if [ -z "$window" ]; then
+        echo "relax: the game's window was not found" >&2
+        return 1
+    fi
+    DISPLAY=":$d" xdotool mousemove --window "$window" 662 550 mousedown 1 sleep 0.2 mouseup 1
+}
+
 spread() { printf '%s\n' "$@" | sort -g | awk 'NR == 1 { low = $1 } { high = $1 } END { printf "%s..%s", low, high }'; }
 median() { printf '%s\n' "$@" | sort -g | awk '{ v[NR] = $1 } END { printf "%.1f", NR % 2 ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
 
-runs=(bare "${scene_list[@]}")
 declare -A cpu fps
 echo "Idle CPU, ${seconds} s a round after ${settle} s, ${rounds} rounds; share of one core (all threads) and frames a second"
 [ -n "$cores" ] && echo "Every program runs on cores $cores only."
@@ -228,9 +252,29 @@ for driver in "${driver_list[@]}"; do
     xvfb) echo "Under Xvfb (an X server for each program, 1024x768, the game in an 800x600 window, focused):" ;;
     offscreen) echo "Under SDL's offscreen driver (800x600, the window focused):" ;;
     esac
+    # The offscreen driver takes no input from outside: the map through Relax is measured under
+    # Xvfb only.
+    runs=(bare)
+    relax_at=""
+    for name in "${scene_list[@]}"; do
+        if [ "$name" = relax ] && [ "$driver" != xvfb ]; then
+            echo "  (relax is measured under Xvfb only)"
+            continue
+        fi
+        [ "$name" = relax ] && relax_at="${#runs[@]}"
+        runs+=("$name")
+    done
     for ((round = 1; round <= rounds; ++round)); do
         for name in "${runs[@]}"; do start_run "$driver" "$name"; done
-        sleep "$settle"
+        if [ -n "$relax_at" ]; then
+            # The intro and the menu's slide take about 11 s; the menu is there well before 15.
+            waited=$((settle < 15 ? settle : 15))
+            sleep "$waited"
+            click_relax "${pids[$relax_at]}" || exit 1
+            sleep "$((settle - waited))"
+        else
+            sleep "$settle"
+        fi
         for i in "${!pids[@]}"; do
             if ! kill -0 "${pids[$i]}" 2>/dev/null; then
                 echo "${runs[$i]} ended early:" >&2
