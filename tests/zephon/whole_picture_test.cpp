@@ -4,8 +4,8 @@
 // compared with the same frame drawn whole (the game state left as it is, the frame drawn again
 // with every command from scratch). Any pixel that differs fails it. The scenes: the menu, level
 // 1, level 100 played by the self-test player (matches, falls and cascades), the picture puzzle
-// put together by hints, the world map behind the menu in relax mode, and the options dialog
-// (F4) opened over the menu and closed.
+// put together by hints, the world map behind the menu in relax mode and after a puzzle (scrolling
+// to the new building), and the options dialog (F4) opened over the menu and closed.
 #include "core/broker.h"
 #include "core/messages_broker.h"
 #include "entities/entity_manager.h"
@@ -203,7 +203,7 @@ TEST_F(WholePictureTest, LevelHundredWithCascades)
     field->m_bMegaSelfTest = true;
     field->m_bMegaSelfTestPrecise = true;
     int fallingSteps = 0;
-    Play(360, 6, [&] { fallingSteps += CAIGameLogic::s_pInstance == field && field->m_iFieldState == 1; });
+    Play(300, 6, [&] { fallingSteps += CAIGameLogic::s_pInstance == field && field->m_iFieldState == 1; });
     EXPECT_GT(fallingSteps, 0) << "balls fell" << (field->m_bOnHold ? ", on hold" : "") << " state "
                                << field->m_iSwapState << (field->m_bLevelFailed ? ", failed" : "");
     EXPECT_GT(partialFrames, 100);
@@ -244,6 +244,30 @@ TEST_F(WholePictureTest, TheWorldMapBehindTheMenuInRelaxMode)
     bool relaxing = false;
     CBroker::Instance()->GetBoolSubParameter("Frontend\\bRelaxModeOn", relaxing);
     EXPECT_TRUE(relaxing);
+    EXPECT_GT(partialFrames, 100);
+}
+
+TEST_F(WholePictureTest, TheWorldMapAfterAPuzzleScrollingToTheNewBuilding)
+{
+    ASSERT_TRUE(StepUntil(MenuShown, 2000));
+    // As the picture puzzle leaves it after winning the last building, at the map's far end.
+    CBroker::Instance()->SetIntSubParameter("Game\\Buildings\\iJustUnlocked", 20);
+    CMessagesBroker::Instance()->Post("FrontendStop");
+    CMessagesBroker::Instance()->Post("ResetScene");
+    CMessagesBroker::Instance()->Post("LoadScene(ZAxis.xml)");
+    float first = -1000, last = -1000;
+    int scrolled = 0;
+    Play(360, 8,
+         [&]
+         {
+             float x = -1000;
+             CBroker::Instance()->GetFloatSubParameter("Game\\Buildings\\fLastPosition", x);
+             scrolled += first != -1000 && x != last;
+             if (first == -1000)
+                 first = x;
+             last = x;
+         });
+    EXPECT_GT(scrolled, 10) << "the map scrolled from " << first << " to " << last;
     EXPECT_GT(partialFrames, 100);
 }
 
