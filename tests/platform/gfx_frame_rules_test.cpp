@@ -423,6 +423,21 @@ const Scene kScenes[] = {
          c.Quad(28, 20, 36, 28, hands[frame % 3]);
          c.d->SetTexture(0, nullptr);
      }},
+    // Two such parts of one texture: the second part's picture is put back after the first
+    // part drew with the texture, and the second part still samples the texture.
+    {"two textured parts changing over kept pictures", 7,
+     [](Canvas& c, int frame)
+     {
+         const Color hands[] = {kGreen, kYellow, kCyan};
+         c.d->Clear(0, nullptr, clear::Target, kGrey, 1.0f, 0);
+         c.d->SetTexture(0, c.Tex(0, 1, 1, {kWhite}));
+         c.Modulated();
+         c.Quad(2, 8, 26, 40, kRed);
+         c.Quad(38, 8, 62, 40, kBlue);
+         c.Quad(10, 20, 18, 28, hands[frame % 3]);
+         c.Quad(46, 20, 54, 28, hands[(frame + 1) % 3]);
+         c.d->SetTexture(0, nullptr);
+     }},
     // The commands under a part changing in place become others, as many: the kept picture is
     // not theirs.
     {"a kept picture over as many other commands", 7,
