@@ -758,6 +758,16 @@ std::string GlDevice::DescribeLastFrame()
     return m_Frame.DescribeLastFrame();
 }
 
+void GlDevice::DrawFrameWhole()
+{
+    plat::ThirdPartyAllocations driver;
+    MakeCurrent();
+    glBindFramebuffer(GL_FRAMEBUFFER, Target());
+    DrawUndrawn();
+    m_Frame.TakeUndrawn(); // nothing more is held back this frame
+    m_Dirty = dirty::All;  // the renderer last drew some command of a partial redraw
+}
+
 void GlDevice::SetCursorPosition(std::int32_t x, std::int32_t y, std::uint32_t)
 {
     m_CursorX = x;

@@ -38,6 +38,12 @@ class GlDevice : public StateDevice
     // in `result` when the window, the context or the framebuffer cannot be made.
     static GlDevice* Create(const DeviceCaps& caps, PresentParameters* params, Result* result);
 
+    // For checks of drawing only what changed: what is held of this frame is drawn now, and the
+    // rest of it as it comes, every command whole and the first with all its state (the frame is
+    // still recorded, for the next one to be compared with). The picture the partial redraw of
+    // the same frame must equal.
+    void DrawFrameWhole();
+
     Result GetDeviceCaps(DeviceCaps* caps) override;
     Result GetBackBufferDesc(SurfaceDesc* desc) override;
     std::uint32_t GetAvailableTextureMem() override;

@@ -145,7 +145,9 @@ TEST(FormRunner, TheFrameAfterADialogShowsNoTraceOfIt)
         gfx::FrameStats stats;
         ASSERT_TRUE(device->GetFrameStats(&stats));
         if (!wider)
+        {
             EXPECT_TRUE(stats.drawnWhole); // the dialog was drawn into the device's picture
+        }
         frame(44); // the square moves: drawn where it was and where it is
         std::vector<std::uint32_t> pixels(std::size_t(kWidth) * kHeight);
         ASSERT_EQ(device->ReadBackBuffer(0, 0, kWidth, kHeight, pixels.data()), 0);
