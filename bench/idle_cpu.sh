@@ -18,8 +18,9 @@
 #               (the first start's new-player page), level1, level100 (a level started by
 #               "/level N", the player idle), worldmap (the map scene a solved puzzle loads: its
 #               dialog over a still map) and relax (the map as a player sees it through the main
-#               menu's Relax, ten buildings won: under Xvfb only, where the script clicks Relax),
-#               comma-separated (all)
+#               menu's Relax, ten buildings won: under Xvfb only, where the script clicks Relax)
+#               and level100play (level 100 played: the game's self-test player swaps a ball
+#               with a neighbour whenever the field is at rest), comma-separated (all)
 #   --rounds    measure this many times and print the medians with the lowest and highest (3)
 #   --seconds   how long each round is measured (10)
 #   --settle    seconds the programs run before they are measured (20): the intro, its fades and
@@ -33,13 +34,13 @@ set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
 
 drivers=xvfb,offscreen
-scenes=menu,newplayer,level1,level100,worldmap,relax
+scenes=menu,newplayer,level1,level100,worldmap,relax,level100play
 rounds=3
 seconds=10
 settle=20
 cores=""
 usage() {
-    echo "usage: $0 [--drivers xvfb,offscreen] [--scenes menu,newplayer,level1,level100,worldmap,relax]" \
+    echo "usage: $0 [--drivers xvfb,offscreen] [--scenes menu,newplayer,level1,level100,worldmap,relax,level100play]" \
         "[--rounds N] [--seconds N] [--settle N] [--cores LIST]" >&2
     exit 2
 }
@@ -65,7 +66,7 @@ for d in "${driver_list[@]}"; do
     case "$d" in xvfb | offscreen) ;; *) echo "unknown driver: $d" >&2; exit 2 ;; esac
 done
 for s in "${scene_list[@]}"; do
-    case "$s" in menu | newplayer | level1 | level100 | worldmap | relax) ;; *) echo "unknown scene: $s" >&2; exit 2 ;; esac
+    case "$s" in menu | newplayer | level1 | level100 | worldmap | relax | level100play) ;; *) echo "unknown scene: $s" >&2; exit 2 ;; esac
 done
 
 build="${BUILD_DIR:-build-idle}"
@@ -146,6 +147,14 @@ prepare_game() {
     printf '<Options Version="1"><bFirstLaunch Value="false"/><iDebugInfoLevel Value="3"/></Options>\n' \
         >"$run/options.xml"
     "$xml2lbm" "$run/options.xml" "$home/data/Tarvik Games/Zephon Puzzle/Options.lbm" >/dev/null
+    if [ "$scene" = level100play ]; then
+        # The field's own self-test player, switched on by a loose copy of the field's entity
+        # file (loose files come before the pack's).
+        mkdir -p "$exe/Entities/Game"
+        sed 's|<bMegaSelfTest Value="false"/>|<bMegaSelfTest Value="true"/>|' data/Entities/Game/Field.xml \
+            >"$run/Field.xml"
+        "$xml2lbm" "$run/Field.xml" "$exe/Entities/Game/Field.lbm" >/dev/null
+    fi
     if [ "$scene" = relax ]; then
         # A player who has won ten buildings: the map behind the menu has something to show.
         local buildings="" i
@@ -163,7 +172,7 @@ prepare_game() {
 scene_args() {
     case "$1" in
     level1) echo "/level 1" ;;
-    level100) echo "/level 100" ;;
+    level100 | level100play) echo "/level 100" ;;
     worldmap) echo "/scene ZAxis.xml" ;;
     *) echo "" ;;
     esac

@@ -399,3 +399,71 @@ class ProgramRunTest : public testing::Test
     std::pair<int, int> m_Piece[2];
     int puzzleSwaps = 0; // swaps the puzzle was asked for
 };
+
+// The real program stepped by hand on the GL device under the headless driver, for a player who
+// has played before (the menu follows the intro): the built data in a program folder of its own,
+// a window's settings, and the test's clock. `StartProgram` creates it; each `Step` is one fixed
+// step of its loop with its frame.
+class SteppedProgramTest : public testing::Test
+{
+  protected:
+    SteppedProgramTest()
+    {
+        const std::filesystem::path build = ZEPHON_BUILD_DIR;
+        for (const char* data : {"Localisation.lbm", "ZephonPuzzle.grp"})
+            std::filesystem::copy_file(build / data, exe.Path() / data);
+        config.WriteFile("Tarvik Games/Zephon Puzzle/settings.ini", "FullScreen=0\n");
+        userData.WriteFile("Tarvik Games/Zephon Puzzle/Profiles/Profiles.lbm",
+                           LbmFromText("<Profiles sLastActiveProfile=\"Tester\" Version=\"1\"><Profile "
+                                       "Name=\"Tester\" iLevel=\"1\" sTime=\"01/01/26\"/></Profiles>"));
+    }
+    // Creates the program; a failure ends the test (call it through ASSERT_NO_FATAL_FAILURE).
+    void StartProgram()
+    {
+        setenv("XDG_CONFIG_HOME", config.Path().c_str(), 1);
+        const char* data = getenv("XDG_DATA_HOME");
+        oldData = data ? data : "";
+        setenv("XDG_DATA_HOME", userData.Path().c_str(), 1);
+        g_Clock = 1'000'000;
+        g_Drift = 0;
+        SetAppTimerClock(TestCounter, kClockFrequency);
+        game = std::make_unique<ProbeGame>();
+        game->m_Platform.sleep = [](int ms, float) { g_Clock += ms * (kClockFrequency / 1000); };
+        ASSERT_EQ(game->Create(), 0);
+        ASSERT_NE(game->m_pd3dDevice, nullptr);
+    }
+    void TearDown() override
+    {
+        if (game)
+            game->Cleanup3DEnvironment();
+        game.reset();
+        setenv("XDG_DATA_HOME", oldData.c_str(), 1);
+        ProgramRunTest::ResetAll(); // what a run of the program leaves behind
+    }
+
+    // One fixed step of the program with its frame.
+    void Step()
+    {
+        g_Clock += kClockFrequency / 60 + 1;
+        ASSERT_EQ(game->Render3DEnvironment(), 0);
+        ++steps;
+    }
+    // Steps until `done` answers true, at most `limit` steps; whether it did.
+    bool StepUntil(const std::function<bool()>& done, int limit)
+    {
+        for (int i = 0; i < limit; ++i)
+        {
+            if (done())
+                return true;
+            Step();
+        }
+        return done();
+    }
+
+    TempExeFolder exe;
+    TempFolder config;
+    TempFolder userData;
+    std::string oldData;
+    std::unique_ptr<ProbeGame> game;
+    int steps = 0; // the steps taken
+};

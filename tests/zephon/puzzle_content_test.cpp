@@ -25,15 +25,12 @@
 #include "tests/zephon/program_run_fixture.h"
 
 #include <cstdio>
-#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
 
 namespace
 {
-
-namespace fs = std::filesystem;
 
 constexpr int kPuzzles = 20, kCardsPerPuzzle = 20;
 
@@ -44,60 +41,13 @@ std::string PuzzleName(int n)
     return name;
 }
 
-class PuzzleContentTest : public testing::Test
+class PuzzleContentTest : public SteppedProgramTest
 {
   protected:
-    PuzzleContentTest()
-    {
-        const fs::path build = ZEPHON_BUILD_DIR;
-        for (const char* data : {"Localisation.lbm", "ZephonPuzzle.grp"})
-            fs::copy_file(build / data, exe.Path() / data);
-        config.WriteFile("Tarvik Games/Zephon Puzzle/settings.ini", "FullScreen=0\n");
-        // A player who has played before.
-        userData.WriteFile("Tarvik Games/Zephon Puzzle/Profiles/Profiles.lbm",
-                           LbmFromText("<Profiles sLastActiveProfile=\"Tester\" Version=\"1\"><Profile "
-                                       "Name=\"Tester\" iLevel=\"1\" sTime=\"01/01/26\"/></Profiles>"));
-    }
     void SetUp() override
     {
-        setenv("XDG_CONFIG_HOME", config.Path().c_str(), 1);
-        const char* data = getenv("XDG_DATA_HOME");
-        oldData = data ? data : "";
-        setenv("XDG_DATA_HOME", userData.Path().c_str(), 1);
-        g_Clock = 1'000'000;
-        g_Drift = 0;
-        SetAppTimerClock(TestCounter, kClockFrequency);
-        game = std::make_unique<ProbeGame>();
-        game->m_Platform.sleep = [](int ms, float) { g_Clock += ms * (kClockFrequency / 1000); };
-        ASSERT_EQ(game->Create(), 0);
-        ASSERT_NE(game->m_pd3dDevice, nullptr);
+        ASSERT_NO_FATAL_FAILURE(StartProgram());
         plat::SeedRandom(59);
-    }
-    void TearDown() override
-    {
-        if (game)
-            game->Cleanup3DEnvironment();
-        game.reset();
-        setenv("XDG_DATA_HOME", oldData.c_str(), 1);
-        ProgramRunTest::ResetAll(); // what a run of the program leaves behind
-    }
-
-    // One fixed step of the program with its frame.
-    void Step()
-    {
-        g_Clock += kClockFrequency / 60 + 1;
-        ASSERT_EQ(game->Render3DEnvironment(), 0);
-    }
-    // Steps until `done` answers true, at most `limit` steps; whether it did.
-    bool StepUntil(const std::function<bool()>& done, int limit)
-    {
-        for (int i = 0; i < limit; ++i)
-        {
-            if (done())
-                return true;
-            Step();
-        }
-        return done();
     }
     static int BrokerInt(const char* key)
     {
@@ -105,12 +55,6 @@ class PuzzleContentTest : public testing::Test
         CBroker::Instance()->GetIntSubParameter(key, value);
         return value;
     }
-
-    TempExeFolder exe;
-    TempFolder config;
-    TempFolder userData;
-    std::string oldData;
-    std::unique_ptr<ProbeGame> game;
 };
 
 TEST_F(PuzzleContentTest, EveryPuzzleLoadsByNameWithItsPicturesAndABoardOfItsTwentyCards)

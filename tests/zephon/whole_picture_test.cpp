@@ -22,7 +22,6 @@
 #include <epoxy/gl.h>
 
 #include <cstdio>
-#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
@@ -31,35 +30,12 @@
 namespace
 {
 
-namespace fs = std::filesystem;
-
-class WholePictureTest : public testing::Test
+class WholePictureTest : public SteppedProgramTest
 {
   protected:
-    WholePictureTest()
-    {
-        const fs::path build = ZEPHON_BUILD_DIR;
-        for (const char* data : {"Localisation.lbm", "ZephonPuzzle.grp"})
-            fs::copy_file(build / data, exe.Path() / data);
-        config.WriteFile("Tarvik Games/Zephon Puzzle/settings.ini", "FullScreen=0\n");
-        // A player who has played before: the menu follows the intro (its film left out).
-        userData.WriteFile("Tarvik Games/Zephon Puzzle/Profiles/Profiles.lbm",
-                           LbmFromText("<Profiles sLastActiveProfile=\"Tester\" Version=\"1\"><Profile "
-                                       "Name=\"Tester\" iLevel=\"1\" sTime=\"01/01/26\"/></Profiles>"));
-    }
     void SetUp() override
     {
-        setenv("XDG_CONFIG_HOME", config.Path().c_str(), 1);
-        const char* data = getenv("XDG_DATA_HOME");
-        oldData = data ? data : "";
-        setenv("XDG_DATA_HOME", userData.Path().c_str(), 1);
-        g_Clock = 1'000'000;
-        g_Drift = 0;
-        SetAppTimerClock(TestCounter, kClockFrequency);
-        game = std::make_unique<ProbeGame>();
-        game->m_Platform.sleep = [](int ms, float) { g_Clock += ms * (kClockFrequency / 1000); };
-        ASSERT_EQ(game->Create(), 0);
-        ASSERT_NE(game->m_pd3dDevice, nullptr);
+        ASSERT_NO_FATAL_FAILURE(StartProgram());
         device = dynamic_cast<gfx::GlDevice*>(game->m_pd3dDevice);
         ASSERT_NE(device, nullptr);
         width = static_cast<int>(game->m_d3dsdBackBuffer.Width);
@@ -68,32 +44,10 @@ class WholePictureTest : public testing::Test
     }
     void TearDown() override
     {
-        if (game)
-            game->Cleanup3DEnvironment();
-        game.reset();
-        setenv("XDG_DATA_HOME", oldData.c_str(), 1);
-        ProgramRunTest::ResetAll(); // what a run of the program leaves behind
+        SteppedProgramTest::TearDown();
         EXPECT_TRUE(differences.empty()) << differences.size() << " pictures differ:\n" << differences.front();
     }
 
-    // One fixed step of the program with its frame.
-    void Step()
-    {
-        g_Clock += kClockFrequency / 60 + 1;
-        ASSERT_EQ(game->Render3DEnvironment(), 0);
-        ++steps;
-    }
-    // Steps until `done` answers true, at most `limit` steps; whether it did.
-    bool StepUntil(const std::function<bool()>& done, int limit)
-    {
-        for (int i = 0; i < limit; ++i)
-        {
-            if (done())
-                return true;
-            Step();
-        }
-        return done();
-    }
     // `count` steps, the window's picture compared with the frame drawn whole after every
     // `every`-th; `each` comes before each step.
     void Play(int count, int every, const std::function<void()>& each = nullptr)
@@ -165,14 +119,9 @@ class WholePictureTest : public testing::Test
         return CAIGameLogic::s_pInstance && !CAIGameLogic::s_pInstance->m_bFirstTick;
     }
 
-    TempExeFolder exe;
-    TempFolder config;
-    TempFolder userData;
-    std::string oldData;
-    std::unique_ptr<ProbeGame> game;
     gfx::GlDevice* device = nullptr;
     int width = 0, height = 0;
-    int steps = 0, checks = 0, partialFrames = 0;
+    int checks = 0, partialFrames = 0;
     std::vector<std::string> differences;
 };
 
