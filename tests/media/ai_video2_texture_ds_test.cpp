@@ -106,9 +106,21 @@ TEST_F(Video2TextureDSTest, LoopedMediaStartsAgainAndTwoTexturesTakeThePicturesI
     gfx::Texture* one = Cached("One.tga");
     gfx::Texture* two = Cached("Two.tga");
 
-    // Four pictures at 30 a second: a run lasts about 133 ms, so 0.6 s covers several.
-    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(600);
-    const auto seen = Watch(entity, [&] { return std::chrono::steady_clock::now() > until; });
+    // Watched until the texture has shown the media start again twice (four pictures at 30 a
+    // second: a run lasts about 133 ms), however long the machine takes to get there.
+    int startsAgain = 0, latest = -1;
+    const auto seen = Watch(entity,
+                            [&]
+                            {
+                                gfx::Texture* texture = ModelTexture(entity);
+                                const int index = texture ? ColourIndex(Texel(texture, 1, 1)) : -1;
+                                if (index >= 0)
+                                {
+                                    startsAgain += index < latest;
+                                    latest = index;
+                                }
+                                return startsAgain >= 2;
+                            });
     int wraps = 0, previous = -1;
     for (const auto& [texture, texel] : seen)
     {
