@@ -31,7 +31,7 @@ class ModalSignalWatch
     bool m_Armed = false; // false for a watch inside another, or when no pipe could be made
     pid_t m_Thread = 0;
     std::vector<pid_t> m_ChildrenBefore;
-    int m_WakeRead = -1, m_WakeWrite = -1, m_StopRead = -1, m_StopWrite = -1;
+    int m_StopRead = -1, m_StopWrite = -1;
     std::thread m_Watcher;
 };
 

@@ -6,6 +6,7 @@
 
 #include <atomic>
 #include <cstdlib>
+#include <cstring>
 
 namespace plat
 {
@@ -34,6 +35,19 @@ bool AcquireVideo(std::string* error)
     {
         if (error)
             *error = SDL_GetError();
+        return false;
+    }
+    // With no display to show a window on, SDL falls back to a driver that draws where nobody
+    // sees it, and the game would run unseen until killed. Such a driver is only for a run
+    // that asks for it by name (tests, benchmarks).
+    const char* current = SDL_GetCurrentVideoDriver();
+    const char* asked = std::getenv("SDL_VIDEODRIVER");
+    if (current && (std::strcmp(current, "offscreen") == 0 || std::strcmp(current, "dummy") == 0) &&
+        !(asked && *asked))
+    {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        if (error)
+            *error = "No display to show it on (neither DISPLAY nor WAYLAND_DISPLAY is set)";
         return false;
     }
     if (g_PostedEvent.load() == 0)

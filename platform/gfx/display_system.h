@@ -8,6 +8,7 @@
 #include "platform/gfx/types.h"
 
 #include <cstdint>
+#include <string>
 
 namespace gfx
 {
@@ -43,8 +44,8 @@ class DisplaySystem : public RefCounted
 };
 
 // The display system of this machine: SDL's displays, drawn through OpenGL 3.3. Null when the
-// video system or OpenGL 3.3 is not available.
-DisplaySystem* CreateDisplaySystem();
+// video system or OpenGL 3.3 is not available; then `error`, where given, may say why.
+DisplaySystem* CreateDisplaySystem(std::string* error = nullptr);
 
 // Video memory figures when the OpenGL driver reports them (in bytes); false when it does not.
 struct VideoMemory

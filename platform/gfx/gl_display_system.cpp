@@ -126,9 +126,9 @@ struct Adapter
 class GlDisplaySystem : public DisplaySystem
 {
   public:
-    bool Init()
+    bool Init(std::string* error)
     {
-        if (!plat::AcquireVideo())
+        if (!plat::AcquireVideo(error))
             return false;
         m_VideoAcquired = true;
         if (!ProbeGl(m_Gl))
@@ -386,10 +386,10 @@ class GlDisplaySystem : public DisplaySystem
 
 } // namespace
 
-DisplaySystem* CreateDisplaySystem()
+DisplaySystem* CreateDisplaySystem(std::string* error)
 {
     auto* system = new GlDisplaySystem;
-    if (!system->Init())
+    if (!system->Init(error))
     {
         system->Release();
         return nullptr;

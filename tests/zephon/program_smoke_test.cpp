@@ -15,6 +15,7 @@
 #include <sstream>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace
@@ -122,6 +123,42 @@ TEST(ProgramSmoke, WithoutItsPackTheProgramSaysSoAndEndsAsAFailure)
     EXPECT_TRUE(has("Message (code 8200000b): Could not load required media."));
     ASSERT_FALSE(lines.empty());
     EXPECT_EQ(lines.back(), "=========== Program Finished ===========");
+}
+
+TEST(ProgramSmoke, WithNoDisplayTheProgramSaysSoAndEndsAsAFailureAtOnce)
+{
+    // No display and no video driver asked for: SDL would fall back to its offscreen driver, and
+    // the game would run where nobody sees it.
+    TempFolder folder;
+    const fs::path build = ZEPHON_BUILD_DIR;
+    fs::copy_file(ZEPHON_PROGRAM, folder.Path() / "zephon");
+    for (const char* data : {"Localisation.lbm", "ZephonPuzzle.grp"})
+        if (fs::exists(build / data))
+            fs::copy_file(build / data, folder.Path() / data);
+    std::vector<std::pair<std::string, std::string>> saved;
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"})
+        if (const char* value = std::getenv(name))
+        {
+            saved.emplace_back(name, value);
+            unsetenv(name);
+        }
+    int pid = 0;
+    const bool spawned = plat::SpawnProcess((folder.Path() / "zephon").string(), {}, pid);
+    for (const auto& [name, value] : saved)
+        setenv(name.c_str(), value.c_str(), 1);
+    ASSERT_TRUE(spawned);
+    int status = -2;
+    if (!plat::WaitProcess(pid, 60000, status))
+    {
+        kill(pid, SIGKILL);
+        plat::WaitProcess(pid, 60000, status);
+        FAIL() << "the program ran on without a display";
+    }
+    EXPECT_NE(status, 0);
+    const std::vector<std::string> lines = LogMessages(folder.Path() / "DebugLogs" / "Debug0000.log");
+    EXPECT_TRUE(std::any_of(lines.begin(), lines.end(),
+                            [](const std::string& l) { return l.find("No display to show it on") != std::string::npos; }))
+        << "the log does not say why";
 }
 
 } // namespace
