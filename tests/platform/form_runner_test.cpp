@@ -91,16 +91,8 @@ TEST(FormRunner, TheFrameAfterADialogShowsNoTraceOfIt)
         ASSERT_TRUE(window) << error;
         gfx::DisplaySystem* display = gfx::CreateDisplaySystem();
         ASSERT_NE(display, nullptr);
-        gfx::PresentParameters pp;
-        pp.Windowed = true;
-        pp.BackBufferWidth = kWidth;
-        pp.BackBufferHeight = kHeight;
-        pp.BackBufferFormat = gfx::Format::X8R8G8B8;
-        pp.hDeviceWindow = window.get();
-        gfx::Device* device = nullptr;
-        ASSERT_EQ(display->CreateDevice(0, gfx::DevType::Hal, window.get(), gfx::create::HardwareVertexProcessing,
-                                        &pp, &device),
-                  gfx::result::Ok);
+        gfx::Device* device = gfx_pixel::CreateWindowDevice(display, window.get(), kWidth, kHeight);
+        ASSERT_NE(device, nullptr);
         gfx::Texture* texture = nullptr;
         ASSERT_EQ(device->CreateTexture(1, 1, 1, 0, gfx::Format::A8R8G8B8, gfx::Pool::Managed, &texture), 0);
         gfx::LockedRect locked;

@@ -247,14 +247,7 @@ struct Canvas
         display = CreateDisplaySystem();
         if (!window || !display)
             return;
-        PresentParameters pp;
-        pp.Windowed = true;
-        pp.BackBufferWidth = kWidth;
-        pp.BackBufferHeight = kHeight;
-        pp.BackBufferFormat = Format::X8R8G8B8;
-        pp.hDeviceWindow = window.get();
-        EXPECT_EQ(display->CreateDevice(0, DevType::Hal, window.get(), create::HardwareVertexProcessing, &pp, &d),
-                  result::Ok);
+        d = CreateWindowDevice(display, window.get(), kWidth, kHeight);
         if (d)
         {
             EXPECT_EQ(d->CreateStateBlock(StateBlockType::All, &defaults), result::Ok);

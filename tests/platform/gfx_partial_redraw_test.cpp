@@ -45,14 +45,8 @@ class GfxRepeatedFrame : public ::testing::TestWithParam<RedrawTarget>, public P
         ASSERT_TRUE(m_Window) << error;
         m_Display = CreateDisplaySystem();
         ASSERT_NE(m_Display, nullptr);
-        PresentParameters pp;
-        pp.Windowed = true;
-        pp.BackBufferWidth = kSize;
-        pp.BackBufferHeight = kSize;
-        pp.BackBufferFormat = Format::X8R8G8B8;
-        pp.hDeviceWindow = m_Window.get();
-        ASSERT_EQ(m_Display->CreateDevice(0, DevType::Hal, m_Window.get(), create::HardwareVertexProcessing, &pp, &d),
-                  result::Ok);
+        d = CreateWindowDevice(m_Display, m_Window.get(), kSize, kSize);
+        ASSERT_NE(d, nullptr);
         d->SetRenderState(RenderState::Lighting, 0);
         d->SetRenderState(RenderState::CullMode, cull::None);
         ASSERT_EQ(d->Clear(0, nullptr, clear::Target, 0, 1.0f, 0), result::Ok);

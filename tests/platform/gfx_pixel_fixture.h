@@ -21,9 +21,6 @@ namespace gfx_pixel
 
 using namespace gfx;
 
-
-using namespace gfx;
-
 constexpr std::uint32_t kSize = 32;
 constexpr std::uint32_t kScreenFvf = fvf::XyzRhw | fvf::Diffuse | fvf::Tex1;
 
@@ -65,6 +62,23 @@ inline ::testing::AssertionResult Near(Color actual, Color expected, int toleran
 inline unsigned Mul(unsigned a, unsigned b)
 {
     return (a * b + 127) / 255;
+}
+
+// A windowed device for `window` with an X8R8G8B8 back buffer of that size and no depth buffer:
+// it draws straight into the window's buffer when the sizes match, else into its own back
+// buffer. Null, with a failed expectation, when it cannot be made.
+inline Device* CreateWindowDevice(DisplaySystem* display, plat::Window* window, std::uint32_t width,
+                                  std::uint32_t height)
+{
+    PresentParameters pp;
+    pp.Windowed = true;
+    pp.BackBufferWidth = width;
+    pp.BackBufferHeight = height;
+    pp.BackBufferFormat = Format::X8R8G8B8;
+    pp.hDeviceWindow = window;
+    Device* device = nullptr;
+    EXPECT_EQ(display->CreateDevice(0, DevType::Hal, window, create::HardwareVertexProcessing, &pp, &device), result::Ok);
+    return device;
 }
 
 // Drawing and reading back on the device `d`: pixels, screen and world quads, textures from

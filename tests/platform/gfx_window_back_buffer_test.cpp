@@ -25,15 +25,8 @@ TEST(WindowBackBuffer, FramesLookTheSameDrawnIntoTheWindowAndWhenItsSizeChangesA
     ASSERT_TRUE(window) << error;
     DisplaySystem* display = CreateDisplaySystem();
     ASSERT_NE(display, nullptr);
-    PresentParameters pp;
-    pp.Windowed = true;
-    pp.BackBufferWidth = 48;
-    pp.BackBufferHeight = 32;
-    pp.BackBufferFormat = Format::X8R8G8B8;
-    pp.hDeviceWindow = window.get();
-    Device* d = nullptr;
-    ASSERT_EQ(display->CreateDevice(0, DevType::Hal, window.get(), create::HardwareVertexProcessing, &pp, &d),
-              result::Ok);
+    Device* d = CreateWindowDevice(display, window.get(), 48, 32);
+    ASSERT_NE(d, nullptr);
     const Color blue = MakeArgb(255, 0, 0, 255), red = MakeArgb(255, 255, 0, 0);
     auto pixel = [&](int x, int y)
     {
@@ -124,15 +117,8 @@ TEST(WindowBackBuffer, AFrameAfterTheWindowChangedItsSizeIsDrawnWhole)
         ASSERT_TRUE(window) << error;
         DisplaySystem* display = CreateDisplaySystem();
         ASSERT_NE(display, nullptr);
-        PresentParameters pp;
-        pp.Windowed = true;
-        pp.BackBufferWidth = 48;
-        pp.BackBufferHeight = 32;
-        pp.BackBufferFormat = Format::X8R8G8B8;
-        pp.hDeviceWindow = window.get();
-        Device* d = nullptr;
-        ASSERT_EQ(display->CreateDevice(0, DevType::Hal, window.get(), create::HardwareVertexProcessing, &pp, &d),
-                  result::Ok);
+        Device* d = CreateWindowDevice(display, window.get(), 48, 32);
+        ASSERT_NE(d, nullptr);
         auto rgb = [&](int x, int y)
         {
             std::uint32_t pixel = 0;

@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <initializer_list>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -23,14 +24,36 @@ namespace
 
 namespace fs = std::filesystem;
 
-TEST(ProgramSmoke, RunsHeadlessAndEndsCleanlyOnSigterm)
+// The program and the data it starts with (where built) in a folder of their own.
+void CopyProgramAndData(const TempFolder& folder)
 {
-    TempFolder folder;
     const fs::path build = ZEPHON_BUILD_DIR;
     fs::copy_file(ZEPHON_PROGRAM, folder.Path() / "zephon");
     for (const char* data : {"Localisation.lbm", "ZephonPuzzle.grp"})
         if (fs::exists(build / data))
             fs::copy_file(build / data, folder.Path() / data);
+}
+
+// Starts `program` with the environment variables `names` left out (this process keeps them).
+bool SpawnWithout(const fs::path& program, std::initializer_list<const char*> names, int& pid)
+{
+    std::vector<std::pair<std::string, std::string>> saved;
+    for (const char* name : names)
+        if (const char* value = std::getenv(name))
+        {
+            saved.emplace_back(name, value);
+            unsetenv(name);
+        }
+    const bool spawned = plat::SpawnProcess(program.string(), {}, pid);
+    for (const auto& [name, value] : saved)
+        setenv(name.c_str(), value.c_str(), 1);
+    return spawned;
+}
+
+TEST(ProgramSmoke, RunsHeadlessAndEndsCleanlyOnSigterm)
+{
+    TempFolder folder;
+    CopyProgramAndData(folder);
 
     int pid = 0;
     ASSERT_TRUE(plat::SpawnProcess((folder.Path() / "zephon").string(), {}, pid));
@@ -64,11 +87,7 @@ TEST(ProgramSmoke, TheIntroPlaysItsScreensAndItsNextSceneRuns)
     // An intro of two short screens whose next scene starts the frontend and asks to quit, so
     // the program ends by itself once it got there.
     TempFolder folder;
-    const fs::path build = ZEPHON_BUILD_DIR;
-    fs::copy_file(ZEPHON_PROGRAM, folder.Path() / "zephon");
-    for (const char* data : {"Localisation.lbm", "ZephonPuzzle.grp"})
-        if (fs::exists(build / data))
-            fs::copy_file(build / data, folder.Path() / data);
+    CopyProgramAndData(folder);
     folder.WriteFile("Entities/intro.lbm",
                      LbmFromText(R"(<Entity Name="Intro"><AIList><PrefixAIList><AI Name="CAIIntroDialog">)"
                                  R"(<sID Value="Intro"/><sScreen Value="ScreenA.xml"/><sScreen Value="ScreenB.xml"/>)"
@@ -105,14 +124,8 @@ TEST(ProgramSmoke, WithoutItsPackTheProgramSaysSoAndEndsAsAFailure)
 
     // No display to show the box on: its text goes to the log and to stderr, and nothing waits
     // for a click.
-    const char* display = std::getenv("DISPLAY");
-    const std::string savedDisplay = display ? display : "";
-    unsetenv("DISPLAY");
     int pid = 0;
-    const bool spawned = plat::SpawnProcess((folder.Path() / "zephon").string(), {}, pid);
-    if (display)
-        setenv("DISPLAY", savedDisplay.c_str(), 1);
-    ASSERT_TRUE(spawned);
+    ASSERT_TRUE(SpawnWithout(folder.Path() / "zephon", {"DISPLAY"}, pid));
     int status = -2;
     ASSERT_TRUE(plat::WaitProcess(pid, 60000, status)) << "the program did not end by itself";
     EXPECT_NE(status, 0);
@@ -130,23 +143,9 @@ TEST(ProgramSmoke, WithNoDisplayTheProgramSaysSoAndEndsAsAFailureAtOnce)
     // No display and no video driver asked for: SDL would fall back to its offscreen driver, and
     // the game would run where nobody sees it.
     TempFolder folder;
-    const fs::path build = ZEPHON_BUILD_DIR;
-    fs::copy_file(ZEPHON_PROGRAM, folder.Path() / "zephon");
-    for (const char* data : {"Localisation.lbm", "ZephonPuzzle.grp"})
-        if (fs::exists(build / data))
-            fs::copy_file(build / data, folder.Path() / data);
-    std::vector<std::pair<std::string, std::string>> saved;
-    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"})
-        if (const char* value = std::getenv(name))
-        {
-            saved.emplace_back(name, value);
-            unsetenv(name);
-        }
+    CopyProgramAndData(folder);
     int pid = 0;
-    const bool spawned = plat::SpawnProcess((folder.Path() / "zephon").string(), {}, pid);
-    for (const auto& [name, value] : saved)
-        setenv(name.c_str(), value.c_str(), 1);
-    ASSERT_TRUE(spawned);
+    ASSERT_TRUE(SpawnWithout(folder.Path() / "zephon", {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"}, pid));
     int status = -2;
     if (!plat::WaitProcess(pid, 60000, status))
     {
