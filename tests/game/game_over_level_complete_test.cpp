@@ -1,5 +1,6 @@
 // The game-over dialog (the score recorded, the game ended and saved, the main menu's flags, the
-// way back to the start-up scene, the pause held while it lives, its note on the high-score table) and the level-complete dialog
+// way back to the start-up scene, the pause held while it lives, its note on the high-score table,
+// the game recorded once when the program closes while it is up) and the level-complete dialog
 // (its closing by key or button, the "Menu" control disabled while it lives, the play field's
 // level end waiting on it).
 #include "core/broker.h"
