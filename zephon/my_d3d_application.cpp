@@ -20,6 +20,7 @@
 #include "frontend/frontend_behaviours.h"
 #include "game/field/mouse.h"
 #include "frontend/frontend_manager.h"
+#include "game/dialogs/game_over_dialog.h"
 #include "game/field/level_manager.h"
 #include "game/game_behaviours.h"
 #include "script/script_behaviours.h"
@@ -253,6 +254,7 @@ std::intptr_t CMyD3DApplication::MsgProc(plat::Window* window, std::uint32_t mes
 
     case plat::wm::Close:
         GetGameManager()->AutoSaveOnExit(); // the game of the picture-puzzle phase
+        CAIGameOverDialog::RecordOnClose(); // a lost game's score, as the panel's button keeps it
         OpenStatisticsPage();
         break; // then the frame's close
 

@@ -8,9 +8,37 @@
 
 #include <utility>
 
+CAIGameOverDialog* CAIGameOverDialog::s_pInstance = nullptr;
+
 CAIGameOverDialog::CAIGameOverDialog(const enXml* element) : CAIDialog(element)
 {
     m_Panel.ReadKeys(element, true);
+    s_pInstance = this;
+}
+
+CAIGameOverDialog::~CAIGameOverDialog()
+{
+    if (s_pInstance == this)
+        s_pInstance = nullptr;
+}
+
+void CAIGameOverDialog::RecordOnClose()
+{
+    if (s_pInstance)
+        s_pInstance->RecordGame();
+}
+
+void CAIGameOverDialog::RecordGame()
+{
+    if (m_bRecorded)
+        return;
+    m_bRecorded = true;
+    gaGameManager* game = GetGameManager();
+    game->AddHighScore();
+    CBroker::Instance()->SetIntSubParameter("Game\\iLives", -1);
+    game->AutoSave();
+    if (game->GetLevelNumber() >= kFirstPublishedLevel)
+        game->EnableScorePublishing(true);
 }
 
 void CAIGameOverDialog::Tick()
@@ -52,14 +80,9 @@ void CAIGameOverDialog::OnButton(const std::string& id)
 {
     if (id != "GameOver\\Ok" || m_Panel.m_iState != kOpen)
         return;
-    gaGameManager* game = GetGameManager();
+    RecordGame();
+    GetGameManager()->m_bPaused = false;
     CBroker* broker = CBroker::Instance();
-    game->AddHighScore();
-    broker->SetIntSubParameter("Game\\iLives", -1);
-    game->AutoSave();
-    game->m_bPaused = false;
-    if (game->GetLevelNumber() >= kFirstPublishedLevel)
-        game->EnableScorePublishing(true);
     broker->SetBoolSubParameter("Frontend\\bAutoActivateContinueDialog", true);
     broker->SetBoolSubParameter("Frontend\\bAutoActivateHighScoreDialog", true);
     CMessagesBroker* messages = CMessagesBroker::Instance();

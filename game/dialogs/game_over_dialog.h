@@ -3,7 +3,8 @@
 // table; its one button "GameOver\Ok" records the score in the high-score table, ends the game
 // (no lives to continue with), saves, leaves the main menu the flags that make it open the
 // continue dialog and the high scores by itself, and goes back to the start-up scene. Esc never
-// switches it away.
+// switches it away. A program that closes while the panel is up (the window's close, a signal)
+// records and saves the game as the button would, so that a score that earned its place is kept.
 #pragma once
 
 #include "frontend/dialog.h"
@@ -23,6 +24,7 @@ class CAIGameOverDialog : public CAIDialog
 
     // Reads the six panel keys.
     explicit CAIGameOverDialog(const enXml* element);
+    ~CAIGameOverDialog() override;
 
     void Tick() override;
     void HandleEscape() override {}
@@ -31,6 +33,17 @@ class CAIGameOverDialog : public CAIDialog
     void OnButton(const std::string& id);
     // Shows the note that is true for the current score: whether Ok will put it in the table.
     static void ShowHighScoreNote();
+    // The program is closing: the live panel, whatever its state, records and saves the lost game
+    // as its button does (once in all). Nothing without a panel.
+    static void RecordOnClose();
 
     CDialogPanel m_Panel;
+    // The panel of the lost game, while one lives (one at a time).
+    static CAIGameOverDialog* s_pInstance;
+
+  private:
+    // The score into the high-score table, no lives left, the profile saved, publishing allowed
+    // from the level that earns it; only the first call acts.
+    void RecordGame();
+    bool m_bRecorded = false;
 };

@@ -6,6 +6,8 @@
 #include "game/dialogs/menu_buttons.h"
 #include "game/progress/game_game_manager.h"
 
+#include <utility>
+
 CAIHighScoresDialog::CAIHighScoresDialog(const enXml* element) : CAIDialog(element)
 {
     m_bListFilled = FillList();
@@ -45,20 +47,29 @@ void CAIHighScoresDialog::Tick()
         m_bListFilled = FillList();
     HandleEscape();
 
+    CFrontendManager* frontend = CFrontendManager::Instance();
     bool publish = false;
-    if (CFrontendManager::Instance()->HasControl("HighScores\\Publish"))
+    if (frontend->HasControl("HighScores\\Publish"))
     {
         publish = HasLastHighScore() && IsScorePublishingEnabled();
         EnableControl("HighScores\\Publish", publish);
     }
-    if (CFrontendManager::Instance()->HasControl("HighScores\\Close"))
-        SetControlVisible("HighScores\\Close", !publish);
+    // The way back stays in sight whether or not there is something to publish.
+    if (frontend->HasControl("HighScores\\Close"))
+        SetControlVisible("HighScores\\Close", true);
+    for (const auto& [id, shown] :
+         {std::pair{kPublishNoteID, !m_bPublished}, std::pair{kPublishedNoteID, m_bPublished}})
+        if (frontend->HasControl(id))
+            SetControlVisible(id, shown);
 
     for (const std::string& pressed : CurrentButtonPresses())
         if (IsButton(pressed, "HighScores\\Publish"))
         {
             if (GetGameManager()->PostScore())
+            {
                 GetGameManager()->EnableScorePublishing(false);
+                m_bPublished = true;
+            }
             CMessagesBroker::Instance()->Post("OpenHighScoreLink");
         }
 }

@@ -1,6 +1,8 @@
 // The local high-score table: one row per entry (place, name, score), the entry just made
 // highlighted and held there, and "Publish", which posts that entry to the score server and
-// opens the on-line table whether or not the post went through.
+// opens the on-line table whether or not the post went through. "Close" is always there to go
+// back, also while there is something to publish. A grey "Publish" says why with one of two
+// notes: only a new score from level 49 on can be published, or the newest score is published.
 #pragma once
 
 #include "frontend/dialog.h"
@@ -8,6 +10,10 @@
 class CAIHighScoresDialog : public CAIDialog
 {
   public:
+    // The notes shown with the grey "Publish", one at a time.
+    static constexpr const char* kPublishNoteID = "HighScores\\PublishNote";
+    static constexpr const char* kPublishedNoteID = "HighScores\\PublishedNote";
+
     explicit CAIHighScoresDialog(const enXml* element);
     void Tick() override;
 
@@ -15,4 +21,7 @@ class CAIHighScoresDialog : public CAIDialog
     // False when there is no list box (yet) to fill.
     static bool FillList();
     bool m_bListFilled = false;
+    // The newest entry went to the score server from this page; a new one comes only with a new
+    // game, which loads the page afresh.
+    bool m_bPublished = false;
 };

@@ -83,7 +83,8 @@ class gaGameManager : public tmSingletonGD<gaGameManager, enGameManager>
     // --- high scores ---
     // The per-user file, else the one beside the executable; an empty table when neither loads.
     void LoadHighScores();
-    // Appends every entry of one file; false when it cannot be loaded or is not ours.
+    // Appends the entries of one file best first (equal scores in the file's order), at most the
+    // table's ten; false when it cannot be loaded or is not ours.
     bool ReadHighScores(const std::string& path);
     // Writes the table into the per-user file whole; false (logged) when it cannot be written.
     bool SaveHighScores();

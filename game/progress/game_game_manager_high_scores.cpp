@@ -12,7 +12,6 @@
 #include "platform/ascii.h"
 
 #include <algorithm>
-#include <numeric>
 #include <utility>
 #include <vector>
 
@@ -21,27 +20,26 @@ namespace
 
 constexpr const char* kRelativePath = "\\HighScores\\HighScores.xml";
 
-// A file with more entries than the table holds keeps its best ones (the earlier of equal
-// scores), in the file's own order: the panel has a row for each entry of the table and no more.
-void KeepBestHighScores(const std::string& file, std::vector<CHighScoreEntry>& entries)
+// The table is best first, equal scores in the order the file gives them: a file written in
+// another order (by hand, or by another program) is read into that order, and a file with more
+// entries than the table holds keeps its best ones; the panel has a row for each entry and no more.
+void OrderHighScores(const std::string& file, std::vector<CHighScoreEntry>& entries)
 {
+    const auto better = [](const CHighScoreEntry& a, const CHighScoreEntry& b)
+    { return a.iScore > b.iScore; };
+    if (!std::is_sorted(entries.begin(), entries.end(), better))
+    {
+        std::stable_sort(entries.begin(), entries.end(), better);
+        CDebugLog::Instance()->Print(
+            1, "Note: \"%s\" lists its entries out of order; they are read best first.", file.c_str());
+    }
     const auto size = static_cast<std::size_t>(gaGameManager::kMaxHighScores);
     if (entries.size() <= size)
         return;
-    std::vector<std::size_t> order(entries.size());
-    std::iota(order.begin(), order.end(), std::size_t{0});
-    std::stable_sort(order.begin(), order.end(),
-                     [&entries](std::size_t a, std::size_t b)
-                     { return entries[a].iScore > entries[b].iScore; });
-    order.resize(size);
-    std::sort(order.begin(), order.end());
-    std::vector<CHighScoreEntry> best;
-    for (const std::size_t i : order)
-        best.push_back(entries[i]);
     CDebugLog::Instance()->Print(
         1, "Warning! \"%s\": the table holds %zu entries, more than %i; its best %i are taken instead.",
         file.c_str(), entries.size(), gaGameManager::kMaxHighScores, gaGameManager::kMaxHighScores);
-    entries = std::move(best);
+    entries.resize(size);
 }
 
 } // namespace
@@ -74,7 +72,7 @@ bool gaGameManager::ReadHighScores(const std::string& path)
         child->GetIntValue("iScore", entry.iScore);
         entries.push_back(entry);
     }
-    KeepBestHighScores(file, entries);
+    OrderHighScores(file, entries);
     for (std::size_t i = 0; i < entries.size(); ++i)
         CutPlayerName(file, "the name of high score " + std::to_string(i + 1), entries[i].sName);
     m_HighScores.insert(m_HighScores.end(), entries.begin(), entries.end());

@@ -1,8 +1,12 @@
 // The game-over dialog (the score recorded, the game ended and saved, the main menu's flags, the
-// way back to the start-up scene, the pause held while it lives, its note on the high-score table) and the level-complete dialog
+// way back to the start-up scene, the pause held while it lives, its note on the high-score table,
+// the game recorded once when the program closes while it is up) and the level-complete dialog
 // (its closing by key or button, the "Menu" control disabled while it lives, the play field's
 // level end waiting on it).
 #include "core/broker.h"
+#include "core/file_functions.h"
+#include "core/xml.h"
+#include "core/xml_cache.h"
 #include "game/dialogs/game_over_dialog.h"
 #include "game/dialogs/level_complete_dialog.h"
 #include "game/progress/game_game_manager.h"
@@ -11,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 
 namespace
 {
@@ -150,6 +155,92 @@ TEST_F(EndDialogTest, GameOverSaysTheScoreGoesToTheTableOnlyWhenItDoes)
         EXPECT_EQ(added, c.enters) << "the note tells what Ok did";
         ResetServices();
         ResetGame();
+    }
+}
+
+TEST_F(EndDialogTest, AProgramClosedWhileTheGameOverPanelIsUpKeepsTheScoreOnce)
+{
+    // The table a new installation shows: its lowest entry is 3,800, so 5,500 earns a place.
+    const std::vector<int> table = {48200, 41750, 36900, 30400, 25150, 20300, 15600, 11200, 7400, 3800};
+    enum Way
+    {
+        NoPanel,
+        ClosedWhileOpening,
+        ClosedWhileOpen,
+        ClosedTwice,
+        OkThenClosed,
+    };
+    const struct
+    {
+        const char* what;
+        Way way;
+    } cases[] = {
+        {"a close without a lost game changes nothing", NoPanel},
+        {"closed while the panel slides in", ClosedWhileOpening},
+        {"closed while the panel waits for Ok", ClosedWhileOpen},
+        {"a second close adds nothing", ClosedTwice},
+        {"Ok, then the close before the start-up scene is back", OkThenClosed},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        for (std::size_t i = 0; i < table.size(); ++i)
+            Game()->m_HighScores.push_back({"P" + std::to_string(i), 1, table[i]});
+        Game()->m_iEpisode = 1;
+        Game()->m_iLevel = 6;
+        CBroker* broker = CBroker::Instance();
+        broker->SetStringSubParameter("Profile\\sPlayerName", "Ann");
+        broker->SetIntSubParameter("Game\\Score\\iScore", 5500);
+        broker->SetIntSubParameter("Game\\iLives", 0);
+        if (c.way != NoPanel)
+        {
+            CEntity* owner = GameOver();
+            Step();
+            ASSERT_EQ(CAIGameOverDialog::s_pInstance, Behaviour<CAIGameOverDialog>(owner));
+            if (c.way != ClosedWhileOpening)
+                Run(3);
+            if (c.way == OkThenClosed)
+                Button("GameOver\\Ok");
+        }
+        CAIGameOverDialog::RecordOnClose();
+        if (c.way == ClosedTwice)
+            CAIGameOverDialog::RecordOnClose();
+
+        const bool recorded = c.way != NoPanel;
+        const auto entered = std::count_if(Game()->m_HighScores.begin(), Game()->m_HighScores.end(),
+                                           [](const CHighScoreEntry& e) { return e.sName == "Ann"; });
+        EXPECT_EQ(entered, recorded ? 1 : 0);
+        ASSERT_EQ(Game()->m_HighScores.size(), 10u);
+        if (recorded)
+        {
+            EXPECT_EQ(Game()->m_HighScores[8].iScore, 7400);
+            EXPECT_EQ(Game()->m_HighScores[9].iScore, 5500) << "in the place of 3,800";
+        }
+        // The table on disk holds it; the profile is saved with no game to continue.
+        CXmlCache::DestroyInstance();
+        enXml saved;
+        int onDisk = 0;
+        if (saved.LoadFromFile("Z:\\User\\HighScores\\HighScores.xml"))
+            for (const enXml* e = saved.m_pFirstChild; e; e = e->m_pNextSibling)
+            {
+                std::string name;
+                e->GetStringValue("sName", name);
+                onDisk += name == "Ann";
+            }
+        EXPECT_EQ(onDisk, recorded ? 1 : 0);
+        const int profile = Game()->FindProfile("Ann");
+        EXPECT_EQ(profile >= 0, recorded);
+        if (profile >= 0)
+        {
+            int savedLives = 99;
+            Game()->m_Profiles[static_cast<std::size_t>(profile)]->FindChild("Game")->GetIntValue("iLives",
+                                                                                                  savedLives);
+            EXPECT_EQ(savedLives, -1);
+        }
+        ResetServices();
+        ResetGame();
+        std::filesystem::remove_all(exe.Path() / "User");
+        CreateFolder("Z:\\User");
     }
 }
 

@@ -4,8 +4,10 @@
 #include "core/xml_cache.h"
 #include "tests/game/game_test_fixture.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
+#include <utility>
 
 namespace
 {
@@ -108,6 +110,71 @@ TEST_F(HighScoreTest, ANewScoreGoesBeforeEqualOnesAndAFullTableDropsItsLast)
     Game()->m_HighScores.clear();
     Game()->LoadHighScores();
     EXPECT_EQ(Scores(), (std::vector<int>{0}));
+}
+
+TEST_F(HighScoreTest, AFileInAnotherOrderIsReadBestFirstWithEqualScoresInTheFileOrder)
+{
+    using Entries = std::vector<std::pair<std::string, int>>;
+    const struct
+    {
+        const char* what;
+        Entries file;
+        Entries read;
+        bool noted; // the log says the file was out of order
+    } cases[] = {
+        {"equal scores mixed",
+         {{"A", 100}, {"B", 300}, {"C", 100}, {"D", 300}},
+         {{"B", 300}, {"D", 300}, {"A", 100}, {"C", 100}},
+         true},
+        {"best first already, equal scores included",
+         {{"A", 300}, {"B", 300}, {"C", 100}},
+         {{"A", 300}, {"B", 300}, {"C", 100}},
+         false},
+    };
+    CreateFolder("Z:\\User\\HighScores");
+    int notes = 0;
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        enXml doc("HighScores");
+        for (const auto& [name, score] : c.file)
+        {
+            enXml* e = doc.AddChild("HighScore");
+            e->SetStringValue("sName", name);
+            e->SetIntValue("iScore", score);
+        }
+        doc.SetIntAttribute("Version", 1);
+        ASSERT_TRUE(doc.SaveToFile(kUserFile));
+        CXmlCache::Instance()->Remove(kUserFile);
+        Game()->LoadHighScores();
+        Entries read;
+        for (const CHighScoreEntry& e : Game()->m_HighScores)
+            read.emplace_back(e.sName, e.iScore);
+        EXPECT_EQ(read, c.read);
+        notes += c.noted;
+        EXPECT_EQ(log.Count("lists its entries out of order; they are read best first."), notes);
+    }
+
+    // A table written lowest first (0, 1,000 ... 9,000) is read best first; a new 5,500 then
+    // takes the fifth place and 0 drops out, 9,000 stays.
+    CXmlCache::Instance()->Remove(kUserFile);
+    enXml ascending("HighScores");
+    for (int i = 0; i < 10; ++i)
+    {
+        enXml* e = ascending.AddChild("HighScore");
+        e->SetStringValue("sName", "N" + std::to_string(i));
+        e->SetIntValue("iScore", 1000 * i);
+    }
+    ascending.SetIntAttribute("Version", 1);
+    ASSERT_TRUE(ascending.SaveToFile(kUserFile));
+    CXmlCache::Instance()->Remove(kUserFile);
+    Game()->LoadHighScores();
+    EXPECT_EQ(Scores(), (std::vector<int>{9000, 8000, 7000, 6000, 5000, 4000, 3000, 2000, 1000, 0}));
+    EXPECT_EQ(Game()->m_HighScores[0].sName, "N9");
+    EXPECT_EQ(log.Count("lists its entries out of order"), notes + 1);
+    Finish("Ann", 5500);
+    EXPECT_EQ(Last("iScorePosition"), 4);
+    EXPECT_EQ(Scores(), (std::vector<int>{9000, 8000, 7000, 6000, 5500, 5000, 4000, 3000, 2000, 1000}));
 }
 
 TEST_F(HighScoreTest, LastHighScoreKeysPublishingAndClearing)
@@ -244,7 +311,7 @@ TEST_F(HighScoreTest, AFileLongerThanTheTableKeepsItsBestEntriesAndNamesAreCut)
     // 5,000 characters.
     CreateFolder("Z:\\User\\HighScores");
     enXml doc("HighScores");
-    std::vector<std::pair<int, std::string>> best; // file order
+    std::vector<std::pair<int, std::string>> best; // best first
     for (int i = 0; i < 1000; ++i)
     {
         const int score = i * 7919 % 1000;
@@ -258,6 +325,7 @@ TEST_F(HighScoreTest, AFileLongerThanTheTableKeepsItsBestEntriesAndNamesAreCut)
     doc.SetIntAttribute("Version", 1);
     ASSERT_TRUE(doc.SaveToFile(kUserFile));
 
+    std::sort(best.begin(), best.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
     Game()->LoadHighScores();
     ASSERT_EQ(Game()->m_HighScores.size(), 10u);
     for (std::size_t i = 0; i < best.size(); ++i)

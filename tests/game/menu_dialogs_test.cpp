@@ -6,6 +6,7 @@
 #include "platform/window_message.h"
 #include "frontend/scrolling_text_static.h"
 #include "frontend/static.h"
+#include "game/dialogs/high_scores_dialog.h"
 #include "game/dialogs/main_dialog.h"
 #include "game/dialogs/start_game_dialog.h"
 #include "game/progress/score_server.h"
@@ -383,20 +384,32 @@ TEST_F(HelpAndScoresTest, PublishPostsTheNewEntryAndOpensTheOnlineTableEitherWay
     LoopbackHttpServer failing(500);
     Plain("HighScores\\Publish");
     Plain("HighScores\\Close");
+    Plain(CAIHighScoresDialog::kPublishNoteID);
+    Plain(CAIHighScoresDialog::kPublishedNoteID);
     GameDialog("CAIHighScoresDialog", "HighScores");
+    // The grey button's note: only a new score from level 49 on can be published, or the newest
+    // score is published.
+    auto note = [] { return IsControlVisible(CAIHighScoresDialog::kPublishNoteID) ? "can be" : "is"; };
+    auto noteShown = []
+    {
+        return IsControlVisible(CAIHighScoresDialog::kPublishNoteID) !=
+               IsControlVisible(CAIHighScoresDialog::kPublishedNoteID);
+    };
     Step();
     EXPECT_FALSE(IsControlEnabled("HighScores\\Publish")); // nothing new to publish
     EXPECT_TRUE(IsControlVisible("HighScores\\Close"));
+    EXPECT_TRUE(noteShown());
+    EXPECT_STREQ(note(), "can be");
 
     CBroker* broker = CBroker::Instance();
     broker->SetStringSubParameter("Profile\\sPlayerName", "Ann");
     broker->SetIntSubParameter("Game\\Score\\iScore", 700);
-    Game()->m_iLevel = 4;
+    Game()->m_iLevel = 49;
     Game()->AddHighScore();
     Game()->EnableScorePublishing(true);
     Step();
     EXPECT_TRUE(IsControlEnabled("HighScores\\Publish"));
-    EXPECT_FALSE(IsControlVisible("HighScores\\Close"));
+    EXPECT_TRUE(IsControlVisible("HighScores\\Close")) << "a way back while there is something to publish";
 
     for (LoopbackHttpServer* server : {&failing, &ok})
     {
@@ -407,8 +420,10 @@ TEST_F(HelpAndScoresTest, PublishPostsTheNewEntryAndOpensTheOnlineTableEitherWay
         Step();
         const bool posted = server == &ok;
         EXPECT_EQ(IsControlEnabled("HighScores\\Publish"), !posted);
-        EXPECT_EQ(IsControlVisible("HighScores\\Close"), posted);
+        EXPECT_TRUE(IsControlVisible("HighScores\\Close"));
         EXPECT_EQ(HasLastHighScore(), !posted);
+        EXPECT_TRUE(noteShown());
+        EXPECT_STREQ(note(), posted ? "is" : "can be");
     }
     DefaultScoreServer() = CScoreServer();
 }

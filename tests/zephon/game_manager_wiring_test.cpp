@@ -2,6 +2,9 @@
 // and high scores loaded at the end of the constructor and saved at the close, its messages handled in
 // every step before the entities, and the command line's episode, level, test-level and
 // saved-game switches.
+#include "core/broker.h"
+#include "core/xml.h"
+#include "game/dialogs/game_over_dialog.h"
 #include "game/field/ai_game_logic.h"
 #include "game/progress/game_game_manager.h"
 #include "tests/zephon/game_fixture.h"
@@ -11,6 +14,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 
 namespace
 {
@@ -111,6 +115,35 @@ TEST_F(GameManagerWiringTest, TheCloseSavesTheGameOfThePicturePuzzlePhase)
         levels.push_back(level);
     }
     EXPECT_NE(std::find(levels.begin(), levels.end(), "5"), levels.end()) << "the close saved no game";
+}
+
+TEST_F(GameManagerWiringTest, TheCloseRecordsTheLostGameOfAGameOverPanelThatIsStillUp)
+{
+    Start();
+    CBroker* broker = CBroker::Instance();
+    broker->SetStringSubParameter("Profile\\sPlayerName", "Ann");
+    broker->SetIntSubParameter("Game\\Score\\iScore", 5500);
+    broker->SetIntSubParameter("Game\\iLives", 0);
+    GetGameManager()->m_iLevel = 4;
+    enXml keys("AI");
+    keys.SetStringValue("sID", "GameOver");
+    auto panel = std::make_unique<CAIGameOverDialog>(&keys); // up, its Ok not pressed
+    game->m_pWindow->SendMessage(plat::wm::Close);
+    panel.reset();
+
+    GetGameManager()->LoadHighScores();
+    ASSERT_EQ(GetGameManager()->m_HighScores.size(), 2u);
+    EXPECT_EQ(GetGameManager()->m_HighScores[0].sName, "Ann");
+    EXPECT_EQ(GetGameManager()->m_HighScores[0].iScore, 5500);
+    EXPECT_EQ(GetGameManager()->m_HighScores[1].iScore, 900);
+    GetGameManager()->LoadProfiles();
+    const int ann = GetGameManager()->FindProfile("Ann");
+    ASSERT_GE(ann, 0);
+    int lives = 99;
+    const enXml* saved = GetGameManager()->m_Profiles[static_cast<std::size_t>(ann)]->FindChild("Game");
+    ASSERT_NE(saved, nullptr);
+    saved->GetIntValue("iLives", lives);
+    EXPECT_EQ(lives, -1) << "no game to continue, as after the panel's Ok";
 }
 
 namespace

@@ -5,7 +5,8 @@
 // go through the field's own removal, the level-complete panel shows the results and its button
 // leads to the next level; a time-out darkens the screen, costs a life and restarts the level;
 // with no life left the game-over panel opens and its button returns to the menu. The run's log
-// names no missing content.
+// names no missing content. A game over left by SIGTERM, or by Ok and then the window's close,
+// puts its score into the high-score table once, where the next start finds it.
 #include "core/broker.h"
 #include "entities/entity.h"
 #include "entities/entity_manager.h"
@@ -19,9 +20,12 @@
 #include "game/field/field_ball.h"
 #include "game/field/mouse.h"
 #include "game/progress/game_game_manager.h"
+#include "platform/window.h"
 #include "tests/zephon/program_run.h"
 
 #include <algorithm>
+#include <csignal>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -410,6 +414,146 @@ TEST_F(GameSceneTest, PauseLevelCompleteTimeOutAndGameOverInTheRealProgram)
     std::vector<std::string> missing = MissingThings(log);
     std::erase(missing, failed);
     EXPECT_TRUE(missing.empty()) << missing.front();
+}
+
+TEST_F(GameSceneTest, AGameOverEndedBySigtermOrOkThenTheCloseReachesTheTableOnceForTheNextStart)
+{
+    enum Phase
+    {
+        WaitMain,
+        PressPlay,
+        WaitHelpStart,
+        PressStart,
+        WaitField,
+        WaitGameOver,
+        ClickOk,
+        Closing,
+    };
+    const struct
+    {
+        const char* what;
+        bool okFirst;
+    } cases[] = {
+        {"SIGTERM while the panel waits for Ok", false},
+        {"Ok, then the window's close before the start-up scene is back", true},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        // A player without a saved game, and the table a new installation shows (lowest 3,800).
+        std::filesystem::remove_all(userData.Path() / "Tarvik Games/Zephon Puzzle/HighScores");
+        KnownPlayer("Zoe");
+        Phase phase = WaitMain;
+        int phaseTick = 0, closedAt = -1;
+        Clicker clicker(*this);
+        GameClicker gameClicker;
+        const RunResult run = RunScript(
+            *this,
+            [&](ProbeGame& game, FakeInputBackend& input, int tick)
+            {
+                const std::string dialog = CurrentDialog();
+                CAIGameLogic* logic = CAIGameLogic::s_pInstance;
+                const CAIGameOverDialog* over = CAIGameOverDialog::s_pInstance;
+                auto next = [&](Phase p)
+                {
+                    phase = p;
+                    phaseTick = tick;
+                };
+                auto close = [&]
+                {
+                    if (c.okFirst)
+                        game.m_hWnd->PostMessage(plat::wm::Close);
+                    else
+                        std::raise(SIGTERM);
+                    closedAt = tick;
+                    next(Closing);
+                };
+                switch (phase)
+                {
+                case WaitMain:
+                    if (dialog == "Main" && !Fading())
+                        next(PressPlay);
+                    break;
+                case PressPlay:
+                    if (clicker.Click(input, tick, 320, 166))
+                        next(WaitHelpStart);
+                    break;
+                case WaitHelpStart:
+                    if (dialog == "HelpStart" && !Fading())
+                        next(PressStart);
+                    break;
+                case PressStart:
+                    if (clicker.Click(input, tick, 320, 392))
+                        next(WaitField);
+                    break;
+                case WaitField:
+                    // 5,500 points and no life left; the time runs out.
+                    if (logic && FieldAtRest(*logic))
+                    {
+                        CBroker::Instance()->SetIntSubParameter("Game\\Score\\iScore", 5500);
+                        CBroker::Instance()->SetIntSubParameter("Game\\iLives", 0);
+                        RunOutOfTime(*logic);
+                        next(WaitGameOver);
+                    }
+                    break;
+                case WaitGameOver:
+                    if (over && dialog == "GameOver" && over->m_Panel.m_iState == CAIGameOverDialog::kOpen)
+                    {
+                        if (c.okFirst)
+                            next(ClickOk);
+                        else
+                            close();
+                    }
+                    break;
+                case ClickOk:
+                {
+                    gameClicker.Click(input, tick, 320, kRestY + 106);
+                    // Ok has acted: the close comes before the scene reset that it asked for.
+                    bool recorded = false;
+                    CBroker::Instance()->GetBoolSubParameter("Frontend\\bAutoActivateHighScoreDialog",
+                                                             recorded);
+                    if (recorded)
+                        close();
+                    break;
+                }
+                case Closing:
+                    break;
+                }
+                return phase != Closing && tick > phaseTick + 600;
+            },
+            3000);
+        EXPECT_EQ(run.code, 0);
+        ASSERT_EQ(phase, Closing) << "stopped in phase " << phase << " after " << run.ticks << " steps";
+        EXPECT_LE(run.ticks, closedAt + 3) << "the close ended the program";
+
+        // The next start: the table and the player as the close left them.
+        std::vector<CHighScoreEntry> table;
+        bool found = false;
+        int lives = 99;
+        RunScript(
+            *this,
+            [&](ProbeGame&, FakeInputBackend&, int)
+            {
+                if (CurrentDialog() != "Main")
+                    return false;
+                table = GetGameManager()->m_HighScores;
+                const int zoe = GetGameManager()->FindProfile("Zoe");
+                if (zoe >= 0)
+                    if (const enXml* saved =
+                            GetGameManager()->m_Profiles[static_cast<std::size_t>(zoe)]->FindChild("Game"))
+                        found = saved->GetIntValue("iLives", lives);
+                return true;
+            });
+        ASSERT_EQ(table.size(), 10u);
+        EXPECT_EQ(std::count_if(table.begin(), table.end(),
+                                [](const CHighScoreEntry& e) { return e.sName == "Zoe"; }),
+                  1);
+        EXPECT_EQ(table[9].sName, "Zoe");
+        EXPECT_EQ(table[9].iScore, 5500);
+        EXPECT_EQ(table[8].iScore, 7400);
+        EXPECT_TRUE(found);
+        EXPECT_EQ(lives, -1) << "Play starts a new game, as after the panel's Ok";
+    }
 }
 
 } // namespace

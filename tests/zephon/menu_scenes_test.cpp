@@ -6,8 +6,10 @@
 // A first start asks for the player's name, welcomes the first player (the map behind the
 // welcome lights its twenty buildings in turn) and greets them in the menu, where Play and the
 // new-game help's Start post the messages that load the game scene at level 1, and the player is
-// saved; a run that finds a player greets them in the menu, the only dialog shown. In the game scene the HUD's controls are there under their IDs, and a click on
-// the hammer's button, once charged, arms it: the game cursor shows the hammer.
+// saved; a run that finds a player greets them in the menu, the only dialog shown. In the game scene the
+// HUD's controls are there under their IDs, and a click on the hammer's button, once charged, arms it: the
+// game cursor shows the hammer. A double click on the new-player form's Ok for a name that exists answers the
+// question that follows with No.
 #include "app/input/input_manager.h"
 #include "core/broker.h"
 #include "entities/entity_manager.h"
@@ -600,4 +602,106 @@ TEST_F(MenuScenesTest, TheGameSceneHasItsHudControlsAndACursorThatShowsTheArmedH
     EXPECT_TRUE(hammerShown);
     EXPECT_TRUE(arrowHidden);
     EXPECT_EQ(hammersLeft, 0) << "arming takes the whole stock";
+}
+
+TEST_F(MenuScenesTest, ADoubleClickOnOkForANameThatExistsNeverStartsThatPlayerAfresh)
+{
+    // Zoe has a saved game.
+    userData.WriteFile(
+        "Tarvik Games/Zephon Puzzle/Profiles/Profiles.lbm",
+        LbmFromText(R"(<Profiles sLastActiveProfile="Zoe" Version="1">)"
+                    R"(<Profile Name="Zoe" iLevel="4" sTime="01/01/26"><Game><iLives Value="2"/>)"
+                    R"(<Score><iScore Value="1234"/></Score></Game></Profile></Profiles>)"));
+    enum Phase
+    {
+        WaitMain,
+        PressPlayers,
+        WaitProfiles,
+        PressNew,
+        WaitNewProfile,
+        TypeName,
+        PressOk,
+        WaitQuestion,
+        PressAgain,
+        Settle,
+        Done,
+    };
+    Phase phase = WaitMain;
+    int phaseTick = 0;
+    bool questionShown = false, savedGameKept = false;
+    std::string dialogAfter;
+    Clicker clicker(*this);
+    const RunResult run =
+        RunScript(*this,
+                  [&](ProbeGame& game, FakeInputBackend& input, int tick)
+                  {
+                      const std::string dialog = CurrentDialog();
+                      auto next = [&](Phase p)
+                      {
+                          phase = p;
+                          phaseTick = tick;
+                      };
+                      switch (phase)
+                      {
+                      case WaitMain:
+                          if (dialog == "Main" && !Fading())
+                              next(PressPlayers);
+                          break;
+                      case PressPlayers:
+                          if (clicker.Click(input, tick, 112, 240)) // "Click here", under the greeting
+                              next(WaitProfiles);
+                          break;
+                      case WaitProfiles:
+                          if (dialog == "Profiles" && !Fading())
+                              next(PressNew);
+                          break;
+                      case PressNew:
+                          if (clicker.Click(input, tick, 215, 392))
+                              next(WaitNewProfile);
+                          break;
+                      case WaitNewProfile:
+                          if (dialog == "NewProfile" && !Fading())
+                              next(TypeName);
+                          break;
+                      case TypeName:
+                          if (tick == phaseTick + 1)
+                              for (char c : std::string("Zoe"))
+                                  game.m_hWnd->PostMessage(plat::wm::Char, static_cast<unsigned char>(c), 0);
+                          if (tick == phaseTick + 3)
+                              next(PressOk);
+                          break;
+                      case PressOk:
+                          if (clicker.Click(input, tick, 215, 392))
+                              next(WaitQuestion);
+                          break;
+                      case WaitQuestion:
+                          // The second click of the double click lands as soon as the question is there.
+                          if (dialog == "ReplaceProfile" && !Fading())
+                          {
+                              questionShown = true;
+                              next(PressAgain);
+                          }
+                          break;
+                      case PressAgain:
+                          if (clicker.Click(input, tick, 215, 392))
+                              next(Settle);
+                          break;
+                      case Settle:
+                          if (tick < phaseTick + 40)
+                              break;
+                          dialogAfter = dialog;
+                          savedGameKept = GetGameManager()->FindProfile("Zoe") >= 0 &&
+                                          !GetGameManager()->HasNoSavedGame("Zoe");
+                          next(Done);
+                          return true;
+                      case Done:
+                          return true;
+                      }
+                      return tick > phaseTick + 600;
+                  });
+    EXPECT_EQ(run.code, 0);
+    ASSERT_EQ(phase, Done) << "stopped in phase " << phase << " after " << run.ticks << " steps";
+    EXPECT_TRUE(questionShown);
+    EXPECT_TRUE(savedGameKept) << "the click meant for Ok started Zoe afresh";
+    EXPECT_EQ(dialogAfter, "NewProfile") << "the second click said No";
 }
