@@ -1,5 +1,6 @@
 #include "app/game_global_options.h"
 
+#include "app/failed_save.h"
 #include "app/xml_version.h"
 #include "core/debug_log.h"
 #include "core/file_functions.h"
@@ -81,7 +82,12 @@ bool gaGlobalOptions::ReadXml(const std::string& path)
     root.GetBoolValue("bFirstLaunch", bFirstLaunch);
     root.GetBoolValue("bWelcomeDialogShown", bWelcomeDialogShown);
     ReadFromXml(root);
-    KeepInRange(StoredPath(path));
+    const std::string file = StoredPath(path);
+    KeepInRange(file, root);
+    KeepSwitchReadable(file, root, "bRenderEggs", bRenderEggs, false);
+    KeepSwitchReadable(file, root, "bRenderShadows", bRenderShadows, true);
+    KeepSwitchReadable(file, root, "bFirstLaunch", bFirstLaunch, true);
+    KeepSwitchReadable(file, root, "bWelcomeDialogShown", bWelcomeDialogShown, false);
     return true;
 }
 
@@ -94,5 +100,8 @@ void gaGlobalOptions::Save()
     root.SetBoolValue("bWelcomeDialogShown", bWelcomeDialogShown);
     WriteToXml(root);
     WriteXmlVersion(root);
-    root.SaveToFile(JoinPath(GetUserFolder(), "Options.xml"));
+    const std::string path = JoinPath(GetUserFolder(), "Options.xml");
+    std::string why;
+    if (!root.SaveToFile(path, &why))
+        ReportFailedSave("options file", StoredPath(path), why);
 }

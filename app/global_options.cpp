@@ -2,6 +2,7 @@
 
 #include "core/debug_log.h"
 #include "core/xml.h"
+#include "platform/ascii.h"
 
 #include <algorithm>
 #include <cmath>
@@ -99,8 +100,27 @@ void enGlobalOptions::WriteToXml(enXml& root) const
         root.AppendChild(m_pControls->Clone());
 }
 
-void enGlobalOptions::KeepInRange(const std::string& file)
+void enGlobalOptions::KeepSwitchReadable(const std::string& file, const enXml& root, const char* key,
+                                         bool& value, bool fallback)
 {
+    const enXml* child = root.FindChild(key);
+    std::string text;
+    if (!child || !child->GetOwnStringValue(text) || plat::EqualsNoCaseAscii(text, "true") ||
+        plat::EqualsNoCaseAscii(text, "false"))
+        return;
+    value = fallback;
+    CDebugLog::Instance()->Print(
+        1, "Warning! \"%s\": %s is \"%.40s\", neither true nor false; %s is taken instead.", file.c_str(),
+        key, text.c_str(), fallback ? "true" : "false");
+}
+
+void enGlobalOptions::KeepInRange(const std::string& file, const enXml& root)
+{
+    KeepSwitchReadable(file, root, "bRenderBoundingBoxes", bRenderBoundingBoxes, false);
+    KeepSwitchReadable(file, root, "bRenderBoundingSpheres", bRenderBoundingSpheres, false);
+    KeepSwitchReadable(file, root, "bRenderCollisions", bRenderCollisions, false);
+    KeepSwitchReadable(file, root, "bActivateJoystick", bActivateJoystick, false);
+    KeepSwitchReadable(file, root, "bMute", bMute, false);
     KeepFloatInRange(file, "fMouseSensivity", fMouseSensivity, kMinSensitivity, kMaxSensitivity,
                      kDefaultMouseSensitivity);
     KeepFloatInRange(file, "fKeyboardSensivity", fKeyboardSensivity, kMinSensitivity, kMaxSensitivity,

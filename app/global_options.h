@@ -30,11 +30,16 @@ class enGlobalOptions : public tmSingletonGI<enGlobalOptions>
     // Resets every engine field to its default, then reads those the element holds (a missing
     // child keeps the default) and keeps a copy of its "Controls" child when there is one.
     void ReadFromXml(const enXml& root);
-    // Takes every value read from `file` into the range its user can carry: the sensitivities
-    // finite and within kMinSensitivity..kMaxSensitivity, the light vector finite, the volumes
-    // within their sliders' 0..100. One log line per value taken instead; the next save writes
-    // the corrected value.
-    void KeepInRange(const std::string& file);
+    // Takes every value read from `file` (whose document is `root`) into the range its user can
+    // carry: the switches "true" or "false" (a number or an empty text is neither), the
+    // sensitivities finite and within kMinSensitivity..kMaxSensitivity, the light vector finite,
+    // the volumes within their sliders' 0..100. One log line per value taken instead; the next
+    // save writes the corrected value.
+    void KeepInRange(const std::string& file, const enXml& root);
+    // The switch `key` of `root` back to `fallback`, with its log line, when its text is neither
+    // "true" nor "false" in any case.
+    static void KeepSwitchReadable(const std::string& file, const enXml& root, const char* key, bool& value,
+                                   bool fallback);
     // Appends the engine fields in their fixed order, then a copy of the Controls element.
     void WriteToXml(enXml& root) const;
     void ResetEngineFields();

@@ -1,14 +1,50 @@
 #include "app/registry_key.h"
 
+#include "app/failed_save.h"
 #include "core/debug_log.h"
+
+#include <cstdint>
+#include <cstdio>
+
+namespace
+{
+
+// A stored value as a log line can show it: bytes outside printable ASCII as "\xNN", and a long
+// value cut.
+std::string PrintableValue(const std::string& value)
+{
+    constexpr std::size_t kShown = 40;
+    std::string shown;
+    for (std::size_t i = 0; i < value.size() && i < kShown; ++i)
+    {
+        const auto c = static_cast<unsigned char>(value[i]);
+        if (c >= 0x20 && c < 0x7F && c != '\\' && c != '"')
+            shown += static_cast<char>(c);
+        else
+        {
+            char escaped[8];
+            std::snprintf(escaped, sizeof escaped, "\\x%02X", c);
+            shown += escaped;
+        }
+    }
+    if (value.size() > kShown)
+        shown += "...";
+    return shown;
+}
+
+} // namespace
 
 bool CRegistryKey::Open()
 {
     Close();
     using R = plat::SettingsStore::OpenResult;
     const R result = m_Store.Open(plat::SettingsFolderHost());
+    m_sOpenFailure.clear();
     if (result == R::Failed)
+    {
+        m_sOpenFailure = m_Store.OpenFailure();
         return false;
+    }
     if (result == R::Unreadable)
     {
         CDebugLog::Instance()->Print(1, "Error: the settings file \"%s\" cannot be read; the defaults are used and "
@@ -30,9 +66,9 @@ bool CRegistryKey::Open()
 
 void CRegistryKey::Close()
 {
-    if (m_Store.IsOpen() && m_bDirty && !m_Store.Save())
-        CDebugLog::Instance()->Print(1, "Error: could not write the settings file \"%s\".",
-                                     m_Store.FilePath().c_str());
+    std::string why;
+    if (m_Store.IsOpen() && m_bDirty && !m_Store.Save(&why))
+        ReportFailedHostSave("settings file", m_Store.FilePath(), why);
     m_bDirty = false;
     m_Store = plat::SettingsStore();
 }
@@ -71,8 +107,16 @@ void ReadIntRegKey(const CRegistryKey* key, const char* name, std::uint32_t* des
 {
     if (!destination)
         return;
-    if (!key || !key->GetInt(name, *destination))
-        *destination = defaultValue;
+    if (key && key->GetInt(name, *destination))
+        return;
+    *destination = defaultValue;
+    // Absent is the ordinary case; present but no number (a word, a sign, too many digits, a
+    // stray byte) is a damaged value, said once as it is replaced.
+    std::string text;
+    if (key && key->GetString(name, text))
+        CDebugLog::Instance()->Print(
+            1, "Warning! \"%s\": %s is \"%s\", not a number from 0 to %u; %u is taken instead.",
+            key->FilePath().c_str(), name, PrintableValue(text).c_str(), UINT32_MAX, defaultValue);
 }
 
 gfx::Result WriteIntRegKey(CRegistryKey* key, const char* name, std::uint32_t value)

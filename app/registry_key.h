@@ -21,9 +21,14 @@ class CRegistryKey
     // read (logged; the key stays closed, so nothing is written over the file). A damaged store
     // is logged, kept aside and replaced by an empty one.
     bool Open();
+    // After an Open that failed because the settings' folder cannot be made (or there is no home
+    // folder): why; "" otherwise (opened, or a file there that cannot be read).
+    const std::string& OpenFailure() const { return m_sOpenFailure; }
     // Writes back what changed and closes the key.
     void Close();
 
+    // The file the key is kept in ("" when it is not open).
+    const std::string& FilePath() const { return m_Store.FilePath(); }
     bool GetInt(const char* name, std::uint32_t& value) const;
     // False (value unchanged) when the name is absent.
     bool GetString(const char* name, std::string& value) const;
@@ -33,9 +38,11 @@ class CRegistryKey
   private:
     plat::SettingsStore m_Store;
     bool m_bDirty = false;
+    std::string m_sOpenFailure;
 };
 
-// The stored 32-bit value, or `defaultValue` when it cannot be read (absent or not a number).
+// The stored 32-bit value, or `defaultValue` when it cannot be read (absent or not a number; a
+// value there that is no number gets a log line naming the file, the value and the default).
 void ReadIntRegKey(const CRegistryKey* key, const char* name, std::uint32_t* destination, std::uint32_t defaultValue);
 // Stores a 32-bit value: 0, or E_FAIL when the key refuses it.
 gfx::Result WriteIntRegKey(CRegistryKey* key, const char* name, std::uint32_t value);

@@ -94,8 +94,9 @@ class enXml : public tmTree<enXml>
     // Writes the tree in compact binary form to `path` with its last three characters replaced
     // by "lbm", made absolute against the executable's folder as the cache does. The file is
     // replaced whole or not at all: false, with the old file untouched, when the path is too
-    // short, the tree cannot be stored in the binary form, or the file cannot be written.
-    bool SaveToFile(const std::string& path) const;
+    // short, the tree cannot be stored in the binary form, or the file cannot be written; `why`,
+    // when given, then says which.
+    bool SaveToFile(const std::string& path, std::string* why = nullptr) const;
 
     std::vector<tAttribute> m_Attributes;
     CNameAtom m_Name;

@@ -16,16 +16,22 @@ bool enXml::LoadFromFile(const std::string& path)
     return true;
 }
 
-bool enXml::SaveToFile(const std::string& path) const
+bool enXml::SaveToFile(const std::string& path, std::string* why) const
 {
-    if (path.size() < 3)
+    const auto refuse = [why](const char* reason)
+    {
+        if (why)
+            *why = reason;
         return false;
+    };
+    if (path.size() < 3)
+        return refuse("the file has no name");
     // Resolved exactly as the cache resolves it, so the entry dropped below is this file's.
     const std::string file = MakeFullPath(path.substr(0, path.size() - 3) + "lbm");
     const std::vector<std::uint8_t>* bytes = CXmlBmlConverter::XmlToBml(*this, true);
-    if (!bytes)
-        return false; // the converter has logged why; the old file is untouched
-    if (!plat::WriteFileAtomically(file, bytes->data(), bytes->size()))
+    if (!bytes) // the converter has logged why; the old file is untouched
+        return refuse("the document cannot be stored");
+    if (!plat::WriteFileAtomically(file, bytes->data(), bytes->size(), why))
     {
         CDebugLog::Instance()->Print(1, "Failed to save XML: %s", file.c_str());
         return false;

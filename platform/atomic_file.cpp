@@ -4,6 +4,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -52,15 +53,36 @@ bool Exists(const std::string& hostPath)
 
 } // namespace
 
-bool WriteHostFileAtomically(const std::string& hostPath, const void* data, std::size_t size)
+bool WriteHostFileAtomically(const std::string& hostPath, const void* data, std::size_t size,
+                             std::string* why)
 {
-    if (hostPath.empty() || hostPath.back() == '/')
+    // The reason of the first step that failed, kept before the clean-up can change errno.
+    int error = 0;
+    const auto failed = [&error](int code)
+    {
+        if (error == 0)
+            error = code != 0 ? code : EIO;
         return false;
+    };
+    const auto tell = [&error, why]
+    {
+        if (why)
+            *why = std::strerror(error);
+        return false;
+    };
+    if (hostPath.empty() || hostPath.back() == '/')
+    {
+        failed(EISDIR);
+        return tell();
+    }
     // A unique name beside the target, so the rename stays on one file system.
     std::string temp = hostPath + ".tmp-XXXXXX";
     int fd = mkstemp(temp.data());
     if (fd < 0)
-        return false;
+    {
+        failed(errno);
+        return tell();
+    }
     const auto* p = static_cast<const unsigned char*>(data);
     std::size_t left = size;
     bool ok = true;
@@ -71,22 +93,49 @@ bool WriteHostFileAtomically(const std::string& hostPath, const void* data, std:
             continue;
         if (n <= 0)
         {
-            ok = false;
+            ok = failed(n < 0 ? errno : ENOSPC);
             break;
         }
         p += n;
         left -= std::size_t(n);
     }
     // mkstemp creates the file for the owner only; give it the usual permissions.
-    ok = ok && fchmod(fd, 0644) == 0;
-    ok = ok && fsync(fd) == 0;
-    ok = (close(fd) == 0) && ok;
-    ok = ok && std::rename(temp.c_str(), hostPath.c_str()) == 0;
+    ok = ok && (fchmod(fd, 0644) == 0 || failed(errno));
+    ok = ok && (fsync(fd) == 0 || failed(errno));
+    ok = (close(fd) == 0 || failed(errno)) && ok;
+    ok = ok && (std::rename(temp.c_str(), hostPath.c_str()) == 0 || failed(errno));
     if (!ok)
+    {
         unlink(temp.c_str());
-    else
-        FlushFolderOf(hostPath);
-    return ok;
+        return tell();
+    }
+    FlushFolderOf(hostPath);
+    return true;
+}
+
+bool CanWriteInHostFolder(const std::string& hostFolder, std::string* why)
+{
+    const std::string folder =
+        !hostFolder.empty() && hostFolder.back() == '/' ? hostFolder : hostFolder + "/";
+    // Written whole and flushed, as a save would be: a full disk refuses it too.
+    const std::string probe = folder + ".write-probe";
+    static const char kBytes[8] = {};
+    if (!WriteHostFileAtomically(probe, kBytes, sizeof kBytes, why))
+        return false;
+    unlink(probe.c_str());
+    return true;
+}
+
+bool CanWriteInFolder(const std::string& engineFolder, std::string* why)
+{
+    std::string host;
+    if (!ToHostPath(engineFolder, host))
+    {
+        if (why)
+            *why = std::strerror(ENOENT);
+        return false;
+    }
+    return CanWriteInHostFolder(host, why);
 }
 
 std::string KeepHostFileAside(const std::string& hostPath)
@@ -145,12 +194,16 @@ std::vector<std::string> RemoveStaleTemporaryFilesIn(const std::string& engineFo
     return RemoveStaleTemporaryFiles(host);
 }
 
-bool WriteFileAtomically(const std::string& enginePath, const void* data, std::size_t size)
+bool WriteFileAtomically(const std::string& enginePath, const void* data, std::size_t size, std::string* why)
 {
     std::string host;
     if (!ToHostPath(enginePath, host))
+    {
+        if (why)
+            *why = std::strerror(ENOENT); // a drive this system does not have
         return false;
-    return WriteHostFileAtomically(host, data, size);
+    }
+    return WriteHostFileAtomically(host, data, size, why);
 }
 
 } // namespace plat

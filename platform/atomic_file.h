@@ -13,10 +13,18 @@
 namespace plat
 {
 
-// `enginePath` is an engine path ("Z:\Options.lbm"). True when the new content is in place.
-bool WriteFileAtomically(const std::string& enginePath, const void* data, std::size_t size);
+// `enginePath` is an engine path ("Z:\Options.lbm"). True when the new content is in place;
+// otherwise `why`, when given, receives the system's reason ("No space left on device").
+bool WriteFileAtomically(const std::string& enginePath, const void* data, std::size_t size,
+                         std::string* why = nullptr);
 // The same on a host path (the data tools work on host paths).
-bool WriteHostFileAtomically(const std::string& hostPath, const void* data, std::size_t size);
+bool WriteHostFileAtomically(const std::string& hostPath, const void* data, std::size_t size,
+                             std::string* why = nullptr);
+// Whether a file can be written into the host folder now: a small file is written there and
+// removed. False with the system's reason in `why` (the folder missing, a file in its place, no
+// permission, a full disk).
+bool CanWriteInHostFolder(const std::string& hostFolder, std::string* why = nullptr);
+bool CanWriteInFolder(const std::string& engineFolder, std::string* why = nullptr);
 
 // Moves a file aside to "NAME.bad", or to "NAME.bad.1", "NAME.bad.2", ... when earlier copies
 // stand there, so no kept copy is ever replaced. Returns the suffix it was kept under (".bad",

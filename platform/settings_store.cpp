@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <sstream>
 
 #include <sys/stat.h>
@@ -29,19 +30,27 @@ std::string HomeBased(const char* variable, const char* underHome)
     return std::string(home) + underHome;
 }
 
-// mkdir -p for a host folder.
-bool MakeFolders(const std::string& path)
+// mkdir -p for a host folder; false with the reason (an errno value) in `error`.
+bool MakeFolders(const std::string& path, int* error = nullptr)
 {
+    const auto fail = [error](int code)
+    {
+        if (error)
+            *error = code;
+        return false;
+    };
     for (std::size_t i = 1; i <= path.size(); ++i)
     {
         if (i < path.size() && path[i] != '/')
             continue;
         std::string part = path.substr(0, i);
         if (mkdir(part.c_str(), 0755) != 0 && errno != EEXIST)
-            return false;
+            return fail(errno);
     }
     struct stat st;
-    return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+    if (stat(path.c_str(), &st) != 0)
+        return fail(errno);
+    return S_ISDIR(st.st_mode) || fail(ENOTDIR); // a file where a folder goes
 }
 
 bool ValidName(const std::string& name)
@@ -82,8 +91,18 @@ SettingsStore::OpenResult SettingsStore::Open(const std::string& hostFolder)
     m_LockedPath.clear();
     m_KeptAs.clear();
     m_Values.clear();
-    if (hostFolder.empty() || !MakeFolders(hostFolder))
+    m_OpenFailure.clear();
+    int error = 0;
+    if (hostFolder.empty())
+    {
+        m_OpenFailure = "no home folder (neither XDG_CONFIG_HOME nor HOME is set)";
         return OpenResult::Failed;
+    }
+    if (!MakeFolders(hostFolder, &error))
+    {
+        m_OpenFailure = std::strerror(error);
+        return OpenResult::Failed;
+    }
     m_FilePath = hostFolder + "/" + kFileName;
 
     ReadRefusal refusal = ReadRefusal::None;
@@ -173,16 +192,20 @@ void SettingsStore::SetString(const std::string& name, const std::string& value)
     m_Values[name] = clean;
 }
 
-bool SettingsStore::Save() const
+bool SettingsStore::Save(std::string* why) const
 {
     if (m_FilePath.empty())
+    {
+        if (why)
+            *why = "the settings are not open";
         return false;
+    }
     std::ostringstream out;
     out << kHeader << '\n';
     for (const auto& [name, value] : m_Values)
         out << name << '=' << value << '\n';
     const std::string text = out.str();
-    return WriteHostFileAtomically(m_FilePath, text.data(), text.size());
+    return WriteHostFileAtomically(m_FilePath, text.data(), text.size(), why);
 }
 
 } // namespace plat

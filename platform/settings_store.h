@@ -46,13 +46,18 @@ class SettingsStore
     bool GetString(const std::string& name, std::string& value) const;
     void SetString(const std::string& name, const std::string& value);
 
-    // Writes the file atomically; false (old file whole) on failure or when not open.
-    bool Save() const;
+    // After Failed: why the folder could not be made (the system's reason).
+    const std::string& OpenFailure() const { return m_OpenFailure; }
+
+    // Writes the file atomically; false (old file whole) on failure or when not open, with the
+    // reason in `why` when given.
+    bool Save(std::string* why = nullptr) const;
 
   private:
     std::string m_FilePath;
     std::string m_LockedPath; // the unreadable file of the last Open
     std::string m_KeptAs;
+    std::string m_OpenFailure;
     std::map<std::string, std::string> m_Values;
 };
 

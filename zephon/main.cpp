@@ -3,6 +3,7 @@
 // closes, and is deleted.
 #include "app/command_line.h"
 #include "core/group_file.h"
+#include "platform/failed_saves.h"
 #include "platform/third_party_leaks.h"
 #include "platform/video_system.h"
 #include "zephon/my_d3d_application.h"
@@ -45,5 +46,6 @@ int main(int argc, char** argv)
         exitCode = app->Run();
     }
     app->DestroyInstance();
-    return exitCode;
+    // A save that failed has been said on standard error, and fails the run.
+    return exitCode != 0 || !plat::AnySaveFailed() ? exitCode : 1;
 }

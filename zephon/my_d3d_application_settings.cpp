@@ -4,6 +4,7 @@
 
 #include "app/command_line.h"
 #include "app/d3d_settings_dialog.h"
+#include "app/failed_save.h"
 #include "app/game_global_options.h"
 #include "app/registry_key.h"
 #include "app/timer.h"
@@ -141,6 +142,12 @@ void CMyD3DApplication::WriteSettings()
         if (GetGameManager()->m_bGameFinished) // once set, never cleared
             WriteIntRegKey(&key, "GameFinished", 1);
         key.Close();
+    }
+    else if (!key.OpenFailure().empty()) // no folder for the settings: this run's are lost
+    {
+        const std::string file = plat::SettingsFileHost();
+        ReportFailedHostSave("settings file", file.empty() ? std::string("settings.ini") : file,
+                             key.OpenFailure());
     }
     if (enGlobalOptions* options = enGlobalOptions::Instance())
         options->Save();

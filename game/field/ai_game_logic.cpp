@@ -17,6 +17,8 @@
 #include "game/field/seconds_to_ticks.h"
 #include "game/progress/game_game_manager.h"
 #include "platform/gfx/math.h"
+#include "platform/atomic_file.h"
+#include "platform/host_paths.h"
 #include "platform/numconv.h"
 #include "render/texture_cache.h"
 
@@ -357,11 +359,39 @@ void CAIGameLogic::LeaveRefusedLevel()
 
 void CAIGameLogic::RunRebuildMode()
 {
+    // The rebuild is a command run from a terminal: its failure is said there whatever the log
+    // takes, and in the log.
+    const auto fail = [](const std::string& message)
+    {
+        CDebugLog::Instance()->PrintAlways("%s", message.c_str());
+        std::fprintf(stderr, "%s\n", message.c_str());
+        std::fflush(stderr);
+    };
+    const auto end = [](int code)
+    {
+        if (s_pExitProcess)
+            s_pExitProcess(code);
+        else
+            std::exit(code);
+    };
+    // A folder the caches cannot go into is found before the work, not after every level built.
+    const std::string folder = MakeFullPath("Levels");
+    CreateFolder(folder); // the shipped layout has no loose "Levels" folder
+    std::string why;
+    if (!plat::CanWriteInFolder(folder, &why))
+    {
+        fail("Cache rebuild: the cache files cannot be written into \"" + HostPathOf(folder) + "\": " + why +
+             ".");
+        end(1);
+        return;
+    }
+
     // Every level of the first episode once, each building and writing its mesh caches. A level
     // that fails to load is not started: its meshes would be the previous level's, cached under
     // this level's number.
     CLevelManager* levels = CLevelManager::Instance();
     m_iCacheWriteFailures = 0;
+    m_sCacheWriteFailure.clear();
     for (int level = 1; level <= 100; ++level)
     {
         if (levels->LoadLevel(1, level))
@@ -370,19 +400,21 @@ void CAIGameLogic::RunRebuildMode()
             CDebugLog::Instance()->Print(1, "Cache rebuild: level %i of episode 1 did not load; skipped.",
                                          level);
     }
-    // A rebuild that could not write its caches has not done its work: it says so and fails,
-    // on standard error when the log cannot hold it (a read-only program folder holds neither).
+    // A rebuild that could not write its caches has not done its work: it says so and fails.
     int code = 0;
     if (m_iCacheWriteFailures > 0)
     {
-        CDebugLog::Instance()->PrintFailure("Cache rebuild: %i cache files could not be written.",
-                                            m_iCacheWriteFailures);
+        fail("Cache rebuild: " + std::to_string(m_iCacheWriteFailures) +
+             " cache files could not be written; the first, " + m_sCacheWriteFailure + ".");
         code = 1;
     }
-    if (s_pExitProcess)
-        s_pExitProcess(code);
-    else
-        std::exit(code);
+    end(code);
+}
+
+std::string CAIGameLogic::HostPathOf(const std::string& enginePath)
+{
+    std::string host;
+    return plat::ToHostPath(enginePath, host) ? host : enginePath;
 }
 
 void CAIGameLogic::Play()

@@ -305,6 +305,7 @@ class CAIGameLogic : public C_AI
     CFieldMeshBuilder::tBorderWork m_BorderWork;
     // Cache files the rebuild mode could not write; a rebuild with any ends with exit code 1.
     int m_iCacheWriteFailures = 0;
+    std::string m_sCacheWriteFailure; // the first: its file (host path) and why
 
     // The spawn-in: the meshes' slide, then the reveal fronts (diagonals row + column).
     bool m_bSlideInDone = true;
@@ -495,7 +496,11 @@ class CAIGameLogic : public C_AI
     void RefuseLevel(const std::string& name);
     // The refused level's tick: waits for the message, then posts the return to the menu once.
     void LeaveRefusedLevel();
+    // The cache rebuild ("/autorebuildcache"): first makes sure the caches' folder can be
+    // written, then builds every level of the first episode and ends the process.
     void RunRebuildMode();
+    // The host form of an engine path, for what is said on a terminal.
+    static std::string HostPathOf(const std::string& enginePath);
     void Play();
 
     // Steps of the tick that the later parts of the game fill in; named here so that the order

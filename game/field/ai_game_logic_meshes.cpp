@@ -133,12 +133,15 @@ void CAIGameLogic::BuildFieldMesh(int kind, int levelIndex)
         // The shipped layout has no loose "Levels" folder: the rebuild makes it.
         CreateFolder(MakeFullPath("Levels"));
         const std::vector<std::uint8_t> bytes = CFieldMeshCache::Write(mesh);
-        if (plat::WriteFileAtomically(path, bytes.data(), bytes.size()))
+        std::string why;
+        if (plat::WriteFileAtomically(path, bytes.data(), bytes.size(), &why))
             log->Print(2, "%s cached to the generic file %s.", names.pszTitle, path.c_str());
         else
         {
-            ++m_iCacheWriteFailures;
-            log->Print(2, "%s cache file %s could not be written.", names.pszTitle, path.c_str());
+            if (m_iCacheWriteFailures++ == 0)
+                m_sCacheWriteFailure = "\"" + HostPathOf(path) + "\": " + why;
+            log->Print(2, "%s cache file %s could not be written: %s.", names.pszTitle, path.c_str(),
+                       why.c_str());
         }
     }
     custom->m_Vertices.swap(mesh.m_Vertices);

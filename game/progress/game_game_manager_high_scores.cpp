@@ -2,6 +2,7 @@
 // finished game's score and the broker's description of the last insertion (LastHighScore).
 #include "game/progress/game_game_manager.h"
 
+#include "app/failed_save.h"
 #include "app/xml_version.h"
 #include "core/broker.h"
 #include "core/debug_log.h"
@@ -92,10 +93,10 @@ bool gaGameManager::SaveHighScores()
     }
     WriteXmlVersion(root);
     const std::string path = JoinPath(GetUserFolder(), kRelativePath);
-    if (root.SaveToFile(path))
+    std::string why;
+    if (root.SaveToFile(path, &why))
         return true;
-    CDebugLog::Instance()->Print(1, "Error: could not write the high-score file \"%s\"; the old one is kept.",
-                                 StoredXmlPath(path).c_str());
+    ReportFailedSave("high-score file", StoredXmlPath(path), why);
     return false;
 }
 

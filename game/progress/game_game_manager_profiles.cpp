@@ -3,6 +3,7 @@
 // profile and resuming it in a new game scene.
 #include "game/progress/game_game_manager.h"
 
+#include "app/failed_save.h"
 #include "app/xml_version.h"
 #include "core/broker.h"
 #include "core/debug_log.h"
@@ -18,7 +19,9 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <map>
 #include <memory>
+#include <set>
 
 namespace
 {
@@ -118,20 +121,43 @@ bool gaGameManager::ReadProfiles(const std::string& path)
     // Values out of the game's reach are taken into range here, so that the next save writes
     // them corrected; the file itself is sound and stays.
     const std::string file = StoredXmlPath(path);
+    // Profiles are told apart by name, so names cut to what the name box takes stay apart: from
+    // the names that fit and from each other.
+    std::set<std::string> taken;
+    for (const enXml* child = root.m_pFirstChild; child; child = child->m_pNextSibling)
+    {
+        std::string name;
+        if (NameOf(child, name) && name.size() <= static_cast<std::size_t>(kMaxPlayerNameLength))
+            taken.insert(name);
+    }
+    std::map<std::string, std::string> cutTo; // a long name of the file and the name it became first
     for (const enXml* child = root.m_pFirstChild; child; child = child->m_pNextSibling)
     {
         enXml* profile = child->Clone();
         std::string name;
-        if (NameOf(profile, name))
+        if (NameOf(profile, name) && name.size() > static_cast<std::size_t>(kMaxPlayerNameLength))
         {
-            CutPlayerName(file, "the name of profile " + std::to_string(m_Profiles.size() + 1), name);
+            const std::string whole = name;
+            CutPlayerNameApart(file, "the name of profile " + std::to_string(m_Profiles.size() + 1), name,
+                               taken);
+            cutTo.emplace(whole, name);
             profile->SetStringAttribute("Name", name);
         }
         KeepSavedGameInRange(file, *profile);
         m_Profiles.push_back(profile);
     }
+    // The last active profile goes on naming the profile it named.
     if (root.GetStringAttribute("sLastActiveProfile", m_sLastActiveProfile))
-        CutPlayerName(file, "sLastActiveProfile", m_sLastActiveProfile);
+    {
+        const auto cut = cutTo.find(m_sLastActiveProfile);
+        if (cut == cutTo.end())
+            CutPlayerNameApart(file, "sLastActiveProfile", m_sLastActiveProfile, taken);
+        else
+        {
+            LogPlayerNameCut(file, "sLastActiveProfile", m_sLastActiveProfile.size(), cut->second);
+            m_sLastActiveProfile = cut->second;
+        }
+    }
     return true;
 }
 
@@ -148,10 +174,10 @@ bool gaGameManager::SaveProfiles()
     }
     WriteXmlVersion(root);
     const std::string path = JoinPath(GetUserFolder(), kRelativePath);
-    if (root.SaveToFile(path))
+    std::string why;
+    if (root.SaveToFile(path, &why))
         return true;
-    CDebugLog::Instance()->Print(1, "Error: could not write the profiles file \"%s\"; the old one is kept.",
-                                 StoredXmlPath(path).c_str());
+    ReportFailedSave("profiles file", StoredXmlPath(path), why);
     return false;
 }
 

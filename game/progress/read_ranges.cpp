@@ -32,15 +32,40 @@ int IntInRange(const std::string& file, const std::string& key, int value, int l
     return kept;
 }
 
-void CutPlayerName(const std::string& file, const std::string& key, std::string& name)
+void LogPlayerNameCut(const std::string& file, const std::string& key, std::size_t length,
+                      const std::string& name)
 {
-    if (name.size() <= static_cast<std::size_t>(kMaxPlayerNameLength))
-        return;
-    const std::size_t length = name.size();
-    name.resize(static_cast<std::size_t>(kMaxPlayerNameLength));
     CDebugLog::Instance()->Print(
         1, "Warning! \"%s\": %s has %zu characters, more than %i; \"%s\" is taken instead.", file.c_str(),
         key.c_str(), length, kMaxPlayerNameLength, name.c_str());
+}
+
+void CutPlayerName(const std::string& file, const std::string& key, std::string& name)
+{
+    constexpr auto kLength = static_cast<std::size_t>(kMaxPlayerNameLength);
+    if (name.size() <= kLength)
+        return;
+    const std::size_t length = name.size();
+    name.resize(kLength);
+    LogPlayerNameCut(file, key, length, name);
+}
+
+void CutPlayerNameApart(const std::string& file, const std::string& key, std::string& name,
+                        std::set<std::string>& taken)
+{
+    constexpr auto kLength = static_cast<std::size_t>(kMaxPlayerNameLength);
+    if (name.size() <= kLength)
+        return;
+    const std::size_t length = name.size();
+    std::string cut = name.substr(0, kLength);
+    for (int n = 2; taken.count(cut) != 0; ++n)
+    {
+        const std::string mark = "~" + std::to_string(n);
+        cut = name.substr(0, kLength - mark.size()) + mark;
+    }
+    taken.insert(cut);
+    name = cut;
+    LogPlayerNameCut(file, key, length, name);
 }
 
 void KeepSavedGameInRange(const std::string& file, enXml& profile)

@@ -4,6 +4,7 @@
 // and the value taken instead, and the next save writes the corrected value.
 #pragma once
 
+#include <set>
 #include <string>
 
 class enXml;
@@ -29,6 +30,15 @@ int IntInRange(const std::string& file, const std::string& key, int value, int l
 
 // `name` cut to kMaxPlayerNameLength characters; one log line when it was cut.
 void CutPlayerName(const std::string& file, const std::string& key, std::string& name);
+// The same for a name that must stay apart from the names in `taken` (profiles are told apart by
+// name): a cut that meets one of them ends in "~2", "~3", ... in place of its last characters,
+// the first of those that is free. The name cut to is added to `taken`; a name that fits is left
+// as it is.
+void CutPlayerNameApart(const std::string& file, const std::string& key, std::string& name,
+                        std::set<std::string>& taken);
+// The log line of a name of `length` characters cut to `name`.
+void LogPlayerNameCut(const std::string& file, const std::string& key, std::size_t length,
+                      const std::string& name);
 
 // The values of one saved profile (its "Game" and "Bonuses" children) taken into their ranges
 // in place: lives, score, cards, the five bonus stocks and, in its "GameLogic", their progress.

@@ -4,14 +4,17 @@
 #include "core/file_functions.h"
 #include "core/xml.h"
 #include "core/xml_cache.h"
+#include "platform/failed_saves.h"
 #include "platform/settings_store.h"
 #include "tests/support/temp_folder.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <limits>
 #include <memory>
+#include <string_view>
 
 namespace
 {
@@ -77,8 +80,32 @@ TEST_F(SettingsTest, RegistryKeyIsCreatedOnFirstOpenAndKeepsWhatIsWritten)
 
 TEST_F(SettingsTest, UnreadableValuesKeepTheDefaultAndADamagedFileIsKeptAside)
 {
-    config.WriteFile("Tarvik Games/Zephon Puzzle/settings.ini", "Width=wide\nHeight=99999999999\nFullScreen=0\n");
+    // Each value there that is no 32-bit number takes the default with a line; an absent one
+    // takes it without a word.
+    struct Case
     {
+        std::string_view stored;
+        const char* shown;
+    };
+    using namespace std::literals;
+    const Case cases[] = {
+        {"wide", "wide"},
+        {"-5", "-5"},
+        {"99999999999", "99999999999"},
+        {"4294967296", "4294967296"},
+        {"8\0"
+         "00"sv,
+         "8\\x0000"},
+        {"", ""},
+        {" 800", " 800"},
+        {"0x320", "0x320"},
+    };
+    const std::string file = config.Path().string() + "/Tarvik Games/Zephon Puzzle/settings.ini";
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.shown);
+        config.WriteFile("Tarvik Games/Zephon Puzzle/settings.ini",
+                         "Width="s + std::string(c.stored) + "\nFullScreen=0\n");
         CRegistryKey key;
         ASSERT_TRUE(key.Open());
         std::uint32_t w = 0, h = 0, fs = 1;
@@ -88,7 +115,13 @@ TEST_F(SettingsTest, UnreadableValuesKeepTheDefaultAndADamagedFileIsKeptAside)
         EXPECT_EQ(w, 800u);
         EXPECT_EQ(h, 600u);
         EXPECT_EQ(fs, 0u);
+        EXPECT_NE(Log().find("Warning! \"" + file + "\": Width is \"" + c.shown +
+                             "\", not a number from 0 to 4294967295; 800 is taken instead."),
+                  std::string::npos)
+            << Log();
     }
+    EXPECT_EQ(Log().find("Height is"), std::string::npos); // absent: no line
+    EXPECT_EQ(Log().find("FullScreen is"), std::string::npos);
 
     config.WriteFile("Tarvik Games/Zephon Puzzle/settings.ini", "GameFinished=1\n\x01\x02 garbage without equals\n");
     CRegistryKey key;
@@ -290,16 +323,137 @@ TEST_F(SettingsTest, OptionsOutOfRangeAreTakenIntoRangeLoggedAndWrittenCorrected
 
 TEST_F(SettingsTest, ALightVectorThatIsNoVectorOfNumbersTakesTheDefault)
 {
-    enXml file("Options");
-    file.SetIntAttribute("Version", 1);
-    file.SetVector3Value("p3LightVector", {1.0f, std::numeric_limits<float>::quiet_NaN(), 2.0f});
-    ASSERT_TRUE(file.SaveToFile("Z:\\User\\Options.xml"));
-    gaGlobalOptions* o = Options();
-    o->Load();
-    EXPECT_EQ(o->p3LightVector.x, -1.0f);
-    EXPECT_EQ(o->p3LightVector.y, -1.0f);
-    EXPECT_EQ(o->p3LightVector.z, -0.5f);
-    EXPECT_NE(Log().find("p3LightVector is 1,nan,2, not finite; -1,-1,-0.5 is taken instead."),
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    struct Case
+    {
+        plat::Vec3 saved;
+        const char* line; // "" when the vector is kept
+    };
+    const Case cases[] = {
+        {{nan, 1.0f, 2.0f}, "p3LightVector is nan,1,2, not finite;"},
+        {{1.0f, nan, 2.0f}, "p3LightVector is 1,nan,2, not finite;"},
+        {{1.0f, 2.0f, nan}, "p3LightVector is 1,2,nan, not finite;"},
+        {{1.0f, 2.0f, -inf}, "p3LightVector is 1,2,-inf, not finite;"},
+        {{inf, 2.0f, 3.0f}, "p3LightVector is inf,2,3, not finite;"},
+        {{1.0f, 2.0f, 3.0f}, ""},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.line);
+        enXml file("Options");
+        file.SetIntAttribute("Version", 1);
+        file.SetVector3Value("p3LightVector", c.saved);
+        ASSERT_TRUE(file.SaveToFile("Z:\\User\\Options.xml"));
+        CXmlCache::Instance()->Remove("Z:\\User\\Options.xml");
+        gaGlobalOptions* o = Options();
+        o->Load();
+        const plat::Vec3 expected = *c.line ? plat::Vec3{-1.0f, -1.0f, -0.5f} : c.saved;
+        EXPECT_EQ(o->p3LightVector.x, expected.x);
+        EXPECT_EQ(o->p3LightVector.y, expected.y);
+        EXPECT_EQ(o->p3LightVector.z, expected.z);
+        if (*c.line)
+        {
+            EXPECT_NE(Log().find(std::string(c.line) + " -1,-1,-0.5 is taken instead."), std::string::npos)
+                << Log();
+        }
+        o->DestroyInstance();
+    }
+    EXPECT_EQ(Log().find("p3LightVector is 1,2,3"), std::string::npos);
+}
+
+TEST_F(SettingsTest, ASwitchThatIsNeitherTrueNorFalseTakesItsDefault)
+{
+    // What a damaged file can hold where a switch goes: a typed number, a text, an empty text.
+    // Only "true" and "false" in any case are switches; everything else takes the default.
+    struct Case
+    {
+        const char* text;
+        bool taken; // bMute's value read (its default is false)
+    };
+    const Case cases[] = {
+        {"nan", false}, {"-1", false},  {"2", false},   {"", false},      {"1", false},
+        {"yes", false}, {"TRUE", true}, {"true", true}, {"False", false},
+    };
+    int lines = 0;
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.text);
+        enXml file("Options");
+        file.SetIntAttribute("Version", 1);
+        // A second attribute keeps the text as it is in the stored form (a lone "Value" of a
+        // switch would be stored as one byte).
+        for (const char* key : {"bMute", "bRenderShadows"}) // bRenderShadows defaults to true
+        {
+            enXml* element = file.AddChild(key);
+            element->SetStringAttribute("Value", c.text);
+            element->SetStringAttribute("Damaged", "");
+        }
+        ASSERT_TRUE(file.SaveToFile("Z:\\User\\Options.xml"));
+        CXmlCache::Instance()->Remove("Z:\\User\\Options.xml");
+        gaGlobalOptions* o = Options();
+        o->Load();
+        EXPECT_EQ(o->bMute, c.taken);
+        const bool isSwitch =
+            std::string(c.text) == "TRUE" || std::string(c.text) == "true" || std::string(c.text) == "False";
+        EXPECT_EQ(o->bRenderShadows, isSwitch ? c.taken : true);
+        lines += isSwitch ? 0 : 2;
+        if (!isSwitch)
+        {
+            EXPECT_NE(Log().find("Options.lbm\": bMute is \"" + std::string(c.text) +
+                                 "\", neither true nor false; false is taken instead."),
+                      std::string::npos)
+                << Log();
+            EXPECT_NE(Log().find("Options.lbm\": bRenderShadows is \"" + std::string(c.text) +
+                                 "\", neither true nor false; true is taken instead."),
+                      std::string::npos)
+                << Log();
+        }
+        std::size_t count = 0;
+        for (std::size_t at = Log().find("neither true nor false"); at != std::string::npos;
+             at = Log().find("neither true nor false", at + 1))
+            ++count;
+        EXPECT_EQ(count, static_cast<std::size_t>(lines));
+        o->DestroyInstance();
+    }
+}
+
+TEST_F(SettingsTest, OptionsAndSettingsThatCannotBeSavedAreSaidOnStandardError)
+{
+    plat::ForgetFailedSaves();
+    // A file where the settings' folder goes once the key is open (a file, not a read-only
+    // folder: the superuser writes into those).
+    const std::filesystem::path folder = config.Path() / "Tarvik Games/Zephon Puzzle";
+    const std::string settings = (folder / "settings.ini").string();
+    testing::internal::CaptureStderr();
+    {
+        CRegistryKey key;
+        ASSERT_TRUE(key.Open());
+        std::filesystem::remove_all(folder);
+        config.WriteFile("Tarvik Games/Zephon Puzzle", "a file where a folder goes");
+        WriteIntRegKey(&key, "Width", 1024);
+    }
+    // The next start cannot open it at all; had it something to write, it is said once.
+    {
+        CRegistryKey key;
+        EXPECT_FALSE(key.Open());
+        EXPECT_EQ(key.OpenFailure(), "Not a directory");
+    }
+    // The options' folder below a file.
+    exe.WriteFile("Blocked", "");
+    SetUserFolder("Z:\\Blocked");
+    Options()->Save();
+    SetUserFolder("Z:\\User");
+    const std::string options = (exe.Path() / "Blocked/Options.lbm").string();
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "Zephon Puzzle: the settings file \"" + settings +
+                  "\" could not be saved: Not a directory; no earlier copy of it exists.\n"
+                  "Zephon Puzzle: the options file \"" +
+                  options + "\" could not be saved: Not a directory; no earlier copy of it exists.\n");
+    EXPECT_EQ(Log().find("the old one is kept"), std::string::npos) << Log();
+    EXPECT_NE(Log().find("Error: could not write the settings file \"" + settings + "\": Not a directory"),
               std::string::npos)
         << Log();
+    EXPECT_TRUE(plat::AnySaveFailed());
+    plat::ForgetFailedSaves();
 }

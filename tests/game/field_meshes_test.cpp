@@ -10,12 +10,16 @@
 #include "game/field/field_mesh_cache.h"
 #include "render/model.h"
 #include "tests/game/field_fixture.h"
+#include "tests/support/file_size_limit.h"
+#include "tests/support/piped_stderr.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <optional>
 #include <sstream>
 
 namespace
@@ -194,7 +198,7 @@ TEST_F(FieldMeshesTest, TheRebuildModeMakesTheMissingLevelsFolderForItsCaches)
     EXPECT_EQ(ReadFile("Levels/LevelBorder_1.dat").size(), 8u + 16 * 36 + 24 * 2);
 }
 
-TEST_F(FieldMeshesTest, ARebuildThatCannotWriteItsCachesSaysSoAndEndsWithOne)
+TEST_F(FieldMeshesTest, ARebuildThatCannotWriteItsCachesSaysSoOnTheTerminalAndEndsWithOne)
 {
     FullLevel(1, 1);
     // A folder where the border's cache file goes: that one file cannot be written.
@@ -204,9 +208,12 @@ TEST_F(FieldMeshesTest, ARebuildThatCannotWriteItsCachesSaysSoAndEndsWithOne)
     Field();
     Step();
     g_bAutoRebuildCache = false;
+    const std::string line = "Cache rebuild: 1 cache files could not be written; the first, \"" +
+                             (exe.Path() / "Levels/LevelBorder_1.dat").string() + "\": Is a directory.";
     EXPECT_EQ(s_iExitCode, 1);
-    EXPECT_EQ(log.Count("Cache rebuild: 1 cache files could not be written."), 1);
-    EXPECT_EQ(testing::internal::GetCapturedStderr(), ""); // the log holds it
+    EXPECT_EQ(log.Count(line), 1);
+    // The command's user reads the terminal, whatever the log holds.
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), line + "\n");
     EXPECT_TRUE(std::filesystem::is_regular_file(exe.Path() / "Levels/LevelNetwork_1.dat"));
 }
 
@@ -228,7 +235,66 @@ TEST_F(FieldMeshesTest, ARebuildFailureTheLogCannotHoldGoesToStandardError)
     g_bAutoRebuildCache = false;
     std::filesystem::remove(exe.Path() / "DebugLogs");
     EXPECT_EQ(s_iExitCode, 1);
-    EXPECT_EQ(printed, "Cache rebuild: 1 cache files could not be written.\n");
+    EXPECT_EQ(printed, "Cache rebuild: 1 cache files could not be written; the first, \"" +
+                           (exe.Path() / "Levels/LevelBorder_1.dat").string() + "\": Is a directory.\n");
+}
+
+TEST_F(FieldMeshesTest, ACacheFolderThatCannotBeWrittenEndsTheRebuildBeforeTheWork)
+{
+    FullLevel(1, 1);
+    struct Case
+    {
+        const char* what;
+        std::function<void()> block;
+        const char* why;
+    };
+    const Case cases[] = {
+        // A file where the folder goes (a read-only folder would not stop the superuser).
+        {"a file in the folder's place",
+         [this]
+         {
+             std::filesystem::rename(exe.Path() / "Levels", exe.Path() / "LevelsAside");
+             exe.WriteFile("Levels", "not a folder");
+         },
+         "Not a directory"},
+        // A full disk (no file of this process may grow), where the log can hold nothing either.
+        {"the disk full", [] {}, "File too large"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        c.block();
+        const int loads = log.Count("Load level");
+        g_bAutoRebuildCache = true;
+        if (fieldEntity)
+            delete fieldEntity; // the case before
+        Field();
+        PipedStderr terminal;
+        {
+            std::optional<FileSizeLimit> full;
+            if (std::string(c.why) == "File too large")
+                full.emplace(0);
+            Step();
+        }
+        const std::string printed = terminal.Text();
+        g_bAutoRebuildCache = false;
+        EXPECT_EQ(s_iExitCode, 1);
+        const std::string line = "Cache rebuild: the cache files cannot be written into \"" +
+                                 (exe.Path() / "Levels").string() + "\": " + c.why + ".";
+        EXPECT_EQ(printed, line + "\n");
+        EXPECT_EQ(log.Count(line), std::string(c.why) == "File too large" ? 0 : 1);
+        // Not one level was loaded or built.
+        EXPECT_EQ(log.Count("Load level"), loads);
+        for (int kind :
+             {CAIGameLogic::kMeshBackground, CAIGameLogic::kMeshBorder, CAIGameLogic::kMeshNetwork})
+            EXPECT_EQ(Logic()->GetFieldMesh(kind), nullptr);
+        if (exe.Exists("LevelsAside"))
+        {
+            std::filesystem::remove(exe.Path() / "Levels");
+            std::filesystem::rename(exe.Path() / "LevelsAside", exe.Path() / "Levels");
+        }
+        s_iExitCode = -1;
+    }
 }
 
 TEST_F(FieldMeshesTest, CachesAreNumberedByLevelAloneAndDamagedPackEntriesAreRebuilt)

@@ -2,6 +2,7 @@
 // folder with the executable folder's as a fallback, and a refused per-user file kept aside.
 #include "app/xml_version.h"
 #include "core/xml_cache.h"
+#include "platform/failed_saves.h"
 #include "tests/game/game_test_fixture.h"
 
 #include <algorithm>
@@ -291,18 +292,30 @@ TEST_F(HighScoreTest, ARefusedUserFileIsKeptAsBadAndNeverOverwritten)
     EXPECT_EQ(log.Count("High Scores file has wrong format."), 1);
 }
 
-TEST_F(HighScoreTest, AFailedSaveIsLoggedAndTheOldFileStaysWhole)
+TEST_F(HighScoreTest, AFailedSaveIsSaidOnStandardErrorAndTheOldFileStaysWhole)
 {
+    plat::ForgetFailedSaves();
     Table({5});
     ASSERT_TRUE(Game()->SaveHighScores());
     const std::string before = exe.ReadFile("User/HighScores/HighScores.lbm");
-    // The user folder points below a file: nothing can be written there.
+    // The user folder points below a file (as a file where the HighScores folder goes): nothing
+    // can be written there, and there is no file of before there.
     exe.WriteFile("Blocked", "");
     SetUserFolder("Z:\\Blocked");
     Table({6});
+    testing::internal::CaptureStderr();
     EXPECT_FALSE(Game()->SaveHighScores());
-    EXPECT_EQ(log.Count("could not write the high-score file"), 1);
+    const std::string printed = testing::internal::GetCapturedStderr();
+    const std::string blocked = (exe.Path() / "Blocked/HighScores/HighScores.lbm").string();
+    EXPECT_EQ(printed, "Zephon Puzzle: the high-score file \"" + blocked +
+                           "\" could not be saved: Not a directory; no earlier copy of it exists.\n");
+    EXPECT_EQ(log.Count("Error: could not write the high-score file \"" + blocked +
+                        "\": Not a directory; there is no older one."),
+              1);
+    EXPECT_EQ(log.Count("the old one is kept"), 0);
+    EXPECT_TRUE(plat::AnySaveFailed());
     EXPECT_EQ(exe.ReadFile("User/HighScores/HighScores.lbm"), before);
+    plat::ForgetFailedSaves();
 }
 
 TEST_F(HighScoreTest, AFileLongerThanTheTableKeepsItsBestEntriesAndNamesAreCut)
@@ -315,7 +328,11 @@ TEST_F(HighScoreTest, AFileLongerThanTheTableKeepsItsBestEntriesAndNamesAreCut)
     for (int i = 0; i < 1000; ++i)
     {
         const int score = i * 7919 % 1000;
-        const std::string name = score == 995 ? std::string(5000, 'n') : "F" + std::to_string(i);
+        // Around the cut: 5,000 characters, 17 (cut to 16) and 16 (kept).
+        const std::string name = score == 995   ? std::string(5000, 'n')
+                                 : score == 993 ? std::string("Seventeen chars!!")
+                                 : score == 991 ? std::string("Sixteen chars!!!")
+                                                : "F" + std::to_string(i);
         enXml* e = doc.AddChild("HighScore");
         e->SetStringValue("sName", name);
         e->SetIntValue("iScore", score);
@@ -336,10 +353,12 @@ TEST_F(HighScoreTest, AFileLongerThanTheTableKeepsItsBestEntriesAndNamesAreCut)
     EXPECT_FALSE(exe.Exists("User/HighScores/HighScores.lbm.bad")); // sound, only too long
     EXPECT_EQ(log.Count("holds 1000 entries, more than 10; its best 10 are taken instead."), 1);
     EXPECT_EQ(log.Count("has 5000 characters, more than 16"), 1);
+    EXPECT_EQ(log.Count("has 17 characters, more than 16; \"Seventeen chars!\" is taken instead."), 1);
+    EXPECT_EQ(log.Count("more than 16"), 2); // the name of 16 is kept
 
     // The next save writes the table as it was taken, which reads without a word.
     ASSERT_TRUE(Game()->SaveHighScores());
     Game()->LoadHighScores();
     EXPECT_EQ(Game()->m_HighScores.size(), 10u);
-    EXPECT_EQ(log.Count("taken instead"), 2);
+    EXPECT_EQ(log.Count("taken instead"), 3);
 }

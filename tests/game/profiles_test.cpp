@@ -5,7 +5,9 @@
 #include "app/xml_version.h"
 #include "core/xml_cache.h"
 #include "frontend/frontend_manager.h"
+#include "platform/failed_saves.h"
 #include "platform/local_time.h"
+#include "tests/support/file_size_limit.h"
 #include "tests/game/game_test_fixture.h"
 
 #include <sys/stat.h>
@@ -526,30 +528,51 @@ TEST_F(ProfileTest, ARefusedUserFileIsKeptAsBadAndNeverOverwritten)
     EXPECT_EQ(log.Count("Profiles file has wrong format."), 2);
 }
 
-TEST_F(ProfileTest, AFailedSaveIsLoggedAndTheOldFileStaysWhole)
+TEST_F(ProfileTest, AFailedSaveIsSaidOnceOnStandardErrorTrulyAndTheOldFileStaysWhole)
 {
+    plat::ForgetFailedSaves();
     Game()->SaveProfile("Ann");
     ASSERT_TRUE(Game()->SaveProfiles());
     const std::string before = exe.ReadFile(kStored);
+    const std::string host = (exe.Path() / kStored).string();
+
+    // The disk full (a file size limit, which holds for the superuser too) while the file would
+    // grow: nothing of it is written, and the file saved before stays.
+    const auto limit = static_cast<rlim_t>(log.Text().size() + 8192); // room for the log's lines
+    Playing(3);
+    for (rlim_t size = 0; size <= limit; size += 30000)
+        Broker()->SetStringSubParameter("Game\\sNotes" + std::to_string(size), std::string(30000, 'n'));
     Game()->SaveProfile("Bob");
-
-    const std::filesystem::path folder = exe.Path() / "User/Profiles";
-    ASSERT_EQ(chmod(folder.c_str(), 0555), 0);
-    const bool readOnlyHolds = access(folder.c_str(), W_OK) != 0; // not for the superuser
-    if (readOnlyHolds)
+    testing::internal::CaptureStderr();
     {
+        FileSizeLimit full(limit);
         EXPECT_FALSE(Game()->SaveProfiles());
-        EXPECT_EQ(exe.ReadFile(kStored), before);
+        EXPECT_FALSE(Game()->SaveProfiles()); // said again in the log, not on the terminal
     }
-    chmod(folder.c_str(), 0755);
+    std::string printed = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(exe.ReadFile(kStored), before);
+    EXPECT_EQ(printed, "Zephon Puzzle: the profiles file \"" + host +
+                           "\" could not be saved: File too large; the copy saved before is kept.\n");
+    EXPECT_EQ(log.Count("Error: could not write the profiles file \"" + host +
+                        "\": File too large; the old one is kept."),
+              2);
+    EXPECT_TRUE(plat::AnySaveFailed());
 
-    // A user folder below a file: nothing can be written there, whoever runs.
+    // A user folder below a file (as a file where the Profiles folder goes): nothing can be
+    // written there, whoever runs, and there is no file of before to keep.
     exe.WriteFile("Blocked", "");
     SetUserFolder("Z:\\Blocked");
+    testing::internal::CaptureStderr();
     EXPECT_FALSE(Game()->SaveProfiles());
+    printed = testing::internal::GetCapturedStderr();
     SetUserFolder("Z:\\User");
+    const std::string blocked = (exe.Path() / "Blocked/Profiles/Profiles.lbm").string();
+    EXPECT_EQ(printed, "Zephon Puzzle: the profiles file \"" + blocked +
+                           "\" could not be saved: Not a directory; no earlier copy of it exists.\n");
+    EXPECT_EQ(log.Count("\"" + blocked + "\": Not a directory; there is no older one."), 1);
+    EXPECT_EQ(log.Count("could not write the profiles file"), 3);
     EXPECT_EQ(exe.ReadFile(kStored), before);
-    EXPECT_EQ(log.Count("could not write the profiles file"), readOnlyHolds ? 2 : 1);
+    plat::ForgetFailedSaves();
 }
 
 namespace
@@ -653,16 +676,86 @@ TEST_F(ProfileTest, LongNamesFromTheFileAreCutToWhatTheNameBoxTakes)
     doc.SetIntAttribute("Version", 1);
     ASSERT_TRUE(doc.SaveToFile(kUserFile));
 
+    // The cut that meets the name of 16 that stands in the file ends in a number instead.
+    const std::string apart = "Abcdefghijklmn~2";
     Reload();
-    EXPECT_EQ(Names(), (std::vector<std::string>{sixteen, std::string(16, 'x'), sixteen, "Ann"}));
-    EXPECT_EQ(Game()->m_sLastActiveProfile, sixteen);
+    EXPECT_EQ(Names(), (std::vector<std::string>{apart, std::string(16, 'x'), sixteen, "Ann"}));
+    EXPECT_EQ(Game()->m_sLastActiveProfile, apart);
     EXPECT_FALSE(exe.Exists("User/Profiles/Profiles.lbm.bad"));
-    EXPECT_EQ(log.Count("has 20 characters, more than 16; \"" + sixteen + "\" is taken instead."), 2);
+    EXPECT_EQ(log.Count("has 20 characters, more than 16; \"" + apart + "\" is taken instead."), 2);
     EXPECT_EQ(log.Count("has 4000 characters, more than 16"), 1);
     Game()->SelectLastActiveProfile();
-    EXPECT_EQ(Game()->GetPlayerName(), sixteen);
+    EXPECT_EQ(Game()->GetPlayerName(), apart);
     ASSERT_TRUE(Game()->SaveProfiles());
     Reload();
-    EXPECT_EQ(Names(), (std::vector<std::string>{sixteen, std::string(16, 'x'), sixteen, "Ann"}));
+    EXPECT_EQ(Names(), (std::vector<std::string>{apart, std::string(16, 'x'), sixteen, "Ann"}));
     EXPECT_EQ(log.Count("more than 16"), 3); // the corrected file reads without a word
+}
+
+TEST_F(ProfileTest, CutNamesStayApartSoEachSelectsAndDeletesItsOwnProfile)
+{
+    // Three long names that share their first 16 characters (one of 17), and one of exactly 16.
+    const std::vector<std::pair<std::string, int>> saved = {{"Abcdefghijklmnopqr", 3},
+                                                            {"Abcdefghijklmnopxy", 7},
+                                                            {"Abcdefghijklmnopz", 9},
+                                                            {"Bcdefghijklmnopq", 2}};
+    CreateFolder("Z:\\User\\Profiles");
+    enXml doc("Profiles");
+    doc.SetStringAttribute("sLastActiveProfile", "Abcdefghijklmnopxy");
+    for (const auto& [name, level] : saved)
+    {
+        enXml* profile = doc.AddChild("Profile");
+        profile->SetStringAttribute("Name", name);
+        profile->SetIntAttribute("iLevel", level);
+    }
+    doc.SetIntAttribute("Version", 1);
+    ASSERT_TRUE(doc.SaveToFile(kUserFile));
+
+    Reload();
+    EXPECT_EQ(Names(), (std::vector<std::string>{"Abcdefghijklmnop", "Abcdefghijklmn~2", "Abcdefghijklmn~3",
+                                                 "Bcdefghijklmnopq"}));
+    EXPECT_EQ(log.Count("has 17 characters, more than 16; \"Abcdefghijklmn~3\" is taken instead."), 1);
+    EXPECT_EQ(log.Count("Bcdefghijklmnopq"), 0); // 16 characters fit
+    EXPECT_EQ(Game()->m_sLastActiveProfile, "Abcdefghijklmn~2");
+
+    // The last active profile is the second, with its own level; selecting it by name finds it.
+    Game()->SelectLastActiveProfile();
+    EXPECT_EQ(Game()->GetPlayerName(), "Abcdefghijklmn~2");
+    EXPECT_EQ(Game()->m_iLevel, 7);
+    Game()->SelectProfile(Game()->FindProfile("Abcdefghijklmn~3"));
+    EXPECT_EQ(Game()->m_iLevel, 9);
+
+    // Deleting the second leaves the first.
+    Game()->DeleteProfile("Abcdefghijklmn~2");
+    EXPECT_EQ(Names(),
+              (std::vector<std::string>{"Abcdefghijklmnop", "Abcdefghijklmn~3", "Bcdefghijklmnopq"}));
+    Game()->SelectProfile(Game()->FindProfile("Abcdefghijklmnop"));
+    EXPECT_EQ(Game()->m_iLevel, 3);
+}
+
+TEST_F(ProfileTest, ALastActiveNameOfSeventeenCharactersIsCutAndOneOfSixteenKept)
+{
+    struct Case
+    {
+        std::string stored, read;
+        int lines;
+    };
+    const Case cases[] = {
+        {"Abcdefghijklmnop", "Abcdefghijklmnop", 0},
+        {"Abcdefghijklmnopq", "Abcdefghijklmnop", 1},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.stored);
+        CreateFolder("Z:\\User\\Profiles");
+        enXml doc("Profiles");
+        doc.SetStringAttribute("sLastActiveProfile", c.stored);
+        doc.AddChild("Profile")->SetStringAttribute("Name", "Ann");
+        doc.SetIntAttribute("Version", 1);
+        ASSERT_TRUE(doc.SaveToFile(kUserFile));
+        const int before = log.Count("sLastActiveProfile has");
+        Reload();
+        EXPECT_EQ(Game()->m_sLastActiveProfile, c.read);
+        EXPECT_EQ(log.Count("sLastActiveProfile has"), before + c.lines);
+    }
 }

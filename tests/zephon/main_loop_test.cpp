@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <string_view>
 
 namespace
 {
@@ -493,21 +494,24 @@ namespace
 // 1024 by 768).
 struct WindowSizeCase
 {
-    const char* settings;
+    std::string_view settings; // may hold a zero byte
     std::uint32_t width, height;
     int lines; // the values taken instead
 };
 
 void PrintTo(const WindowSizeCase& c, std::ostream* out)
 {
-    *out << c.settings;
+    *out << testing::PrintToString(std::string(c.settings));
 }
 
 class WindowSizeFixture : public GameFixture, public testing::WithParamInterface<WindowSizeCase>
 {
   protected:
-    WindowSizeFixture() { savedSettings = std::string("FullScreen=0\n") + GetParam().settings; }
+    WindowSizeFixture() { savedSettings = std::string("FullScreen=0\n") + std::string(GetParam().settings); }
 };
+
+constexpr char kZeroInWidth[] = "Width=10\0"
+                                "24\nHeight=600\n";
 
 const WindowSizeCase kWindowSizes[] = {
     {"Width=0\nHeight=0\n", 800, 600, 2},
@@ -518,6 +522,12 @@ const WindowSizeCase kWindowSizes[] = {
     {"Width=1024\nHeight=768\n", 1024, 768, 0}, // the whole desktop still shows
     {"Width=320\nHeight=240\n", 320, 240, 0},
     {"Width=319\nHeight=240\n", 800, 240, 1},
+    // Values that are no number at all get their line too.
+    {"Width=wide\nHeight=600\n", 800, 600, 1},
+    {"Width=-5\nHeight=-1\n", 800, 600, 2},
+    {"Width=99999999999\nHeight=600\n", 800, 600, 1},
+    {std::string_view(kZeroInWidth, sizeof kZeroInWidth - 1), 800, 600, 1},
+    {"Width=\nHeight=600\n", 800, 600, 1},
 };
 
 } // namespace

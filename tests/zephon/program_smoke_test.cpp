@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <chrono>
 #include <csignal>
@@ -13,6 +16,7 @@
 #include <filesystem>
 #include <fstream>
 #include <initializer_list>
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -80,6 +84,93 @@ TEST(ProgramSmoke, RunsHeadlessAndEndsCleanlyOnSigterm)
     ASSERT_FALSE(lines.empty());
     EXPECT_EQ(lines.front(), "=========== Program Started ============");
     EXPECT_EQ(lines.back(), "=========== Program Finished ===========");
+}
+
+// Starts `program` with its standard error going to the file `errors` and the per-user folders
+// (XDG_DATA_HOME, XDG_CONFIG_HOME) below `home` (this process keeps its own).
+bool SpawnWithErrorsAndHome(const fs::path& program, const fs::path& errors, const fs::path& home, int& pid)
+{
+    const int file = open(errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (file < 0)
+        return false;
+    std::vector<std::pair<std::string, std::string>> saved;
+    for (const char* name : {"XDG_DATA_HOME", "XDG_CONFIG_HOME"})
+        saved.emplace_back(name, std::getenv(name) ? std::getenv(name) : "");
+    setenv("XDG_DATA_HOME", (home / "data").c_str(), 1);
+    setenv("XDG_CONFIG_HOME", (home / "config").c_str(), 1);
+    std::fflush(stderr);
+    const int kept = dup(2);
+    dup2(file, 2);
+    const bool spawned = plat::SpawnProcess(program.string(), {}, pid);
+    dup2(kept, 2);
+    close(kept);
+    close(file);
+    for (const auto& [name, value] : saved)
+        setenv(name.c_str(), value.c_str(), 1);
+    return spawned;
+}
+
+// Waits until the program runs (its device made, as the first test), then ends it with SIGTERM;
+// its exit status.
+int RunUntilRunningThenTerminate(int pid, const fs::path& log)
+{
+    bool running = false;
+    int status = -2;
+    for (int i = 0; i < 3000 && !running; ++i)
+    {
+        std::vector<std::string> lines = LogMessages(log);
+        running = std::find(lines.begin(), lines.end(), "---------------------------") != lines.end();
+        if (!running && plat::WaitProcess(pid, 20, status))
+        {
+            ADD_FAILURE() << "the program ended by itself with status " << status;
+            return status;
+        }
+    }
+    EXPECT_TRUE(running) << "the program did not get its device within a minute";
+    kill(pid, SIGTERM);
+    EXPECT_TRUE(plat::WaitProcess(pid, 60000, status));
+    return status;
+}
+
+TEST(ProgramSmoke, ARunWhoseSavesFailedSaysWhichAndEndsAsAFailure)
+{
+    // A file where the Profiles and the HighScores folders go: the close cannot save the
+    // profiles or the high scores, whoever runs.
+    TempFolder folder;
+    CopyProgramAndData(folder);
+    TempFolder home;
+    const std::string user = "data/Tarvik Games/Zephon Puzzle/";
+    home.WriteFile(user + "Profiles", "a file where a folder goes");
+    home.WriteFile(user + "HighScores", "a file where a folder goes");
+
+    int pid = 0;
+    const fs::path errors = home.Path() / "stderr.txt";
+    ASSERT_TRUE(SpawnWithErrorsAndHome(folder.Path() / "zephon", errors, home.Path(), pid));
+    const int status = RunUntilRunningThenTerminate(pid, folder.Path() / "DebugLogs" / "Debug0000.log");
+    EXPECT_NE(status, 0);
+    EXPECT_NE(status, -1) << "ended by a signal, not by its close";
+
+    std::ifstream in(errors);
+    const std::string printed{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    const auto count = [&printed](const std::string& part)
+    {
+        int n = 0;
+        for (std::size_t at = printed.find(part); at != std::string::npos; at = printed.find(part, at + 1))
+            ++n;
+        return n;
+    };
+    const fs::path base = home.Path() / user;
+    EXPECT_EQ(count("the profiles file \"" + (base / "Profiles/Profiles.lbm").string() +
+                    "\" could not be saved: Not a directory; no earlier copy of it exists."),
+              1)
+        << printed;
+    EXPECT_EQ(count("the high-score file \"" + (base / "HighScores/HighScores.lbm").string() +
+                    "\" could not be saved: Not a directory; no earlier copy of it exists."),
+              1)
+        << printed;
+    // What could be saved was.
+    EXPECT_TRUE(fs::exists(base / "Options.lbm"));
+    EXPECT_TRUE(fs::exists(home.Path() / "config/Tarvik Games/Zephon Puzzle/settings.ini"));
 }
 
 TEST(ProgramSmoke, TheIntroPlaysItsScreensAndItsNextSceneRuns)
