@@ -23,6 +23,8 @@ class CRegistryKey
     bool Open();
     // Writes back what changed and closes the key.
     void Close();
+    // Closes the key without writing anything back: a read at the start leaves no file behind.
+    void CloseUnwritten();
 
     bool GetInt(const char* name, std::uint32_t& value) const;
     // False (value unchanged) when the name is absent.
