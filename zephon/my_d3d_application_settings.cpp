@@ -200,18 +200,25 @@ void CMyD3DApplication::ParseCommandLine(const std::vector<std::string>& words)
 {
     GameCommandLineActions actions;
     ParseCommandLineSwitches(words, actions);
-    if (actions.m_FailedScenes.empty())
-        return;
-    // A scene asked for that does not load would leave an empty black window: the run ends.
+    // A scene the line names that does not load would leave an empty black window: the run
+    // ends. The game's own scenes that other switches load are the data's matter, not the line's.
+    const std::vector<std::string> named = ReadStartRequest(words).m_Scenes;
+    bool failed = false;
     for (const std::string& scene : actions.m_FailedScenes)
     {
+        if (std::find(named.begin(), named.end(), scene) == named.end())
+            continue;
         CDebugLog::Instance()->Print(1, "Error: the scene \"%s\" of the command line could not be loaded.",
                                      scene.c_str());
         std::fprintf(stderr, "zephon: the scene \"%s\" could not be loaded (see the debug log).\n",
                      scene.c_str());
+        failed = true;
     }
-    m_bRunFailed = true;
-    Exit();
+    if (failed)
+    {
+        m_bRunFailed = true;
+        Exit();
+    }
 }
 
 gfx::Result CMyD3DApplication::SelectDevice()
