@@ -76,6 +76,34 @@ std::string JoinCommandLine(const std::vector<std::string>& words)
     return line;
 }
 
+tStartRequest ReadStartRequest(const std::vector<std::string>& words)
+{
+    tStartRequest request;
+    for (std::size_t i = 0; i + 1 < words.size(); ++i)
+    {
+        const std::string& w = words[i];
+        const std::string& argument = words[i + 1];
+        if (Is(w, "/scene"))
+        {
+            if (argument == "TmpLevel.xml")
+                request.m_bTestLevel = true;
+            else
+                request.m_Scenes.push_back(argument);
+            ++i;
+        }
+        else if (Is(w, "/episode") || Is(w, "/level"))
+        {
+            int number = 0;
+            if (ReadNumber(argument, number))
+                request.m_Numbers.push_back({Is(w, "/episode"), number});
+            ++i;
+        }
+        else if (Is(w, "/localisation"))
+            ++i;
+    }
+    return request;
+}
+
 void PreParseCommandLine(const std::vector<std::string>& words)
 {
     for (std::size_t i = 0; i < words.size(); ++i)

@@ -29,6 +29,24 @@ class ICommandLineActions
     virtual void LoadAutoSave() = 0;
 };
 
+// What a line asks the second pass to play and show, read without acting on it, so that the
+// start can refuse what the game does not have before anything is made or saved.
+struct tStartRequest
+{
+    // "/episode" and "/level" in the order given, each with its number; numbers the second pass
+    // skips are left out.
+    struct tNumber
+    {
+        bool bEpisode = false; // else a level
+        int iNumber = 0;
+    };
+    std::vector<tNumber> m_Numbers;
+    // The scenes "/scene" loads, in order (the level-test mode's "TmpLevel.xml" is no scene).
+    std::vector<std::string> m_Scenes;
+    bool m_bTestLevel = false; // "/scene TmpLevel.xml": the level played is that file
+};
+tStartRequest ReadStartRequest(const std::vector<std::string>& words);
+
 // The first pass: only "/autorebuildcache" acts.
 void PreParseCommandLine(const std::vector<std::string>& words);
 // The second pass. Logs the line, then acts on each switch; unknown words are logged as

@@ -1,6 +1,5 @@
 #include "app/d3d_application.h"
 
-#include "core/debug_log.h"
 #include "platform/clock.h"
 #include "platform/window.h"
 
@@ -15,14 +14,7 @@ CD3DApplication* g_pD3DApp = nullptr;
 CD3DApplication::tPlatform CD3DApplication::DefaultPlatform()
 {
     tPlatform platform;
-    platform.createDisplaySystem = []
-    {
-        std::string reason;
-        gfx::DisplaySystem* system = gfx::CreateDisplaySystem(&reason);
-        if (!system && !reason.empty())
-            CDebugLog::Instance()->Print(1, "The display system could not be started: %s", reason.c_str());
-        return system;
-    };
+    platform.createDisplaySystem = [](std::string* error) { return gfx::CreateDisplaySystem(error); };
     platform.createWindow = [](const std::string& title, int width, int height, std::string* error)
     { return plat::Window::Create(title, width, height, error); };
     // The loop sleeps 90 % of the time left to the next step, in whole milliseconds, and asks

@@ -60,8 +60,9 @@ class CD3DApplication : public tmSingletonGI<CD3DApplication>
     // start-up and the close run without a display.
     struct tPlatform
     {
-        // The display system in place of the Direct3D object (one reference; null when none).
-        std::function<gfx::DisplaySystem*()> createDisplaySystem;
+        // The display system in place of the Direct3D object (one reference; null when none,
+        // with the reason in `error` where it is known).
+        std::function<gfx::DisplaySystem*(std::string* error)> createDisplaySystem;
         // The top-level window with the given title and client size (null with a reason).
         std::function<std::unique_ptr<plat::Window>(const std::string& title, int width, int height,
                                                     std::string* error)>
@@ -105,7 +106,7 @@ class CD3DApplication : public tmSingletonGI<CD3DApplication>
     // Display system, window and device; on failure the message is already shown (the window's
     // close is posted, not run) and the result is negative. The resource numbers are unused.
     virtual gfx::Result Create(int iconResource = 0, int menuResource = 0);
-    // The message loop until the quit message; returns its exit code.
+    // The message loop until the quit message; returns its exit code (1 when the run failed).
     virtual int Run(int acceleratorResource = 0);
     // The frame's handling of a window message (the game's MsgProc comes first and passes on
     // what it does not answer).
@@ -137,9 +138,10 @@ class CD3DApplication : public tmSingletonGI<CD3DApplication>
     // keeps references is reported as a fatal error.
     void ReleaseDevice();
 
-    // Shows the message of a result code (once a fatal message was shown, nothing more is
-    // shown) and returns the code. A fatal message closes the window.
-    gfx::Result DisplayErrorMsg(gfx::Result code, int type);
+    // Shows the message of a result code, with its cause on a line of its own where one is
+    // known (once a fatal message was shown, nothing more is shown), and returns the code. A
+    // fatal message also goes to stderr, marks the run as failed and closes the window.
+    gfx::Result DisplayErrorMsg(gfx::Result code, int type, const std::string& cause = {});
     // The message text of a result code.
     static std::string ErrorText(gfx::Result code);
     // Writes the machine's description to the debug log.
@@ -167,12 +169,18 @@ class CD3DApplication : public tmSingletonGI<CD3DApplication>
     // Set when the window's close starts, and never cleared: a fatal message raised during it
     // (a device that keeps references, say) must not start a second close into released objects.
     bool m_bClosing = false;
+    // Set by a fatal message, a failing frame or a start the program could not carry out: the
+    // run then ends with a failure status, whatever closed it.
+    bool m_bRunFailed = false;
     // Set while Tick runs: a full-screen switch asked for then waits until the step is over.
     bool m_bInTick = false;
     bool m_bToggleFullscreenPending = false;
     // Whether Create chose a device configuration: until then the display settings in the
     // members are the ones read at start-up, and only those may be written back.
     bool m_bDisplaySettingsChosen = false;
+    // Whether Create went through: a start that failed ran nothing, so its close has nothing of
+    // its own to write back.
+    bool m_bCreated = false;
     gfx::PresentParameters m_d3dpp;
     plat::Window* m_hWnd = nullptr;
     plat::Window* m_hWndFocus = nullptr;

@@ -3,9 +3,12 @@
 #include "app/d3d_application.h"
 
 #include "core/debug_log.h"
+#include "platform/cp1252.h"
 #include "platform/message_box.h"
 #include "platform/system_facts.h"
 #include "platform/window.h"
+
+#include <cstdio>
 
 bool CD3DApplication::s_bFatalErrorShown = false;
 
@@ -14,20 +17,20 @@ std::string CD3DApplication::ErrorText(gfx::Result code)
     switch (static_cast<std::uint32_t>(code))
     {
     case 0x82000001:
-        return "Could not initialize Direct3D. This\nprogram requires DirectX v9.0 installed.\non your "
-               "system. "
-               "Please visit www.debian.org\nand download the latest version of DirectX.\n";
+        // The display system here is a window system's display with OpenGL 3.3; the cause (no
+        // display, too old an OpenGL) follows on a line of its own.
+        return "Could not start the display.";
     case 0x82000003:
         return "Could not find any compatible Direct3D\ndevices.";
     case 0x82000004:
-        return "This sample cannot run in a desktop\nwindow with the current display settings.\nPlease "
-               "change your "
-               "desktop settings to a\n16- or 32-bit display mode and re-run this\nsample.";
+        return "The game cannot run in a desktop\nwindow with the current display settings.\n"
+               "Please change your desktop settings to a\n16- or 32-bit display mode and start\n"
+               "the game again.";
     case 0x82000005:
         return "No hardware-accelerated Direct3D devices\nwere found.";
     case 0x82000006:
-        return "This sample requires functionality that is\nnot available on your Direct3D "
-               "hardware\naccelerator.";
+        return "The game requires functionality that is\nnot available on your Direct3D hardware\n"
+               "accelerator.";
     case 0x82000007:
         return "Your Direct3D hardware accelerator cannot\nrender into a window.\nPress F2 while the app is "
                "running to "
@@ -37,11 +40,9 @@ std::string CD3DApplication::ErrorText(gfx::Result code)
                "display "
                "settings.\nPress F2 while the app is running to see a\nlist of available devices and modes.";
     case 0x82000009:
-        return "This sample requires functionality that is\nnot available on your Direct3D "
-               "hardware\naccelerator "
-               "with the current desktop display\nsettings.\nPress F2 while the app is running to see "
-               "a\nlist of "
-               "available devices and modes.";
+        return "The game requires functionality that is\nnot available on your Direct3D hardware\n"
+               "accelerator with the current desktop display\nsettings.\n"
+               "Press F2 while the app is running to see a\nlist of available devices and modes.";
     case 0x8200000A:
         return "A D3D object has a non-zero reference\ncount (meaning things were not properly\ncleaned up).";
     case 0x8200000B:
@@ -64,17 +65,21 @@ std::string CD3DApplication::ErrorText(gfx::Result code)
     }
 }
 
-gfx::Result CD3DApplication::DisplayErrorMsg(gfx::Result code, int type)
+gfx::Result CD3DApplication::DisplayErrorMsg(gfx::Result code, int type, const std::string& cause)
 {
+    if (type == MSG_FATAL)
+        m_bRunFailed = true;
     if (s_bFatalErrorShown)
         return code;
 
     std::string text = ErrorText(code);
+    if (!cause.empty())
+        text += "\n" + plat::Utf8ToCp1252(cause); // the system's words, in UTF-8
     plat::MessageBoxIcon icon = plat::MessageBoxIcon::Warning;
     if (type == MSG_FATAL)
     {
         s_bFatalErrorShown = true;
-        text += "\n\nThis sample will now exit.";
+        text += "\n\nThe game will now exit.";
         icon = plat::MessageBoxIcon::Error;
     }
     else if (type == MSG_SWITCHED_TO_REF)
@@ -82,7 +87,11 @@ gfx::Result CD3DApplication::DisplayErrorMsg(gfx::Result code, int type)
                 "Direct3D feature set, but runs very slowly.";
 
     CDebugLog::Instance()->Print(1, "Message (code %x): %s", static_cast<unsigned>(code), text.c_str());
-    plat::ShowMessageBox(m_strWindowTitle, text, icon);
+    // Without a display the box's text goes to stderr in its place. A fatal message goes there
+    // also when the box was shown: whoever started the game from a terminal reads why it ended.
+    if (plat::ShowMessageBox(m_strWindowTitle, text, icon) && type == MSG_FATAL)
+        std::fprintf(stderr, "%s (error):\n%s\n", plat::Cp1252ToUtf8(m_strWindowTitle).c_str(),
+                     plat::Cp1252ToUtf8(text).c_str());
 
     // The ordinary close runs, with its saving: posted, so that it runs from the loop and never
     // inside the code that failed. A close already under way is not asked for again.

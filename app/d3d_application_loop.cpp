@@ -38,7 +38,12 @@ int CD3DApplication::Run(int)
         if (m_bDeviceLost)
             m_Platform.sleep(100, 0.1f);
         if (m_bActive && Render3DEnvironment() < 0 && m_hWnd)
-            m_hWnd->PostMessage(plat::wm::Close); // a failing frame ends the program
+        {
+            // A failing frame ends the program, as a failure.
+            CDebugLog::Instance()->Print(1, "A frame failed: the program ends.");
+            m_bRunFailed = true;
+            m_hWnd->PostMessage(plat::wm::Close);
+        }
     }
     return static_cast<int>(static_cast<std::intptr_t>(msg.wParam));
 }

@@ -26,19 +26,20 @@ gfx::Result CD3DApplication::Create(int, int)
     CDebugLog* log = CDebugLog::Instance();
     LogSystemInfo();
 
-    m_pD3D = m_Platform.createDisplaySystem ? m_Platform.createDisplaySystem() : nullptr;
+    std::string cause;
+    m_pD3D = m_Platform.createDisplaySystem ? m_Platform.createDisplaySystem(&cause) : nullptr;
     if (!m_pD3D)
-        return DisplayErrorMsg(D3DAPP_E_NO_DIRECT3D, MSG_FATAL);
+        return DisplayErrorMsg(D3DAPP_E_NO_DIRECT3D, MSG_FATAL, cause);
 
     // A failure from here on lets the display system go and shows its message; the message's
     // close is posted and only runs if the caller runs the loop.
-    auto fail = [this](gfx::Result code)
+    auto fail = [this](gfx::Result code, const std::string& why = {})
     {
         m_d3dEnumeration.m_pD3D = nullptr;
         if (m_pD3D)
             m_pD3D->Release();
         m_pD3D = nullptr;
-        return DisplayErrorMsg(code, MSG_FATAL);
+        return DisplayErrorMsg(code, MSG_FATAL, why);
     };
 
     log->Print(3, "Device creaded.");
@@ -86,10 +87,7 @@ gfx::Result CD3DApplication::Create(int, int)
         m_pWindow = m_Platform.createWindow(m_strWindowTitle, static_cast<int>(m_dwCreationWidth),
                                             static_cast<int>(m_dwCreationHeight), &reason);
     if (!m_pWindow)
-    {
-        log->Print(1, "The window could not be created: %s", reason.c_str());
-        return fail(gfx::result::Fail);
-    }
+        return fail(gfx::result::Fail, "The window could not be created: " + reason);
     m_hWnd = m_pWindow.get();
     m_hWnd->SetProcedure([](plat::Window* window, std::uint32_t message, std::uintptr_t wParam,
                             std::intptr_t lParam) -> std::intptr_t
@@ -120,6 +118,7 @@ gfx::Result CD3DApplication::Create(int, int)
     log->Print(3, "3D Environment initialized.");
 
     Pause(false);
+    m_bCreated = true;
     return 0;
 }
 
@@ -332,7 +331,7 @@ std::intptr_t CD3DApplication::MsgProc(plat::Window* window, std::uint32_t messa
         // A second close (posted by a fatal message raised during the first) finds everything
         // released and does nothing.
         if (TearDown() && window)
-            window->PostQuitMessage(0);
+            window->PostQuitMessage(m_bRunFailed ? 1 : 0);
         return 0;
 
     default:

@@ -73,6 +73,12 @@ void CRegistryKey::Close()
     m_Store = plat::SettingsStore();
 }
 
+void CRegistryKey::CloseUnwritten()
+{
+    m_bDirty = false;
+    Close();
+}
+
 bool CRegistryKey::GetInt(const char* name, std::uint32_t& value) const { return m_Store.GetInt(name, value); }
 
 bool CRegistryKey::GetString(const char* name, std::string& value) const { return m_Store.GetString(name, value); }

@@ -26,6 +26,8 @@ class CRegistryKey
     const std::string& OpenFailure() const { return m_sOpenFailure; }
     // Writes back what changed and closes the key.
     void Close();
+    // Closes the key without writing anything back: a read at the start leaves no file behind.
+    void CloseUnwritten();
 
     // The file the key is kept in ("" when it is not open).
     const std::string& FilePath() const { return m_Store.FilePath(); }

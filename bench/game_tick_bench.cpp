@@ -97,7 +97,7 @@ bool StartLevel(tRun& run)
     setenv("ZEPHON_NO_BROWSER", "1", 1);
     SetAppTimerClock(Counter, kFrequency);
     run.game = std::make_unique<CountingGame>();
-    run.game->m_Platform.createDisplaySystem = [&run]() -> gfx::DisplaySystem*
+    run.game->m_Platform.createDisplaySystem = [&run](std::string*) -> gfx::DisplaySystem*
     {
         run.display = MakeDisplay();
         return run.display;

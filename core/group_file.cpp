@@ -8,6 +8,8 @@
 #include "core/split_string.h"
 #include "platform/host_paths.h"
 
+#include <cerrno>
+#include <cstring>
 #include <memory>
 
 namespace
@@ -102,10 +104,18 @@ bool CGroupFile::Open(const std::string& fileName)
 {
     Close();
     m_FileName = MakeFullPath(fileName);
+    m_sOpenError.clear();
     // The pack is read in parts, so it may be larger than a file read whole.
-    m_pFile = plat::OpenFile(m_FileName, "rb", nullptr, UINT64_MAX);
+    plat::ReadRefusal refusal = plat::ReadRefusal::None;
+    errno = 0;
+    m_pFile = plat::OpenFile(m_FileName, "rb", &refusal, UINT64_MAX);
     if (!m_pFile)
     {
+        const int error = errno;
+        m_sOpenError = refusal == plat::ReadRefusal::NotRegular ? "is not a regular file"
+                       : error == ENOENT || error == 0
+                           ? "is missing"
+                           : std::string("cannot be read: ") + std::strerror(error);
         CDebugLog::Instance()->Print(1, "Failed to open group file %s.", m_FileName.c_str());
         return false;
     }
@@ -114,8 +124,12 @@ bool CGroupFile::Open(const std::string& fileName)
         m_PackLength = info.size;
 
     std::uint32_t version = 0;
-    if (!ReadU32(version) || version != kVersion)
+    const bool versionRead = ReadU32(version);
+    if (!versionRead || version != kVersion)
     {
+        m_sOpenError = !versionRead ? std::string("is damaged: it is too short to be a pack")
+                                    : "is not a pack of version " + std::to_string(kVersion) +
+                                          " (its version reads " + std::to_string(version) + ")";
         CDebugLog::Instance()->Print(1, "Wrong version of the group file %ui. Must be %ui.", version,
                                      kVersion);
         Close();
@@ -123,6 +137,7 @@ bool CGroupFile::Open(const std::string& fileName)
     }
     if (!ReadDirectory(m_Root, 0))
     {
+        m_sOpenError = "is damaged: its directory cannot be read";
         CDebugLog::Instance()->Print(1, "Error in group file! Its directory is damaged: %s",
                                      m_FileName.c_str());
         Close();

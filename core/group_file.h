@@ -48,6 +48,9 @@ class CGroupFile : public tmSingleton<CGroupFile>
     // Opens the pack (a name made absolute against the executable's folder) and reads its
     // directory. A pack already open is closed first.
     bool Open(const std::string& fileName);
+    // What was wrong with the pack the last Open refused, as the rest of a sentence that begins
+    // with its name ("is missing", "is not a pack of version 1 ..."); empty after a good Open.
+    const std::string& GetOpenError() const { return m_sOpenError; }
     // Closes the pack and forgets its directory.
     void Close();
     bool IsOpen() const { return m_pFile != nullptr; }
@@ -80,6 +83,7 @@ class CGroupFile : public tmSingleton<CGroupFile>
 
     tDirectory m_Root;
     std::string m_FileName;
+    std::string m_sOpenError;
     std::FILE* m_pFile = nullptr;
     std::uint64_t m_PackLength = 0;
 };

@@ -11,6 +11,8 @@
 #include "platform/audio.h"
 
 #include <cmath>
+#include <cstdio>
+#include <string>
 
 CMusicManager* g_pMusicManager = nullptr;
 
@@ -60,9 +62,27 @@ CMusicManager::~CMusicManager()
 void CMusicManager::Init(plat::Window*)
 {
     plat::Audio* audio = plat::GetAudio();
-    if (!audio->Init(plat::audio::kDefaultDevice, kOutputFrequency))
+    const bool opened = audio->Init(plat::audio::kDefaultDevice, kOutputFrequency);
+    if (!opened)
         audio->Init(plat::audio::kNoSoundDevice, kOutputFrequency); // later calls still find a library
+    // What the library said while the device was looked for explains the line below: with the
+    // warnings. Later it speaks of trouble while it plays: with the errors.
+    LogLibraryMessages(2);
+    const std::string why = audio->SilenceReason();
+    if (!why.empty())
+    {
+        // A player without sound learns why once; a silence asked for is only noted.
+        CDebugLog::Instance()->Print(1, "Sound is off: %s. The game runs silent.", why.c_str());
+        if (!opened)
+            std::fprintf(stderr, "zephon: sound is off: %s. The game runs silent.\n", why.c_str());
+    }
     audio->Start();
+}
+
+void CMusicManager::LogLibraryMessages(int level)
+{
+    for (const std::string& message : plat::GetAudio()->TakeLibraryMessages())
+        CDebugLog::Instance()->Print(level, "Sound library: %s", message.c_str());
 }
 
 void CMusicManager::LoadAllSounds()
@@ -331,6 +351,7 @@ void CMusicManager::Update()
         }
     }
     HandleMessages();
+    LogLibraryMessages(1);
 }
 
 void CMusicManager::HandleMessages()

@@ -61,7 +61,9 @@ class CMusicManager
     CMusicManager(const CMusicManager&) = delete;
     CMusicManager& operator=(const CMusicManager&) = delete;
 
-    // Starts the sound library on the default device, or silently when there is none.
+    // Starts the sound library on the default device, or silently when there is none: then one
+    // line in the log and on stderr says that sound is off and why (only in the log when the
+    // silence was asked for). What the system's sound library said goes to the log.
     void Init(plat::Window* window);
 
     // The sample of a registered effect (names compared ignoring case), loaded on first request;
@@ -79,8 +81,11 @@ class CMusicManager
     void StopMusic(bool fadeOut);
     // Ends a running switch at once, then sets the current music to scale x the music volume.
     void SetMusicVolume(float scale);
-    // The per-tick step: fades, promotion of slot 1, the music messages.
+    // The per-tick step: fades, promotion of slot 1, the music messages, the sound library's
+    // messages to the log.
     void Update();
+    // What the system's sound library said since the last call, to the log at `level`.
+    static void LogLibraryMessages(int level);
 
     void LoadAllSounds();
     CSoundSample* LoadSoundSample(const std::string& fileName);

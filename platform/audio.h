@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace plat
 {
@@ -44,6 +45,12 @@ class Audio
     virtual bool Stop() = 0;
     // Closes the device and frees every sample, channel and stream.
     virtual bool Free() = 0;
+    // Why nothing is heard after the Inits so far, as the rest of a sentence ("no sound device
+    // could be opened: ..."), or empty while a sound device plays.
+    virtual std::string SilenceReason() const { return {}; }
+    // What the system's sound library said since the last call, one message a line: it says it
+    // here instead of on stderr, for the log.
+    virtual std::vector<std::string> TakeLibraryMessages() { return {}; }
 
     // A sample decoded whole from a file or from memory, with at most `maxPlaybacks` channels
     // at a time.

@@ -8,13 +8,19 @@
 #include "platform/audio_mixer.h"
 #include "platform/audio_push_buffer.h"
 #include "platform/host_paths.h"
+#include "platform/third_party_leaks.h"
 
 #include <SDL.h>
+#include <dlfcn.h>
 
 #include <atomic>
 #include <chrono>
+#include <cstdarg>
+#include <cstdio>
+#include <cstring>
 #include <mutex>
 #include <unordered_map>
+#include <utility>
 #include <thread>
 #include <vector>
 
@@ -29,6 +35,52 @@ constexpr int kBlockFrames = 1024; // frames per device buffer (23 ms at 44.1 kH
 // matter, only that channels end on time: bigger blocks wake the mixing thread four times less.
 constexpr int kSilentBlockFrames = 4096; // 93 ms at 44.1 kHz
 
+// ALSA's library, which SDL loads for its ALSA driver, prints its errors on stderr through a
+// handler of its own: eight or nine lines at every start on a machine without a sound card, and
+// more for any trouble while it plays. Its handler is replaced by one that keeps the messages for
+// the log. The library is opened here first and never closed, so that the copy SDL opens is this
+// one and the handler stays when SDL lets its copy go.
+std::mutex g_LibraryMutex;
+std::vector<std::string> g_LibraryMessages;
+constexpr std::size_t kMaxLibraryMessages = 200; // kept until taken; more are dropped
+
+void KeepAlsaMessage(const char* file, int line, const char* function, int error, const char* format, ...)
+{
+    char text[512] = "";
+    if (format)
+    {
+        va_list args;
+        va_start(args, format);
+        std::vsnprintf(text, sizeof text, format, args);
+        va_end(args);
+    }
+    // The words ALSA's own handler would print.
+    std::string message = std::string("ALSA lib ") + (file ? file : "?") + ":" + std::to_string(line) + ":(" +
+                          (function ? function : "?") + ") " + text;
+    if (error != 0)
+        message += std::string(": ") + std::strerror(error < 0 ? -error : error);
+    std::lock_guard lock(g_LibraryMutex);
+    if (g_LibraryMessages.size() < kMaxLibraryMessages)
+        g_LibraryMessages.push_back(std::move(message));
+}
+
+void QuietAlsa()
+{
+    static std::once_flag once;
+    std::call_once(once,
+                   []
+                   {
+                       ThirdPartyAllocations library;
+                       void* alsa = dlopen("libasound.so.2", RTLD_NOW | RTLD_LOCAL);
+                       if (!alsa)
+                           return; // no ALSA here: SDL cannot load it either
+                       using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
+                       using SetHandler = int (*)(Handler);
+                       if (auto set = reinterpret_cast<SetHandler>(dlsym(alsa, "snd_lib_error_set_handler")))
+                           set(&KeepAlsaMessage);
+                   });
+}
+
 class SdlAudio : public Audio
 {
   public:
@@ -40,11 +92,20 @@ class SdlAudio : public Audio
             return false;
         if (device == audio::kDefaultDevice)
         {
+            QuietAlsa();
+            m_sSilenceReason.clear();
             if (!OpenDevice(nullptr, frequency))
+            {
+                m_sSilenceReason = std::string("no sound device could be opened (") + SDL_GetError() + ")";
                 return false;
+            }
+            if (SilentDriver())
+                m_sSilenceReason = "SDL_AUDIODRIVER asks for SDL's silent \"dummy\" driver";
         }
         else if (device == audio::kNoSoundDevice)
         {
+            if (m_sSilenceReason.empty())
+                m_sSilenceReason = "the silent device was asked for";
             if (!OpenDevice("dummy", frequency))
                 m_bPaced = true; // no SDL at all: our own clock pulls the mixer
         }
@@ -93,9 +154,21 @@ class SdlAudio : public Audio
         m_bSdlAudio = false;
         m_bPaced = false;
         m_pMixer.reset();
+        m_sSilenceReason.clear();
         std::lock_guard lock(m_PushMutex);
         m_Pushed.clear();
         return true;
+    }
+
+    std::string SilenceReason() const override
+    {
+        return m_pMixer || !m_sSilenceReason.empty() ? m_sSilenceReason : "no sound device is open";
+    }
+
+    std::vector<std::string> TakeLibraryMessages() override
+    {
+        std::lock_guard lock(g_LibraryMutex);
+        return std::exchange(g_LibraryMessages, {});
     }
 
     AudioHandle SampleLoadFile(const std::string& path, int maxPlaybacks) override
@@ -246,6 +319,7 @@ class SdlAudio : public Audio
     }
 
     std::unique_ptr<AudioMixer> m_pMixer; // set between Init and Free
+    std::string m_sSilenceReason;         // SilenceReason, from the last Inits
     std::mutex m_PushMutex; // the pushed streams are fed from other threads
     std::unordered_map<AudioHandle, std::shared_ptr<AudioPushBuffer>> m_Pushed;
     SDL_AudioDeviceID m_Device = 0;

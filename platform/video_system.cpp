@@ -7,6 +7,7 @@
 #include <atomic>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 namespace plat
 {
@@ -28,26 +29,56 @@ void SetDriverDefaults()
 
 bool AcquireVideo(std::string* error)
 {
+    const auto set = [](const char* name)
+    {
+        const char* value = std::getenv(name);
+        return value && *value;
+    };
+    const char* x11 = std::getenv("DISPLAY");
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    const bool driverAsked = set("SDL_VIDEODRIVER");
+    // With no display named, SDL would try every driver it has (the Wayland library saying on
+    // stderr what it misses) and end on one that draws where nobody sees it.
+    if (!driverAsked && !set("DISPLAY") && !set("WAYLAND_DISPLAY"))
+    {
+        if (error)
+            *error = "There is no display to show the game on: neither DISPLAY nor WAYLAND_DISPLAY is set.";
+        return false;
+    }
+    // The display named is the one to open: SDL tries only its window system, so one that cannot
+    // be opened is said as such, not followed by other systems' tries and their noise.
+    const auto named = [&]
+    {
+        std::string text = set("DISPLAY") ? std::string("DISPLAY is \"") + x11 + "\"" : std::string();
+        if (set("WAYLAND_DISPLAY"))
+            text += (text.empty() ? "" : ", ") + std::string("WAYLAND_DISPLAY is \"") + wayland + "\"";
+        return "The display could not be opened (" + text + ").";
+    };
+    if (!driverAsked)
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, !set("WAYLAND_DISPLAY") ? "x11"
+                                          : !set("DISPLAY")       ? "wayland"
+                                                                  : "x11,wayland");
     // A closed window sends its own close message; SDL must not also turn it into a quit.
     SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
     ThirdPartyAllocations driver;
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
     {
         if (error)
-            *error = SDL_GetError();
+            *error = driverAsked ? std::string("The video driver asked for (SDL_VIDEODRIVER is \"") +
+                                       std::getenv("SDL_VIDEODRIVER") +
+                                       "\") could not be started: " + SDL_GetError() + "."
+                                 : named();
         return false;
     }
-    // With no display to show a window on, SDL falls back to a driver that draws where nobody
-    // sees it, and the game would run unseen until killed. Such a driver is only for a run
-    // that asks for it by name (tests, benchmarks).
+    // A driver that draws where nobody sees it is only for a run that asks for it by name
+    // (tests, benchmarks): the game would run unseen until killed.
     const char* current = SDL_GetCurrentVideoDriver();
-    const char* asked = std::getenv("SDL_VIDEODRIVER");
     if (current && (std::strcmp(current, "offscreen") == 0 || std::strcmp(current, "dummy") == 0) &&
-        !(asked && *asked))
+        !driverAsked)
     {
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         if (error)
-            *error = "No display to show it on (neither DISPLAY nor WAYLAND_DISPLAY is set)";
+            *error = named();
         return false;
     }
     if (g_PostedEvent.load() == 0)

@@ -2,16 +2,38 @@
 // created, makes its window and device, takes the second pass, runs its loop until the window
 // closes, and is deleted.
 #include "app/command_line.h"
+#include "core/debug_log.h"
 #include "core/group_file.h"
 #include "platform/failed_saves.h"
+#include "platform/host_paths.h"
 #include "platform/third_party_leaks.h"
 #include "platform/video_system.h"
 #include "zephon/my_d3d_application.h"
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
 ZEPHON_LEAK_CHECKER_DEFAULTS
+
+namespace
+{
+
+// The exit statuses of a run that did not go as asked.
+constexpr int kFailed = 1;         // the game could not start or ended on an error
+constexpr int kRefusedRequest = 2; // the command line asks for what the game does not have
+
+// The pack and what is wrong with it, for the failed start's message.
+std::string PackProblem()
+{
+    const CGroupFile* pack = CGroupFile::Instance();
+    std::string host;
+    if (!plat::ToHostPath(pack->GetFileName(), host))
+        host = pack->GetFileName();
+    return "The game's data file " + host + " " + pack->GetOpenError() + ".";
+}
+
+} // namespace
 
 int main(int argc, char** argv)
 {
@@ -23,22 +45,31 @@ int main(int argc, char** argv)
     CMyD3DApplication::Register();
     auto* app = static_cast<CMyD3DApplication*>(CD3DApplication::Instance());
     if (!app)
-        return 1;
+        return kFailed;
 
     int exitCode = 0;
+    std::string refusal;
     if (!CGroupFile::Instance()->IsOpen())
     {
         // Without its pack the game has nothing to show: the failed start-up's message, and the
         // run ends as a failure before any window opens or anything is written.
-        app->DisplayErrorMsg(D3DAPP_E_MEDIA_NOT_FOUND, MSG_FATAL);
-        exitCode = 1;
+        app->DisplayErrorMsg(D3DAPP_E_MEDIA_NOT_FOUND, MSG_FATAL, PackProblem());
+        exitCode = kFailed;
+    }
+    else if (refusal = app->RefuseCommandLine(words); !refusal.empty())
+    {
+        // A level, episode or scene the game does not have: refused before any window opens or
+        // anything is written, so no player is saved holding it.
+        CDebugLog::Instance()->Print(1, "Refused: %s", refusal.c_str());
+        std::fprintf(stderr, "zephon: %s\n", refusal.c_str());
+        exitCode = kRefusedRequest;
     }
     else if (app->Create() < 0)
     {
-        // The message is shown. Nothing was chosen and nothing runs: the teardown writes back
-        // only what was read, and the run ends as a failure.
+        // The message is shown. Nothing ran: the teardown writes nothing back, and the run ends
+        // as a failure.
         app->Cleanup3DEnvironment();
-        exitCode = 1;
+        exitCode = kFailed;
     }
     else
     {
@@ -47,5 +78,5 @@ int main(int argc, char** argv)
     }
     app->DestroyInstance();
     // A save that failed has been said on standard error, and fails the run.
-    return exitCode != 0 || !plat::AnySaveFailed() ? exitCode : 1;
+    return exitCode != 0 || !plat::AnySaveFailed() ? exitCode : kFailed;
 }

@@ -348,12 +348,17 @@ gfx::Result CMyD3DApplication::DeleteDeviceObjects()
 
 gfx::Result CMyD3DApplication::FinalCleanup()
 {
-    // From the close, after the device is gone:
-    GetGameManager()->SaveProfiles();
-    GetGameManager()->SaveHighScores();
+    // From the close, after the device is gone. A start that failed wrote nothing and writes
+    // nothing now: what was read stays as it was, and a first start leaves no files behind.
+    if (m_bCreated)
+    {
+        GetGameManager()->SaveProfiles();
+        GetGameManager()->SaveHighScores();
+    }
     CInputManager::DestroyInstance();
     CInputControllerSet::DestroyInstance(); // saves the bindings into the options
-    WriteSettings();        // the registry values (those read, when Create chose nothing), then the options
+    if (m_bCreated)
+        WriteSettings();    // the registry values, then the options
     delete g_pMusicManager; // stops the music and frees the sound library
     g_pMusicManager = nullptr;
     return 0;

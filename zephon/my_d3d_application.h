@@ -63,7 +63,11 @@ class CMyD3DApplication : public tmSingletonGD<CMyD3DApplication, CD3DApplicatio
     // The registry values, then the options file.
     void ReadSettings();
     void WriteSettings();
-    // The second pass over the command line, after Create.
+    // Before Create, with the pack open: why the line cannot be carried out (a level, an
+    // episode or a scene the game does not have, named with what it has), or empty.
+    std::string RefuseCommandLine(const std::vector<std::string>& words) const;
+    // The second pass over the command line, after Create. A scene it loads that fails to load
+    // is said on stderr, and the run ends as a failure.
     void ParseCommandLine(const std::vector<std::string>& words);
     // The device settings dialog and, on OK, a reset into the chosen configuration.
     gfx::Result SelectDevice();

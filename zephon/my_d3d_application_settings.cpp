@@ -11,7 +11,9 @@
 #include "core/debug_log.h"
 #include "core/file_functions.h"
 #include "core/split_string.h"
+#include "core/xml_cache.h"
 #include "entities/scene_manager.h"
+#include "game/field/level_catalogue.h"
 #include "game/progress/game_game_manager.h"
 #include "game/progress/user_file.h"
 #include "platform/host_paths.h"
@@ -19,6 +21,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdio>
 #include <vector>
 
 namespace
@@ -33,7 +36,8 @@ class GameCommandLineActions : public ICommandLineActions
     void ResetAndLoadScene(const std::string& scene) override
     {
         CSceneManager::Instance()->ResetScene();
-        CSceneManager::Instance()->LoadScene(scene);
+        if (!CSceneManager::Instance()->LoadScene(scene))
+            m_FailedScenes.push_back(scene);
     }
     void SetEpisode(int episode) override { GetGameManager()->m_iEpisode = episode; }
     void SetLevel(int level) override
@@ -47,6 +51,8 @@ class GameCommandLineActions : public ICommandLineActions
         GetGameManager()->m_bResumeGame = true;
         GetGameManager()->LoadGame(0);
     }
+
+    std::vector<std::string> m_FailedScenes;
 };
 
 } // namespace
@@ -83,11 +89,12 @@ void CMyD3DApplication::ReadSettings()
         std::uint32_t fullScreen = 1; // absent: a first run starts in full screen
         ReadIntRegKey(&key, "FullScreen", &fullScreen, 1);
         m_bStartFullscreen = fullScreen != 0;
-        key.SetDefaultString(plat::ExecutablePathHost());
         std::uint32_t finished = 0;
         ReadIntRegKey(&key, "GameFinished", &finished, 0);
         key.GetString(kStatisticsHostSetting, m_sStatisticsHost);
-        key.Close(); // before the game manager writes the flag back into the key itself
+        // Read only: a start that fails leaves no settings file behind. The program's path is
+        // written with the values at the close (before the game manager opens the key itself).
+        key.CloseUnwritten();
         GetGameManager()->SetGameFinished(finished != 0);
     }
     GetGameManager(); // made here at the latest, also without a registry
@@ -121,6 +128,7 @@ void CMyD3DApplication::WriteSettings()
     CRegistryKey key;
     if (key.Open())
     {
+        key.SetDefaultString(plat::ExecutablePathHost());
         WriteIntRegKey(&key, "Width", m_dwCreationWidth);
         WriteIntRegKey(&key, "Height", m_dwCreationHeight);
         if (m_bDisplaySettingsChosen)
@@ -153,10 +161,71 @@ void CMyD3DApplication::WriteSettings()
         options->Save();
 }
 
+std::string CMyD3DApplication::RefuseCommandLine(const std::vector<std::string>& words) const
+{
+    const tStartRequest request = ReadStartRequest(words);
+    for (const std::string& scene : request.m_Scenes)
+        if (!CXmlCache::Instance()->Exists(GetExeFolder() + "Scenes\\" + scene))
+            return "/scene " + scene + ": there is no scene \"" + scene +
+                   "\" (looked for in Scenes beside the program and in its pack).";
+    // The level-test mode plays its own file, whatever the numbers say.
+    if (request.m_Numbers.empty() || request.m_bTestLevel)
+        return {};
+
+    const CLevelCatalogue levels = CLevelCatalogue::Read();
+    const auto levelsOf = [&levels](int episode)
+    {
+        const std::string list = levels.DescribeLevels(episode);
+        return list.find_first_of(", ") == std::string::npos ? "its level is " + list
+                                                             : "its levels are " + list;
+    };
+    // The numbers act in the order given, and the first tick plays the last level with the
+    // last episode: after each, the episode and the level in force then are checked.
+    const int current = GetGameManager()->m_iEpisode;
+    int episode = current < 1 ? 1 : current;
+    int level = 0;
+    const auto check = [&]() -> std::string
+    {
+        if (!levels.HasEpisode(episode))
+            return "the game has no episode " + std::to_string(episode) + "; it has " +
+                   levels.DescribeEpisodes() + ".";
+        if (level > 0 && !levels.HasLevel(episode, level))
+            return "episode " + std::to_string(episode) + " has no level " + std::to_string(level) + "; " +
+                   levelsOf(episode) + ".";
+        return {};
+    };
+    for (const tStartRequest::tNumber& number : request.m_Numbers)
+    {
+        (number.bEpisode ? episode : level) = number.iNumber;
+        if (std::string why = check(); !why.empty())
+            return (number.bEpisode ? "/episode " : "/level ") + std::to_string(number.iNumber) + ": " + why;
+    }
+    return {};
+}
+
 void CMyD3DApplication::ParseCommandLine(const std::vector<std::string>& words)
 {
     GameCommandLineActions actions;
     ParseCommandLineSwitches(words, actions);
+    // A scene the line names that does not load would leave an empty black window: the run
+    // ends. The game's own scenes that other switches load are the data's matter, not the line's.
+    const std::vector<std::string> named = ReadStartRequest(words).m_Scenes;
+    bool failed = false;
+    for (const std::string& scene : actions.m_FailedScenes)
+    {
+        if (std::find(named.begin(), named.end(), scene) == named.end())
+            continue;
+        CDebugLog::Instance()->Print(1, "Error: the scene \"%s\" of the command line could not be loaded.",
+                                     scene.c_str());
+        std::fprintf(stderr, "zephon: the scene \"%s\" could not be loaded (see the debug log).\n",
+                     scene.c_str());
+        failed = true;
+    }
+    if (failed)
+    {
+        m_bRunFailed = true;
+        Exit();
+    }
 }
 
 gfx::Result CMyD3DApplication::SelectDevice()

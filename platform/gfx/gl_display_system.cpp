@@ -30,17 +30,50 @@ struct GlFacts
     bool memoryKnown = false;
 };
 
-// Opens a hidden window with a 3.3 core context, reads the facts and closes it again.
-bool ProbeGl(GlFacts& facts)
+// The OpenGL version (and renderer) a plain context of the driver offers, for the message that
+// says why the 3.3 core context was not made: "2.1 Mesa 22.3.6 (llvmpipe ...)".
+std::string OfferedGl()
+{
+    SDL_GL_ResetAttributes();
+    SDL_Window* window = SDL_CreateWindow("probe", 0, 0, 16, 16, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+    if (!window)
+        return {};
+    std::string offered;
+    if (SDL_GLContext context = SDL_GL_CreateContext(window))
+    {
+        const auto text = [](GLenum name)
+        {
+            const GLubyte* s = glGetString(name);
+            return s ? std::string(reinterpret_cast<const char*>(s)) : std::string();
+        };
+        offered = text(GL_VERSION);
+        const std::string renderer = text(GL_RENDERER);
+        if (!offered.empty() && !renderer.empty())
+            offered += " (" + renderer + ")";
+        SDL_GL_DeleteContext(context);
+    }
+    SDL_DestroyWindow(window);
+    return offered;
+}
+
+// Opens a hidden window with a 3.3 core context, reads the facts and closes it again. False,
+// with the reason in `error` where given, when there is no such context.
+bool ProbeGl(GlFacts& facts, std::string* error)
 {
     plat::ThirdPartyAllocations driver;
     plat::RequestGlAttributes();
     SDL_Window* window = SDL_CreateWindow("probe", 0, 0, 16, 16, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
     if (!window)
+    {
+        if (error)
+            *error = std::string("No OpenGL window could be made: ") + SDL_GetError();
         return false;
+    }
     SDL_GLContext previous = SDL_GL_GetCurrentContext();
     SDL_Window* previousWindow = SDL_GL_GetCurrentWindow();
     SDL_GLContext context = SDL_GL_CreateContext(window);
+    std::string found; // the version of a context made, when it is too old
+    std::string why;
     bool ok = false;
     if (context)
     {
@@ -76,10 +109,28 @@ bool ProbeGl(GlFacts& facts)
                 facts.memoryKnown = true; // the totals are not reported
             }
             ok = facts.maxTextureSize > 0;
+            if (!ok)
+                why = "The OpenGL driver reports no texture size (OpenGL " + facts.version + ").";
+        }
+        else
+        {
+            const GLubyte* version = glGetString(GL_VERSION);
+            found = version ? reinterpret_cast<const char*>(version) : "";
         }
         SDL_GL_DeleteContext(context);
     }
+    const std::string refused = context ? std::string() : SDL_GetError();
     SDL_DestroyWindow(window);
+    if (!ok && error && why.empty())
+    {
+        // What the driver does offer, from a context that asks for no version.
+        if (found.empty())
+            found = OfferedGl();
+        why = "OpenGL 3.3 is needed; " + (found.empty() ? "no OpenGL context could be made (" + refused + ")."
+                                                        : "this system offers OpenGL " + found + ".");
+    }
+    if (!ok && error)
+        *error = why;
     if (previous)
         SDL_GL_MakeCurrent(previousWindow, previous);
     return ok;
@@ -131,12 +182,14 @@ class GlDisplaySystem : public DisplaySystem
         if (!plat::AcquireVideo(error))
             return false;
         m_VideoAcquired = true;
-        if (!ProbeGl(m_Gl))
+        if (!ProbeGl(m_Gl, error))
             return false;
         int displays = SDL_GetNumVideoDisplays();
         for (int i = 0; i < displays; ++i)
             m_Adapters.push_back(ReadAdapter(i));
         BuildCaps();
+        if (m_Adapters.empty() && error)
+            *error = std::string("The video system finds no display: ") + SDL_GetError();
         return !m_Adapters.empty();
     }
 
@@ -402,7 +455,7 @@ bool QueryVideoMemory(VideoMemory* memory)
     if (!memory || !plat::AcquireVideo())
         return false;
     GlFacts facts;
-    bool known = ProbeGl(facts) && facts.memoryKnown;
+    bool known = ProbeGl(facts, nullptr) && facts.memoryKnown;
     plat::ReleaseVideo();
     if (known)
         *memory = facts.memory;

@@ -5,6 +5,8 @@
 #include "platform/system_facts.h"
 #include "platform/window.h"
 
+#include <algorithm>
+
 namespace
 {
 
@@ -17,14 +19,13 @@ TEST_F(ErrorMessagesTest, TextsByCode)
         std::uint32_t code;
         const char* text;
     } cases[] = {
-        {0x82000001, "Could not initialize Direct3D. This\nprogram requires DirectX v9.0 installed.\non your "
-                     "system. Please visit www.debian.org\nand download the latest version of DirectX.\n"},
+        {0x82000001, "Could not start the display."},
         {0x82000003, "Could not find any compatible Direct3D\ndevices."},
         {0x82000004,
-         "This sample cannot run in a desktop\nwindow with the current display settings.\nPlease "
-         "change your desktop settings to a\n16- or 32-bit display mode and re-run this\nsample."},
+         "The game cannot run in a desktop\nwindow with the current display settings.\nPlease "
+         "change your desktop settings to a\n16- or 32-bit display mode and start\nthe game again."},
         {0x82000005, "No hardware-accelerated Direct3D devices\nwere found."},
-        {0x82000006, "This sample requires functionality that is\nnot available on your Direct3D hardware\n"
+        {0x82000006, "The game requires functionality that is\nnot available on your Direct3D hardware\n"
                      "accelerator."},
         {0x82000007,
          "Your Direct3D hardware accelerator cannot\nrender into a window.\nPress F2 while the app is "
@@ -34,7 +35,7 @@ TEST_F(ErrorMessagesTest, TextsByCode)
          "display settings.\nPress F2 while the app is running to see a\nlist of available devices "
          "and modes."},
         {0x82000009,
-         "This sample requires functionality that is\nnot available on your Direct3D hardware\n"
+         "The game requires functionality that is\nnot available on your Direct3D hardware\n"
          "accelerator with the current desktop display\nsettings.\nPress F2 while the app is running "
          "to see a\nlist of available devices and modes."},
         {0x8200000A,
@@ -65,11 +66,43 @@ TEST_F(ErrorMessagesTest, WarningsThenOneFatalMessageThenSilence)
     EXPECT_EQ(app.DisplayErrorMsg(D3DAPP_E_RESET_FAILED, MSG_FATAL), D3DAPP_E_RESET_FAILED);
     ASSERT_EQ(boxes.size(), 2u);
     EXPECT_EQ(boxes[1].icon, plat::MessageBoxIcon::Error);
-    EXPECT_EQ(boxes[1].text, "Could not reset the Direct3D device.\n\nThis sample will now exit.");
+    EXPECT_EQ(boxes[1].text, "Could not reset the Direct3D device.\n\nThe game will now exit.");
 
     EXPECT_EQ(app.DisplayErrorMsg(gfx::result::OutOfMemory, MSG_FATAL), gfx::result::OutOfMemory);
     EXPECT_EQ(app.DisplayErrorMsg(gfx::result::OutOfMemory, MSG_WARNING), gfx::result::OutOfMemory);
     EXPECT_EQ(boxes.size(), 2u);
+}
+
+TEST_F(ErrorMessagesTest, FatalMessageNamesItsCauseInTheBoxTheLogAndOnStderr)
+{
+    // A box that is shown (as on a display) takes the text; stderr gets it as well, for whoever
+    // started the game from a terminal. A warning stays in its box.
+    plat::SetMessageBoxHook(nullptr);
+    std::vector<std::string> shown;
+    plat::SetModalBox(
+        [&](const std::string&, const std::string& text, plat::MessageBoxIcon)
+        {
+            shown.push_back(text);
+            return true;
+        });
+    testing::internal::CaptureStderr();
+    app.DisplayErrorMsg(D3DAPP_E_NULL_REF_DEVICE, MSG_WARNING);
+    app.DisplayErrorMsg(D3DAPP_E_NO_DIRECT3D, MSG_FATAL,
+                        "OpenGL 3.3 is needed; this system offers OpenGL 2.1.");
+    const std::string printed = testing::internal::GetCapturedStderr();
+    plat::SetModalBox(nullptr);
+
+    const std::string text = "Could not start the display.\nOpenGL 3.3 is needed; this system offers OpenGL "
+                             "2.1.\n\nThe game will now exit.";
+    ASSERT_EQ(shown.size(), 2u);
+    EXPECT_EQ(shown[1], text);
+    EXPECT_EQ(printed, "Zephon Puzzle (error):\n" + text + "\n");
+    const std::vector<std::string> lines = LogLines();
+    EXPECT_NE(std::find(lines.begin(), lines.end(), "Message (code 82000001): Could not start the display."),
+              lines.end());
+    EXPECT_NE(std::find(lines.begin(), lines.end(), "OpenGL 3.3 is needed; this system offers OpenGL 2.1."),
+              lines.end());
+    EXPECT_TRUE(app.m_bRunFailed);
 }
 
 TEST_F(ErrorMessagesTest, FatalMessagePostsTheCloseButNeverDuringAClose)

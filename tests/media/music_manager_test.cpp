@@ -429,8 +429,23 @@ TEST_F(MusicManagerTest, MusicMessagesStartAndStopTheMusicAndMalformedOnesOnlyLo
 
 TEST_F(MusicManagerTest, StartsSilentlyWithoutADeviceAndFreesTheLibraryAtTheEnd)
 {
+    // One line says that sound is off and why, in the log and on stderr; what the sound library
+    // said goes to the log only.
     audio->hasDevice = false;
+    audio->silenceReason = "no sound device could be opened (ALSA: Couldn't open audio device)";
+    audio->libraryMessages = {"ALSA lib pcm.c:2666:(snd_pcm_open_noupdate) Unknown PCM default"};
+    testing::internal::CaptureStderr();
     CMusicManager* manager = Manager();
+    EXPECT_EQ(
+        testing::internal::GetCapturedStderr(),
+        "zephon: sound is off: no sound device could be opened (ALSA: Couldn't open audio device). The game "
+        "runs silent.\n");
+    EXPECT_EQ(
+        log.Count(
+            "Sound is off: no sound device could be opened (ALSA: Couldn't open audio device). The game "
+            "runs silent."),
+        1);
+    EXPECT_EQ(log.Count("Sound library: ALSA lib pcm.c:2666:(snd_pcm_open_noupdate) Unknown PCM default"), 1);
     EXPECT_EQ(audio->calls, (std::vector<std::string>{"Init default", "Init silent", "Start"}));
     const plat::AudioHandle a = Start(manager, "a.ogg", CMusicManager::SM_Instant);
     ASSERT_NE(a, 0u);
@@ -440,4 +455,22 @@ TEST_F(MusicManagerTest, StartsSilentlyWithoutADeviceAndFreesTheLibraryAtTheEnd)
     g_pMusicManager = nullptr;
     EXPECT_EQ(audio->calls, (std::vector<std::string>{"StreamFree " + std::to_string(a), "Stop", "Free"}));
     EXPECT_FALSE(audio->inited);
+}
+
+TEST_F(MusicManagerTest, ASilenceAskedForIsOnlyNotedAndLaterLibraryMessagesAreErrors)
+{
+    audio->silenceReason = "SDL_AUDIODRIVER asks for SDL's silent \"dummy\" driver";
+    testing::internal::CaptureStderr();
+    CMusicManager* manager = Manager();
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    EXPECT_EQ(log.Count("Sound is off: SDL_AUDIODRIVER asks for SDL's silent \"dummy\" driver. The game runs "
+                        "silent."),
+              1);
+
+    // Trouble while it plays is written as the library tells it, once.
+    options->iDebugInfoLevel = 1;
+    audio->libraryMessages = {"ALSA lib pcm.c:8570:(snd_pcm_recover) underrun occurred"};
+    manager->Update();
+    manager->Update();
+    EXPECT_EQ(log.Count("Sound library: ALSA lib pcm.c:8570:(snd_pcm_recover) underrun occurred"), 1);
 }

@@ -12,6 +12,7 @@
 #include <map>
 #include <mutex>
 #include <string>
+#include <utility>
 #include <vector>
 
 class RecordingAudio : public plat::Audio
@@ -42,6 +43,8 @@ class RecordingAudio : public plat::Audio
         inited = true;
         return true;
     }
+    std::string SilenceReason() const override { return silenceReason; }
+    std::vector<std::string> TakeLibraryMessages() override { return std::exchange(libraryMessages, {}); }
     bool Start() override { return Call("Start"); }
     bool Stop() override { return Call("Stop"); }
     bool Free() override
@@ -185,6 +188,8 @@ class RecordingAudio : public plat::Audio
     };
 
     bool hasDevice = true; // false: the default device cannot be opened
+    std::string silenceReason;                // what SilenceReason answers
+    std::vector<std::string> libraryMessages; // what the next TakeLibraryMessages hands out
     bool inited = false;
     plat::AudioHandle next = 1;
     std::map<plat::AudioHandle, tChannel> channels; // sample channels and streams

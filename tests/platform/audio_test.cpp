@@ -10,9 +10,12 @@
 
 #include <atomic>
 #include <cmath>
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <thread>
+#include <utility>
+#include <vector>
 
 namespace
 {
@@ -354,6 +357,49 @@ TEST_F(SdlAudioTest, EveryCallBeforeInitAndAfterFreeFailsQuietly)
             ASSERT_TRUE(audio->Free());
         }
     }
+}
+
+TEST_F(SdlAudioTest, WithoutADeviceTheSoundLibrarySaysNothingOnStderrAndTheReasonIsKept)
+{
+    // ALSA over a configuration that names no device complains as it does on a machine without
+    // a sound card.
+    exe.WriteFile("asound.conf", "\n");
+    std::vector<std::pair<std::string, std::string>> saved;
+    for (const auto& [name, value] :
+         {std::pair<std::string, std::string>{"SDL_AUDIODRIVER", "alsa"},
+          std::pair<std::string, std::string>{"ALSA_CONFIG_PATH", (exe.Path() / "asound.conf").string()}})
+    {
+        const char* old = std::getenv(name.c_str());
+        saved.emplace_back(name, old ? old : "");
+        setenv(name.c_str(), value.c_str(), 1);
+    }
+    testing::internal::CaptureStderr();
+    const bool opened = audio->Init(plat::audio::kDefaultDevice, 44100);
+    const std::string printed = testing::internal::GetCapturedStderr();
+    for (const auto& [name, value] : saved)
+    {
+        if (value.empty())
+            unsetenv(name.c_str());
+        else
+            setenv(name.c_str(), value.c_str(), 1);
+    }
+    const std::string reason = audio->SilenceReason();
+    if (reason.find("not available") != std::string::npos)
+        GTEST_SKIP() << "SDL has no ALSA driver here: " << reason;
+
+    EXPECT_FALSE(opened);
+    EXPECT_EQ(printed, "");
+    EXPECT_EQ(reason.rfind("no sound device could be opened (ALSA: ", 0), 0u) << reason;
+    const std::vector<std::string> said = audio->TakeLibraryMessages();
+    ASSERT_FALSE(said.empty());
+    for (const std::string& message : said)
+        EXPECT_EQ(message.rfind("ALSA lib ", 0), 0u) << message;
+    EXPECT_TRUE(audio->TakeLibraryMessages().empty()); // each is handed out once
+
+    // The silent device plays on; the reason stays the one that silenced it.
+    ASSERT_TRUE(audio->Init(plat::audio::kNoSoundDevice, 44100));
+    EXPECT_EQ(audio->SilenceReason(), reason);
+    audio->Free();
 }
 
 TEST_F(SdlAudioTest, PlaysAWavAndAnOggToTheirEndAndLoopsAStreamFromAPackRange)

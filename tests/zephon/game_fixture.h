@@ -223,10 +223,13 @@ class GameFixture : public testing::Test
         game = std::make_unique<ProbeGame>();
         // Start-up steps are logged at level 3, which the options then set.
         enGlobalOptions::Instance()->iDebugInfoLevel = 3;
-        game->m_Platform.createDisplaySystem = [this]() -> gfx::DisplaySystem*
+        game->m_Platform.createDisplaySystem = [this](std::string* error) -> gfx::DisplaySystem*
         {
             if (!offerDisplay)
+            {
+                *error = "The test offers no display.";
                 return nullptr;
+            }
             display->AddRef();
             return display;
         };

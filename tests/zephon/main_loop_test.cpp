@@ -270,6 +270,60 @@ TEST_F(GameFixture, FailedFullScreenSwitchIsFatalAndReturnsToAWindow)
     EXPECT_EQ(Queued(), (std::vector<std::uint32_t>{plat::wm::Close}));
 }
 
+// How a run ends, and the exit status it ends with: a fatal error at any time, or a frame
+// that fails, ends it as a failure, as a failed start does; only an ordinary close ends it well.
+struct RunEnding
+{
+    const char* name;
+    int status;
+    // Before Start (the display) and at the second step (the game).
+    std::function<void(ScriptedDisplay&)> before;
+    std::function<void(ProbeGame&, ScriptedDevice&)> atSecondStep;
+};
+
+class RunEndingTest : public GameFixture, public testing::WithParamInterface<RunEnding>
+{
+};
+
+TEST_P(RunEndingTest, EndsWithItsStatus)
+{
+    const RunEnding& ending = GetParam();
+    if (ending.before)
+        ending.before(*display);
+    Start();
+    g_Drift = 100;
+    game->onTick = [&](int tick)
+    {
+        if (tick == 2)
+            ending.atSecondStep(*game, *device);
+    };
+    ScriptedDevice* kept = device;
+    EXPECT_EQ(game->Run(), ending.status);
+    EXPECT_EQ(game->steps.back(), "FinalCleanup"); // the ordinary close ran in every case
+    for (std::uint32_t i = 0; i < display->leakedDeviceReferences; ++i)
+        kept->Release();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    MainLoop, RunEndingTest,
+    testing::Values(RunEnding{"TheGameQuits", 0, nullptr,
+                              [](ProbeGame& game, ScriptedDevice&) { game.Exit(); }},
+                    RunEnding{"AFullScreenSwitchCannotResetTheDevice", 1, nullptr,
+                              [](ProbeGame& game, ScriptedDevice& device)
+                              {
+                                  device.resetResult = gfx::result::InvalidCall;
+                                  game.m_hWnd->SendMessage(plat::wm::Command,
+                                                           plat::wm::CommandToggleFullscreen);
+                              }},
+                    RunEnding{"AFrameFails", 1, nullptr,
+                              [](ProbeGame&, ScriptedDevice& device) {
+                                  device.cooperative = {gfx::result::InvalidCall, gfx::result::InvalidCall};
+                              }},
+                    RunEnding{"TheCloseFindsTheDeviceStillHeld", 1,
+                              [](ScriptedDisplay& display) { display.leakedDeviceReferences = 1; },
+                              [](ProbeGame& game, ScriptedDevice&) { game.Exit(); }}),
+    [](const testing::TestParamInfo<RunEnding>& info) { return std::string(info.param.name); });
+
 TEST_F(GameFixture, FullScreenSwitchAskedForDuringAStepRunsAfterIt)
 {
     Start();

@@ -256,7 +256,8 @@ class ProgramRunTest : public testing::Test
         game->m_Platform.sleep = [](int ms, float) { g_Clock += ms * (kClockFrequency / 1000); };
         if (!glDevice)
         {
-            game->m_Platform.createDisplaySystem = []() -> gfx::DisplaySystem* { return new ForgetfulDisplay; };
+            game->m_Platform.createDisplaySystem = [](std::string*) -> gfx::DisplaySystem*
+            { return new ForgetfulDisplay; };
             game->m_Platform.createWindow = [](const std::string&, int w, int h, std::string*)
             { return plat::Window::CreateDetached(w, h); };
         }

@@ -12,11 +12,13 @@
 #include <algorithm>
 #include <chrono>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <initializer_list>
 #include <iterator>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -53,6 +55,170 @@ bool SpawnWithout(const fs::path& program, std::initializer_list<const char*> na
         setenv(name.c_str(), value.c_str(), 1);
     return spawned;
 }
+
+// A run of the program to its end, with what it said on stderr.
+struct EndedRun
+{
+    int status = -2;
+    std::string stderrText;
+    bool endedByItself = false;
+};
+
+// Runs the program of `folder` with `args` and the variables `set` given (an empty value leaves
+// the variable out) until it ends by itself, killing it after a minute. Its stderr goes to a file
+// of the folder, its per-user files under the folder's "user".
+EndedRun RunToItsEnd(const TempFolder& folder, const std::vector<std::string>& args,
+                     const std::vector<std::pair<std::string, std::string>>& set)
+{
+    const fs::path user = folder.Path() / "user";
+    std::vector<std::pair<std::string, std::string>> all = {
+        {"HOME", user.string()}, {"XDG_DATA_HOME", ""}, {"XDG_CONFIG_HOME", ""}};
+    all.insert(all.end(), set.begin(), set.end());
+    std::vector<std::pair<std::string, std::optional<std::string>>> saved;
+    for (const auto& [name, value] : all)
+    {
+        const char* old = std::getenv(name.c_str());
+        saved.emplace_back(name, old ? std::optional<std::string>(old) : std::nullopt);
+        if (value.empty())
+            unsetenv(name.c_str());
+        else
+            setenv(name.c_str(), value.c_str(), 1);
+    }
+    // The child's stderr is this process's at the moment it starts.
+    const fs::path errors = folder.Path() / "stderr.txt";
+    std::fflush(stderr);
+    const int kept = dup(2);
+    const int file = open(errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    dup2(file, 2);
+    close(file);
+    int pid = 0;
+    const bool spawned = plat::SpawnProcess((folder.Path() / "zephon").string(), args, pid);
+    dup2(kept, 2);
+    close(kept);
+    for (const auto& [name, value] : saved)
+    {
+        if (value)
+            setenv(name.c_str(), value->c_str(), 1);
+        else
+            unsetenv(name.c_str());
+    }
+
+    EndedRun run;
+    if (!spawned)
+        return run;
+    run.endedByItself = plat::WaitProcess(pid, 60000, run.status);
+    if (!run.endedByItself)
+    {
+        kill(pid, SIGKILL);
+        plat::WaitProcess(pid, 60000, run.status);
+    }
+    std::ifstream in(errors);
+    std::stringstream text;
+    text << in.rdbuf();
+    run.stderrText = text.str();
+    return run;
+}
+
+// The regular files under `folder`, relative.
+std::vector<std::string> FilesUnder(const fs::path& folder)
+{
+    std::vector<std::string> files;
+    if (fs::exists(folder))
+        for (const auto& entry : fs::recursive_directory_iterator(folder))
+            if (entry.is_regular_file())
+                files.push_back(fs::relative(entry.path(), folder).string());
+    return files;
+}
+
+// A start that cannot do what it was asked ends by itself with a failure status and says why on
+// stderr, in words of this platform; one that fails before its window leaves no per-user file.
+struct FailedStart
+{
+    const char* name;
+    std::vector<std::string> args;
+    std::vector<std::pair<std::string, std::string>> environment;
+    std::string pack = "copy"; // "copy", "none", or the bytes of a damaged one
+    int status;
+    std::vector<std::string> said; // on stderr
+    bool filesWritten = false;     // the window was up and the run closed as runs do
+};
+
+class FailedStartTest : public testing::TestWithParam<FailedStart>
+{
+};
+
+TEST_P(FailedStartTest, SaysWhyOnStderrAndEndsAsAFailure)
+{
+    const FailedStart& start = GetParam();
+    TempFolder folder;
+    const fs::path build = ZEPHON_BUILD_DIR;
+    fs::copy_file(ZEPHON_PROGRAM, folder.Path() / "zephon");
+    fs::copy_file(build / "Localisation.lbm", folder.Path() / "Localisation.lbm");
+    if (start.pack == "copy")
+        fs::copy_file(build / "ZephonPuzzle.grp", folder.Path() / "ZephonPuzzle.grp");
+    else if (start.pack != "none")
+        folder.WriteFile("ZephonPuzzle.grp", start.pack);
+    folder.WriteFile("Scenes/Broken.lbm", "not a document");
+
+    const EndedRun run = RunToItsEnd(folder, start.args, start.environment);
+    ASSERT_TRUE(run.endedByItself) << "the program ran on";
+    EXPECT_EQ(run.status, start.status);
+    for (const std::string& words : start.said)
+        EXPECT_NE(run.stderrText.find(words), std::string::npos) << "stderr lacks \"" << words << "\":\n"
+                                                                 << run.stderrText;
+    for (const char* foreign : {"DirectX", "sample", "ALSA lib"})
+        EXPECT_EQ(run.stderrText.find(foreign), std::string::npos) << run.stderrText;
+    if (!start.filesWritten)
+    {
+        EXPECT_EQ(FilesUnder(folder.Path() / "user"), std::vector<std::string>());
+    }
+}
+
+// The display is the tests' offscreen one unless a case says otherwise.
+INSTANTIATE_TEST_SUITE_P(
+    ProgramSmoke, FailedStartTest,
+    testing::Values(
+        FailedStart{"NoDisplay",
+                    {},
+                    {{"DISPLAY", ""}, {"WAYLAND_DISPLAY", ""}, {"SDL_VIDEODRIVER", ""}},
+                    "copy",
+                    1,
+                    {"Could not start the display.",
+                     "There is no display to show the game on: neither DISPLAY nor WAYLAND_DISPLAY is set."}},
+        FailedStart{"OpenGLTooOld",
+                    {},
+                    {{"MESA_GL_VERSION_OVERRIDE", "2.1"}},
+                    "copy",
+                    1,
+                    {"Could not start the display.", "OpenGL 3.3 is needed; this system offers OpenGL 2.1"}},
+        FailedStart{"NoPack", {}, {{"DISPLAY", ""}}, "none", 1, {"ZephonPuzzle.grp is missing."}},
+        FailedStart{"PackOfAnotherKind",
+                    {},
+                    {{"DISPLAY", ""}},
+                    "not a pack",
+                    1,
+                    {"ZephonPuzzle.grp is not a pack of version 1"}},
+        FailedStart{"LevelItDoesNotHave",
+                    {"/level", "101"},
+                    {},
+                    "copy",
+                    2,
+                    {"/level 101: episode 1 has no level 101; its levels are 1 to 100."}},
+        FailedStart{"EpisodeItDoesNotHave",
+                    {"/episode", "2", "/level", "1"},
+                    {},
+                    "copy",
+                    2,
+                    {"/episode 2: the game has no episode 2; it has episode 1 (levels 1 to 100)."}},
+        FailedStart{"SceneItDoesNotHave", {"/scene", "NoSuch.xml"}, {}, "copy", 2, {"NoSuch.xml"}},
+        FailedStart{"SceneThatDoesNotLoad",
+                    {"/scene", "Broken.xml"},
+                    {},
+                    "copy",
+                    1,
+                    {"the scene \"Broken.xml\" could not be loaded"},
+                    true}),
+    [](const testing::TestParamInfo<FailedStart>& info) { return std::string(info.param.name); });
 
 TEST(ProgramSmoke, RunsHeadlessAndEndsCleanlyOnSigterm)
 {
@@ -247,7 +413,9 @@ TEST(ProgramSmoke, WithNoDisplayTheProgramSaysSoAndEndsAsAFailureAtOnce)
     EXPECT_NE(status, 0);
     const std::vector<std::string> lines = LogMessages(folder.Path() / "DebugLogs" / "Debug0000.log");
     EXPECT_TRUE(std::any_of(lines.begin(), lines.end(),
-                            [](const std::string& l) { return l.find("No display to show it on") != std::string::npos; }))
+                            [](const std::string& l) {
+                                return l.find("There is no display to show the game on") != std::string::npos;
+                            }))
         << "the log does not say why";
 }
 
