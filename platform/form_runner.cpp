@@ -10,7 +10,9 @@
 #include <backends/imgui_impl_opengl3.h>
 #include <backends/imgui_impl_sdl.h>
 
+#include <bitset>
 #include <cstdio>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -62,6 +64,15 @@ struct Backdrop
             glDeleteTextures(1, &texture);
     }
 };
+
+// Input belongs to the dialog alone; window events still reach the program's queue (a close
+// closes it after the dialog).
+bool IsInput(const SDL_Event& e)
+{
+    return e.type == SDL_KEYDOWN || e.type == SDL_KEYUP || e.type == SDL_TEXTINPUT ||
+           e.type == SDL_MOUSEMOTION || e.type == SDL_MOUSEBUTTONDOWN || e.type == SDL_MOUSEBUTTONUP ||
+           e.type == SDL_MOUSEWHEEL;
+}
 
 void DrawControls(Form& form, FormHandler& handler)
 {
@@ -154,24 +165,41 @@ int RunModalForm(Window* window, gfx::Device* device, Form& form, FormHandler& h
     {
         Backdrop backdrop;
         backdrop.Capture(device);
+        // ImGui reads a key's state once a pass: a press and its release handed over in one pass
+        // would never show. The release of a key that went down in this pass therefore waits for
+        // the next (and the events behind it in SDL's queue), so every press is seen once.
+        std::optional<SDL_Event> heldOver;
         while (!form.EndCode())
         {
             SDL_Event e;
             bool any = false;
-            while (SDL_PollEvent(&e))
+            std::bitset<SDL_NUM_SCANCODES> wentDown;
+            while (heldOver || SDL_PollEvent(&e))
             {
+                if (heldOver)
+                {
+                    e = *heldOver;
+                    heldOver.reset();
+                }
+                const int scancode =
+                    e.type == SDL_KEYDOWN || e.type == SDL_KEYUP ? e.key.keysym.scancode : -1;
+                if (scancode >= 0 && scancode < SDL_NUM_SCANCODES)
+                {
+                    if (e.type == SDL_KEYUP && wentDown[std::size_t(scancode)])
+                    {
+                        heldOver = e;
+                        break;
+                    }
+                    if (e.type == SDL_KEYDOWN)
+                        wentDown.set(std::size_t(scancode));
+                }
                 any = true;
                 ImGui_ImplSDL2_ProcessEvent(&e);
                 const bool close = e.type == SDL_QUIT ||
                                    (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_CLOSE);
                 if (close)
                     form.End(kCancel);
-                // Window events still reach the program's queue (a close closes it after the
-                // dialog); input belongs to the dialog alone.
-                const bool input = e.type == SDL_KEYDOWN || e.type == SDL_KEYUP || e.type == SDL_TEXTINPUT ||
-                                   e.type == SDL_MOUSEMOTION || e.type == SDL_MOUSEBUTTONDOWN ||
-                                   e.type == SDL_MOUSEBUTTONUP || e.type == SDL_MOUSEWHEEL;
-                if (!input)
+                if (!IsInput(e))
                     window->QueueNativeEvent(&e);
             }
             if (form.EndCode())
@@ -215,6 +243,14 @@ int RunModalForm(Window* window, gfx::Device* device, Form& form, FormHandler& h
                 SDL_Delay(10); // a dialog needs no more than a few dozen pictures a second
         }
         result = form.EndCode();
+        // What came while the dialog showed and its loop did not reach (behind a release held
+        // over, or in the pass that ended it) is the dialog's too. The keys it took, and those
+        // still held as it ends, are the dialog's, not the game's.
+        SDL_Event e;
+        while (SDL_PollEvent(&e))
+            if (!IsInput(e))
+                window->QueueNativeEvent(&e);
+        window->EndModalInput();
         window->NotePictureReplaced(); // the window shows the dialog until the frame is shown
         ImGui_ImplOpenGL3_Shutdown();
         ImGui_ImplSDL2_Shutdown();

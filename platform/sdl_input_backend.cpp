@@ -223,7 +223,8 @@ std::uint32_t HatAngle(Uint8 hat)
 class SdlInputBackend final : public InputBackend
 {
   public:
-    explicit SdlInputBackend(Window* window) : m_Window(window)
+    explicit SdlInputBackend(Window* window)
+        : m_Window(window), m_ModalInputEndsSeen(window->ModalInputEnds())
     {
         SDL_AddEventWatch(&SdlInputBackend::Watch, this);
     }
@@ -294,12 +295,14 @@ class SdlInputBackend final : public InputBackend
             m_KeysWentDown.fill(false);
             return false;
         }
+        ForgetWhatADialogTook();
         int count = 0;
         const Uint8* keys = SDL_GetKeyboardState(&count);
         state.fill(0);
         const ScanTables& t = Tables();
         for (int sc = 0; sc < count && sc < SDL_NUM_SCANCODES; ++sc)
-            if ((keys[sc] || m_KeysWentDown[sc]) && t.toDik[sc] && !m_KeysTaken[sc])
+            if ((keys[sc] || m_KeysWentDown[sc]) && t.toDik[sc] && !m_KeysTaken[sc] &&
+                !m_Window->IsKeyHeldForDialog(sc))
                 state[t.toDik[sc]] = 0x80;
         m_KeysWentDown.fill(false);
         return true;
@@ -314,6 +317,7 @@ class SdlInputBackend final : public InputBackend
             m_ButtonsWentDown.fill(false);
             return false;
         }
+        ForgetWhatADialogTook();
         state = MouseState{};
         state.lX = Counts(m_DeltaX, m_CarryX, true);
         state.lY = Counts(m_DeltaY, m_CarryY, false);
@@ -435,6 +439,7 @@ class SdlInputBackend final : public InputBackend
     static int Watch(void* self, SDL_Event* event)
     {
         auto* backend = static_cast<SdlInputBackend*>(self);
+        backend->ForgetWhatADialogTook();
         if (event->type == SDL_KEYDOWN || event->type == SDL_KEYUP)
         {
             const int sc = event->key.keysym.scancode;
@@ -468,7 +473,19 @@ class SdlInputBackend final : public InputBackend
         return 1;
     }
 
+    // A modal dialog had the keyboard and the mouse buttons: the presses it took and that no read
+    // reported yet are not the game's (the keys still held for it the window keeps).
+    void ForgetWhatADialogTook()
+    {
+        if (m_Window->ModalInputEnds() == m_ModalInputEndsSeen)
+            return;
+        m_ModalInputEndsSeen = m_Window->ModalInputEnds();
+        m_KeysWentDown.fill(false);
+        m_ButtonsWentDown.fill(false);
+    }
+
     Window* m_Window;
+    std::uint64_t m_ModalInputEndsSeen = 0;
     bool m_JoystickSystem = false; // SDL's joystick system is started
     Device m_Keyboard, m_Mouse, m_JoystickSlot;
     SDL_Joystick* m_Joystick = nullptr;

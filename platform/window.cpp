@@ -167,6 +167,15 @@ std::unique_ptr<Window> Window::CreateDetached(int clientWidth, int clientHeight
 
 Window::~Window()
 {
+    if (m_SimulatedKeysDown.any())
+    {
+        // A test's keys are not left down for the next test.
+        auto* keys = const_cast<Uint8*>(SDL_GetKeyboardState(nullptr));
+        for (std::size_t sc = 0; sc < kScancodes; ++sc)
+            if (m_SimulatedKeysDown[sc])
+                keys[sc] = 0;
+        SDL_SetModState(KMOD_NONE);
+    }
     Destroy();
     if (m_VideoAcquired)
         ReleaseVideo();
@@ -471,6 +480,13 @@ void Window::Translate(const Event& event)
         break;
     case SDL_KEYDOWN:
     {
+        const int scancode = e.key.keysym.scancode;
+        if (IsKeyHeldForDialog(scancode))
+        {
+            if (e.key.repeat)
+                break;                                        // still held for the dialog
+            m_KeysHeldForDialog.reset(std::size_t(scancode)); // pressed anew
+        }
         SDL_Keycode key = e.key.keysym.sym;
         bool alt = (e.key.keysym.mod & KMOD_ALT) != 0;
         if (alt && (key == SDLK_RETURN || key == SDLK_KP_ENTER))
@@ -489,6 +505,11 @@ void Window::Translate(const Event& event)
     }
     case SDL_KEYUP:
     {
+        if (IsKeyHeldForDialog(e.key.keysym.scancode))
+        {
+            m_KeysHeldForDialog.reset(std::size_t(e.key.keysym.scancode)); // let go, the dialog's to the end
+            break;
+        }
         std::uint32_t code = VirtualKey(e.key.keysym.sym);
         if (code)
             Push((e.key.keysym.mod & KMOD_ALT) || e.key.keysym.sym == SDLK_F10 ? wm::SysKeyUp : wm::KeyUp,
@@ -545,6 +566,22 @@ void Window::QueueNativeEvent(const void* sdlEvent)
     Event event;
     event.sdl = *static_cast<const SDL_Event*>(sdlEvent);
     Translate(event);
+}
+
+void Window::EndModalInput()
+{
+    static_assert(kScancodes == SDL_NUM_SCANCODES);
+    int count = 0;
+    const Uint8* keys = SDL_GetKeyboardState(&count);
+    for (int sc = 0; sc < count && sc < int(kScancodes); ++sc)
+        if (keys[sc])
+            m_KeysHeldForDialog.set(std::size_t(sc));
+    ++m_ModalInputEnds;
+}
+
+bool Window::IsKeyHeldForDialog(int scancode) const
+{
+    return scancode >= 0 && scancode < int(kScancodes) && m_KeysHeldForDialog[std::size_t(scancode)];
 }
 
 bool Window::PeekMessage(WindowMessage& message)
@@ -605,6 +642,17 @@ void Window::SimulateKey(TestKey key, bool down, bool alt)
     event.key.keysym.sym = kKeys[static_cast<int>(key)];
     event.key.keysym.scancode = SDL_GetScancodeFromKey(event.key.keysym.sym);
     event.key.keysym.mod = alt ? KMOD_LALT : KMOD_NONE;
+    // SDL 2.26 lets no program put a key down in its keyboard state (its own drivers do that as
+    // they queue the event, and the headless driver has no keyboard), so the key's byte is set in
+    // the array SDL_GetKeyboardState hands out: SDL's own state, read by the input backend.
+    auto* keys = const_cast<Uint8*>(SDL_GetKeyboardState(nullptr));
+    const SDL_Scancode sc = event.key.keysym.scancode;
+    event.key.repeat = down && keys[sc] ? 1 : 0;
+    keys[sc] = down ? SDL_PRESSED : SDL_RELEASED;
+    keys[SDL_SCANCODE_LALT] = alt ? SDL_PRESSED : SDL_RELEASED;
+    m_SimulatedKeysDown[std::size_t(sc)] = down;
+    m_SimulatedKeysDown[SDL_SCANCODE_LALT] = alt;
+    SDL_SetModState(alt ? KMOD_LALT : KMOD_NONE);
     SDL_PushEvent(&event);
 }
 

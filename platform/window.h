@@ -12,6 +12,7 @@
 #include "platform/letterbox.h"
 #include "platform/window_message.h"
 
+#include <bitset>
 #include <cstdint>
 #include <deque>
 #include <functional>
@@ -101,7 +102,10 @@ class Window
     std::intptr_t SendMessage(std::uint32_t message, std::uintptr_t wParam = 0, std::intptr_t lParam = 0);
     std::intptr_t DispatchMessage(const WindowMessage& message);
 
-    // Test support: input events fed through the same translation as the system's own.
+    // Test support: input events fed through the same translation as the system's own. A key
+    // goes down and up in SDL's own keyboard state as well (a key pressed again while down is a
+    // repeat, as SDL reports it), and Alt with it; keys still down are let go when the window is
+    // destroyed.
     enum class TestKey
     {
         Return,
@@ -123,6 +127,16 @@ class Window
     // Platform-internal: an SDL event taken by someone else (a modal dialog's own loop) that
     // still belongs in this window's queue.
     void QueueNativeEvent(const void* sdlEvent);
+    // Platform-internal, for a modal dialog's loop as it ends: the keyboard and the mouse
+    // buttons were the dialog's. Every key down now stays the dialog's until it is let go: its
+    // repeats and its release queue no message, and the input backend reads it as up. A key or
+    // button press that the backend has not reported yet went to the dialog as well: the
+    // backend forgets it once it sees ModalInputEnds change.
+    void EndModalInput();
+    // Whether a key (an SDL scancode) is still held for a dialog that has ended.
+    bool IsKeyHeldForDialog(int scancode) const;
+    // How often EndModalInput ran.
+    std::uint64_t ModalInputEnds() const { return m_ModalInputEnds; }
 
     // The SDL window behind this one, for the graphics device (platform/gfx only).
     void* NativeHandle() const { return m_Native; }
@@ -170,6 +184,10 @@ class Window
     int m_WarpX = 0, m_WarpY = 0;                     // where it put the pointer
     std::deque<WindowMessage> m_Pending;
     Procedure m_Procedure;
+    static constexpr std::size_t kScancodes = 512; // SDL's scancodes
+    std::bitset<kScancodes> m_KeysHeldForDialog;   // held for a dialog that has ended
+    std::uint64_t m_ModalInputEnds = 0;            // EndModalInput's count
+    std::bitset<kScancodes> m_SimulatedKeysDown;   // put down in SDL's keyboard state by a test
 };
 
 } // namespace plat

@@ -1,8 +1,10 @@
 // The modal dialog runner on a real window and device under SDL's headless driver: it draws the
 // dialog over the frame, takes Enter as OK, leaves the device's picture as it was and has the
-// window show it again; the device's next frame shows no trace of the dialog.
+// window show it again; the device's next frame shows no trace of the dialog. Every key press
+// reaches the dialog, and the keys and clicks it took never reach the game.
 #include "platform/form_runner.h"
 #include "platform/gfx/display_system.h"
+#include "platform/sdl_input_backend.h"
 #include "platform/window.h"
 #include "tests/platform/gfx_pixel_fixture.h"
 
@@ -154,6 +156,96 @@ TEST(FormRunner, TheFrameAfterADialogShowsNoTraceOfIt)
 
         device->SetTexture(0, nullptr);
         texture->Release();
+        EXPECT_EQ(device->Release(), 0u);
+        display->Release();
+    }
+}
+
+// Keys go down and up in SDL's own keyboard state (Window::SimulateKey), as the game's keyboard
+// reads it. A tap as quick as a key can be (its press and release both queued before the
+// dialog's first pass) still reaches the dialog, before a press of the other key behind it. As
+// the dialog ends, that other key is still held: neither key, nor the click the dialog took,
+// reaches the game, not as a press, a repeat or a release; a key pressed afterwards does.
+TEST(FormRunner, EveryKeyPressReachesTheDialogAndNoneOfItsKeysTheGame)
+{
+    using Key = plat::Window::TestKey;
+    constexpr int kEscapeCode = 0x01, kReturnCode = 0x1C; // the keyboard's scan codes
+    struct Case
+    {
+        Key tapped, held;
+        int endCode; // the tapped key's: Escape is Cancel, Enter is OK
+    } cases[] = {{Key::Escape, Key::Return, 2}, {Key::Return, Key::Escape, 1}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.tapped == Key::Escape ? "Escape tapped, Enter held" : "Enter tapped, Escape held");
+        std::string error;
+        auto window = plat::Window::Create("Dialog keys", 160, 120, &error);
+        ASSERT_TRUE(window) << error;
+        gfx::DisplaySystem* display = gfx::CreateDisplaySystem();
+        ASSERT_NE(display, nullptr);
+        gfx::Device* device = gfx_pixel::CreateWindowDevice(display, window.get(), 160, 120);
+        ASSERT_NE(device, nullptr);
+        auto input = plat::CreateSdlInputBackend(window.get());
+        ASSERT_TRUE(input);
+        const plat::InputCooperation background{false, true};
+        ASSERT_TRUE(input->Open(plat::InputDeviceKind::Keyboard, background));
+        ASSERT_TRUE(input->Open(plat::InputDeviceKind::Mouse, background));
+        // The window's messages about the two keys (their key messages and characters).
+        auto keyMessages = [&]
+        {
+            int count = 0;
+            plat::WindowMessage m;
+            while (window->PeekMessage(m))
+            {
+                const bool key = m.message == plat::wm::KeyDown || m.message == plat::wm::KeyUp ||
+                                 m.message == plat::wm::SysKeyDown || m.message == plat::wm::SysKeyUp;
+                if (key && (m.wParam == plat::vk::Escape || m.wParam == plat::vk::Return))
+                    ++count;
+                if (m.message == plat::wm::Char && (m.wParam == 27 || m.wParam == 13))
+                    ++count;
+            }
+            return count;
+        };
+        plat::KeyboardState keys;
+        plat::MouseState mouse;
+        keyMessages();
+        ASSERT_TRUE(input->ReadKeyboard(keys));
+        ASSERT_TRUE(input->ReadMouse(mouse));
+
+        plat::Form form("Options");
+        form.Add(plat::FormControlKind::Button, 1, "OK");
+        form.Add(plat::FormControlKind::Button, 2, "Cancel");
+        EndOnCommand handler(form);
+        window->SimulateMouseButton(1, true); // a click beside the dialog's controls
+        window->SimulateMouseButton(1, false);
+        window->SimulateKey(c.tapped, true);
+        window->SimulateKey(c.tapped, false);
+        window->SimulateKey(c.held, true);
+        EXPECT_EQ(plat::RunModalForm(window.get(), device, form, handler), c.endCode);
+        EXPECT_EQ(handler.commands, std::vector<int>{c.endCode});
+
+        // The game's next reads, the held key's repeat, then its release.
+        for (const bool stillHeld : {true, false})
+        {
+            SCOPED_TRACE(stillHeld ? "held on, repeating" : "let go");
+            window->SimulateKey(c.held, stillHeld);
+            EXPECT_EQ(keyMessages(), 0);
+            ASSERT_TRUE(input->ReadKeyboard(keys));
+            EXPECT_EQ(keys[kEscapeCode], 0);
+            EXPECT_EQ(keys[kReturnCode], 0);
+            ASSERT_TRUE(input->ReadMouse(mouse));
+            EXPECT_EQ(mouse.rgbButtons[0], 0);
+        }
+
+        // Pressed again after the dialog, the key is the game's.
+        window->SimulateKey(c.held, true);
+        EXPECT_GT(keyMessages(), 0);
+        ASSERT_TRUE(input->ReadKeyboard(keys));
+        EXPECT_EQ(keys[c.held == Key::Escape ? kEscapeCode : kReturnCode], 0x80);
+        window->SimulateKey(c.held, false);
+        keyMessages();
+
+        input.reset();
         EXPECT_EQ(device->Release(), 0u);
         display->Release();
     }

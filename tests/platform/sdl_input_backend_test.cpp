@@ -199,7 +199,8 @@ TEST(SdlInputBackend, TheEnterOfAltEnterIsTheWindowsAlone)
     plat::KeyboardState keys;
     ASSERT_TRUE(backend->ReadKeyboard(keys));
 
-    // Alt+Enter: the window switches, and no read sees Enter down, held or let go.
+    // Alt+Enter: the window switches, and no read sees Enter down, held (SDL's keyboard state has
+    // it down then, as SimulateKey puts it there) or let go.
     window->SimulateKey(plat::Window::TestKey::Return, true, true);
     pump();
     EXPECT_EQ(switches, 1);
