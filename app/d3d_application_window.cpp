@@ -198,6 +198,11 @@ gfx::Result CD3DApplication::ToggleFullscreen()
         return 0;
     }
 
+    // The pointer keeps its place in the picture: the window system keeps its place in the
+    // window, which shows the picture at another size and place after the switch.
+    float pointerU = 0, pointerV = 0;
+    const bool keepPointer = m_hWnd && m_hWnd->GetCursorPicturePlace(pointerU, pointerV);
+
     Pause(true);
     m_bIgnoreSizeChange = true;
     m_bWindowed = toWindow;
@@ -218,6 +223,8 @@ gfx::Result CD3DApplication::ToggleFullscreen()
     m_bIgnoreSizeChange = false;
     if (m_bWindowed)
         RestoreWindowPosition();
+    if (keepPointer && m_hWnd)
+        m_hWnd->WarpCursorToPicture(pointerU, pointerV);
     Pause(false);
     return 0;
 }

@@ -129,6 +129,18 @@ void DrawControls(Form& form, FormHandler& handler)
     (void)handler;
 }
 
+// Once a dialog is over, the pointer is wherever the player left it while the dialog had it: a
+// cursor of the program's own that moves by the mouse's movement takes its place again.
+struct PointerJumpWhenOver
+{
+    Window* window;
+    ~PointerJumpWhenOver()
+    {
+        if (window)
+            window->NotePointerJump();
+    }
+};
+
 } // namespace
 
 void SetModalFormHook(ModalFormHook hook)
@@ -138,6 +150,7 @@ void SetModalFormHook(ModalFormHook hook)
 
 int RunModalForm(Window* window, gfx::Device* device, Form& form, FormHandler& handler)
 {
+    const PointerJumpWhenOver jump{window};
     DrainForm(form, handler); // the dialog's own start
     if (form.EndCode())
         return form.EndCode();

@@ -8,6 +8,7 @@
 #include <SDL_syswm.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 #include <utility>
@@ -240,6 +241,35 @@ bool Window::WindowSystemSize(int& width, int& height) const
     return width > 0;
 }
 
+bool Window::WindowSystemPointer(int& x, int& y) const
+{
+#if defined(SDL_VIDEO_DRIVER_X11)
+    // SDL's own idea of the pointer follows the events it has taken, and its idea of the window's
+    // place is the one it booked (a full-screen window without a window manager stays where it
+    // was): the server knows where the pointer is now, relative to the window.
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (m_Native && SDL_GetWindowWMInfo(Sdl(m_Native), &info) && info.subsystem == SDL_SYSWM_X11)
+    {
+        ::Window root = 0, child = 0;
+        int rootX = 0, rootY = 0;
+        unsigned int buttons = 0;
+        if (XQueryPointer(info.info.x11.display, info.info.x11.window, &root, &child, &rootX, &rootY, &x, &y,
+                          &buttons))
+            return true;
+    }
+#endif
+    (void)x;
+    (void)y;
+    return false;
+}
+
+bool Window::HasPointer() const
+{
+    SDL_Window* focus = SDL_GetMouseFocus();
+    return focus == Sdl(m_Native) || (!focus && m_PointerSeen && !m_PointerLeft);
+}
+
 void Window::SurfaceSize(int& width, int& height) const
 {
     width = height = 0;
@@ -280,6 +310,8 @@ void Window::SetWindowRect(const Rect& bounds)
         m_DetachedBounds = bounds;
     if (!m_Native || m_Fullscreen)
         return;
+    m_SurfaceEvents = ~std::uint64_t{0}; // the size is asked for again
+    ++m_PointerJumps;                    // the pointer now lies elsewhere in the window
     int top = 0, left = 0, bottom = 0, right = 0;
     if (SDL_GetWindowBordersSize(Sdl(m_Native), &top, &left, &bottom, &right) != 0)
         top = left = bottom = right = 0;
@@ -303,6 +335,9 @@ void Window::SetFullscreen(bool fullscreen)
         return;
     if (SDL_SetWindowFullscreen(Sdl(m_Native), fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) == 0)
         m_Fullscreen = fullscreen;
+    // The window's size and place change: asked for again, and the pointer lies elsewhere in it.
+    m_SurfaceEvents = ~std::uint64_t{0};
+    ++m_PointerJumps;
 }
 
 bool Window::IsFullscreen() const
@@ -345,21 +380,28 @@ bool Window::GetCursorClientPosition(int& x, int& y) const
         y = std::clamp(m_LastPointerY, 0, std::max(client.Height() - 1, 0));
         return true;
     }
+    // A pointer just put somewhere reaches SDL's position with its motion, later: the server has
+    // it there already.
+    if (m_WarpPending && WindowSystemPointer(x, y))
+        return true;
     // Inside the window its own mouse position, which follows the window's motion events. At
-    // the edge and outside, where that position stops, the desktop position minus the client
-    // area's (the system's idea of the desktop position may lag behind the window's events).
-    if (SDL_GetMouseFocus() == Sdl(m_Native))
+    // the edge, where that position stops, and outside, where the pointer is now (the server's
+    // word, or the desktop position minus the client area's).
+    if (HasPointer())
     {
         int insideX = 0, insideY = 0, width = 0, height = 0;
         SDL_GetMouseState(&insideX, &insideY);
         ClientSize(width, height);
-        if (insideX > 0 && insideY > 0 && insideX < width - 1 && insideY < height - 1)
+        if ((insideX > 0 && insideY > 0 && insideX < width - 1 && insideY < height - 1) ||
+            !WindowSystemPointer(x, y))
         {
             x = insideX;
             y = insideY;
-            return true;
         }
+        return true;
     }
+    if (WindowSystemPointer(x, y))
+        return true;
     int globalX = 0, globalY = 0, windowX = 0, windowY = 0;
     SDL_GetGlobalMouseState(&globalX, &globalY);
     SDL_GetWindowPosition(Sdl(m_Native), &windowX, &windowY);
@@ -383,10 +425,39 @@ bool Window::IsCursorOverPicture() const
     return x >= picture.left && x < picture.right && y >= picture.top && y < picture.bottom;
 }
 
+bool Window::GetCursorPicturePlace(float& u, float& v) const
+{
+    int x = 0, y = 0;
+    if ((!m_Detached && m_PointerLeft) || !GetCursorClientPosition(x, y))
+        return false;
+    const Rect picture = GetPictureRect();
+    if (x < picture.left || x >= picture.right || y < picture.top || y >= picture.bottom)
+        return false;
+    u = static_cast<float>(x - picture.left) / static_cast<float>(picture.Width());
+    v = static_cast<float>(y - picture.top) / static_cast<float>(picture.Height());
+    return true;
+}
+
+bool Window::WarpCursorToPicture(float u, float v)
+{
+    const Rect picture = GetPictureRect();
+    if (picture.Width() <= 0 || picture.Height() <= 0 || !std::isfinite(u) || !std::isfinite(v))
+        return false;
+    const auto place = [](float f, int start, int length)
+    {
+        const long p = std::lround(static_cast<double>(f) * length);
+        return start + static_cast<int>(std::clamp<long>(p, 0, length - 1));
+    };
+    return WarpCursor(place(u, picture.left, picture.Width()), place(v, picture.top, picture.Height()));
+}
+
 bool Window::WarpCursor(int x, int y)
 {
-    if (!m_Native || m_Detached || m_PointerLeft || SDL_GetMouseFocus() != Sdl(m_Native))
+    if (!m_Native || m_Detached || m_PointerLeft || !HasPointer())
         return false;
+    int nowX = 0, nowY = 0;
+    if (GetCursorClientPosition(nowX, nowY) && nowX == x && nowY == y)
+        return true; // there already: no motion would come of it
     m_WarpPending = true;
     m_WarpX = x;
     m_WarpY = y;
@@ -449,12 +520,23 @@ void Window::Translate(const Event& event)
             break;
         case SDL_WINDOWEVENT_ENTER:
             m_PointerLeft = false;
+            m_WarpPending = false;
+            ++m_PointerJumps; // it comes back wherever it crossed the edge
             Push(wm::SetCursor);
             break;
         case SDL_WINDOWEVENT_LEAVE:
             m_PointerLeft = true;
+            m_PointerOverPicture = false;
+            m_WarpPending = false;
+            break;
+        case SDL_WINDOWEVENT_SHOWN:
+        case SDL_WINDOWEVENT_MOVED:
+        case SDL_WINDOWEVENT_RESIZED:
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+            ++m_PointerJumps; // the picture moved under the pointer
             break;
         case SDL_WINDOWEVENT_FOCUS_GAINED:
+            ++m_PointerJumps; // the pointer's movement was not the game's while it was away
             Push(wm::Activate, wm::ActivateActive);
             break;
         case SDL_WINDOWEVENT_FOCUS_LOST:
@@ -469,6 +551,7 @@ void Window::Translate(const Event& event)
         case SDL_WINDOWEVENT_RESTORED:
         {
             m_Minimized = false;
+            ++m_PointerJumps;
             Rect client = GetClientRect();
             Push(wm::Size, e.window.event == SDL_WINDOWEVENT_MAXIMIZED ? wm::SizeMaximized : wm::SizeRestored,
                  MakeLParam(client.right, client.bottom));
@@ -526,6 +609,8 @@ void Window::Translate(const Event& event)
     {
         if (e.type == SDL_MOUSEMOTION)
         {
+            if (m_WarpPending && e.motion.x == m_WarpX && e.motion.y == m_WarpY)
+                m_WarpPending = false; // the pointer put there has arrived
             m_LastPointerX = e.motion.x;
             m_LastPointerY = e.motion.y;
             m_PointerSeen = true;
@@ -533,6 +618,16 @@ void Window::Translate(const Event& event)
         }
         int x = e.type == SDL_MOUSEMOTION ? e.motion.x : e.button.x;
         int y = e.type == SDL_MOUSEMOTION ? e.motion.y : e.button.y;
+        if (e.type == SDL_MOUSEMOTION)
+        {
+            // Coming over the picture from a border (or for the first time) is a jump as well.
+            const Rect picture = GetPictureRect();
+            const bool over =
+                x >= picture.left && x < picture.right && y >= picture.top && y < picture.bottom;
+            if (over && !m_PointerOverPicture)
+                ++m_PointerJumps;
+            m_PointerOverPicture = over;
+        }
         Rect client = GetClientRect();
         WindowToPicture(client.right, client.bottom, m_BackBufferWidth, m_BackBufferHeight, x, y);
         std::uint32_t message = wm::MouseMove;
@@ -700,6 +795,25 @@ void Window::SimulatePointerCrossing(bool enter)
     event.type = SDL_WINDOWEVENT;
     event.window.event = enter ? SDL_WINDOWEVENT_ENTER : SDL_WINDOWEVENT_LEAVE;
     event.window.windowID = m_Native ? SDL_GetWindowID(Sdl(m_Native)) : 0;
+    SDL_PushEvent(&event);
+}
+
+void Window::SimulatePointerMove(int x, int y, bool counted)
+{
+    if (!m_Native)
+        return;
+    int fromX = 0, fromY = 0;
+    SDL_GetMouseState(&fromX, &fromY);
+    SDL_WarpMouseInWindow(Sdl(m_Native), x, y); // SDL's position, with a motion that moves nothing
+    if (!counted)
+        return;
+    SDL_Event event{};
+    event.type = SDL_MOUSEMOTION;
+    event.motion.windowID = SDL_GetWindowID(Sdl(m_Native));
+    event.motion.x = x;
+    event.motion.y = y;
+    event.motion.xrel = x - fromX;
+    event.motion.yrel = y - fromY;
     SDL_PushEvent(&event);
 }
 

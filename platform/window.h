@@ -76,10 +76,23 @@ class Window
     Rect GetPictureRect() const;
     // Whether the system pointer lies over that picture now.
     bool IsCursorOverPicture() const;
+    // The system pointer's place in the picture as fractions of its width and height (0 at the
+    // left and top edges), while it lies over the picture; false elsewhere.
+    bool GetCursorPicturePlace(float& u, float& v) const;
     // Puts the system pointer at a client position, only while it is over this window (a pointer
     // elsewhere on the desktop is left alone); true when it was moved. The movement this makes
     // is no movement of the player's: the input backend leaves it out (TakeWarpArrival).
     bool WarpCursor(int x, int y);
+    // The same at a place of the picture given as GetCursorPicturePlace gives it (kept on the
+    // picture's pixels).
+    bool WarpCursorToPicture(float u, float v);
+    // Counts the times the pointer may have come to another place of the picture by a way that
+    // the mouse's movement does not tell: it came into the window or over the picture from a
+    // border, the window changed its size, place or mode, it got the input focus back, or a modal
+    // dialog had the pointer (NotePointerJump). A cursor that moves by the mouse's movement
+    // takes the pointer's place again when this changes.
+    std::uint64_t PointerJumps() const { return m_PointerJumps; }
+    void NotePointerJump() { ++m_PointerJumps; }
     // Platform-internal, for the input backend: whether a pointer motion to (x, y) is the arrival
     // of the last WarpCursor, which it then forgets.
     bool TakeWarpArrival(int x, int y);
@@ -123,6 +136,11 @@ class Window
     void SimulateMouseButton(int button, bool down);
     // The pointer entering or leaving the window.
     void SimulatePointerCrossing(bool enter);
+    // The player's pointer going to a client position through SDL's own pointer, so that SDL's
+    // position and the window's idea of the pointer agree. `counted`: the motion carries the
+    // movement from where the pointer was, as a hand on the mouse makes it; otherwise it carries
+    // none, as when the pointer comes back into the window.
+    void SimulatePointerMove(int x, int y, bool counted = true);
 
     // Platform-internal: an SDL event taken by someone else (a modal dialog's own loop) that
     // still belongs in this window's queue.
@@ -161,6 +179,11 @@ class Window
     void ClientSize(int& width, int& height) const;
     // The size the X server gives the window, where it is asked (false elsewhere).
     bool WindowSystemSize(int& width, int& height) const;
+    // Where the X server has the pointer now, relative to the client area (false elsewhere).
+    bool WindowSystemPointer(int& x, int& y) const;
+    // Whether SDL's own pointer position is this window's: it has the mouse focus, or no window
+    // has it while a motion over this one was the last word (the headless driver never gives it).
+    bool HasPointer() const;
 
     void* m_Native = nullptr; // SDL_Window*
     bool m_VideoAcquired = false;
@@ -182,6 +205,8 @@ class Window
     int m_LastPointerX = 0, m_LastPointerY = 0;       // window pixels of the last motion
     bool m_WarpPending = false;                       // a WarpCursor whose motion has not come yet
     int m_WarpX = 0, m_WarpY = 0;                     // where it put the pointer
+    bool m_PointerOverPicture = false;                // the last motion was over the picture
+    std::uint64_t m_PointerJumps = 0;                 // see PointerJumps
     std::deque<WindowMessage> m_Pending;
     Procedure m_Procedure;
     static constexpr std::size_t kScancodes = 512; // SDL's scancodes

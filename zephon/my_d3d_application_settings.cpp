@@ -18,6 +18,7 @@
 #include "game/progress/user_file.h"
 #include "platform/host_paths.h"
 #include "platform/settings_store.h"
+#include "platform/window.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -248,7 +249,10 @@ gfx::Result CMyD3DApplication::SelectDevice()
         return 0;
     }
 
-    // The device is reset, never re-created, whatever was chosen.
+    // The device is reset, never re-created, whatever was chosen; the pointer keeps its place in
+    // the picture, as across Alt+Enter.
+    float pointerU = 0, pointerV = 0;
+    const bool keepPointer = m_hWnd && m_hWnd->GetCursorPicturePlace(pointerU, pointerV);
     m_d3dSettings = dialog.GetSettings();
     m_bWindowed = m_d3dSettings.bWindowed;
     AdjustWindowForChange();
@@ -261,6 +265,8 @@ gfx::Result CMyD3DApplication::SelectDevice()
         ReturnToWindow(); // as a failed full-screen switch does
         return DisplayErrorMsg(code, MSG_FATAL);
     }
+    if (keepPointer && m_hWnd)
+        m_hWnd->WarpCursorToPicture(pointerU, pointerV);
     if (!m_bFrameMoving)
     {
         m_bSingleStep = true;

@@ -9,7 +9,6 @@
 #include "platform/ascii.h"
 #include "platform/window.h"
 
-#include <cmath>
 #include <string>
 
 CAIMouse::CAIMouse(const enXml* element)
@@ -54,10 +53,15 @@ void CAIMouse::Move()
     }
     float x = m.m[3][0];
     float y = m.m[3][1];
+    // After a jump the pointer's place holds this tick's movement of the mouse already.
+    const bool caughtUp = m_bFirstShown && TakePointerPlace(x, y);
     if (const tActionStates* actions = m_pActionStates)
     {
-        x += mouseSensitivity * actions->fMouseX * 10.0f;
-        y += mouseSensitivity * actions->fMouseY * 10.0f;
+        if (!caughtUp)
+        {
+            x += mouseSensitivity * actions->fMouseX * 10.0f;
+            y += mouseSensitivity * actions->fMouseY * 10.0f;
+        }
         x += joystickSensitivity * actions->fJoystickX * 10.0f;
         y += joystickSensitivity * actions->fJoystickY * 10.0f;
     }
@@ -66,23 +70,38 @@ void CAIMouse::Move()
     y = !(y >= 0.0f) ? 0.0f : y > 480.0f ? 480.0f : y;
     m.m[3][0] = x;
     m.m[3][1] = y;
-    if (!m_bPointerPlaced)
+    if (!m_bFirstShown)
         PlacePointer(x, y);
     broker->SetFloatSubParameter("Mouse\\fXPosition", x);
     broker->SetFloatSubParameter("Mouse\\fYPosition", y);
 }
 
+plat::Window* CAIMouse::Window() const
+{
+    return s_pWindow ? s_pWindow : (g_pD3DApp ? g_pD3DApp->m_hWnd : nullptr);
+}
+
 void CAIMouse::PlacePointer(float x, float y)
 {
-    plat::Window* window = s_pWindow ? s_pWindow : (g_pD3DApp ? g_pD3DApp->m_hWnd : nullptr);
+    m_bFirstShown = true;
+    plat::Window* window = Window();
     if (!window)
         return;
-    const plat::Rect picture = window->GetPictureRect();
-    if (picture.Width() <= 0 || picture.Height() <= 0)
-        return;
-    const int clientX = picture.left + static_cast<int>(std::lround(x * picture.Width() / 640.0f));
-    const int clientY = picture.top + static_cast<int>(std::lround(y * picture.Height() / 480.0f));
-    m_bPointerPlaced = window->WarpCursor(clientX, clientY);
+    // A pointer elsewhere is left alone: it takes the cursor along when it comes in.
+    window->WarpCursorToPicture(x / 640.0f, y / 480.0f);
+    m_uPointerJumps = window->PointerJumps();
+}
+
+bool CAIMouse::TakePointerPlace(float& x, float& y)
+{
+    plat::Window* window = Window();
+    float u = 0, v = 0;
+    if (!window || window->PointerJumps() == m_uPointerJumps || !window->GetCursorPicturePlace(u, v))
+        return false;
+    m_uPointerJumps = window->PointerJumps();
+    x = u * 640.0f;
+    y = v * 480.0f;
+    return true;
 }
 
 void CAIMouse::Tick()
