@@ -316,8 +316,10 @@ TEST_F(FieldMeshesTest, RaySegmentsAreRevealedWithTheBallsOfTheirDiagonals)
 {
     RegisterPlainEntities({"Ray Segment"});
     // File cell k of row 0 lands on lattice row 31 - k of column 0: locks on rows 4 and 0, the
-    // segments on rows 1 to 3.
-    LevelFile(1, 1, {std::string(27, '#') + "L...L"});
+    // segments on rows 1 to 3. Beside them, on rows 0 to 2 of columns 1 and 2, the balls the
+    // player can move (without a move the level would be refused).
+    LevelFile(1, 1,
+              {std::string(27, '#') + "L...L", std::string(29, '#') + "...", std::string(29, '#') + "..."});
     Game()->m_iEpisode = 1;
     Game()->m_iLevel = 1;
     CAIGameLogic* logic = Field();
@@ -345,7 +347,12 @@ TEST_F(FieldMeshesTest, RaySegmentsAreRevealedWithTheBallsOfTheirDiagonals)
 
 TEST_F(FieldMeshesTest, TheRevealWaitsForTheSlideThenRunsDownTheDiagonalsWithTheTilesSixBehind)
 {
-    LevelFile(1, 1, std::vector<std::string>(32, std::string(32, 's')));
+    // Tiles everywhere but on three cells of two columns in the middle, where the player has a
+    // move (without one the level would be refused).
+    std::vector<std::string> rows(32, std::string(32, 's'));
+    rows[15].replace(15, 3, "...");
+    rows[16].replace(15, 3, "...");
+    LevelFile(1, 1, rows);
     Game()->m_iEpisode = 1;
     Game()->m_iLevel = 1;
     CAIGameLogic* logic = Field();
@@ -392,7 +399,8 @@ TEST_F(FieldMeshesTest, TheRevealWaitsForTheSlideThenRunsDownTheDiagonalsWithThe
         ASSERT_TRUE(ball->m_pEntity->m_bVisible && ball->m_pEntity->GetAlpha() == 255)
             << ball->m_iRow << "," << ball->m_iColumn;
     for (const CFieldCell& cell : logic->m_Cells)
-        ASSERT_TRUE(cell.m_pTileEntity->m_bVisible && cell.m_pTileEntity->GetAlpha() == 255);
+        if (cell.m_pTileEntity)
+            ASSERT_TRUE(cell.m_pTileEntity->m_bVisible && cell.m_pTileEntity->GetAlpha() == 255);
     const int timeLeft = logic->m_iTimeLeft;
     SpawnTicks(1);
     EXPECT_EQ(logic->m_iTimeLeft, timeLeft - 1);
@@ -406,11 +414,12 @@ TEST_F(FieldMeshesTest, LevelsWithoutTilesOrWithNothingToRevealStillStartTheirTi
         std::vector<std::string> rows;
         int ballFront, tileFront;
         int ticksAfterSlide; // until the timer runs
+        bool loads;          // else refused at load (no move): the grid is put in by hand
     } cases[] = {
         // File cell k of row i lands on the lattice position (31 - k, i).
-        {"balls, no tiles", std::vector<std::string>(4, std::string(28, '#') + "...."), 6, -1, 2 * 6},
-        {"a single ball on diagonal 0", {std::string(31, '#') + "."}, 0, -1, 2},
-        {"no cell at all", {}, -1, -1, 2},
+        {"balls, no tiles", std::vector<std::string>(4, std::string(28, '#') + "...."), 6, -1, 2 * 6, true},
+        {"a single ball on diagonal 0", {std::string(31, '#') + "."}, 0, -1, 2, false},
+        {"no cell at all", {}, -1, -1, 2, false},
     };
     int level = 0;
     for (const auto& test : cases)
@@ -422,11 +431,14 @@ TEST_F(FieldMeshesTest, LevelsWithoutTilesOrWithNothingToRevealStillStartTheirTi
         if (fieldEntity)
             delete fieldEntity;
         CAIGameLogic* logic = Field();
-        if (test.rows.empty())
+        if (!test.loads)
         {
-            // No level file without a cell loads: the field starts on the emptied grid itself,
-            // as its first tick would.
-            CLevelManager::Instance()->ClearLevel();
+            // The field starts on the grid put in by hand, as its first tick would.
+            CLevel& grid = CLevelManager::Instance()->m_Level;
+            grid.Reset();
+            for (std::size_t i = 0; i < test.rows.size(); ++i)
+                for (std::size_t k = 0; k < test.rows[i].size(); ++k)
+                    grid.Cell(31 - static_cast<int>(k), static_cast<int>(i)).iColor = CodeOf(test.rows[i][k]);
             logic->StartLevel(0, level - 1);
             logic->m_bFirstTick = false;
             ++logic->m_iTick;
