@@ -203,10 +203,14 @@ class CAIGameLogic : public C_AI
     void BuildFieldNetwork(int episodeIndex, int levelIndex);
     void BuildFieldMesh(int kind, int levelIndex);
     // A usable cache of the mesh: the pack's entry, else a loose file not older than the loose
-    // level file of level <n> of episode 1 ("Levels\e1l<n>.lbm"). Damaged files are logged and
-    // refused.
-    bool ReadFieldMeshCache(int kind, const std::string& path, int number, tFieldMesh& mesh);
+    // level file of level <n> of episode 1 ("Levels\e1l<n>.lbm"); either only when it was made
+    // from the board of `key`. Damaged files and those of another board are logged and refused.
+    bool ReadFieldMeshCache(int kind, const std::string& path, int number, std::uint64_t key,
+                            tFieldMesh& mesh);
     void FillFieldLattice(tFieldLattice& lattice) const;
+    // The key of the board the mesh of the kind is made from now: the cells set up and the
+    // builder's widths.
+    std::uint64_t FieldMeshKey(int kind) const;
     void DeleteFieldMeshes();
     // The mesh entity while the entity manager still holds it, else null.
     CEntity* GetFieldMesh(int kind) const;

@@ -6,6 +6,7 @@
 // and the fade-out.
 #include "app/command_line.h"
 #include "core/group_file.h"
+#include "core/xml_cache.h"
 #include "entities/entity.h"
 #include "game/field/field_mesh_cache.h"
 #include "render/model.h"
@@ -45,15 +46,16 @@ class FieldMeshesTest : public FieldTest
         const CModel::tCustomMesh* mesh = Mesh(kind);
         return mesh ? mesh->m_Vertices.size() : 0;
     }
-    // The cache bytes of a background of `cells` cells in one row.
-    static std::string CacheOf(int cells)
+    // The cache bytes of a background of `cells` cells in one row, named as made from the board
+    // of `key` (the field's own, so that its vertices tell where the mesh came from).
+    static std::string CacheOf(int cells, std::uint64_t key)
     {
         tFieldLattice lattice;
         for (int i = 0; i < tFieldLattice::kSize * tFieldLattice::kSize; ++i)
             lattice.m_bHole[i] = i >= cells;
         tFieldMesh mesh;
         CFieldMeshBuilder::BuildBackground(lattice, mesh);
-        const std::vector<std::uint8_t> bytes = CFieldMeshCache::Write(mesh);
+        const std::vector<std::uint8_t> bytes = CFieldMeshCache::Write(mesh, key);
         return {bytes.begin(), bytes.end()};
     }
     std::string ReadFile(const std::string& relative) const
@@ -113,7 +115,9 @@ TEST_F(FieldMeshesTest, ALevelStartBuildsTheThreeMeshesAndClearingTheLevelDelete
 TEST_F(FieldMeshesTest, TheCacheRulesDecideBetweenPackLooseFileAndBuilding)
 {
     CAIGameLogic* logic = StartedField();
-    const std::string packed = CacheOf(2), loose = CacheOf(1);
+    const std::uint64_t key = logic->FieldMeshKey(CAIGameLogic::kMeshBackground);
+    const std::string packed = CacheOf(2, key), loose = CacheOf(1, key);
+    const std::string keyless = loose.substr(0, loose.size() - 8), anotherBoard = CacheOf(1, key + 1);
     const std::size_t built = 1089, fromPack = 6, fromLoose = 4;
     const struct
     {
@@ -139,9 +143,14 @@ TEST_F(FieldMeshesTest, TheCacheRulesDecideBetweenPackLooseFileAndBuilding)
         {"level-test mode reads no cache", true, -5, true, true, false, loose, built, nullptr},
         {"loose, shorter than its counts", true, -5, false, false, false, loose.substr(0, 20), built,
          "is damaged and ignored"},
+        {"loose, made for another board", true, -5, false, false, false, anotherBoard, built,
+         "\\LevelBackground_1.dat was made for another board and is ignored."},
+        {"loose, naming no board", true, -5, false, false, false, keyless, built,
+         "\\LevelBackground_1.dat was made for another board and is ignored."},
         {"rebuild mode reads none and writes the built mesh", true, -5, true, false, true, loose, built,
          "Background cached to the generic file "},
-        {"level-test mode writes none in the rebuild mode", true, -5, false, true, true, loose, built, nullptr},
+        {"level-test mode writes none in the rebuild mode", true, -5, false, true, true, loose, built,
+         nullptr},
     };
     for (const auto& test : cases)
     {
@@ -174,13 +183,58 @@ TEST_F(FieldMeshesTest, TheCacheRulesDecideBetweenPackLooseFileAndBuilding)
         {
             const CModel::tCustomMesh* mesh = Mesh(CAIGameLogic::kMeshBackground);
             const std::vector<std::uint8_t> bytes =
-                CFieldMeshCache::Write(tFieldMesh{mesh->m_Vertices, mesh->m_Indices});
+                CFieldMeshCache::Write(tFieldMesh{mesh->m_Vertices, mesh->m_Indices}, key);
             EXPECT_EQ(written, std::string(bytes.begin(), bytes.end()));
         }
         else
             EXPECT_EQ(written, test.looseBytes);
         Game()->m_bTestLevel = false;
         g_bAutoRebuildCache = false;
+    }
+}
+
+TEST_F(FieldMeshesTest, ACacheServesOnlyTheBoardItWasMadeFrom)
+{
+    // The pack's caches of level 1, made from its board: every cell at the origin 400,300.
+    CAIGameLogic* logic = StartedField();
+    std::vector<std::pair<std::string, std::string>> entries;
+    for (int kind = 0; kind < 3; ++kind)
+        entries.emplace_back(std::string("Levels/") +
+                                 (kind == CAIGameLogic::kMeshBackground ? "LevelBackground_1.dat"
+                                  : kind == CAIGameLogic::kMeshBorder   ? "LevelBorder_1.dat"
+                                                                        : "LevelNetwork_1.dat"),
+                             CacheOf(1, logic->FieldMeshKey(kind)));
+    WritePack((exe.Path() / "ZephonPuzzle.grp").string(), entries);
+    ASSERT_TRUE(CGroupFile::Instance()->Open("ZephonPuzzle.grp"));
+    std::vector<std::string> holed(32, std::string(32, '.'));
+    holed[20][20] = '#';
+    const struct
+    {
+        const char* name;
+        std::vector<std::string> rows;
+        const char* origin;
+        bool fromPack;
+    } cases[] = {
+        {"the pack's board", std::vector<std::string>(32, std::string(32, '.')), "400,300,0", true},
+        {"another origin", std::vector<std::string>(32, std::string(32, '.')), "420,300,0", false},
+        {"a cell fewer", holed, "400,300,0", false},
+    };
+    for (const auto& test : cases)
+    {
+        SCOPED_TRACE(test.name);
+        LevelFile(1, 1, test.rows, std::string("p3Origin=\"") + test.origin + "\"");
+        CXmlCache::DestroyInstance(); // the document changed under the same name
+        delete fieldEntity;
+        const int ignored = log.Count("was made for another board and is ignored.");
+        logic = Field();
+        Step();
+        ASSERT_FALSE(logic->m_bFirstTick);
+        for (int kind = 0; kind < 3; ++kind)
+        {
+            EXPECT_EQ(Vertices(kind) == 4u, test.fromPack) << kind;
+            EXPECT_GT(Vertices(kind), 4u * !test.fromPack) << kind;
+        }
+        EXPECT_EQ(log.Count("was made for another board and is ignored."), ignored + (test.fromPack ? 0 : 3));
     }
 }
 
@@ -191,7 +245,7 @@ TEST_F(FieldMeshesTest, TheRebuildModeMakesTheMissingLevelsFolderForItsCaches)
     g_bAutoRebuildCache = true;
     logic->BuildFieldBorder(0, 0);
     EXPECT_EQ(log.Count("Border cached to the generic file"), 1);
-    EXPECT_EQ(ReadFile("Levels/LevelBorder_1.dat").size(), 8u + 16 * 36 + 24 * 2);
+    EXPECT_EQ(ReadFile("Levels/LevelBorder_1.dat").size(), 8u + 16 * 36 + 24 * 2 + 8);
 }
 
 TEST_F(FieldMeshesTest, ARebuildThatCannotWriteItsCachesSaysSoAndEndsWithOne)
@@ -234,12 +288,12 @@ TEST_F(FieldMeshesTest, ARebuildFailureTheLogCannotHoldGoesToStandardError)
 TEST_F(FieldMeshesTest, CachesAreNumberedByLevelAloneAndDamagedPackEntriesAreRebuilt)
 {
     CAIGameLogic* logic = StartedField();
-    exe.WriteFile("Levels/LevelBorder_5.dat", CacheOf(1));
+    exe.WriteFile("Levels/LevelBorder_5.dat", CacheOf(1, logic->FieldMeshKey(CAIGameLogic::kMeshBorder)));
     logic->BuildFieldBorder(2, 4); // episode 3, level 5
     EXPECT_EQ(Vertices(CAIGameLogic::kMeshBorder), 4u);
     EXPECT_EQ(log.Count("\\LevelBorder_5.dat."), 1);
 
-    std::string badIndex = CacheOf(1);
+    std::string badIndex = CacheOf(1, logic->FieldMeshKey(CAIGameLogic::kMeshNetwork));
     badIndex[8 + 36 * 4] = 9; // an index past the four vertices
     WritePack((exe.Path() / "ZephonPuzzle.grp").string(), {{"Levels/LevelNetwork_1.dat", badIndex}});
     ASSERT_TRUE(CGroupFile::Instance()->Open("ZephonPuzzle.grp"));
@@ -400,7 +454,9 @@ TEST_F(FieldMeshesTest, TheRevealWaitsForTheSlideThenRunsDownTheDiagonalsWithThe
             << ball->m_iRow << "," << ball->m_iColumn;
     for (const CFieldCell& cell : logic->m_Cells)
         if (cell.m_pTileEntity)
+        {
             ASSERT_TRUE(cell.m_pTileEntity->m_bVisible && cell.m_pTileEntity->GetAlpha() == 255);
+        }
     const int timeLeft = logic->m_iTimeLeft;
     SpawnTicks(1);
     EXPECT_EQ(logic->m_iTimeLeft, timeLeft - 1);
