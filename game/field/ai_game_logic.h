@@ -407,6 +407,10 @@ class CAIGameLogic : public C_AI
     bool m_bLevelRefused = false;
     bool m_bRefusedLeft = false;
     std::int32_t m_iRefusedMessageID = -1;
+    // The level under test ("TmpLevel.xml") was refused: the game waits, its message on screen,
+    // for the file to change (an editor may still be writing it); the bytes last tried.
+    bool m_bTestLevelWaiting = false;
+    std::vector<std::uint8_t> m_TestLevelBytes;
     std::vector<CEntity*> m_BallPointers;
     std::vector<std::int32_t> m_BallPointerIDs; // beside each pointer, its serial ID
     float m_fMusicVolumeFactor = 1.0f;
@@ -497,6 +501,12 @@ class CAIGameLogic : public C_AI
     // told over the first world's background, so that no picture of an earlier frame stays on
     // screen, and the game returns to the menu once the message has gone.
     void RefuseLevel(const std::string& name);
+    // The level under test cannot be played: its refusal is shown (again, once a message has
+    // gone) over the first world's background while the game waits for the file to change.
+    void WaitForTestLevel();
+    // Whether the file of the level under test changed since it was last tried (its cached
+    // document then dropped, so that it is read afresh).
+    bool TestLevelChanged();
     // The refused level's tick: waits for the message, then posts the return to the menu once.
     void LeaveRefusedLevel();
     void RunRebuildMode();

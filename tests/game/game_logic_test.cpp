@@ -494,6 +494,60 @@ TEST_F(GameLogicTest, TheTestLevelModePlaysTmpLevel)
     EXPECT_TRUE(logic->Cell(30, 0).m_bHole);
 }
 
+TEST_F(GameLogicTest, ARefusedTestLevelIsShownRefusedAndReadAgainOnceItChanges)
+{
+    const std::string model = "<Model FileName=\"Plain.xml\"/>" + AIList("", "CAINoPhysics");
+    EntityFile("Backgrounds/1/Background.xml", "Background 1", model);
+    EntityFile("message.xml", "Universal Text Message", model);
+    registry.push_back({"Universal Text Message", "message.xml"});
+    Registry(registry);
+    Manager()->DestroyInstance();
+    // An editor's first save: every cell a tile, no move.
+    Document("Levels/TmpLevel.xml", LevelXml(std::vector<std::string>(32, std::string(32, 's'))));
+    Game()->m_bTestLevel = true;
+    CAIGameLogic* logic = Field();
+    Step();
+    const auto message = [&] { return Manager()->GetEntityByID(logic->m_iRefusedMessageID); };
+    EXPECT_TRUE(logic->m_bFirstTick);
+    ASSERT_NE(message(), nullptr);
+    EXPECT_EQ(message()->m_sText, "This level cannot be played");
+    ASSERT_NE(logic->m_pBackgroundEntity, nullptr);
+    EXPECT_EQ(log.Count("Error! The level TmpLevel.xml cannot be played; it is read again once it changes."),
+              1);
+    // While the file stays as it is, it is not read again and the game stays: no way to the
+    // menu is asked for, and a message that has gone comes back.
+    Run(20);
+    EXPECT_EQ(log.Count("Load level: TmpLevel.xml"), 1);
+    EXPECT_EQ(log.Count("no ball of the level can ever be moved"), 1);
+    EXPECT_TRUE(CMessagesBroker::Instance()->m_PendingMessages.empty());
+    const std::int32_t first = logic->m_iRefusedMessageID;
+    message()->Kill();
+    Run(3);
+    ASSERT_NE(message(), nullptr);
+    EXPECT_NE(logic->m_iRefusedMessageID, first);
+    EXPECT_TRUE(logic->m_bFirstTick);
+    // Saved again, still without a move: read, said, refused.
+    Document("Levels/TmpLevel.xml", LevelXml({"#"}));
+    Step();
+    EXPECT_EQ(log.Count("Load level: TmpLevel.xml"), 2);
+    EXPECT_EQ(log.Count("the level has no playable cell"), 1);
+    EXPECT_TRUE(logic->m_bFirstTick);
+    // Saved playable: the level starts and its message goes.
+    Document("Levels/TmpLevel.xml", LevelXml({".#.", "...", "..."}));
+    ASSERT_NE(message(), nullptr);
+    const std::int32_t shown = logic->m_iRefusedMessageID;
+    Step();
+    EXPECT_FALSE(logic->m_bFirstTick);
+    EXPECT_FALSE(logic->m_Balls.empty());
+    EXPECT_FALSE(logic->Cell(31, 0).m_bHole);
+    EXPECT_TRUE(logic->Cell(30, 0).m_bHole);
+    EXPECT_EQ(logic->m_iRefusedMessageID, -1);
+    Step();
+    EXPECT_FALSE(Manager()->ContainsEntityID(shown));
+    EXPECT_TRUE(CMessagesBroker::Instance()->m_PendingMessages.empty());
+    EXPECT_EQ(log.Count("Load level: Success"), 1);
+}
+
 TEST_F(GameLogicTest, RebuildModeStartsOnlyTheLevelsThatLoadAndEndsWithZero)
 {
     FullLevel(1, 1);
