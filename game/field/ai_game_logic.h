@@ -169,6 +169,8 @@ class CAIGameLogic : public C_AI
     void UpdateKeyAim();
     // The "HighLight Spot" over the circle of `radius` around the point.
     void UpdateHighlightSpot(bool show, plat::Vec2 point, float radius);
+    // The wizard's time left under the field, with the whole seconds for its %i.
+    static constexpr const char* kWizardTimeText = "Wizard: %i s";
     void UpdateTransparency();
     // Replaces the balloon message on screen by the registered entity `entityName`.
     CEntity* ShowBaloonMessage(const std::string& entityName);
