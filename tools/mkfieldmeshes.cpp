@@ -55,9 +55,9 @@ const enXml* FindBehaviour(const enXml& element, const std::string& behaviour)
     return nullptr;
 }
 
-bool Write(const std::string& path, const tFieldMesh& mesh)
+bool Write(const std::string& path, const tFieldMesh& mesh, std::uint64_t key)
 {
-    const std::vector<std::uint8_t> bytes = CFieldMeshCache::Write(mesh);
+    const std::vector<std::uint8_t> bytes = CFieldMeshCache::Write(mesh, key);
     if (plat::WriteHostFileAtomically(path, bytes.data(), bytes.size()))
         return true;
     std::fprintf(stderr, "%s: error: cannot be written\n", path.c_str());
@@ -125,8 +125,11 @@ int main(int argc, char** argv)
         CFieldMeshBuilder::BuildBorder(lattice, borderWidth, borderExtra, border, work);
         CFieldMeshBuilder::BuildNetwork(lattice, networkWidth, networkMargin, network);
         const std::string n = std::to_string(number) + ".dat";
-        if (!Write(out + "/LevelBackground_" + n, background) || !Write(out + "/LevelBorder_" + n, border) ||
-            !Write(out + "/LevelNetwork_" + n, network))
+        if (!Write(out + "/LevelBackground_" + n, background, CFieldMeshCache::Key(lattice, {})) ||
+            !Write(out + "/LevelBorder_" + n, border,
+                   CFieldMeshCache::Key(lattice, {borderWidth, borderExtra})) ||
+            !Write(out + "/LevelNetwork_" + n, network,
+                   CFieldMeshCache::Key(lattice, {networkWidth, networkMargin})))
             return 1;
     }
     return 0;

@@ -9,6 +9,7 @@
 #include "core/localisation.h"
 #include "core/messages_broker.h"
 #include "core/split_string.h"
+#include "core/xml_cache.h"
 #include "core/xml.h"
 #include "entities/entity.h"
 #include "entities/entity_manager.h"
@@ -291,23 +292,50 @@ bool CAIGameLogic::FirstTick()
     // A missing level is tried again every tick; its failure is logged on the first try only.
     const bool retry = episode == m_iFailedEpisode && level == m_iFailedLevel;
     CLevelManager* levels = CLevelManager::Instance();
+    if (m_bTestLevelWaiting && !TestLevelChanged())
+    {
+        WaitForTestLevel();
+        return false;
+    }
     const bool loaded = game->m_bTestLevel ? levels->LoadLevelFile("TmpLevel.xml", retry)
                                            : levels->LoadLevel(episode, level, retry);
     if (!loaded)
     {
-        // A level that is there was refused: trying again gives the same. A missing one may
-        // still come (a level under test is written while the game waits).
+        // A level that is there was refused: trying again gives the same, but for the level
+        // under test, which an editor may still be writing: it is tried again once it changed.
+        // A missing one may still come (a level under test is written while the game waits).
         char name[64];
         std::snprintf(name, sizeof name, "e%il%i.xml", episode, level);
         const std::string file = game->m_bTestLevel ? std::string("TmpLevel.xml") : std::string(name);
         if (CLevel::FileExists(file))
         {
-            RefuseLevel(file);
+            if (!game->m_bTestLevel)
+            {
+                RefuseLevel(file);
+                return false;
+            }
+            if (!m_bTestLevelWaiting)
+            {
+                CDebugLog::Instance()->Print(
+                    1, "Error! The level %s cannot be played; it is read again once it changes.",
+                    file.c_str());
+                m_bTestLevelWaiting = true;
+                TestLevelChanged(); // the bytes just tried
+            }
+            WaitForTestLevel();
             return false;
         }
         m_iFailedEpisode = episode;
         m_iFailedLevel = level;
         return false;
+    }
+    if (m_bTestLevelWaiting)
+    {
+        m_bTestLevelWaiting = false;
+        m_TestLevelBytes.clear();
+        if (CEntity* message = enEntityManager::Instance()->GetEntityByID(m_iRefusedMessageID))
+            message->Kill();
+        m_iRefusedMessageID = -1;
     }
     StartLevel(episode - 1, level - 1);
     if (m_bResumePuzzle)
@@ -343,6 +371,32 @@ void CAIGameLogic::RefuseLevel(const std::string& name)
         message->m_sText = CLocalisation::Instance()->TranslateString("This level cannot be played");
         m_iRefusedMessageID = message->m_iID;
     }
+}
+
+void CAIGameLogic::WaitForTestLevel()
+{
+    if (m_iRefusedMessageID != -1 && enEntityManager::Instance()->ContainsEntityID(m_iRefusedMessageID))
+        return;
+    ClearLevel(false);
+    UpdateBackground(); // no picture of an earlier frame under the message
+    CEntity* message = enEntityManager::Instance()->CreateEntityByNameWithMatrix(
+        "Universal Text Message", gfx::MatrixTranslation(320.0f, 236.75f, 0.74f), false);
+    m_iRefusedMessageID = message ? message->m_iID : -1;
+    if (message)
+        message->m_sText = CLocalisation::Instance()->TranslateString("This level cannot be played");
+}
+
+bool CAIGameLogic::TestLevelChanged()
+{
+    const std::string stored = CLevel::StoredPath("TmpLevel.xml");
+    std::vector<std::uint8_t> bytes;
+    if (!stored.empty())
+        ReadWholeFile(stored, bytes);
+    if (bytes == m_TestLevelBytes)
+        return false;
+    m_TestLevelBytes.swap(bytes);
+    CXmlCache::Instance()->Remove(GetExeFolder() + "Levels\\TmpLevel.xml");
+    return true;
 }
 
 void CAIGameLogic::LeaveRefusedLevel()

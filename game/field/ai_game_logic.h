@@ -169,6 +169,8 @@ class CAIGameLogic : public C_AI
     void UpdateKeyAim();
     // The "HighLight Spot" over the circle of `radius` around the point.
     void UpdateHighlightSpot(bool show, plat::Vec2 point, float radius);
+    // The wizard's time left under the field, with the whole seconds for its %i.
+    static constexpr const char* kWizardTimeText = "Wizard: %i s";
     void UpdateTransparency();
     // Replaces the balloon message on screen by the registered entity `entityName`.
     CEntity* ShowBaloonMessage(const std::string& entityName);
@@ -203,10 +205,14 @@ class CAIGameLogic : public C_AI
     void BuildFieldNetwork(int episodeIndex, int levelIndex);
     void BuildFieldMesh(int kind, int levelIndex);
     // A usable cache of the mesh: the pack's entry, else a loose file not older than the loose
-    // level file of level <n> of episode 1 ("Levels\e1l<n>.lbm"). Damaged files are logged and
-    // refused.
-    bool ReadFieldMeshCache(int kind, const std::string& path, int number, tFieldMesh& mesh);
+    // level file of level <n> of episode 1 ("Levels\e1l<n>.lbm"); either only when it was made
+    // from the board of `key`. Damaged files and those of another board are logged and refused.
+    bool ReadFieldMeshCache(int kind, const std::string& path, int number, std::uint64_t key,
+                            tFieldMesh& mesh);
     void FillFieldLattice(tFieldLattice& lattice) const;
+    // The key of the board the mesh of the kind is made from now: the cells set up and the
+    // builder's widths.
+    std::uint64_t FieldMeshKey(int kind) const;
     void DeleteFieldMeshes();
     // The mesh entity while the entity manager still holds it, else null.
     CEntity* GetFieldMesh(int kind) const;
@@ -404,6 +410,10 @@ class CAIGameLogic : public C_AI
     bool m_bLevelRefused = false;
     bool m_bRefusedLeft = false;
     std::int32_t m_iRefusedMessageID = -1;
+    // The level under test ("TmpLevel.xml") was refused: the game waits, its message on screen,
+    // for the file to change (an editor may still be writing it); the bytes last tried.
+    bool m_bTestLevelWaiting = false;
+    std::vector<std::uint8_t> m_TestLevelBytes;
     std::vector<CEntity*> m_BallPointers;
     std::vector<std::int32_t> m_BallPointerIDs; // beside each pointer, its serial ID
     float m_fMusicVolumeFactor = 1.0f;
@@ -494,6 +504,12 @@ class CAIGameLogic : public C_AI
     // told over the first world's background, so that no picture of an earlier frame stays on
     // screen, and the game returns to the menu once the message has gone.
     void RefuseLevel(const std::string& name);
+    // The level under test cannot be played: its refusal is shown (again, once a message has
+    // gone) over the first world's background while the game waits for the file to change.
+    void WaitForTestLevel();
+    // Whether the file of the level under test changed since it was last tried (its cached
+    // document then dropped, so that it is read afresh).
+    bool TestLevelChanged();
     // The refused level's tick: waits for the message, then posts the return to the menu once.
     void LeaveRefusedLevel();
     // The cache rebuild ("/autorebuildcache"): first makes sure the caches' folder can be

@@ -5,6 +5,7 @@
 // is busy, and the self-test player's use of the bonuses.
 #include "app/input/mouse_cursor.h"
 #include "core/broker.h"
+#include "core/localisation.h"
 #include "core/messages_broker.h"
 #include "entities/entity.h"
 #include "entities/entity_manager.h"
@@ -13,11 +14,13 @@
 #include "frontend/frontend_manager.h"
 #include "game/field/ai_game_logic.h"
 #include "game/field/bonus_keys.h"
+#include "game/hud/hud_dialog.h"
 #include "game/progress/baloon_help.h"
 #include "game/progress/game_game_manager.h"
 #include "media/music_manager.h"
 #include "platform/ascii.h"
 #include "platform/random.h"
+#include "render/d3d_font.h"
 #include "render/draw_queue.h"
 
 #include <algorithm>
@@ -415,8 +418,13 @@ void CAIGameLogic::UpdateTransparency()
         return;
     if (--m_iTransparencyLeft > 0)
     {
-        CDrawQueue::Instance()->AddText(398.0f, 435.0f, 1.0f, 1.0f, std::to_string(m_iTransparencyLeft / 60),
-                                        "Digits", 0);
+        // Under the field, the wizard's time left, said as the wizard's: a bare number there
+        // counts nothing a player can name. Whole seconds rounded up, so that no 0 stands while
+        // the tiles are still clear.
+        const int seconds = m_iTransparencyLeft / 60 + (m_iTransparencyLeft % 60 != 0);
+        const std::string text =
+            CAIHUDDialog::FormatCount(CLocalisation::Instance()->TranslateString(kWizardTimeText), seconds);
+        CDrawQueue::Instance()->AddText(398.0f, 435.0f, 1.0f, 1.0f, text, "Digits", D3DFONT_CENTERED_X);
         return;
     }
     SetTilesTransparent(false);

@@ -69,6 +69,21 @@ void CAIGameLogic::FillFieldLattice(tFieldLattice& lattice) const
     }
 }
 
+std::uint64_t CAIGameLogic::FieldMeshKey(int kind) const
+{
+    tFieldLattice lattice;
+    FillFieldLattice(lattice);
+    switch (kind)
+    {
+    case kMeshBackground:
+        return CFieldMeshCache::Key(lattice, {});
+    case kMeshBorder:
+        return CFieldMeshCache::Key(lattice, {m_fFieldBorderWidth, m_fFieldBorderWidthExtra});
+    default:
+        return CFieldMeshCache::Key(lattice, {m_fFieldNetworkWidth, m_fFieldNetEdgeMargins});
+    }
+}
+
 void CAIGameLogic::DeleteFieldMeshes()
 {
     for (int kind = 0; kind < 3; ++kind)
@@ -105,8 +120,9 @@ void CAIGameLogic::BuildFieldMesh(int kind, int levelIndex)
     const int number = levelIndex + 1;
     const std::string path = MakeFullPath(Format(names.pszCacheFile, number));
     const bool testLevel = GetGameManager()->m_bTestLevel;
+    const std::uint64_t key = FieldMeshKey(kind);
     tFieldMesh mesh;
-    if (!testLevel && !g_bAutoRebuildCache && ReadFieldMeshCache(kind, path, number, mesh))
+    if (!testLevel && !g_bAutoRebuildCache && ReadFieldMeshCache(kind, path, number, key, mesh))
     {
         custom->m_Vertices.swap(mesh.m_Vertices);
         custom->m_Indices.swap(mesh.m_Indices);
@@ -132,7 +148,7 @@ void CAIGameLogic::BuildFieldMesh(int kind, int levelIndex)
     {
         // The shipped layout has no loose "Levels" folder: the rebuild makes it.
         CreateFolder(MakeFullPath("Levels"));
-        const std::vector<std::uint8_t> bytes = CFieldMeshCache::Write(mesh);
+        const std::vector<std::uint8_t> bytes = CFieldMeshCache::Write(mesh, key);
         std::string why;
         if (plat::WriteFileAtomically(path, bytes.data(), bytes.size(), &why))
             log->Print(2, "%s cached to the generic file %s.", names.pszTitle, path.c_str());
@@ -148,21 +164,36 @@ void CAIGameLogic::BuildFieldMesh(int kind, int levelIndex)
     custom->m_Indices.swap(mesh.m_Indices);
 }
 
-bool CAIGameLogic::ReadFieldMeshCache(int kind, const std::string& path, int number, tFieldMesh& mesh)
+bool CAIGameLogic::ReadFieldMeshCache(int kind, const std::string& path, int number, std::uint64_t key,
+                                      tFieldMesh& mesh)
 {
     const char* title = s_FieldMeshKinds[kind].pszTitle;
     CDebugLog* log = CDebugLog::Instance();
+    // A file that reads serves only the board it was made from: the pack's caches are those of
+    // the pack's levels, and a loose level of the same number may stand elsewhere.
+    const auto usable = [&](const std::vector<std::uint8_t>& bytes)
+    {
+        if (!CFieldMeshCache::Read(bytes.data(), bytes.size(), mesh))
+        {
+            log->Print(2, "%s cache file %s is damaged and ignored.", title, path.c_str());
+            return false;
+        }
+        if (CFieldMeshCache::StoredKey(bytes.data(), bytes.size()) != key)
+        {
+            mesh = tFieldMesh();
+            log->Print(2, "%s cache file %s was made for another board and is ignored.", title, path.c_str());
+            return false;
+        }
+        return true;
+    };
     std::vector<std::uint8_t> bytes;
     // The pack's copy wins, whatever the times.
     if (CGroupFile::Instance()->ReadFile(path, bytes))
     {
-        if (CFieldMeshCache::Read(bytes.data(), bytes.size(), mesh))
-        {
-            log->Print(2, "%s cached from GRP-file %s.", title, path.c_str());
-            return true;
-        }
-        log->Print(2, "%s cache file %s is damaged and ignored.", title, path.c_str());
-        return false;
+        if (!usable(bytes))
+            return false;
+        log->Print(2, "%s cached from GRP-file %s.", title, path.c_str());
+        return true;
     }
     std::FILE* file = plat::OpenFile(path, "rb");
     if (!file)
@@ -178,11 +209,13 @@ bool CAIGameLogic::ReadFieldMeshCache(int kind, const std::string& path, int num
     }
     const bool read = ReadLooseFile(file, bytes);
     std::fclose(file);
-    if (read && CFieldMeshCache::Read(bytes.data(), bytes.size(), mesh))
+    if (!read)
     {
-        log->Print(2, "%s cached from generic file %s.", title, path.c_str());
-        return true;
+        log->Print(2, "%s cache file %s is damaged and ignored.", title, path.c_str());
+        return false;
     }
-    log->Print(2, "%s cache file %s is damaged and ignored.", title, path.c_str());
-    return false;
+    if (!usable(bytes))
+        return false;
+    log->Print(2, "%s cached from generic file %s.", title, path.c_str());
+    return true;
 }

@@ -26,18 +26,60 @@ std::uint32_t GetU32(const std::uint8_t* at)
 
 } // namespace
 
-std::vector<std::uint8_t> CFieldMeshCache::Write(const tFieldMesh& mesh)
+std::uint64_t CFieldMeshCache::Key(const tFieldLattice& lattice, std::initializer_list<float> widths)
+{
+    // FNV-1a over the widths, then each cell's hole flag and, for a cell, its centre.
+    std::uint64_t hash = 14695981039346656037ull;
+    const auto add = [&hash](std::uint32_t word)
+    {
+        for (int i = 0; i < 4; ++i)
+        {
+            hash ^= (word >> (8 * i)) & 0xFFu;
+            hash *= 1099511628211ull;
+        }
+    };
+    add(static_cast<std::uint32_t>(widths.size()));
+    for (float width : widths)
+        add(std::bit_cast<std::uint32_t>(width));
+    for (int i = 0; i < tFieldLattice::kSize * tFieldLattice::kSize; ++i)
+    {
+        add(lattice.m_bHole[i] ? 1u : 0u);
+        if (!lattice.m_bHole[i])
+        {
+            add(std::bit_cast<std::uint32_t>(lattice.m_Centre[i].x));
+            add(std::bit_cast<std::uint32_t>(lattice.m_Centre[i].y));
+        }
+    }
+    return hash;
+}
+
+std::vector<std::uint8_t> CFieldMeshCache::Write(const tFieldMesh& mesh, std::uint64_t key)
 {
     const std::size_t vertexBytes = mesh.m_Vertices.size() * kVertexSize;
     const std::size_t indexBytes = mesh.m_Indices.size() * sizeof(std::uint16_t);
-    std::vector<std::uint8_t> bytes(kHeaderSize + vertexBytes + indexBytes);
+    std::vector<std::uint8_t> bytes(kHeaderSize + vertexBytes + indexBytes + kKeySize);
     PutU32(bytes.data(), static_cast<std::uint32_t>(mesh.m_Vertices.size()));
     PutU32(bytes.data() + 4, static_cast<std::uint32_t>(mesh.m_Indices.size()));
     if (vertexBytes)
         std::memcpy(bytes.data() + kHeaderSize, mesh.m_Vertices.data(), vertexBytes);
     if (indexBytes)
         std::memcpy(bytes.data() + kHeaderSize + vertexBytes, mesh.m_Indices.data(), indexBytes);
+    std::uint8_t* at = bytes.data() + kHeaderSize + vertexBytes + indexBytes;
+    PutU32(at, static_cast<std::uint32_t>(key));
+    PutU32(at + 4, static_cast<std::uint32_t>(key >> 32));
     return bytes;
+}
+
+std::optional<std::uint64_t> CFieldMeshCache::StoredKey(const std::uint8_t* data, std::size_t size)
+{
+    if (!data || size < kHeaderSize)
+        return std::nullopt;
+    const std::uint64_t end =
+        kHeaderSize + kVertexSize * std::uint64_t{GetU32(data)} + 2 * std::uint64_t{GetU32(data + 4)};
+    if (end + kKeySize > size)
+        return std::nullopt;
+    const std::uint8_t* at = data + end;
+    return std::uint64_t{GetU32(at)} | std::uint64_t{GetU32(at + 4)} << 32;
 }
 
 bool CFieldMeshCache::Read(const std::uint8_t* data, std::size_t size, tFieldMesh& mesh)

@@ -1,14 +1,18 @@
 // The cache file of one field mesh: the vertex count N and the index count M (u32 each, little
-// endian), then N vertices in the custom mesh's 36-byte layout and M 16-bit indices. No header,
-// no version: a file is accepted only when it holds what its counts promise, every number of
-// its vertices is finite, no vertex lies far off the screen and every index names one of its
-// vertices.
+// endian), then N vertices in the custom mesh's 36-byte layout and M 16-bit indices, then the
+// key of the board the mesh was made from (u64). No header, no version: a file is accepted only
+// when it holds what its counts promise, every number of its vertices is finite, no vertex lies
+// far off the screen and every index names one of its vertices; and it serves only the board
+// its key names (a cache is numbered by level alone, and a level under test or a loose copy of
+// a level may stand elsewhere on the lattice than the level the cache was made from).
 #pragma once
 
 #include "game/field/field_mesh_builder.h"
 
 #include <cstddef>
 #include <cstdint>
+#include <initializer_list>
+#include <optional>
 #include <vector>
 
 class CFieldMeshCache
@@ -16,15 +20,23 @@ class CFieldMeshCache
   public:
     static constexpr std::size_t kHeaderSize = 8;
     static constexpr std::size_t kVertexSize = sizeof(FieldMeshVertex);
-    // How far a vertex may lie from the field's corner in any axis, in field units: ten times
-    // as far as a level's origin may (its cells and border lie within a screen of the origin).
+    static constexpr std::size_t kKeySize = 8;
+    // How far a vertex may lie from the field's corner in any axis, in field units: far beyond
+    // any board a level can have (its cells touch the screen, and the lattice is less than two
+    // screens wide).
     static constexpr float kFarOff = 1000000.0f;
 
-    // The file's bytes for the mesh.
-    static std::vector<std::uint8_t> Write(const tFieldMesh& mesh);
+    // What a mesh is made from: which cells are holes, where the cells' centres lie (the level's
+    // origin with them) and the builder's widths (none for the background), hashed.
+    static std::uint64_t Key(const tFieldLattice& lattice, std::initializer_list<float> widths);
+    // The file's bytes for the mesh made from the board of `key`.
+    static std::vector<std::uint8_t> Write(const tFieldMesh& mesh, std::uint64_t key);
     // The mesh from the file's bytes; false (the mesh left empty) when the bytes are shorter
     // than the counts imply, the vertices are more than 16-bit indices can name, a vertex holds
     // a number that is not finite (NaN or infinity: the mesh would not show) or lies beyond
-    // kFarOff, or an index lies past the vertices. Bytes beyond the indices are ignored.
+    // kFarOff, or an index lies past the vertices. The key is not asked here.
     static bool Read(const std::uint8_t* data, std::size_t size, tFieldMesh& mesh);
+    // The key stored after the indices; none when the file ends before it (a file of the format
+    // without keys) or its counts do not fit. Bytes beyond the key are ignored.
+    static std::optional<std::uint64_t> StoredKey(const std::uint8_t* data, std::size_t size);
 };

@@ -8,8 +8,10 @@
 #include "core/name_atom.h"
 #include "core/xml.h"
 #include "core/xml_bml_converter.h"
+#include "game/field/field_lattice.h"
 
 #include <cmath>
+#include <cstdio>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -71,7 +73,109 @@ bool NamedExactly(const enXml* node, const char* name)
 {
     return CNameAtom::CompareText(node->m_Name, name) == 0;
 }
+
+// The picture the player points into, in field units, and how far a cell's diamond reaches from
+// its centre along either axis (half its diagonal).
+constexpr float kScreenWidth = 640.0f;
+constexpr float kScreenHeight = 480.0f;
+const float kCellReach = field_lattice::kHalfPitch * std::sqrt(2.0f);
 } // namespace
+
+bool CLevel::OnScreen(int row, int column) const
+{
+    float x = 0.0f, y = 0.0f;
+    field_lattice::CellCentre(row, column, m_fOriginX, m_fOriginY, x, y);
+    // The diamond |dx| + |dy| <= reach meets the screen where the screen's point nearest to the
+    // centre (nearest along each axis on its own) lies inside it.
+    const float dx = x < 0.0f ? -x : x > kScreenWidth ? x - kScreenWidth : 0.0f;
+    const float dy = y < 0.0f ? -y : y > kScreenHeight ? y - kScreenHeight : 0.0f;
+    return dx + dy <= kCellReach;
+}
+
+std::string CLevel::Unplayable() const
+{
+    auto hole = [&](int r, int c) { return Cell(r, c).iColor == kHole; };
+    auto locked = [&](int r, int c) { return !hole(r, c) && Cell(r, c).bLocked; };
+    bool cells = false, shown = false;
+    for (int r = 0; r < kSize; ++r)
+        for (int c = 0; c < kSize; ++c)
+            if (!hole(r, c))
+            {
+                cells = true;
+                shown = shown || OnScreen(r, c);
+            }
+    if (!cells)
+        return "the level has no playable cell";
+    if (!shown)
+    {
+        char text[160];
+        // Said in the document's own units.
+        std::snprintf(text, sizeof text,
+                      "the level's p3Origin %g,%g puts every cell of the level off the screen",
+                      static_cast<double>(m_fOriginX / 0.8f), static_cast<double>(m_fOriginY / 0.8f));
+        return text;
+    }
+
+    // The cells the start's rays cover: strictly between two locks of one row or column with no
+    // lock and no hole between them. They hold no ball until a lock opens, and a lock opens only
+    // in a line, which needs a move first.
+    bool ray[kSize][kSize] = {};
+    for (int r = 0; r < kSize; ++r)
+        for (int c = 0; c < kSize; ++c)
+        {
+            if (!locked(r, c))
+                continue;
+            for (int axis = 0; axis < 2; ++axis)
+            {
+                const int dr = axis == 0 ? 0 : 1, dc = axis == 0 ? 1 : 0;
+                int far = 1;
+                while (r + far * dr < kSize && c + far * dc < kSize && !hole(r + far * dr, c + far * dc) &&
+                       !locked(r + far * dr, c + far * dc))
+                    ++far;
+                if (far > 1 && r + far * dr < kSize && c + far * dc < kSize &&
+                    locked(r + far * dr, c + far * dc))
+                    for (int k = 1; k < far; ++k)
+                        ray[r + k * dr][c + k * dc] = true;
+            }
+        }
+    // A ball stands in a line where no tile covers it (a lock does not break a line); a player
+    // swaps a ball that is not locked, on a cell the pointer can reach.
+    auto inLine = [&](int r, int c)
+    { return r >= 0 && r < kSize && c >= 0 && c < kSize && Cell(r, c).iColor == -1 && !ray[r][c]; };
+    auto swappable = [&](int r, int c) { return inLine(r, c) && !locked(r, c) && OnScreen(r, c); };
+    // Whether the ball that arrives on (r, c) from (fromR, fromC) can complete a line of three
+    // there: two more line cells beside it along a row or a column, the cell it left apart (that
+    // cell then holds the other ball, which differs in colour).
+    auto completes = [&](int r, int c, int fromR, int fromC)
+    {
+        for (int axis = 0; axis < 2; ++axis)
+        {
+            const int dr = axis == 0 ? 0 : 1, dc = axis == 0 ? 1 : 0;
+            int run = 1;
+            for (int sign : {-1, 1})
+                for (int k = 1; k <= 2; ++k)
+                {
+                    const int rr = r + sign * k * dr, cc = c + sign * k * dc;
+                    if ((rr == fromR && cc == fromC) || !inLine(rr, cc))
+                        break;
+                    ++run;
+                }
+            if (run >= 3)
+                return true;
+        }
+        return false;
+    };
+    for (int r = 0; r < kSize; ++r)
+        for (int c = 0; c < kSize; ++c)
+        {
+            if (!swappable(r, c))
+                continue;
+            for (const auto& [nr, nc] : {std::pair{r + 1, c}, std::pair{r, c + 1}})
+                if (swappable(nr, nc) && (completes(nr, nc, r, c) || completes(r, c, nr, nc)))
+                    return {};
+        }
+    return "no ball of the level can ever be moved into a line on the screen";
+}
 
 bool CLevel::Load(const enXml* root, bool quiet)
 {
@@ -101,9 +205,7 @@ bool CLevel::Load(const enXml* root, bool quiet)
         root->GetVector3Attribute("p3Origin", origin);
         originX = origin.x * 0.8f;
         originY = origin.y * 0.8f;
-        // Every piece stands at the origin plus its offset: one NaN or infinity and none shows,
-        // and a field far off the screen shows nothing either (and its coordinates are beyond
-        // what the drawing can place).
+        // Every piece stands at the origin plus its offset: one NaN or infinity and none shows.
         if (!std::isfinite(originX) || !std::isfinite(originY))
         {
             if (log)
@@ -111,22 +213,9 @@ bool CLevel::Load(const enXml* root, bool quiet)
                            root->GetFileName().c_str());
             return false;
         }
-        if (std::fabs(originX) > kFarOff || std::fabs(originY) > kFarOff)
-        {
-            if (log)
-                log->Print(
-                    1,
-                    "Error! CLevel::Load: the level's p3Origin %g,%g is far off the screen; the level is not "
-                    "loaded. (%s)",
-                    static_cast<double>(origin.x), static_cast<double>(origin.y),
-                    root->GetFileName().c_str());
-            return false;
-        }
     }
-
     // The grid as the file holds it: old[row of the file][cell of the row].
     CLevelCell read[kSize][kSize];
-    bool playable = false;
     int rows = 0;
     for (const enXml* row = root->GetFirstChild(); row && rows < kSize; row = row->GetNextSibling())
     {
@@ -158,26 +247,26 @@ bool CLevel::Load(const enXml* root, bool quiet)
                     log->Print(1, "Warning! Level cell with unknown iColor %i is taken as a hole.", code);
             }
             cell->GetBoolAttribute("bLocked", target.bLocked);
-            playable = playable || target.iColor != kHole;
         }
         ++rows;
     }
-    // Without a cell there is never a move: the level would end in "No more moves" again and
-    // again until the game is over.
-    if (!playable)
-    {
-        if (log)
-            log->Print(1, "Error! CLevel::Load: the level has no playable cell; the level is not loaded. (%s)",
-                       root->GetFileName().c_str());
-        return false;
-    }
-    Reset();
-    m_iBackGround = background;
-    m_fOriginX = originX;
-    m_fOriginY = originY;
+    CLevel level;
+    level.m_iBackGround = background;
+    level.m_fOriginX = originX;
+    level.m_fOriginY = originY;
     // Turned by a quarter onto the lattice: file cell k of row i lands on (31 - k, i).
     for (int r = 0; r < kSize; ++r)
         for (int c = 0; c < kSize; ++c)
-            Cell(r, c) = read[c][kSize - 1 - r];
+            level.Cell(r, c) = read[c][kSize - 1 - r];
+    // A level on which the player can never make a move would end in "No more moves" again and
+    // again until the game is over.
+    if (const std::string why = level.Unplayable(); !why.empty())
+    {
+        if (log)
+            log->Print(1, "Error! CLevel::Load: %s; the level is not loaded. (%s)", why.c_str(),
+                       root->GetFileName().c_str());
+        return false;
+    }
+    *this = level;
     return true;
 }

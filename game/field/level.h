@@ -21,9 +21,6 @@ class CLevel
     // The backgrounds shipped, one a world, numbered from 1; a level's number outside them is
     // taken as the first world's.
     static constexpr int kBackgrounds = 4;
-    // How far from the screen's corner a level's origin may lie, in field units (the screen is
-    // 640 by 480): beyond it the field is far off the screen and the level is refused.
-    static constexpr float kFarOff = 100000.0f;
 
     CLevel() { Reset(); }
 
@@ -39,9 +36,17 @@ class CLevel
     // compact binary twin of "<exe>\Levels\<name>" ("e1l5.xml" is read from "...\e1l5.lbm").
     static std::string StoredPath(const std::string& name);
     // Reads a "Level" document; false, with the grid as it was (logged), for another root name,
-    // an origin that is not a finite point or lies far off the screen, or a level without a
-    // playable cell. A background number outside the shipped ones is taken as 1 (logged).
+    // an origin that is not a finite point, or a level that cannot be played (`Unplayable`). A
+    // background number outside the shipped ones is taken as 1 (logged).
     bool Load(const enXml* root, bool quiet = false);
+    // Why a player could never make a move on this grid, or empty when a move can come: no cell
+    // at all; no cell on the screen; no two neighbouring cells on the screen whose balls can be
+    // swapped (no tile over them, no lock, no ray of the start's locks through them) where the
+    // exchange can complete a line of three. Without a move nothing on the field ever changes but
+    // by the player's HUD bonuses, which are a stock of the player's and not of the level.
+    std::string Unplayable() const;
+    // Whether the pointer, which stays on the 640 by 480 screen, can reach the cell's diamond.
+    bool OnScreen(int row, int column) const;
 
     CLevelCell& Cell(int row, int column) { return m_Cells[row * kSize + column]; }
     const CLevelCell& Cell(int row, int column) const { return m_Cells[row * kSize + column]; }

@@ -16,7 +16,7 @@ namespace
 
 constexpr float kAnimationDepth = 0.3f;
 
-// The button's entity, at full alpha or hidden.
+// The button's entity, at full alpha or dimmed.
 void SetButtonAlpha(const std::string& id, int alpha)
 {
     CAIFrontendControl* button = CFrontendManager::Instance()->FindControl(id);
@@ -116,7 +116,7 @@ void CAIBonusCell::UpdateBlink(int amount)
         SetButtonAlpha(button, 255);
         return;
     }
-    SetButtonAlpha(button, 0);
+    SetButtonAlpha(button, kBlinkDimmedAlpha);
     CBroker::Instance()->SetFloatSubParameter(Key("Bonuses\\Bonus%i\\fLevelProgress"),
                                               static_cast<float>(amount - 1) * kThird);
 }

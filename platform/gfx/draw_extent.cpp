@@ -32,19 +32,19 @@ namespace
 // number), when whatever it belongs to may cover the whole viewport.
 constexpr float kNotPlaced = std::numeric_limits<float>::quiet_NaN();
 
-// The pixels a primitive's screen bounds can touch: one pixel more on every side than the
-// extremes, for pixel centres, rounding and the half-pixel shift between the two conventions.
-// Coordinates far off the screen are held on both sides before they become integers.
-PixelRect Around(float minX, float minY, float maxX, float maxY, float margin)
+} // namespace
+
+PixelRect PixelsAround(float minX, float minY, float maxX, float maxY, float margin)
 {
+    // One pixel more on every side than the extremes, for pixel centres, rounding and the
+    // half-pixel shift between the two conventions. Held on both sides before the casts: a
+    // coordinate beyond an int, either way, has no int.
     auto low = [margin](float v)
-    { return static_cast<int>(std::floor(std::clamp(v - margin, -1.0e9f, 1.0e9f))) - 1; };
+    { return static_cast<int>(std::floor(std::clamp(v - margin, -kPixelHold, kPixelHold))) - 1; };
     auto high = [margin](float v)
-    { return static_cast<int>(std::ceil(std::clamp(v + margin, -1.0e9f, 1.0e9f))) + 2; };
+    { return static_cast<int>(std::ceil(std::clamp(v + margin, -kPixelHold, kPixelHold))) + 2; };
     return {low(minX), low(minY), high(maxX), high(maxY)};
 }
-
-} // namespace
 
 DrawExtent MeasureDraw(const StateVector& state, const DrawCall& draw, std::uint32_t width, std::uint32_t height,
                        std::vector<float>& scratch)
@@ -131,7 +131,7 @@ DrawExtent MeasureDraw(const StateVector& state, const DrawCall& draw, std::uint
         }
         const bool cornersArePoints = count == 1 || (count == 3 && pointFill);
         const float margin = cornersArePoints ? largestPoint * 0.5f : 0.0f;
-        const PixelRect box = Around(minX, minY, maxX, maxY, margin).Intersection(viewport);
+        const PixelRect box = PixelsAround(minX, minY, maxX, maxY, margin).Intersection(viewport);
         if (box.Empty())
             return;
         extent.bounds = extent.bounds.Union(box);

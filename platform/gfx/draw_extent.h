@@ -36,6 +36,15 @@ struct DrawExtent
     double pixels = 0;  // covered by the primitives (each counted), at most the bounds' area each
 };
 
+// How far from the back buffer's corner a coordinate is taken as it is, in pixels, either way:
+// beyond, it is held there before it becomes an integer.
+constexpr float kPixelHold = 1.0e9f;
+
+// The pixels a primitive whose screen bounds are minX..maxX by minY..maxY can touch, reaching
+// `margin` beyond them (half a point's size): conservative, one pixel more on every side. Any
+// finite float gives its box: a coordinate beyond kPixelHold, on either side, is held there.
+PixelRect PixelsAround(float minX, float minY, float maxX, float maxY, float margin);
+
 // The extent of a checked draw under the state's transforms and viewport on a back buffer of
 // the size given. Primitives that reach behind the camera count as covering the viewport.
 // `scratch` is working memory kept by the caller between calls.

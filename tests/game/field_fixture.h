@@ -10,6 +10,7 @@
 #include "app/input/input_manager.h"
 #include "core/broker.h"
 #include "game/field/ai_game_logic.h"
+#include "game/field/field_lattice.h"
 #include "game/field/level_manager.h"
 #include "game/game_behaviours.h"
 #include "media/music_manager.h"
@@ -19,6 +20,7 @@
 #include "tests/media/recording_audio.h"
 #include "tests/support/fake_input_backend.h"
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -83,7 +85,34 @@ class FieldTest : public GameTest
     void LevelFile(int episode, int level, const std::vector<std::string>& rows,
                    const std::string& attributes = "")
     {
-        std::string xml = "<Level " + attributes + ">";
+        Document("Levels/e" + std::to_string(episode) + "l" + std::to_string(level) + ".xml",
+                 LevelXml(rows, attributes));
+    }
+    // The level document of the rows. Without an origin of its own the cells are centred on the
+    // screen, as the shipped levels place theirs (a level whose cells are all off the screen
+    // cannot be played).
+    static std::string LevelXml(const std::vector<std::string>& rows, const std::string& attributes = "")
+    {
+        std::string origin;
+        if (attributes.find("p3Origin") == std::string::npos)
+        {
+            float left = 1e9f, right = -1e9f, top = 1e9f, bottom = -1e9f;
+            for (std::size_t i = 0; i < rows.size() && i < 32; ++i)
+                for (std::size_t k = 0; k < rows[i].size() && k < 32; ++k)
+                    if (CodeOf(rows[i][k]) != 7)
+                    {
+                        float x = 0, y = 0;
+                        field_lattice::CellCentre(31 - static_cast<int>(k), static_cast<int>(i), 0, 0, x, y);
+                        left = std::min(left, x);
+                        right = std::max(right, x);
+                        top = std::min(top, y);
+                        bottom = std::max(bottom, y);
+                    }
+            if (left <= right)
+                origin = " p3Origin=\"" + std::to_string((320.0f - (left + right) / 2) / 0.8f) + "," +
+                         std::to_string((240.0f - (top + bottom) / 2) / 0.8f) + ",0\"";
+        }
+        std::string xml = "<Level " + attributes + origin + ">";
         for (const std::string& row : rows)
         {
             xml += "<Row>";
@@ -92,13 +121,13 @@ class FieldTest : public GameTest
                        (ch == 'L' ? " bLocked=\"true\"" : "") + "/>";
             xml += "</Row>";
         }
-        Document("Levels/e" + std::to_string(episode) + "l" + std::to_string(level) + ".xml",
-                 xml + "</Level>");
+        return xml + "</Level>";
     }
     // A level whose every cell is plain.
     void FullLevel(int episode, int level)
     {
-        LevelFile(episode, level, std::vector<std::string>(32, std::string(32, '.')));
+        LevelFile(episode, level, std::vector<std::string>(32, std::string(32, '.')),
+                  "p3Origin=\"400,300,0\"");
     }
     // "Levels/Stats.xml" with one episode of `levels` levels, each with the given keys.
     void Stats(int levels, const std::string& keys)

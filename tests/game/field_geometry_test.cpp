@@ -230,15 +230,14 @@ TEST_F(GeometryTest, ElevenPartnersLeaveTheEleventhWithoutAPointer)
 
 TEST_F(GeometryTest, ThePlayTickPlacesThePointers)
 {
-    // Only the two cells of the case: the play tick's refill finds nothing to fill.
-    std::vector<std::string> rows(12);
-    rows[10] = rows[11] = std::string(21, '#') + ".";
-    LevelFile(1, 1, rows);
-    Game()->m_iEpisode = 1;
-    Game()->m_iLevel = 1;
-    CAIGameLogic* logic = Field();
-    Step();
+    StartedField();
+    CAIGameLogic* logic = Logic();
     logic->ClearLevel(false);
+    // Only the two cells of the case, put in by hand (a level of two cells has no move and is
+    // refused at load): the play tick's refill finds nothing to fill.
+    CLevel& grid = CLevelManager::Instance()->m_Level;
+    grid.Reset();
+    grid.Cell(10, 10).iColor = grid.Cell(10, 11).iColor = -1;
     logic->SetUpCells();
     CFieldBall* selected = PutBall(10, 10, 0);
     PutBall(10, 11, 1);

@@ -2,6 +2,7 @@
 // clock, wizard and roulette at their levels; the aim's highlights and spot; the end of the
 // transparency; the buttons shut while the field is busy; the self-test player's bonuses.
 #include "app/input/mouse_cursor.h"
+#include "render/d3d_font.h"
 #include "render/draw_queue.h"
 #include "tests/game/field_hud_bonus_fixture.h"
 
@@ -316,14 +317,21 @@ TEST_F(HudBonusTest, TheWizardMakesTheTilesTransparentAndCountsTheSecondsDown)
     EXPECT_EQ(wave->m_mLocal.m[3][1], 410.0f);
     EXPECT_EQ(Played(), std::vector<std::string>{"Bonus Wave"});
 
+    // Under the field the wizard's time left, said as the wizard's, in whole seconds rounded up:
+    // its last second shows 1, never a bare 0.
     CDrawQueue* queue = CDrawQueue::Instance();
-    queue->Clear();
-    logic->UpdateTransparency();
-    ASSERT_EQ(queue->m_Texts.size(), 1u);
-    EXPECT_EQ(queue->m_Texts[0].strText, "1"); // 119 ticks: one whole second
-    EXPECT_EQ(queue->m_Texts[0].strFont, "Digits");
-    EXPECT_EQ(queue->m_Texts[0].x, 398.0f);
-    EXPECT_EQ(queue->m_Texts[0].y, 435.0f);
+    for (const auto& [left, shown] : {std::pair{120, "Wizard: 2 s"}, {61, "Wizard: 1 s"}, {2, "Wizard: 1 s"}})
+    {
+        logic->m_iTransparencyLeft = left;
+        queue->Clear();
+        logic->UpdateTransparency();
+        ASSERT_EQ(queue->m_Texts.size(), 1u) << left;
+        EXPECT_EQ(queue->m_Texts[0].strText, shown) << left;
+        EXPECT_EQ(queue->m_Texts[0].strFont, "Digits");
+        EXPECT_EQ(queue->m_Texts[0].x, 398.0f);
+        EXPECT_EQ(queue->m_Texts[0].y, 435.0f);
+        EXPECT_EQ(queue->m_Texts[0].dwFlags, D3DFONT_CENTERED_X); // centred under the field
+    }
     logic->m_iTransparencyLeft = 1;
     queue->Clear();
     logic->UpdateTransparency();

@@ -237,26 +237,62 @@ TEST(FieldMeshBuilderTest, TheBandsTextureRunsTowardTheLowerRightOnEverySide)
 
 // ----- the cache file -----
 
-TEST(FieldMeshCacheTest, BytesRoundTripAndHoldTheCountsFirst)
+TEST(FieldMeshCacheTest, BytesRoundTripAndHoldTheCountsFirstAndTheKeyLast)
 {
     tFieldMesh mesh;
     CFieldMeshBuilder::BuildNetwork(Only({{1, 1}, {1, 2}, {2, 1}}), 10.0f, 1.6f, mesh);
-    const std::vector<std::uint8_t> bytes = CFieldMeshCache::Write(mesh);
-    ASSERT_EQ(bytes.size(), 8u + 36u * 8u + 2u * 12u);
+    const std::uint64_t key = 0x0123456789ABCDEFull;
+    const std::vector<std::uint8_t> bytes = CFieldMeshCache::Write(mesh, key);
+    ASSERT_EQ(bytes.size(), 8u + 36u * 8u + 2u * 12u + 8u);
     EXPECT_EQ(bytes[0], 8);
     EXPECT_EQ(bytes[4], 12);
+    EXPECT_EQ(bytes[8 + 36 * 8 + 2 * 12], 0xEF);
+    EXPECT_EQ(bytes.back(), 0x01);
     tFieldMesh back;
     ASSERT_TRUE(CFieldMeshCache::Read(bytes.data(), bytes.size(), back));
-    EXPECT_EQ(CFieldMeshCache::Write(back), bytes);
-    // An empty mesh is the two zero counts alone.
-    EXPECT_EQ(CFieldMeshCache::Write(tFieldMesh{}), std::vector<std::uint8_t>(8, 0));
+    EXPECT_EQ(CFieldMeshCache::StoredKey(bytes.data(), bytes.size()), key);
+    EXPECT_EQ(CFieldMeshCache::Write(back, key), bytes);
+    // An empty mesh is the two zero counts and the key.
+    const std::vector<std::uint8_t> empty = CFieldMeshCache::Write(tFieldMesh{}, 0);
+    EXPECT_EQ(empty, std::vector<std::uint8_t>(16, 0));
+    // A file of the format without keys reads, but names no board.
+    EXPECT_TRUE(CFieldMeshCache::Read(bytes.data(), bytes.size() - 8, back));
+    EXPECT_EQ(CFieldMeshCache::StoredKey(bytes.data(), bytes.size() - 8), std::nullopt);
+    EXPECT_EQ(CFieldMeshCache::StoredKey(bytes.data(), bytes.size() - 1), std::nullopt);
+    EXPECT_EQ(CFieldMeshCache::StoredKey(empty.data(), 8), std::nullopt);
+}
+
+TEST(FieldMeshCacheTest, TheKeyNamesTheCellsTheirPlaceAndTheWidths)
+{
+    const tFieldLattice board = Only({{4, 4}, {4, 5}, {5, 4}});
+    const std::uint64_t key = CFieldMeshCache::Key(board, {6.0f, 0.0f});
+    EXPECT_EQ(CFieldMeshCache::Key(Only({{4, 4}, {4, 5}, {5, 4}}), {6.0f, 0.0f}), key);
+    tFieldLattice moved = board;
+    for (plat::Vec2& centre : moved.m_Centre)
+        centre.x += 0.5f; // another origin
+    tFieldLattice hole = board;
+    hole.m_bHole[4 * 32 + 5] = true;
+    const struct
+    {
+        const char* name;
+        std::uint64_t key;
+    } others[] = {
+        {"another origin", CFieldMeshCache::Key(moved, {6.0f, 0.0f})},
+        {"a cell fewer", CFieldMeshCache::Key(hole, {6.0f, 0.0f})},
+        {"a cell more", CFieldMeshCache::Key(Only({{4, 4}, {4, 5}, {5, 4}, {5, 5}}), {6.0f, 0.0f})},
+        {"another width", CFieldMeshCache::Key(board, {6.5f, 0.0f})},
+        {"the widths swapped", CFieldMeshCache::Key(board, {0.0f, 6.0f})},
+        {"no widths", CFieldMeshCache::Key(board, {})},
+    };
+    for (const auto& other : others)
+        EXPECT_NE(other.key, key) << other.name;
 }
 
 TEST(FieldMeshCacheTest, DamagedFilesAreRefused)
 {
     tFieldMesh mesh;
     CFieldMeshBuilder::BuildBackground(Only({{0, 0}}), mesh);
-    const std::vector<std::uint8_t> good = CFieldMeshCache::Write(mesh);
+    const std::vector<std::uint8_t> good = CFieldMeshCache::Write(mesh, 7);
     auto withCounts = [&](std::uint32_t n, std::uint32_t m) {
         std::vector<std::uint8_t> bytes = good;
         std::memcpy(bytes.data(), &n, 4);
@@ -282,7 +318,8 @@ TEST(FieldMeshCacheTest, DamagedFilesAreRefused)
     } cases[] = {
         {"as written", good, true},
         {"longer than its counts", longer, true},
-        {"one byte short", std::vector<std::uint8_t>(good.begin(), good.end() - 1), false},
+        {"without its key", std::vector<std::uint8_t>(good.begin(), good.end() - 8), true},
+        {"one byte short", std::vector<std::uint8_t>(good.begin(), good.end() - 9), false},
         {"shorter than the counts", {good.begin(), good.begin() + 7}, false},
         {"vertex count beyond the file", withCounts(5, 6), false},
         {"counts overflowing 32 bits", withCounts(0xFFFFFFFFu, 0xFFFFFFFFu), false},
@@ -371,7 +408,7 @@ TEST(FieldMeshBuilderTest, TheQuickClippingGivesTheSameCacheBytesAsThePlainCut)
             CFieldMeshBuilder::JoinCorners(plain.m_Segments);
             CFieldMeshBuilder::AppendQuads(plain.m_Segments, width, 2.0f, reference);
             EXPECT_FALSE(reference.m_Vertices.empty());
-            EXPECT_EQ(CFieldMeshCache::Write(quick), CFieldMeshCache::Write(reference));
+            EXPECT_EQ(CFieldMeshCache::Write(quick, 0), CFieldMeshCache::Write(reference, 0));
         }
     }
 }

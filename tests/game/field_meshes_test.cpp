@@ -6,6 +6,7 @@
 // and the fade-out.
 #include "app/command_line.h"
 #include "core/group_file.h"
+#include "core/xml_cache.h"
 #include "entities/entity.h"
 #include "game/field/field_mesh_cache.h"
 #include "render/model.h"
@@ -49,15 +50,16 @@ class FieldMeshesTest : public FieldTest
         const CModel::tCustomMesh* mesh = Mesh(kind);
         return mesh ? mesh->m_Vertices.size() : 0;
     }
-    // The cache bytes of a background of `cells` cells in one row.
-    static std::string CacheOf(int cells)
+    // The cache bytes of a background of `cells` cells in one row, named as made from the board
+    // of `key` (the field's own, so that its vertices tell where the mesh came from).
+    static std::string CacheOf(int cells, std::uint64_t key)
     {
         tFieldLattice lattice;
         for (int i = 0; i < tFieldLattice::kSize * tFieldLattice::kSize; ++i)
             lattice.m_bHole[i] = i >= cells;
         tFieldMesh mesh;
         CFieldMeshBuilder::BuildBackground(lattice, mesh);
-        const std::vector<std::uint8_t> bytes = CFieldMeshCache::Write(mesh);
+        const std::vector<std::uint8_t> bytes = CFieldMeshCache::Write(mesh, key);
         return {bytes.begin(), bytes.end()};
     }
     std::string ReadFile(const std::string& relative) const
@@ -117,7 +119,9 @@ TEST_F(FieldMeshesTest, ALevelStartBuildsTheThreeMeshesAndClearingTheLevelDelete
 TEST_F(FieldMeshesTest, TheCacheRulesDecideBetweenPackLooseFileAndBuilding)
 {
     CAIGameLogic* logic = StartedField();
-    const std::string packed = CacheOf(2), loose = CacheOf(1);
+    const std::uint64_t key = logic->FieldMeshKey(CAIGameLogic::kMeshBackground);
+    const std::string packed = CacheOf(2, key), loose = CacheOf(1, key);
+    const std::string keyless = loose.substr(0, loose.size() - 8), anotherBoard = CacheOf(1, key + 1);
     const std::size_t built = 1089, fromPack = 6, fromLoose = 4;
     const struct
     {
@@ -143,9 +147,14 @@ TEST_F(FieldMeshesTest, TheCacheRulesDecideBetweenPackLooseFileAndBuilding)
         {"level-test mode reads no cache", true, -5, true, true, false, loose, built, nullptr},
         {"loose, shorter than its counts", true, -5, false, false, false, loose.substr(0, 20), built,
          "is damaged and ignored"},
+        {"loose, made for another board", true, -5, false, false, false, anotherBoard, built,
+         "\\LevelBackground_1.dat was made for another board and is ignored."},
+        {"loose, naming no board", true, -5, false, false, false, keyless, built,
+         "\\LevelBackground_1.dat was made for another board and is ignored."},
         {"rebuild mode reads none and writes the built mesh", true, -5, true, false, true, loose, built,
          "Background cached to the generic file "},
-        {"level-test mode writes none in the rebuild mode", true, -5, false, true, true, loose, built, nullptr},
+        {"level-test mode writes none in the rebuild mode", true, -5, false, true, true, loose, built,
+         nullptr},
     };
     for (const auto& test : cases)
     {
@@ -178,13 +187,58 @@ TEST_F(FieldMeshesTest, TheCacheRulesDecideBetweenPackLooseFileAndBuilding)
         {
             const CModel::tCustomMesh* mesh = Mesh(CAIGameLogic::kMeshBackground);
             const std::vector<std::uint8_t> bytes =
-                CFieldMeshCache::Write(tFieldMesh{mesh->m_Vertices, mesh->m_Indices});
+                CFieldMeshCache::Write(tFieldMesh{mesh->m_Vertices, mesh->m_Indices}, key);
             EXPECT_EQ(written, std::string(bytes.begin(), bytes.end()));
         }
         else
             EXPECT_EQ(written, test.looseBytes);
         Game()->m_bTestLevel = false;
         g_bAutoRebuildCache = false;
+    }
+}
+
+TEST_F(FieldMeshesTest, ACacheServesOnlyTheBoardItWasMadeFrom)
+{
+    // The pack's caches of level 1, made from its board: every cell at the origin 400,300.
+    CAIGameLogic* logic = StartedField();
+    std::vector<std::pair<std::string, std::string>> entries;
+    for (int kind = 0; kind < 3; ++kind)
+        entries.emplace_back(std::string("Levels/") +
+                                 (kind == CAIGameLogic::kMeshBackground ? "LevelBackground_1.dat"
+                                  : kind == CAIGameLogic::kMeshBorder   ? "LevelBorder_1.dat"
+                                                                        : "LevelNetwork_1.dat"),
+                             CacheOf(1, logic->FieldMeshKey(kind)));
+    WritePack((exe.Path() / "ZephonPuzzle.grp").string(), entries);
+    ASSERT_TRUE(CGroupFile::Instance()->Open("ZephonPuzzle.grp"));
+    std::vector<std::string> holed(32, std::string(32, '.'));
+    holed[20][20] = '#';
+    const struct
+    {
+        const char* name;
+        std::vector<std::string> rows;
+        const char* origin;
+        bool fromPack;
+    } cases[] = {
+        {"the pack's board", std::vector<std::string>(32, std::string(32, '.')), "400,300,0", true},
+        {"another origin", std::vector<std::string>(32, std::string(32, '.')), "420,300,0", false},
+        {"a cell fewer", holed, "400,300,0", false},
+    };
+    for (const auto& test : cases)
+    {
+        SCOPED_TRACE(test.name);
+        LevelFile(1, 1, test.rows, std::string("p3Origin=\"") + test.origin + "\"");
+        CXmlCache::DestroyInstance(); // the document changed under the same name
+        delete fieldEntity;
+        const int ignored = log.Count("was made for another board and is ignored.");
+        logic = Field();
+        Step();
+        ASSERT_FALSE(logic->m_bFirstTick);
+        for (int kind = 0; kind < 3; ++kind)
+        {
+            EXPECT_EQ(Vertices(kind) == 4u, test.fromPack) << kind;
+            EXPECT_GT(Vertices(kind), 4u * !test.fromPack) << kind;
+        }
+        EXPECT_EQ(log.Count("was made for another board and is ignored."), ignored + (test.fromPack ? 0 : 3));
     }
 }
 
@@ -195,7 +249,7 @@ TEST_F(FieldMeshesTest, TheRebuildModeMakesTheMissingLevelsFolderForItsCaches)
     g_bAutoRebuildCache = true;
     logic->BuildFieldBorder(0, 0);
     EXPECT_EQ(log.Count("Border cached to the generic file"), 1);
-    EXPECT_EQ(ReadFile("Levels/LevelBorder_1.dat").size(), 8u + 16 * 36 + 24 * 2);
+    EXPECT_EQ(ReadFile("Levels/LevelBorder_1.dat").size(), 8u + 16 * 36 + 24 * 2 + 8);
 }
 
 TEST_F(FieldMeshesTest, ARebuildThatCannotWriteItsCachesSaysSoOnTheTerminalAndEndsWithOne)
@@ -300,12 +354,12 @@ TEST_F(FieldMeshesTest, ACacheFolderThatCannotBeWrittenEndsTheRebuildBeforeTheWo
 TEST_F(FieldMeshesTest, CachesAreNumberedByLevelAloneAndDamagedPackEntriesAreRebuilt)
 {
     CAIGameLogic* logic = StartedField();
-    exe.WriteFile("Levels/LevelBorder_5.dat", CacheOf(1));
+    exe.WriteFile("Levels/LevelBorder_5.dat", CacheOf(1, logic->FieldMeshKey(CAIGameLogic::kMeshBorder)));
     logic->BuildFieldBorder(2, 4); // episode 3, level 5
     EXPECT_EQ(Vertices(CAIGameLogic::kMeshBorder), 4u);
     EXPECT_EQ(log.Count("\\LevelBorder_5.dat."), 1);
 
-    std::string badIndex = CacheOf(1);
+    std::string badIndex = CacheOf(1, logic->FieldMeshKey(CAIGameLogic::kMeshNetwork));
     badIndex[8 + 36 * 4] = 9; // an index past the four vertices
     WritePack((exe.Path() / "ZephonPuzzle.grp").string(), {{"Levels/LevelNetwork_1.dat", badIndex}});
     ASSERT_TRUE(CGroupFile::Instance()->Open("ZephonPuzzle.grp"));
@@ -382,8 +436,10 @@ TEST_F(FieldMeshesTest, RaySegmentsAreRevealedWithTheBallsOfTheirDiagonals)
 {
     RegisterPlainEntities({"Ray Segment"});
     // File cell k of row 0 lands on lattice row 31 - k of column 0: locks on rows 4 and 0, the
-    // segments on rows 1 to 3.
-    LevelFile(1, 1, {std::string(27, '#') + "L...L"});
+    // segments on rows 1 to 3. Beside them, on rows 0 to 2 of columns 1 and 2, the balls the
+    // player can move (without a move the level would be refused).
+    LevelFile(1, 1,
+              {std::string(27, '#') + "L...L", std::string(29, '#') + "...", std::string(29, '#') + "..."});
     Game()->m_iEpisode = 1;
     Game()->m_iLevel = 1;
     CAIGameLogic* logic = Field();
@@ -411,7 +467,12 @@ TEST_F(FieldMeshesTest, RaySegmentsAreRevealedWithTheBallsOfTheirDiagonals)
 
 TEST_F(FieldMeshesTest, TheRevealWaitsForTheSlideThenRunsDownTheDiagonalsWithTheTilesSixBehind)
 {
-    LevelFile(1, 1, std::vector<std::string>(32, std::string(32, 's')));
+    // Tiles everywhere but on three cells of two columns in the middle, where the player has a
+    // move (without one the level would be refused).
+    std::vector<std::string> rows(32, std::string(32, 's'));
+    rows[15].replace(15, 3, "...");
+    rows[16].replace(15, 3, "...");
+    LevelFile(1, 1, rows);
     Game()->m_iEpisode = 1;
     Game()->m_iLevel = 1;
     CAIGameLogic* logic = Field();
@@ -458,7 +519,10 @@ TEST_F(FieldMeshesTest, TheRevealWaitsForTheSlideThenRunsDownTheDiagonalsWithThe
         ASSERT_TRUE(ball->m_pEntity->m_bVisible && ball->m_pEntity->GetAlpha() == 255)
             << ball->m_iRow << "," << ball->m_iColumn;
     for (const CFieldCell& cell : logic->m_Cells)
-        ASSERT_TRUE(cell.m_pTileEntity->m_bVisible && cell.m_pTileEntity->GetAlpha() == 255);
+        if (cell.m_pTileEntity)
+        {
+            ASSERT_TRUE(cell.m_pTileEntity->m_bVisible && cell.m_pTileEntity->GetAlpha() == 255);
+        }
     const int timeLeft = logic->m_iTimeLeft;
     SpawnTicks(1);
     EXPECT_EQ(logic->m_iTimeLeft, timeLeft - 1);
@@ -472,11 +536,12 @@ TEST_F(FieldMeshesTest, LevelsWithoutTilesOrWithNothingToRevealStillStartTheirTi
         std::vector<std::string> rows;
         int ballFront, tileFront;
         int ticksAfterSlide; // until the timer runs
+        bool loads;          // else refused at load (no move): the grid is put in by hand
     } cases[] = {
         // File cell k of row i lands on the lattice position (31 - k, i).
-        {"balls, no tiles", std::vector<std::string>(4, std::string(28, '#') + "...."), 6, -1, 2 * 6},
-        {"a single ball on diagonal 0", {std::string(31, '#') + "."}, 0, -1, 2},
-        {"no cell at all", {}, -1, -1, 2},
+        {"balls, no tiles", std::vector<std::string>(4, std::string(28, '#') + "...."), 6, -1, 2 * 6, true},
+        {"a single ball on diagonal 0", {std::string(31, '#') + "."}, 0, -1, 2, false},
+        {"no cell at all", {}, -1, -1, 2, false},
     };
     int level = 0;
     for (const auto& test : cases)
@@ -488,11 +553,14 @@ TEST_F(FieldMeshesTest, LevelsWithoutTilesOrWithNothingToRevealStillStartTheirTi
         if (fieldEntity)
             delete fieldEntity;
         CAIGameLogic* logic = Field();
-        if (test.rows.empty())
+        if (!test.loads)
         {
-            // No level file without a cell loads: the field starts on the emptied grid itself,
-            // as its first tick would.
-            CLevelManager::Instance()->ClearLevel();
+            // The field starts on the grid put in by hand, as its first tick would.
+            CLevel& grid = CLevelManager::Instance()->m_Level;
+            grid.Reset();
+            for (std::size_t i = 0; i < test.rows.size(); ++i)
+                for (std::size_t k = 0; k < test.rows[i].size(); ++k)
+                    grid.Cell(31 - static_cast<int>(k), static_cast<int>(i)).iColor = CodeOf(test.rows[i][k]);
             logic->StartLevel(0, level - 1);
             logic->m_bFirstTick = false;
             ++logic->m_iTick;

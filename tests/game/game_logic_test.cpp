@@ -135,9 +135,9 @@ class CellSetUpTest : public FieldTest
 {
   public:
     // The field set up on a level of the given rows (file order).
-    CAIGameLogic* SetUp(const std::vector<std::string>& rows)
+    CAIGameLogic* SetUp(const std::vector<std::string>& rows, const std::string& attributes = "")
     {
-        LevelFile(1, 1, rows);
+        LevelFile(1, 1, rows, attributes);
         CAIGameLogic* logic = Field();
         EXPECT_TRUE(CLevelManager::Instance()->LoadLevel(1, 1));
         logic->StartLevel(0, 0);
@@ -184,7 +184,7 @@ TEST_F(CellSetUpTest, CellsBesideHolesListOnlyTheOthers)
 
 TEST_F(CellSetUpTest, TheSweepChainVisitsEveryCellOnceFromTheFarCorner)
 {
-    CAIGameLogic* logic = SetUp({"..#", "#"}); // holes stay in the chain
+    CAIGameLogic* logic = SetUp({"..#", "...", "..."}); // holes stay in the chain
     std::set<const CFieldCell*> seen;
     const CFieldCell* cell = &logic->Cell(31, 31);
     const CFieldCell* last = nullptr;
@@ -207,7 +207,7 @@ TEST_F(CellSetUpTest, TheSweepChainVisitsEveryCellOnceFromTheFarCorner)
 
 TEST_F(CellSetUpTest, CentresFollowTheTurnedSquare)
 {
-    CAIGameLogic* logic = SetUp({"."});
+    CAIGameLogic* logic = SetUp(std::vector<std::string>(32, std::string(32, '.')), "p3Origin=\"400,300,0\"");
     const CFieldCell& cell = logic->Cell(15, 16);
     EXPECT_NEAR(cell.m_fX, 320.0f + 25.6f * std::cos(3.14159265f / 4), 1e-3);
     EXPECT_NEAR(cell.m_fY, 240.0f, 1e-3);
@@ -220,7 +220,7 @@ TEST_F(CellSetUpTest, CentresFollowTheTurnedSquare)
 
 TEST_F(CellSetUpTest, TheOriginComesFromTheLevel)
 {
-    LevelFile(1, 2, {"."}, "p3Origin=\"500,400,0\"");
+    LevelFile(1, 2, std::vector<std::string>(32, std::string(32, '.')), "p3Origin=\"500,400,0\"");
     CAIGameLogic* logic = Field();
     ASSERT_TRUE(CLevelManager::Instance()->LoadLevel(1, 2));
     logic->StartLevel(0, 1);
@@ -410,7 +410,13 @@ TEST_F(GameLogicTest, ARefusedLevelSaysSoOverTheFirstBackgroundAndReturnsToTheMe
     } cases[] = {
         {"", {"#"}, "the level has no playable cell"},
         {"p3Origin=\"nan,300,0\"", {"."}, "p3Origin is not a finite point"},
-        {"p3Origin=\"1e30,-1e30,0\"", {"."}, "p3Origin 1e+30,-1e+30 is far off the screen"},
+        {"p3Origin=\"1e30,-1e30,0\"",
+         {"...", "..."},
+         "p3Origin 1e+30,-1e+30 puts every cell of the level off the screen"},
+        {"p3Origin=\"20000,300,0\"",
+         {"...", "..."},
+         "p3Origin 20000,300 puts every cell of the level off the screen"},
+        {"", std::vector<std::string>(32, std::string(32, 's')), "no ball of the level can ever be moved"},
         {"", {}, "This is not a level XML."},
     };
     const char* const said = "Error! The level e1l4.xml cannot be played; back to the menu.";
@@ -478,7 +484,7 @@ TEST_F(GameLogicTest, ANextLevelThatFallsBackToARefusedFirstLevelIsRefusedToo)
 
 TEST_F(GameLogicTest, TheTestLevelModePlaysTmpLevel)
 {
-    Document("Levels/TmpLevel.xml", "<Level><Row><Cell iColor=\"1\"/></Row></Level>");
+    Document("Levels/TmpLevel.xml", LevelXml({".#.", "...", "..."}));
     Game()->m_bTestLevel = true;
     CAIGameLogic* logic = Field();
     Step();
@@ -488,10 +494,64 @@ TEST_F(GameLogicTest, TheTestLevelModePlaysTmpLevel)
     EXPECT_TRUE(logic->Cell(30, 0).m_bHole);
 }
 
+TEST_F(GameLogicTest, ARefusedTestLevelIsShownRefusedAndReadAgainOnceItChanges)
+{
+    const std::string model = "<Model FileName=\"Plain.xml\"/>" + AIList("", "CAINoPhysics");
+    EntityFile("Backgrounds/1/Background.xml", "Background 1", model);
+    EntityFile("message.xml", "Universal Text Message", model);
+    registry.push_back({"Universal Text Message", "message.xml"});
+    Registry(registry);
+    Manager()->DestroyInstance();
+    // An editor's first save: every cell a tile, no move.
+    Document("Levels/TmpLevel.xml", LevelXml(std::vector<std::string>(32, std::string(32, 's'))));
+    Game()->m_bTestLevel = true;
+    CAIGameLogic* logic = Field();
+    Step();
+    const auto message = [&] { return Manager()->GetEntityByID(logic->m_iRefusedMessageID); };
+    EXPECT_TRUE(logic->m_bFirstTick);
+    ASSERT_NE(message(), nullptr);
+    EXPECT_EQ(message()->m_sText, "This level cannot be played");
+    ASSERT_NE(logic->m_pBackgroundEntity, nullptr);
+    EXPECT_EQ(log.Count("Error! The level TmpLevel.xml cannot be played; it is read again once it changes."),
+              1);
+    // While the file stays as it is, it is not read again and the game stays: no way to the
+    // menu is asked for, and a message that has gone comes back.
+    Run(20);
+    EXPECT_EQ(log.Count("Load level: TmpLevel.xml"), 1);
+    EXPECT_EQ(log.Count("no ball of the level can ever be moved"), 1);
+    EXPECT_TRUE(CMessagesBroker::Instance()->m_PendingMessages.empty());
+    const std::int32_t first = logic->m_iRefusedMessageID;
+    message()->Kill();
+    Run(3);
+    ASSERT_NE(message(), nullptr);
+    EXPECT_NE(logic->m_iRefusedMessageID, first);
+    EXPECT_TRUE(logic->m_bFirstTick);
+    // Saved again, still without a move: read, said, refused.
+    Document("Levels/TmpLevel.xml", LevelXml({"#"}));
+    Step();
+    EXPECT_EQ(log.Count("Load level: TmpLevel.xml"), 2);
+    EXPECT_EQ(log.Count("the level has no playable cell"), 1);
+    EXPECT_TRUE(logic->m_bFirstTick);
+    // Saved playable: the level starts and its message goes.
+    Document("Levels/TmpLevel.xml", LevelXml({".#.", "...", "..."}));
+    ASSERT_NE(message(), nullptr);
+    const std::int32_t shown = logic->m_iRefusedMessageID;
+    Step();
+    EXPECT_FALSE(logic->m_bFirstTick);
+    EXPECT_FALSE(logic->m_Balls.empty());
+    EXPECT_FALSE(logic->Cell(31, 0).m_bHole);
+    EXPECT_TRUE(logic->Cell(30, 0).m_bHole);
+    EXPECT_EQ(logic->m_iRefusedMessageID, -1);
+    Step();
+    EXPECT_FALSE(Manager()->ContainsEntityID(shown));
+    EXPECT_TRUE(CMessagesBroker::Instance()->m_PendingMessages.empty());
+    EXPECT_EQ(log.Count("Load level: Success"), 1);
+}
+
 TEST_F(GameLogicTest, RebuildModeStartsOnlyTheLevelsThatLoadAndEndsWithZero)
 {
     FullLevel(1, 1);
-    LevelFile(1, 3, {"."});
+    LevelFile(1, 3, {".#.", "...", "..."});
     g_bAutoRebuildCache = true;
     CAIGameLogic* logic = Field();
     Step();
@@ -664,10 +724,15 @@ TEST_F(GameLogicTest, ClosingSavesOnlyInTheLevelCompletePhase)
 
 TEST_F(GameLogicTest, TheHarnessPrintsTheLatticeAndFindsBrokenInvariants)
 {
-    LevelFile(1, 1, {"..", "s#"});
     Stats(1, Key("iNumColors", "3"));
-    CAIGameLogic* logic = Field();
-    Step();
+    CAIGameLogic* logic = StartedField();
+    // The three cells of the case (file rows "..", "s#"), put in by hand: a level of three cells
+    // has no move and is refused at load.
+    CLevel& grid = CLevelManager::Instance()->m_Level;
+    grid.Reset();
+    grid.Cell(31, 0).iColor = grid.Cell(30, 0).iColor = -1;
+    grid.Cell(31, 1).iColor = 0;
+    logic->StartLevel(0, 0);
     std::vector<CFieldBall*> onTile{logic->Cell(31, 1).m_pBall};
     logic->RemoveBalls(onTile, false, false, true);
     logic->Cell(31, 0).m_pBall->m_iColor = 2;

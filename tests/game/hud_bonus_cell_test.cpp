@@ -83,14 +83,17 @@ TEST_F(BonusCellTest, ARiseBlinksTheButtonAndTheBarForTwoSecondsEndingShown)
     {
         Step();
         alphas.push_back(button->GetAlpha());
-        // Hidden, the bar shows the old third.
-        EXPECT_NEAR(Progress(), alphas.back() == 0 ? 33.333332f : 66.666664f, 1e-3f) << tick;
+        // Dimmed, the bar shows the old third.
+        EXPECT_NEAR(Progress(), alphas.back() == 255 ? 66.666664f : 33.333332f, 1e-3f) << tick;
     }
-    // Hidden for 9 ticks, then shown and hidden in turns of 10, shown at the end.
+    // Dimmed for 9 ticks, then shown and dimmed in turns of 10, shown at the end: the button,
+    // and the icon on it, never vanish from the slot.
     for (int tick = 0; tick < 125; ++tick)
     {
-        const bool hidden = tick < 119 && ((tick + 1) / 10) % 2 == 0;
-        EXPECT_EQ(alphas[static_cast<std::size_t>(tick)], hidden ? 0 : 255) << "tick " << tick;
+        const bool dimmed = tick < 119 && ((tick + 1) / 10) % 2 == 0;
+        EXPECT_EQ(alphas[static_cast<std::size_t>(tick)], dimmed ? CAIBonusCell::kBlinkDimmedAlpha : 255)
+            << "tick " << tick;
+        EXPECT_GE(alphas[static_cast<std::size_t>(tick)], 64) << "tick " << tick;
     }
     EXPECT_EQ(cell->m_iBlinkCountdown, 0);
 }

@@ -24,16 +24,61 @@ class LevelTest : public GameTest
             xml += "<Cell " + attributes + "/>";
         return xml;
     }
+    // A level of the body's rows and, on file rows 16 and 17, cells 16 to 18 (lattice rows 13 to
+    // 15 of columns 16 and 17, on the screen at the origins used here), a block of plain cells
+    // that gives the player a move: a level without one is refused.
     void Level(const std::string& file, const std::string& rootAttributes, const std::string& body)
+    {
+        BareLevel(file, rootAttributes, WithBlock(body));
+    }
+    static std::string WithBlock(const std::string& body)
+    {
+        int rows = 0;
+        for (const char* row : {"<Row>", "<Row/>"})
+            for (std::size_t at = body.find(row); at != std::string::npos; at = body.find(row, at + 1))
+                ++rows;
+        std::string block;
+        for (int i = rows; i < 16; ++i)
+            block += "<Row/>";
+        return body + block + MiddleRows({"...", "..."});
+    }
+    // Rows of text ('.' plain, 's' silver tile, 'L' locked plain, '#' hole) as file rows from 16
+    // on, each after 16 holes: at the default origin they stand in the middle of the screen.
+    static std::string Middle(const std::vector<std::string>& rows)
+    {
+        std::string xml;
+        for (int i = 0; i < 16; ++i)
+            xml += "<Row/>";
+        return xml + MiddleRows(rows);
+    }
+    static std::string MiddleRows(const std::vector<std::string>& rows)
+    {
+        std::string xml;
+        for (const std::string& row : rows)
+        {
+            xml += "<Row>" + Cells(16, "");
+            for (char ch : row)
+                xml += ch == '#'   ? "<Cell/>"
+                       : ch == 's' ? "<Cell iColor=\"1\"/>"
+                       : ch == 'L' ? "<Cell iColor=\"0\" bLocked=\"true\"/>"
+                                   : "<Cell iColor=\"0\"/>";
+            xml += "</Row>";
+        }
+        return xml;
+    }
+    // A level of the body's rows alone.
+    void BareLevel(const std::string& file, const std::string& rootAttributes, const std::string& body)
     {
         Document("Levels/" + file, "<Level " + rootAttributes + ">" + body + "</Level>");
     }
     static CLevel& Grid() { return CLevelManager::Instance()->m_Level; }
+    // The holes, the block of `Level` counted as holes as if it were not there.
     static int Holes()
     {
         int holes = 0;
-        for (const CLevelCell& cell : Grid().m_Cells)
-            holes += cell.iColor == 7;
+        for (int r = 0; r < 32; ++r)
+            for (int c = 0; c < 32; ++c)
+                holes += Grid().Cell(r, c).iColor == 7 || (r >= 13 && r <= 15 && c >= 16 && c <= 17);
         return holes;
     }
 };
@@ -162,10 +207,15 @@ TEST_F(LevelTest, AnotherRootOrAMissingFileKeepsTheGrid)
 
 TEST_F(LevelTest, ImpossibleLevelsAreRefusedAndKeepTheGrid)
 {
-    const std::string cell = "<Row><Cell iColor=\"1\"/></Row>";
+    const std::string cell = WithBlock("<Row><Cell iColor=\"1\"/></Row>");
+    std::string tiles;
+    for (int i = 0; i < 32; ++i)
+        tiles += "<Row>" + Cells(32, "iColor=\"1\"") + "</Row>";
     const char* const origin = "p3Origin is not a finite point; the level is not loaded.";
     const char* const empty = "the level has no playable cell; the level is not loaded.";
-    const char* const farOff = "is far off the screen; the level is not loaded.";
+    const char* const offScreen = "puts every cell of the level off the screen; the level is not loaded.";
+    const char* const noMove =
+        "no ball of the level can ever be moved into a line on the screen; the level is not loaded.";
     const struct
     {
         const char* attributes;
@@ -176,21 +226,35 @@ TEST_F(LevelTest, ImpossibleLevelsAreRefusedAndKeepTheGrid)
         {"p3Origin=\"400,inf,0\"", cell, origin},
         {"p3Origin=\"-inf,-inf,0\"", cell, origin},
         {"p3Origin=\"1e39,300,0\"", cell, origin}, // beyond float: infinity
-        {"p3Origin=\"1e30,-1e30,0\"", cell, farOff},
-        {"p3Origin=\"-3e9,5e9,0\"", cell, farOff},
-        {"p3Origin=\"400,125001,0\"", cell, farOff},
-        {"p3Origin=\"-125000,125000,0\"", cell, nullptr}, // four fifths of it: just inside
-        {"p3Origin=\"400,300,nan\"", cell, nullptr},      // the depth is not used
+        {"p3Origin=\"1e30,-1e30,0\"", cell, offScreen},
+        {"p3Origin=\"-3e9,5e9,0\"", cell, offScreen},
+        {"p3Origin=\"20000,300,0\"", cell, offScreen},
+        {"p3Origin=\"400,300,nan\"", cell, nullptr}, // the depth is not used
+        // The block's cells, from the left, by the screen's right edge: a pair of neighbours on
+        // it; one cell reaching into it, its neighbours beyond; all of them beyond.
+        {"p3Origin=\"750,300,0\"", WithBlock(""), nullptr},
+        {"p3Origin=\"799,300,0\"", WithBlock(""), noMove},
+        {"p3Origin=\"801,300,0\"", WithBlock(""), offScreen},
         {"", "", empty},
         {"", "<Row><Cell/><Cell iColor=\"8\"/><Cell iColor=\"9\"/></Row><Row/>", empty},
-        {"", "<Row><Cell iColor=\"8\"/><Cell iColor=\"0\"/></Row>", nullptr},
+        // What the player can and cannot move, in the middle of the screen.
+        {"", Middle({"...", "..."}), nullptr},
+        {"", tiles, noMove},                     // every cell a tile
+        {"", Middle({"LLL", "LLL"}), noMove},    // every ball locked
+        {"", Middle({"..."}), noMove},           // three in one line: a swap along it makes none
+        {"", Middle({".", ".", "."}), noMove},   // the same across
+        {"", Middle({"...."}), nullptr},         // four: X Y X X swapped at its end
+        {"", Middle({"L..L", "L..L"}), noMove},  // the start's rays hold the free cells
+        {"", Middle({"L...", "L..."}), nullptr}, // no ray: a lock stands in a line
+        {"", Middle({"...", ".s.", "..."}), nullptr},
+        {"", Middle({".s.", "s.s", ".s."}), noMove}, // tiles break every line
     };
     CLevelManager* manager = CLevelManager::Instance();
     for (const auto& test : cases)
     {
         SCOPED_TRACE(std::string(test.attributes) + " " + test.body);
         Level("e1l1.xml", "p3Origin=\"100,100,0\" iBackGround=\"3\"", "<Row/><Row><Cell iColor=\"2\"/></Row>");
-        Level("e1l7.xml", test.attributes, test.body);
+        BareLevel("e1l7.xml", test.attributes, test.body);
         CXmlCache::DestroyInstance(); // the documents changed under the same names
         ASSERT_TRUE(manager->LoadLevel(1, 1));
         const int refusals = test.refusal ? log.Count(test.refusal) : 0;
@@ -212,13 +276,14 @@ TEST_F(LevelTest, ImpossibleLevelsAreRefusedAndKeepTheGrid)
     }
     EXPECT_EQ(log.Count(origin), 4);
     EXPECT_EQ(log.Count(empty), 2);
-    EXPECT_EQ(log.Count("p3Origin 1e+30,-1e+30 is far off the screen"), 1);
+    EXPECT_EQ(log.Count("the level's p3Origin 1e+30,-1e+30 puts every cell"), 1);
+    EXPECT_EQ(log.Count("the level's p3Origin 20000,300 puts every cell"), 1);
 }
 
 TEST_F(LevelTest, ARefusedLooseLevelGivesWayToThePacksCopy)
 {
-    const std::string good =
-        LbmFromText("<Level p3Origin=\"100,100,0\"><Row/><Row><Cell iColor=\"2\"/></Row></Level>");
+    const std::string good = LbmFromText("<Level p3Origin=\"100,100,0\">" +
+                                         WithBlock("<Row/><Row><Cell iColor=\"2\"/></Row>") + "</Level>");
     WritePack((exe.Path() / "ZephonPuzzle.grp").string(),
               {{"Levels/e1l3.lbm", good}, {"Levels/e1l4.lbm", good}});
     CGroupFile::DestroyInstance();
@@ -229,7 +294,7 @@ TEST_F(LevelTest, ARefusedLooseLevelGivesWayToThePacksCopy)
     ASSERT_TRUE(manager->LoadLevel(1, 3));
     EXPECT_EQ(Grid().Cell(31, 1).iColor, 1);
     EXPECT_FLOAT_EQ(Grid().m_fOriginX, 80.0f);
-    EXPECT_EQ(log.Count("is far off the screen; the level is not loaded."), 1);
+    EXPECT_EQ(log.Count("puts every cell of the level off the screen; the level is not loaded."), 1);
     EXPECT_EQ(log.Count("Error! CLevel::Load: the loose level "), 1);
     EXPECT_EQ(log.Count("e1l3.lbm is refused; the pack's copy is played."), 1);
     EXPECT_EQ(log.Count("Load level: Success"), 1);
@@ -237,7 +302,7 @@ TEST_F(LevelTest, ARefusedLooseLevelGivesWayToThePacksCopy)
     ASSERT_TRUE(manager->LoadLevel(1, 4));
     EXPECT_EQ(log.Count("e1l4.lbm is refused; the pack's copy is played."), 1);
     // A refused loose level without a copy in the pack stays refused.
-    Level("e1l5.xml", "", "");
+    BareLevel("e1l5.xml", "", "");
     EXPECT_FALSE(manager->LoadLevel(1, 5));
     EXPECT_EQ(log.Count("the pack's copy is played."), 2);
     CGroupFile::DestroyInstance();

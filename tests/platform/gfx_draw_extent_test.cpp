@@ -8,7 +8,17 @@
 
 #include <cfloat>
 #include <cstring>
+#include <ostream>
 #include <vector>
+
+namespace gfx
+{
+// A box in the failure messages as its sides.
+void PrintTo(const PixelRect& box, std::ostream* out)
+{
+    *out << "{" << box.x1 << ", " << box.y1 << ", " << box.x2 << ", " << box.y2 << "}";
+}
+} // namespace gfx
 
 namespace
 {
@@ -154,6 +164,28 @@ DrawCall Triangles(const std::vector<ScreenVertex>& v)
 
 TEST(DrawExtent, HugeButFiniteCoordinatesAreHeldOnBothSides)
 {
+    // The box of screen bounds far off on either side, before the viewport cuts it: every side
+    // held at the hold (one pixel more), whatever side of the screen the coordinate lies on. An
+    // optimised build must see the same numbers as a checked one: a cast of a float beyond an
+    // int has no defined result, so nothing else can hold them.
+    const int low = -static_cast<int>(kPixelHold), high = static_cast<int>(kPixelHold);
+    const struct
+    {
+        float minX, minY, maxX, maxY, margin;
+        PixelRect box;
+    } held[] = {
+        {1e30f, 1e30f, 1e30f, 1e30f, 0, {high - 1, high - 1, high + 2, high + 2}},
+        {-1e30f, -1e30f, -1e30f, -1e30f, 0, {low - 1, low - 1, low + 2, low + 2}},
+        {-FLT_MAX, 5e9f, FLT_MAX, 5e9f, 0, {low - 1, high - 1, high + 2, high + 2}},
+        {-3e9f, -3e9f, 2.2e9f, -2.2e9f, 0, {low - 1, low - 1, high + 2, low + 2}},
+        {20, 20, 20, 20, 1e30f, {low - 1, low - 1, high + 2, high + 2}},
+        {1e30f, -1e30f, 1e30f, -1e30f, 5e29f, {high - 1, low - 1, high + 2, low + 2}},
+        {10.5f, 20, 30, 40.5f, 2, {7, 17, 34, 45}}, // near: as they are
+    };
+    for (const auto& h : held)
+        EXPECT_EQ(PixelsAround(h.minX, h.minY, h.maxX, h.maxY, h.margin), h.box)
+            << h.minX << ", " << h.minY << " .. " << h.maxX << ", " << h.maxY << " margin " << h.margin;
+
     StateVector state;
     state.SetDefaults(false, 64, 48);
     std::vector<float> scratch;

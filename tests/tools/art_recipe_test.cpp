@@ -5,6 +5,8 @@
 #include "tools/art_canvas.h"
 #include "tools/art_lua.h"
 #include "tools/lua_recipe.h"
+#include "tools/xml_text_reader.h"
+#include "core/xml.h"
 
 #include <cairo.h>
 #include <gtest/gtest.h>
@@ -13,6 +15,8 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <memory>
 
 namespace
 {
@@ -318,4 +322,88 @@ TEST(ArtRecipe, TheHowToPlayFilmsHandLeavesWhole)
         for (int x = 0; x < a->Width() && !seen; ++x)
             seen = a->Pixel(x, y).r != b->Pixel(x, y).r || a->Pixel(x, y).g != b->Pixel(x, y).g;
     EXPECT_TRUE(seen);
+}
+
+namespace
+{
+
+// The puzzle's behaviour element in a puzzle entity's document, found at any depth.
+const enXml* PuzzleBehaviour(const enXml* element)
+{
+    for (const enXml* child = element->GetFirstChild(); child; child = child->GetNextSibling())
+    {
+        std::string name;
+        if (child->m_Name.GetText() == "AI" && child->GetStringAttribute(CNameAtom("Name"), name) &&
+            name == "CAIPuzzleGameLogic")
+            return child;
+        if (const enXml* found = PuzzleBehaviour(child))
+            return found;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+TEST(ArtRecipe, EachPuzzlePictureShowsTheBuildingItsPuzzleRaises)
+{
+    // A puzzle entity names its picture and the world-map building that solving it raises
+    // (iUnlockBuilding): the picture the data step drew holds that building, drawn by the map's
+    // own code where the pictures' library stands it (its opaque pixels show there, under the
+    // picture's painted grain), so that what the puzzle shows is what it raises.
+    namespace fs = std::filesystem;
+    const fs::path data = fs::path(ZEPHON_SOURCE_DIR) / "data";
+    int puzzles = 0;
+    for (const auto& entry : fs::directory_iterator(data / "Entities" / "Puzzle"))
+    {
+        const std::string file = entry.path().filename().string();
+        if (file.rfind("Puzzle", 0) != 0 || entry.path().extension() != ".xml")
+            continue;
+        SCOPED_TRACE(file);
+        CXmlTextReader::tError error;
+        const std::unique_ptr<enXml> root = CXmlTextReader::ParseFile(entry.path().string(), error);
+        ASSERT_TRUE(root) << error.m_Message;
+        const enXml* puzzle = PuzzleBehaviour(root.get());
+        ASSERT_TRUE(puzzle);
+        int building = 0;
+        std::string texture;
+        ASSERT_TRUE(puzzle->GetIntValue(CNameAtom("iUnlockBuilding"), building));
+        ASSERT_TRUE(puzzle->GetStringValue(CNameAtom("sTextureFile"), texture));
+        // "..\..\Textures\Puzzle\PictureNN.png", from the puzzle's folder: the staged picture.
+        std::replace(texture.begin(), texture.end(), '\\', '/');
+        const fs::path picturePath =
+            (fs::path(ZEPHON_BUILD_DIR) / "data-stage" / "art" / "Entities" / "Puzzle" / texture)
+                .lexically_normal();
+        cairo_surface_t* picture = cairo_image_surface_create_from_png(picturePath.c_str());
+        ASSERT_EQ(cairo_surface_status(picture), CAIRO_STATUS_SUCCESS) << picturePath;
+        const auto* pixels = reinterpret_cast<const std::uint32_t*>(cairo_image_surface_get_data(picture));
+        const int stride = cairo_image_surface_get_stride(picture) / 4;
+
+        RecipeRun run;
+        const std::string recipe =
+            "return include('../../lib/paintings.lua').building(" + std::to_string(building) + ")";
+        ASSERT_TRUE(run.recipe.RunText(recipe, (data / "art" / "Textures" / "Puzzle" / "Check.lua").string()))
+            << run.recipe.Error();
+        const ArtCanvas* alone = run.Result();
+        ASSERT_TRUE(alone);
+        ASSERT_EQ(alone->Width(), cairo_image_surface_get_width(picture));
+        ASSERT_EQ(alone->Height(), cairo_image_surface_get_height(picture));
+        int opaque = 0, alike = 0;
+        for (int y = 0; y < alone->Height(); ++y)
+            for (int x = 0; x < alone->Width(); ++x)
+            {
+                const ArtPixel b = alone->Pixel(x, y);
+                if (b.a != 255)
+                    continue;
+                ++opaque;
+                const std::uint32_t p = pixels[y * stride + x];
+                const int dr = std::abs(int((p >> 16) & 0xFF) - b.r),
+                          dg = std::abs(int((p >> 8) & 0xFF) - b.g), db = std::abs(int(p & 0xFF) - b.b);
+                alike += std::max({dr, dg, db}) <= 48;
+            }
+        cairo_surface_destroy(picture);
+        EXPECT_GT(opaque, 5000) << "building " << building << " is drawn large";
+        EXPECT_GT(alike, opaque * 9 / 10) << "building " << building << ": " << alike << " of " << opaque;
+        ++puzzles;
+    }
+    EXPECT_EQ(puzzles, 20);
 }

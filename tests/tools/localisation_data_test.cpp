@@ -39,6 +39,7 @@ const char* const kCodeTexts[] = {
     "Clock",
     "Wizard",
     "Roulette",
+    "Wizard: %i s",
 };
 
 std::string Attribute(const enXml* element, const char* name)

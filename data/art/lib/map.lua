@@ -359,14 +359,23 @@ end
 
 map.count = #kinds
 
--- Building i (1 to 20) on its mound, with a soft shadow under it.
-function map.building(i)
-  local c = canvas(W, H)
+-- Draws building i (1 to 20) on its mound, with a soft shadow under it, into c as it stands in
+-- its own 128 by 160 box (the base line at y 150) under c's current transform: the puzzle
+-- pictures show the buildings they raise with the very same drawing.
+function map.draw(c, i)
+  c:new_path()
   c:ellipse(64, BASE + 2, 60, 8)
   c:fill(radial(64, BASE + 2, 0, 64, BASE + 2, 60, {{0, {0.1, 0.3, 0.1, 0.45}}, {1, {0.1, 0.3, 0.1, 0}}}))
   c:layer({shadow = {dx = 3, dy = 4, blur = 4, colour = "#102a10", strength = 0.45}}, function()
+    c:new_path()
     kinds[i](c)
   end)
+end
+
+-- Building i (1 to 20) on its mound, with a soft shadow under it.
+function map.building(i)
+  local c = canvas(W, H)
+  map.draw(c, i)
   return c
 end
 

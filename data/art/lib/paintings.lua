@@ -1,9 +1,11 @@
--- The twenty pictures of the picture puzzles, one for each building of the world map: views of
--- the game's world (coasts, hills, towns, nights) and a few still lifes, painted in the menu's
--- manner: soft gradients, light from the top left, noise for texture. paintings.draw(c, n) paints
--- picture n (1 to 20) over the whole of a 640 by 480 canvas; the same n always gives the same
--- picture. The drawing bricks (sky, hills, water, houses, trees...) come first.
+-- The twenty pictures of the picture puzzles, one for each building of the world map: picture n
+-- shows building n, the one its puzzle raises, drawn large with the map's own drawing in a view
+-- of the game's world that suits it (coasts, hills, towns, nights), painted in the menu's manner:
+-- soft gradients, light from the top left, noise for texture. paintings.draw(c, n) paints picture
+-- n (1 to 20) over the whole of a 640 by 480 canvas; the same n always gives the same picture.
+-- The drawing bricks (sky, hills, water, houses, trees...) come first.
 local colour = include "colour.lua"
+local map = include "map.lua"
 
 local W, H = 640, 480
 local P = {}
@@ -157,30 +159,6 @@ local function house(c, x, y, w, h, wall, roof, lit)
   c:fill("#5a3620")
 end
 
--- A round tower with a cone roof, its foot centred at (x, y).
-local function tower(c, x, y, w, h, wall, roof)
-  c:new_path()
-  c:rect(x - w / 2, y - h, w, h)
-  c:fill(linear(x - w / 2, 0, x + w / 2, 0, {colour.lighten(colour.hex(wall), 0.25), wall, colour.darken(colour.hex(wall), 0.7)}))
-  c:new_path()
-  c:polygon{x - w * 0.62, y - h, x, y - h - w * 1.3, x + w * 0.62, y - h}
-  c:fill(linear(x - w / 2, 0, x + w / 2, 0, {colour.lighten(colour.hex(roof), 0.25), roof}))
-  c:new_path()
-  c:rounded_rect(x - w * 0.12, y - h * 0.8, w * 0.24, w * 0.4, w * 0.1)
-  c:fill("#2a3050")
-end
-
--- Crenellated wall between x0 and x1, its top at y, down to y + h.
-local function battlement(c, x0, x1, y, h, wall)
-  c:new_path()
-  c:rect(x0, y, x1 - x0, h)
-  local step = 16
-  for x = x0, x1 - step, step * 2 do
-    c:rect(x, y - 10, step, 10)
-  end
-  c:fill(linear(0, y - 10, 0, y + h, {colour.lighten(colour.hex(wall), 0.2), wall}))
-end
-
 -- A sailing boat on the water line at (x, y).
 local function boat(c, x, y, s, hull, sail)
   c:new_path()
@@ -197,33 +175,6 @@ local function boat(c, x, y, s, hull, sail)
   c:fill(colour.darken(colour.hex(sail), 0.88))
 end
 
--- A windmill, its foot centred at (x, y), sails turned by `turn`.
-local function windmill(c, x, y, s, turn)
-  c:new_path()
-  c:polygon{x - s * 0.3, y, x - s * 0.18, y - s, x + s * 0.18, y - s, x + s * 0.3, y}
-  c:fill(linear(x - s * 0.3, 0, x + s * 0.3, 0, {"#f4e8d0", "#c8b490"}))
-  c:new_path()
-  c:polygon{x - s * 0.24, y - s, x, y - s * 1.3, x + s * 0.24, y - s}
-  c:fill("#9a3a2a")
-  local hx, hy = x, y - s * 1.02
-  for k = 0, 3 do
-    local a = turn + k * math.pi / 2
-    c:save(function()
-      c:translate(hx, hy)
-      c:rotate(a)
-      c:new_path()
-      c:rect(0, -s * 0.07, s * 0.85, s * 0.14)
-      c:fill("#f8f0e0")
-      c:new_path()
-      c:rect(0, -1.5, s * 0.9, 3)
-      c:fill("#6a4a2a")
-    end)
-  end
-  c:new_path()
-  c:circle(hx, hy, s * 0.06)
-  c:fill("#3a2a1a")
-end
-
 -- A warm texture of brush strokes over everything, so the picture reads as painted.
 local function canvasGrain(c, seed)
   c:layer({opacity = 0.12, blend = "overlay"}, function()
@@ -233,17 +184,6 @@ local function canvasGrain(c, seed)
   c:paint(radial(W / 2, H / 2, H * 0.5, W / 2, H / 2, W * 0.72, {{0, {0, 0, 0, 0}}, {1, {0.05, 0.02, 0.1, 0.35}}}))
 end
 
--- A table top for the still lifes, with a wall behind.
-local function tableScene(c, wallTop, wallBottom, cloth, y)
-  c:paint(linear(0, 0, 0, y, {wallTop, wallBottom}))
-  c:new_path()
-  c:rect(0, y, W, H - y)
-  c:fill(linear(0, y, 0, H, {colour.lighten(colour.hex(cloth), 0.2), cloth}))
-  c:new_path()
-  c:rect(0, y - 2, W, 6)
-  c:fill({0, 0, 0, 0.2})
-end
-
 -- A glossy round fruit.
 local function fruit(c, x, y, r, base)
   c:layer({shadow = {dx = r * 0.3, dy = r * 0.2, blur = r * 0.4, colour = "#201010", strength = 0.5}}, function()
@@ -251,21 +191,6 @@ local function fruit(c, x, y, r, base)
     c:circle(x, y, r)
     c:fill(radial(x - r * 0.35, y - r * 0.4, r * 0.1, x, y, r * 1.1,
                   {colour.lighten(colour.hex(base), 0.5), base, colour.darken(colour.hex(base), 0.55)}))
-  end)
-end
-
--- A vase with a body of radius r standing on (x, y).
-local function vase(c, x, y, r, glaze)
-  c:layer({shadow = {dx = r * 0.25, dy = r * 0.1, blur = r * 0.3, colour = "#201010", strength = 0.45}}, function()
-    c:new_path()
-    c:move_to(x - r * 0.35, y)
-    c:curve_to(x - r * 1.2, y - r * 0.4, x - r * 1.1, y - r * 1.5, x - r * 0.3, y - r * 1.9)
-    c:line_to(x - r * 0.35, y - r * 2.4)
-    c:line_to(x + r * 0.35, y - r * 2.4)
-    c:line_to(x + r * 0.3, y - r * 1.9)
-    c:curve_to(x + r * 1.1, y - r * 1.5, x + r * 1.2, y - r * 0.4, x + r * 0.35, y)
-    c:close_path()
-    c:fill(linear(x - r, 0, x + r, 0, {colour.lighten(colour.hex(glaze), 0.45), glaze, colour.darken(colour.hex(glaze), 0.5)}))
   end)
 end
 
@@ -282,14 +207,158 @@ local function flower(c, x, y, r, petal, heart)
   c:fill(heart)
 end
 
+-- Palms: a bent trunk and six fronds, their feet at the points given.
+local function palms(c, feet)
+  for _, p in ipairs(feet) do
+    c:new_path()
+    c:move_to(p[1], p[2])
+    c:curve_to(p[1] + 10, p[2] - 60, p[1] - 10, p[2] - 100, p[1] + 6, p[2] - 130)
+    c:stroke("#7a5a30", 8)
+    for k = 0, 5 do
+      local a = -math.pi / 2 + (k - 2.5) * 0.55
+      c:new_path()
+      c:move_to(p[1] + 6, p[2] - 130)
+      c:curve_to(p[1] + 6 + math.cos(a) * 40, p[2] - 150 + math.sin(a) * 20,
+                 p[1] + 6 + math.cos(a) * 70, p[2] - 110 + math.sin(a) * 30,
+                 p[1] + 6 + math.cos(a) * 80, p[2] - 90 + math.sin(a) * 20)
+      c:stroke("#3a8a30", 7)
+    end
+  end
+end
+
+-- A hot-air balloon of radius r centred at (x, y): striped envelope, ropes, basket.
+local function balloon(c, x, y, r)
+  for k = 0, 5 do
+    c:save(function()
+      c:new_path()
+      c:circle(x, y, r)
+      c:clip()
+      c:new_path()
+      c:rect(x - r + k * r / 3, y - r, r / 3, 2 * r)
+      c:fill(k % 2 == 0 and "#e83a2a" or "#f8d040")
+    end)
+  end
+  c:new_path()
+  c:circle(x, y, r)
+  c:fill(radial(x - r * 0.38, y - r * 0.5, 5, x, y, r, {{0, {1, 1, 1, 0.45}}, {0.6, {1, 1, 1, 0}}, {1, {0, 0, 0, 0.3}}}))
+  c:new_path()
+  c:move_to(x - r * 0.62, y + r * 0.78)
+  c:line_to(x - r * 0.22, y + r * 1.6)
+  c:move_to(x + r * 0.62, y + r * 0.78)
+  c:line_to(x + r * 0.22, y + r * 1.6)
+  c:stroke("#4a3a2a", 2)
+  c:new_path()
+  c:rect(x - r * 0.25, y + r * 1.6, r * 0.5, r * 0.35)
+  c:fill("#8a5a2a")
+end
+
+-- Fireworks: bursts {x, y, radius, colour} of glowing rays.
+local function fireworks(c, bursts)
+  for _, b in ipairs(bursts) do
+    c:layer({glow = {blur = 8, colour = b[4], strength = 1.6}}, function()
+      for k = 0, 23 do
+        local a = k * math.pi / 12
+        c:new_path()
+        c:move_to(b[1] + math.cos(a) * b[3] * 0.25, b[2] + math.sin(a) * b[3] * 0.25)
+        c:line_to(b[1] + math.cos(a) * b[3], b[2] + math.sin(a) * b[3])
+        c:stroke(b[4], 2.5)
+      end
+    end)
+  end
+end
+
+-- The milky way across a night sky.
+local function milkyWay(c, seed, angle)
+  c:layer({opacity = 0.45}, function()
+    c:save(function()
+      c:translate(320, 200)
+      c:rotate(angle)
+      c:new_path()
+      c:ellipse(0, 0, 420, 50)
+      c:clip()
+      c:noise{seed = seed, scale_x = 60, scale_y = 20, octaves = 4, low = 0.3, high = 0.8,
+              from = {0.7, 0.7, 1, 0}, to = {0.9, 0.85, 1, 0.9}}
+    end)
+  end)
+end
+
+-- A market stall at x with a striped awning over y and its fruit.
+local function stall(c, x, y, stripe, k0)
+  for k = 0, 5 do
+    c:new_path()
+    c:rect(x + k * 20, y, 20, 26)
+    c:fill(k % 2 == 0 and stripe or "#f8f4e8")
+  end
+  c:new_path()
+  c:rect(x + 4, y + 26, 112, 50)
+  c:fill("#8a5a30")
+  for k = 0, 6 do
+    fruit(c, x + 14 + k * 15, y + 22, 7, ({"#e02a20", "#f0a020", "#8ac030"})[(k + k0) % 3 + 1])
+  end
+end
+
+-- Snowflakes over the whole picture.
+local function snow(c, seed, count)
+  math.randomseed(seed)
+  for i = 1, count do
+    c:new_path()
+    c:circle(math.random() * W, math.random() * H, 1 + math.random() * 2)
+    c:fill({1, 1, 1, 0.8})
+  end
+end
+
 -- The pictures -------------------------------------------------------------------------------
 
--- 1: the lighthouse on the cliff at dusk.
+-- Where each picture's building stands: the middle of its base line (x, y) and how many times
+-- its size on the map it is drawn.
+local PLACES = {
+  {320, 392, 2.1}, {150, 272, 1.45}, {420, 352, 1.6}, {320, 312, 1.85}, {330, 360, 1.7},
+  {320, 330, 1.55}, {330, 352, 1.8}, {270, 420, 2.0}, {400, 392, 2.1}, {320, 404, 2.2},
+  {320, 440, 2.0}, {320, 416, 2.0}, {320, 392, 2.0}, {320, 356, 1.9}, {300, 338, 1.9},
+  {320, 300, 1.75}, {320, 420, 2.0}, {320, 414, 2.1}, {320, 420, 2.2}, {320, 416, 2.2},
+}
+
+-- Building n in picture n, at its place.
+local function building(c, n)
+  local at = PLACES[n]
+  local x, y, s = at[1], at[2], at[3]
+  c:save(function()
+    c:translate(x - 64 * s, y - 150 * s)
+    c:scale(s, s)
+    map.draw(c, n)
+  end)
+end
+
+-- 1: the rose cottage in a spring meadow.
 P[1] = function(c)
+  sky(c, "#5a9ae0", "#b8dcf6", "#fff8e0", {520, 90, 220, {1, 1, 0.85, 0.6}})
+  disc(c, 520, 90, 28, "#fffbe0", "#fff0a0")
+  clouds(c, 11, 40, 200, {1, 1, 1}, 0.8)
+  hills(c, 12, 300, 70, "#a8d480", "#6aa850", 240)
+  hills(c, 13, 370, 60, "#96cc70", "#5a9a44", 200)
+  tree(c, 80, 380, 110, "#4a8a3a")
+  tree(c, 570, 372, 100, "#3a7a30")
+  building(c, 1)
+  -- Rose bushes by the walls, and the meadow's flowers.
+  for i, x in ipairs({196, 222, 418, 444}) do
+    c:new_path()
+    c:circle(x, 384, 15)
+    c:fill("#3a7a30")
+    flower(c, x - 5, 378, 6, i % 2 == 0 and "#f04a6a" or "#e8203a", "#f8d040")
+    flower(c, x + 6, 388, 5, "#f87a9a", "#f8d040")
+  end
+  for i = 0, 20 do
+    flower(c, 15 + i * 30, 448 + (i % 3) * 9, 5, i % 2 == 0 and "#f8f0f0" or "#f06080", "#f0a020")
+  end
+  canvasGrain(c, 14)
+end
+
+-- 2: the lighthouse on the cliff at dusk.
+P[2] = function(c)
   sky(c, "#1c2a5a", "#c86a6a", "#ffd49a", {470, 300, 260, {1, 0.8, 0.5, 0.8}})
-  clouds(c, 11, 80, 260, {1, 0.75, 0.7}, 0.7)
+  clouds(c, 21, 80, 260, {1, 0.75, 0.7}, 0.7)
   disc(c, 470, 300, 34, "#ffe6a0", "#ffb060")
-  water(c, 12, 320, "#6a5a8a", "#1a2444", {1, 0.85, 0.6, 0.35})
+  water(c, 22, 320, "#6a5a8a", "#1a2444", {1, 0.85, 0.6, 0.35})
   glitter(c, 470, 320, 120, {1, 0.85, 0.5})
   -- The cliff on the left, falling to the sea, with rocks in the surf.
   c:new_path()
@@ -311,38 +380,24 @@ P[1] = function(c)
     c:ellipse(r[1], r[2], r[3], r[3] * 0.6)
     c:fill("#3a3030")
   end
-  -- The lighthouse: striped tower, gallery, lamp and its beam.
-  local x, y = 150, 268
+  -- The lamp's beam over the sea, behind the tower.
+  local lamp = {150, 272 - (150 - 33) * 1.45}
   c:layer({opacity = 0.35}, function()
     c:new_path()
-    c:polygon{x, y - 170, 640, y - 260, 640, y - 120}
-    c:fill(linear(x, 0, 640, 0, {{1, 0.95, 0.7, 0.9}, {1, 0.95, 0.7, 0}}))
+    c:polygon{lamp[1], lamp[2], 640, lamp[2] - 90, 640, lamp[2] + 50}
+    c:fill(linear(lamp[1], 0, 640, 0, {{1, 0.95, 0.7, 0.9}, {1, 0.95, 0.7, 0}}))
   end)
-  for i = 0, 5 do
-    c:new_path()
-    local t0, t1 = i / 6, (i + 1) / 6
-    local w0, w1 = 28 - 10 * t0, 28 - 10 * t1
-    c:polygon{x - w0, y - t0 * 150, x + w0, y - t0 * 150, x + w1, y - t1 * 150, x - w1, y - t1 * 150}
-    c:fill(i % 2 == 0 and "#f4f0ea" or "#c8302a")
-  end
-  c:new_path()
-  c:rect(x - 24, y - 154, 48, 6)
-  c:fill("#2a2a2a")
-  disc(c, x, y - 166, 11, "#fff6c0", "#ffe080")
-  c:new_path()
-  c:polygon{x - 20, y - 176, x, y - 200, x + 20, y - 176}
-  c:fill("#2a2a2a")
-  house(c, 190, 270, 50, 34, "#e8dcc8", "#7a3a2a", true)
-  canvasGrain(c, 14)
+  building(c, 2)
+  canvasGrain(c, 24)
 end
 
--- 2: a windmill among golden fields.
-P[2] = function(c)
+-- 3: the windmill among golden fields.
+P[3] = function(c)
   sky(c, "#3a86d8", "#9cd0f4", "#fff2d0", {120, 80, 220, {1, 1, 0.85, 0.7}})
   disc(c, 120, 80, 30, "#fff8d8", "#fff0a0")
-  clouds(c, 21, 40, 200, {1, 1, 1}, 0.9)
-  hills(c, 22, 300, 60, "#7ab868", "#5a9a50", 240)
-  hills(c, 23, 360, 50, "#e8c860", "#c89a30", 180)
+  clouds(c, 31, 40, 200, {1, 1, 1}, 0.9)
+  hills(c, 32, 300, 60, "#7ab868", "#5a9a50", 240)
+  hills(c, 33, 360, 50, "#e8c860", "#c89a30", 180)
   -- Furrows.
   for i = 0, 12 do
     c:new_path()
@@ -350,579 +405,302 @@ P[2] = function(c)
     c:line_to(320 + (i - 6) * 12, 330)
     c:stroke({0.6, 0.45, 0.15, 0.35}, 3)
   end
-  windmill(c, 420, 330, 130, 0.3)
   tree(c, 120, 330, 80, "#4a8a3a")
-  tree(c, 560, 320, 60, "#3a7a34")
-  hills(c, 24, 470, 40, "#c8a040", "#8a6a20", 120)
-  canvasGrain(c, 25)
+  tree(c, 590, 320, 60, "#3a7a34")
+  building(c, 3)
+  hills(c, 34, 480, 30, "#c8a040", "#8a6a20", 120)
+  canvasGrain(c, 35)
 end
 
--- 3: the castle on the green hill.
-P[3] = function(c)
+-- 4: the castle on the green hill below the mountains.
+P[4] = function(c)
   sky(c, "#4a7ad0", "#a8cdf0", "#f0f4e8")
-  clouds(c, 31, 30, 220, {1, 1, 1}, 0.85)
-  mountains(c, 32, 300, 160, "#8aa0c8", "#f4f8ff")
-  hills(c, 33, 360, 120, "#86c46a", "#4a8a3a", 260)
-  local x = 320
-  battlement(c, 220, 420, 210, 90, "#b8b0a0")
-  tower(c, 220, 300, 56, 130, "#c0b8a8", "#3a4a8a")
-  tower(c, 420, 300, 56, 130, "#c0b8a8", "#3a4a8a")
-  tower(c, x, 230, 70, 150, "#ccc4b4", "#8a2a2a")
+  clouds(c, 41, 30, 220, {1, 1, 1}, 0.85)
+  mountains(c, 42, 300, 160, "#8aa0c8", "#f4f8ff")
+  hills(c, 43, 340, 110, "#86c46a", "#4a8a3a", 260)
+  -- The road up to the gate.
   c:new_path()
-  c:rounded_rect(x - 22, 250, 44, 50, 20)
-  c:fill("#3a2a20")
-  -- A pennant.
-  c:new_path()
-  c:rect(x - 1.5, 60, 3, 30)
-  c:fill("#3a2a20")
-  c:new_path()
-  c:polygon{x + 1.5, 60, x + 34, 68, x + 1.5, 76}
-  c:fill("#f0c020")
-  -- The road.
-  c:new_path()
-  c:move_to(300, 300)
+  c:move_to(308, 306)
   c:curve_to(260, 360, 380, 400, 300, H)
   c:line_to(360, H)
-  c:curve_to(430, 400, 310, 360, 340, 300)
+  c:curve_to(430, 400, 310, 360, 332, 306)
   c:fill("#d8c090")
+  building(c, 4)
   for i = 0, 6 do
-    fir(c, 30 + i * 30, 420 + (i % 2) * 16, 70, "#2e6a30")
-    fir(c, 620 - i * 28, 424 + (i % 2) * 14, 64, "#2e6a30")
+    fir(c, 30 + i * 26, 420 + (i % 2) * 16, 70, "#2e6a30")
+    fir(c, 620 - i * 26, 424 + (i % 2) * 14, 64, "#2e6a30")
   end
-  canvasGrain(c, 34)
-end
-
--- 4: the harbour with boats at noon.
-P[4] = function(c)
-  sky(c, "#2a7ad8", "#8ac8f0", "#e8f6ff", {540, 60, 200, {1, 1, 0.9, 0.8}})
-  disc(c, 540, 60, 26, "#fffbe8", "#fff4b0")
-  clouds(c, 41, 60, 200, {1, 1, 1}, 0.7)
-  hills(c, 42, 230, 50, "#6aa070", "#3a7050", 160)
-  -- Houses along the quay.
-  local walls = {"#f0d8b0", "#e8b8a0", "#f4eed8", "#d8e0f0", "#f0c890", "#e8d0e0"}
-  for i = 0, 7 do
-    house(c, 10 + i * 80, 270 - (i % 3) * 6, 64, 54 + (i % 2) * 14, walls[i % #walls + 1],
-          i % 2 == 0 and "#b04a30" or "#8a3a2a")
-  end
-  c:new_path()
-  c:rect(0, 270, W, 16)
-  c:fill("#a89880")
-  water(c, 43, 286, "#2a8ab0", "#0a3a6a")
-  boat(c, 140, 360, 44, "#8a3020", "#f8f4e8")
-  boat(c, 330, 410, 60, "#2a3a6a", "#f0d890")
-  boat(c, 520, 350, 36, "#3a6a3a", "#f8e8e0")
   canvasGrain(c, 44)
 end
 
--- 5: still life, a bowl of fruit.
+-- 5: the observatory on the hill under the starry sky.
 P[5] = function(c)
-  tableScene(c, "#5a3a28", "#a8704a", "#6a2a30", 300)
-  c:paint(radial(120, 60, 0, 120, 60, 460, {{0, {1, 0.9, 0.7, 0.45}}, {1, {1, 0.9, 0.7, 0}}}))
-  -- The bowl.
-  c:layer({shadow = {dx = 18, dy = 10, blur = 16, colour = "#1a0a08", strength = 0.5}}, function()
-    c:new_path()
-    c:move_to(180, 330)
-    c:curve_to(200, 420, 440, 420, 460, 330)
-    c:close_path()
-    c:fill(linear(180, 0, 460, 0, {"#f4f4f0", "#c8ccd8", "#8890a0"}))
-  end)
-  fruit(c, 250, 310, 44, "#e02a20")
-  fruit(c, 330, 300, 48, "#f0a020")
-  fruit(c, 400, 312, 40, "#8ac030")
-  fruit(c, 290, 270, 36, "#d03050")
-  fruit(c, 370, 262, 34, "#f0d040")
-  -- Grapes hanging over the rim.
-  for i = 0, 6 do
-    fruit(c, 440 + (i % 3) * 14, 330 + math.floor(i / 3) * 14, 9, "#6a2a8a")
-  end
-  fruit(c, 540, 390, 30, "#f08a20")
-  canvasGrain(c, 54)
+  sky(c, "#020414", "#10204a", "#2a3a6a")
+  stars(c, 51, 260, 380)
+  milkyWay(c, 52, -0.5)
+  hills(c, 53, 400, 110, "#141a34", "#05060e", 220)
+  building(c, 5)
+  hills(c, 54, 480, 40, "#0c1024", "#05060e", 160)
+  canvasGrain(c, 55)
 end
 
--- 6: the mountain lake.
+-- 6: the pagoda by the mountain lake.
 P[6] = function(c)
-  sky(c, "#2a5ab0", "#7ab0e8", "#dcecf8")
-  clouds(c, 61, 30, 180, {1, 1, 1}, 0.7)
-  mountains(c, 62, 290, 210, "#6a7aa0", "#ffffff")
-  hills(c, 63, 300, 40, "#3a6a4a", "#2a5a3a", 90)
-  water(c, 64, 300, "#4a8ac0", "#1a3a6a")
+  sky(c, "#e89ab0", "#f8d0c8", "#fff0e0", {180, 150, 200, {1, 0.95, 0.85, 0.7}})
+  disc(c, 180, 150, 30, "#fff4e8", "#ffd0c0")
+  clouds(c, 61, 30, 180, {1, 0.95, 0.95}, 0.7)
+  mountains(c, 62, 290, 200, "#9a8ab0", "#ffffff")
+  hills(c, 63, 334, 50, "#5a8a5a", "#3a6a4a", 120)
+  water(c, 64, 334, "#8a9ac8", "#3a4a7a")
   -- The mountains mirrored faintly in the lake.
-  c:layer({opacity = 0.25}, function()
+  c:layer({opacity = 0.2}, function()
     c:save(function()
-      c:translate(0, 600)
+      c:translate(0, 668)
       c:scale(1, -1)
-      mountains(c, 62, 300, 210, "#6a7aa0", "#ffffff")
+      mountains(c, 62, 334, 200, "#9a8ab0", "#ffffff")
     end)
   end)
-  for i = 0, 9 do
-    fir(c, 10 + i * 24, 340 + (i % 3) * 10, 90, "#1e4a2a")
+  for i = 0, 5 do
+    fir(c, 20 + i * 26, 340 + (i % 3) * 8, 90, "#2e5a3a")
+    fir(c, 630 - i * 26, 344 + (i % 2) * 10, 84, "#2e5a3a")
   end
-  for i = 0, 6 do
-    fir(c, 640 - i * 26, 360 + (i % 2) * 12, 80, "#1e4a2a")
-  end
-  boat(c, 360, 380, 24, "#7a4a2a", "#f4f0e0")
+  building(c, 6)
+  boat(c, 470, 420, 24, "#7a4a2a", "#f4f0e0")
   canvasGrain(c, 65)
 end
 
--- 7: the village church among trees.
+-- 7: the chapel in the village among trees.
 P[7] = function(c)
   sky(c, "#5a9ae0", "#b8dcf6", "#fff8e0", {520, 100, 220, {1, 1, 0.85, 0.6}})
   clouds(c, 71, 40, 220, {1, 1, 1}, 0.8)
   hills(c, 72, 330, 90, "#96cc70", "#5a9a44", 220)
-  -- Church: nave and steeple.
-  local x = 300
-  c:new_path()
-  c:rect(x, 250, 150, 90)
-  c:fill(linear(x, 250, x + 150, 340, {"#f4ece0", "#d0c4b0"}))
-  c:new_path()
-  c:polygon{x - 8, 250, x + 75, 200, x + 158, 250}
-  c:fill("#7a4a3a")
-  c:new_path()
-  c:rect(x - 40, 170, 50, 170)
-  c:fill(linear(x - 40, 0, x + 10, 0, {"#fff8ec", "#d8ccb8"}))
-  c:new_path()
-  c:polygon{x - 46, 170, x - 15, 80, x + 16, 170}
-  c:fill("#5a6a8a")
-  c:new_path()
-  c:circle(x - 15, 200, 12)
-  c:fill("#f0e0a0")
-  for i = 0, 3 do
-    c:new_path()
-    c:rounded_rect(x + 16 + i * 34, 272, 14, 30, 7)
-    c:fill("#4a6aa0")
-  end
-  house(c, 80, 350, 90, 60, "#f0e0c0", "#a04030")
-  house(c, 500, 350, 80, 54, "#e8d8d8", "#8a3a2a")
-  tree(c, 230, 350, 90, "#4a8a3a")
-  tree(c, 480, 340, 70, "#3a7a30")
-  tree(c, 40, 360, 80, "#3a7a30")
-  hills(c, 73, 440, 30, "#7ab858", "#4a8a3a", 120)
+  house(c, 60, 360, 90, 60, "#f0e0c0", "#a04030")
+  house(c, 510, 356, 80, 54, "#e8d8d8", "#8a3a2a")
+  tree(c, 180, 350, 90, "#4a8a3a")
+  tree(c, 470, 346, 70, "#3a7a30")
+  building(c, 7)
+  hills(c, 73, 450, 30, "#7ab858", "#4a8a3a", 120)
   for i = 0, 20 do
-    flower(c, 20 + i * 30, 455 + (i % 3) * 8, 5, i % 2 == 0 and "#f8f0f0" or "#f8d040", "#f0a020")
+    flower(c, 20 + i * 30, 458 + (i % 3) * 8, 5, i % 2 == 0 and "#f8f0f0" or "#f8d040", "#f0a020")
   end
   canvasGrain(c, 74)
 end
 
--- 8: the stone bridge over the river.
+-- 8: the circus tent in the meadow, a balloon over it.
 P[8] = function(c)
-  sky(c, "#3a7ad0", "#9ac8ee", "#f0f0e0")
-  clouds(c, 81, 40, 200, {1, 1, 1}, 0.8)
-  hills(c, 82, 250, 60, "#7aa070", "#5a8a50", 200)
-  water(c, 83, 290, "#4a90b0", "#1a4a6a")
-  -- Banks.
-  hills(c, 84, 320, 30, "#6aa050", "#3a7030", 90)
-  c:new_path()
-  c:rect(0, 330, W, 10)
-  -- The bridge: a deck over three arches.
-  c:new_path()
-  c:rect(60, 230, 520, 90)
-  for i = 0, 2 do
-    c:move_to(110 + i * 160 + 130, 320)
-    c:arc(110 + i * 160 + 65, 320, 65, 0, -math.pi)
-    c:close_path()
-  end
-  c:fill(linear(0, 230, 0, 320, {"#d8c8a8", "#9a8a70"}))
-  -- Drop the arches' insides back to water.
-  for i = 0, 2 do
-    c:new_path()
-    c:arc(110 + i * 160 + 65, 322, 60, math.pi, 2 * math.pi)
-    c:close_path()
-    c:fill(linear(0, 262, 0, 322, {"#2a4a5a", "#4a90b0"}))
-  end
-  c:new_path()
-  c:rect(52, 220, 536, 12)
-  c:fill("#b8a888")
-  water(c, 85, 340, "#3a80a0", "#12385a")
-  tree(c, 30, 300, 90, "#3a7a30")
-  tree(c, 610, 300, 100, "#3a7a30")
-  canvasGrain(c, 86)
+  sky(c, "#3a8ae0", "#9ad0f8", "#f8f0e0")
+  clouds(c, 81, 40, 300, {1, 1, 1}, 0.9)
+  hills(c, 82, 390, 80, "#86c46a", "#4a8a3a", 240)
+  balloon(c, 500, 120, 62)
+  tree(c, 60, 410, 90, "#3a7a30")
+  tree(c, 580, 412, 90, "#4a8a3a")
+  building(c, 8)
+  canvasGrain(c, 83)
 end
 
--- 9: the little town under the moon.
+-- 9: the pyramid in the desert under the blazing sky.
 P[9] = function(c)
-  sky(c, "#050818", "#1a2a5a", "#4a4a8a")
-  stars(c, 91, 160, 260)
-  disc(c, 500, 90, 36, "#f8f4e0", "#a0b0ff")
-  c:new_path()
-  c:circle(514, 82, 32)
-  c:fill("#10183a")
-  hills(c, 92, 330, 80, "#1a2040", "#0a0c1a", 180)
-  local walls = {"#4a4a6a", "#3a3a5a", "#5a4a6a"}
-  for i = 0, 8 do
-    house(c, -10 + i * 74, 380 - (i % 2) * 10, 60, 60 + (i % 3) * 18, walls[i % 3 + 1], "#2a2030", true)
-  end
-  tower(c, 330, 330, 40, 120, "#4a4a6a", "#2a2030")
-  hills(c, 93, 470, 60, "#14182a", "#05060c", 140)
-  canvasGrain(c, 94)
+  sky(c, "#e08a3a", "#f8c070", "#fff0c0", {220, 120, 300, {1, 0.95, 0.75, 0.8}})
+  disc(c, 220, 120, 46, "#fff8d0", "#ffd080")
+  hills(c, 91, 340, 90, "#e8b060", "#c08040", 260)
+  hills(c, 92, 420, 70, "#f0c070", "#c8904a", 200)
+  palms(c, {{100, 400}, {150, 420}})
+  building(c, 9)
+  canvasGrain(c, 93)
 end
 
--- 10: still life, a vase of flowers.
+-- 10: the igloo in the snowy forest.
 P[10] = function(c)
-  tableScene(c, "#2a4a5a", "#6a8a8a", "#c8b080", 330)
-  c:paint(radial(500, 50, 0, 500, 50, 480, {{0, {1, 1, 0.9, 0.4}}, {1, {1, 1, 0.9, 0}}}))
-  -- Stems.
-  local heads = {{260, 120}, {320, 90}, {380, 120}, {230, 180}, {410, 175}, {300, 160}, {350, 150}}
-  for _, h in ipairs(heads) do
-    c:new_path()
-    c:move_to(320, 260)
-    c:curve_to(320, 220, h[1], h[2] + 60, h[1], h[2])
-    c:stroke("#3a7a30", 4)
-  end
-  local petals = {"#f04060", "#f8d040", "#f8f8f8", "#a050e0", "#f08030", "#f06090", "#f8e070"}
-  for i, h in ipairs(heads) do
-    flower(c, h[1], h[2], 24, petals[i], "#8a4a10")
-  end
-  vase(c, 320, 380, 60, "#2a6ac0")
-  fruit(c, 470, 360, 26, "#e02a20")
-  fruit(c, 160, 370, 22, "#f0c020")
-  canvasGrain(c, 104)
-end
-
--- 11: the desert observatory under the blazing sky.
-P[11] = function(c)
-  sky(c, "#e08a3a", "#f8c070", "#fff0c0", {320, 140, 320, {1, 0.95, 0.75, 0.8}})
-  disc(c, 320, 140, 50, "#fff8d0", "#ffd080")
-  hills(c, 111, 340, 90, "#e8b060", "#c08040", 260)
-  hills(c, 112, 420, 70, "#f0c070", "#c8904a", 200)
-  -- The observatory: a drum with a dome and its slit.
-  local x, y = 430, 330
-  c:new_path()
-  c:rect(x - 70, y - 70, 140, 70)
-  c:fill(linear(x - 70, 0, x + 70, 0, {"#fff0d8", "#d8b890"}))
-  c:new_path()
-  c:arc(x, y - 70, 74, math.pi, 2 * math.pi)
-  c:close_path()
-  c:fill(radial(x - 30, y - 120, 5, x, y - 70, 90, {"#ffffff", "#c8ccd8", "#8a90a0"}))
-  c:new_path()
-  c:rect(x - 9, y - 140, 18, 66)
-  c:fill("#2a2a3a")
-  -- Palms.
-  for _, p in ipairs({{120, 380}, {170, 400}}) do
-    c:new_path()
-    c:move_to(p[1], p[2])
-    c:curve_to(p[1] + 10, p[2] - 60, p[1] - 10, p[2] - 100, p[1] + 6, p[2] - 130)
-    c:stroke("#7a5a30", 8)
-    for k = 0, 5 do
-      local a = -math.pi / 2 + (k - 2.5) * 0.55
-      c:new_path()
-      c:move_to(p[1] + 6, p[2] - 130)
-      c:curve_to(p[1] + 6 + math.cos(a) * 40, p[2] - 150 + math.sin(a) * 20,
-                 p[1] + 6 + math.cos(a) * 70, p[2] - 110 + math.sin(a) * 30,
-                 p[1] + 6 + math.cos(a) * 80, p[2] - 90 + math.sin(a) * 20)
-      c:stroke("#3a8a30", 7)
-    end
-  end
-  canvasGrain(c, 113)
-end
-
--- 12: the cabin in the snowy forest.
-P[12] = function(c)
   sky(c, "#6a8ac0", "#c0d4ec", "#f0f4fa")
-  clouds(c, 121, 20, 160, {1, 1, 1}, 0.8)
-  mountains(c, 122, 260, 140, "#a0b0d0", "#ffffff")
-  hills(c, 123, 330, 70, "#f4f8ff", "#d0dcee", 220)
+  clouds(c, 101, 20, 160, {1, 1, 1}, 0.8)
+  mountains(c, 102, 260, 140, "#a0b0d0", "#ffffff")
+  hills(c, 103, 330, 70, "#f4f8ff", "#d0dcee", 220)
   for i = 0, 12 do
     fir(c, 20 + i * 50, 300 + (i % 3) * 8, 80, "#2a5a4a")
   end
-  house(c, 250, 380, 140, 80, "#8a5a3a", "#f4f8ff", true)
-  c:new_path()
-  c:rect(340, 250, 20, 40)
-  c:fill("#5a3a2a")
-  -- Smoke.
-  c:layer({opacity = 0.5}, function()
-    for k = 0, 4 do
-      c:new_path()
-      c:circle(352 + k * 12, 240 - k * 22, 10 + k * 4)
-      c:fill("#e8ecf4")
-    end
-  end)
-  hills(c, 124, 460, 60, "#ffffff", "#dce6f4", 160)
-  math.randomseed(125)
-  for i = 1, 160 do
-    c:new_path()
-    c:circle(math.random() * W, math.random() * H, 1 + math.random() * 2)
-    c:fill({1, 1, 1, 0.8})
-  end
-  canvasGrain(c, 126)
+  hills(c, 104, 470, 60, "#ffffff", "#dce6f4", 160)
+  snow(c, 105, 160)
+  building(c, 10)
+  canvasGrain(c, 106)
 end
 
--- 13: the balloon over the tower.
-P[13] = function(c)
-  sky(c, "#3a8ae0", "#9ad0f8", "#f8f0e0")
-  clouds(c, 131, 40, 300, {1, 1, 1}, 0.9)
-  hills(c, 132, 380, 80, "#86c46a", "#4a8a3a", 240)
-  tower(c, 170, 400, 70, 200, "#e0c8a0", "#3a5ab0")
-  -- The balloon: striped envelope, ropes, basket.
-  local x, y, r = 420, 150, 80
-  for k = 0, 5 do
-    c:save(function()
-      c:new_path()
-      c:circle(x, y, r)
-      c:clip()
-      c:new_path()
-      c:rect(x - r + k * r / 3, y - r, r / 3, 2 * r)
-      c:fill(k % 2 == 0 and "#e83a2a" or "#f8d040")
-    end)
+-- 11: the tree house in the green wood.
+P[11] = function(c)
+  sky(c, "#4a9ad8", "#a8d8f0", "#f0f8e0", {500, 80, 200, {1, 1, 0.85, 0.6}})
+  clouds(c, 111, 30, 160, {1, 1, 1}, 0.8)
+  hills(c, 112, 320, 80, "#6aa860", "#3a7a3a", 200)
+  for i = 0, 7 do
+    tree(c, 20 + i * 86, 340 + (i % 2) * 12, 120 + (i % 3) * 20, i % 2 == 0 and "#3a7a30" or "#4a8a3a")
   end
-  c:new_path()
-  c:circle(x, y, r)
-  c:fill(radial(x - 30, y - 40, 5, x, y, r, {{0, {1, 1, 1, 0.45}}, {0.6, {1, 1, 1, 0}}, {1, {0, 0, 0, 0.3}}}))
-  c:new_path()
-  c:move_to(x - 50, y + 62)
-  c:line_to(x - 18, y + 130)
-  c:move_to(x + 50, y + 62)
-  c:line_to(x + 18, y + 130)
-  c:stroke("#4a3a2a", 2)
-  c:new_path()
-  c:rect(x - 20, y + 130, 40, 28)
-  c:fill("#8a5a2a")
-  tree(c, 330, 400, 80, "#3a7a30")
-  tree(c, 560, 410, 90, "#4a8a3a")
-  canvasGrain(c, 133)
+  hills(c, 113, 450, 40, "#5a9a48", "#3a7030", 140)
+  building(c, 11)
+  canvasGrain(c, 114)
 end
 
--- 14: the autumn orchard.
-P[14] = function(c)
+-- 12: the red barn before the autumn orchard.
+P[12] = function(c)
   sky(c, "#6a90c8", "#e0c8a0", "#f8e0b0", {150, 120, 250, {1, 0.9, 0.7, 0.6}})
-  clouds(c, 141, 40, 200, {1, 0.95, 0.9}, 0.7)
-  hills(c, 142, 310, 70, "#c89a50", "#9a7030", 220)
-  hills(c, 143, 380, 50, "#b88a40", "#8a6028", 180)
+  clouds(c, 121, 40, 200, {1, 0.95, 0.9}, 0.7)
+  hills(c, 122, 310, 70, "#c89a50", "#9a7030", 220)
   local leaves = {"#e07a20", "#c84a20", "#e8b030", "#a04a1a"}
-  for row = 0, 2 do
-    for i = 0, 5 do
-      local x = 50 + i * 110 + row * 30
-      local y = 330 + row * 60
-      local s = 90 + row * 30
-      tree(c, x, y, s, leaves[(i + row) % 4 + 1], "#5a3a20")
-      for k = 0, 3 do
-        fruit(c, x - s * 0.25 + k * s * 0.17, y - s * 0.7 + (k % 2) * s * 0.2, s * 0.04, "#d02a20")
-      end
+  for i = 0, 6 do
+    local x = 30 + i * 96
+    tree(c, x, 340, 100, leaves[i % 4 + 1], "#5a3a20")
+    for k = 0, 3 do
+      fruit(c, x - 25 + k * 17, 270 + (k % 2) * 20, 4, "#d02a20")
     end
   end
-  canvasGrain(c, 144)
+  hills(c, 123, 420, 60, "#b88a40", "#8a6028", 180)
+  building(c, 12)
+  canvasGrain(c, 124)
 end
 
--- 15: the tall ship at sunset.
-P[15] = function(c)
-  sky(c, "#2a1a4a", "#e0603a", "#ffd070", {320, 300, 330, {1, 0.7, 0.3, 0.9}})
-  clouds(c, 151, 60, 260, {1, 0.6, 0.5}, 0.6)
-  disc(c, 320, 300, 60, "#fff0b0", "#ff9040")
-  water(c, 152, 300, "#c06040", "#2a1a3a", {1, 0.8, 0.4, 0.4})
-  glitter(c, 320, 300, 160, {1, 0.8, 0.4})
-  -- The ship in silhouette.
-  local x, y = 240, 360
-  c:new_path()
-  c:polygon{x - 130, y - 30, x + 140, y - 40, x + 100, y, x - 100, y}
-  c:fill("#1a0e14")
-  for _, m in ipairs({{-60, 170}, {20, 210}, {90, 160}}) do
-    c:new_path()
-    c:rect(x + m[1] - 2, y - 30 - m[2], 4, m[2])
-    c:fill("#1a0e14")
-    for k = 0, 2 do
-      c:new_path()
-      local top = y - 30 - m[2] + 10 + k * m[2] / 3.3
-      c:polygon{x + m[1] - 38 + k * 4, top, x + m[1] + 38 - k * 4, top, x + m[1] + 34, top + m[2] / 4,
-                x + m[1] - 34, top + m[2] / 4}
-      c:fill({0.15, 0.08, 0.1, 0.92})
-    end
-  end
-  canvasGrain(c, 153)
-end
-
--- 16: the hill observatory under the starry sky.
-P[16] = function(c)
-  sky(c, "#020414", "#10204a", "#2a3a6a")
-  stars(c, 161, 260, 380)
-  -- The milky way.
-  c:layer({opacity = 0.45}, function()
-    c:save(function()
-      c:translate(320, 200)
-      c:rotate(-0.5)
-      c:new_path()
-      c:ellipse(0, 0, 420, 50)
-      c:clip()
-      c:noise{seed = 162, scale_x = 60, scale_y = 20, octaves = 4, low = 0.3, high = 0.8,
-              from = {0.7, 0.7, 1, 0}, to = {0.9, 0.85, 1, 0.9}}
-    end)
-  end)
-  hills(c, 163, 400, 110, "#141a34", "#05060e", 220)
-  local x, y = 330, 320
-  c:new_path()
-  c:rect(x - 50, y - 40, 100, 60)
-  c:fill("#3a3a52")
-  c:new_path()
-  c:arc(x, y - 40, 54, math.pi, 2 * math.pi)
-  c:close_path()
-  c:fill(radial(x - 20, y - 80, 4, x, y - 40, 60, {"#a0a8c8", "#4a5070"}))
-  c:save(function()
-    c:translate(x, y - 70)
-    c:rotate(-0.7)
-    c:new_path()
-    c:rect(0, -7, 70, 14)
-    c:fill("#8a90b0")
-  end)
-  c:new_path()
-  c:rect(x - 8, y - 10, 16, 30)
-  c:fill("#ffd870")
-  canvasGrain(c, 164)
-end
-
--- 17: still life, the teapot and cups.
-P[17] = function(c)
-  tableScene(c, "#6a4a6a", "#c89aa0", "#e8e0d0", 310)
-  c:paint(radial(100, 40, 0, 100, 40, 460, {{0, {1, 1, 0.9, 0.45}}, {1, {1, 1, 0.9, 0}}}))
-  local x, y = 300, 380
-  c:layer({shadow = {dx = 16, dy = 8, blur = 14, colour = "#201018", strength = 0.5}}, function()
-    -- Spout and handle.
-    c:new_path()
-    c:move_to(x - 80, y - 70)
-    c:curve_to(x - 130, y - 90, x - 140, y - 140, x - 150, y - 150)
-    c:stroke("#2a8a7a", 16)
-    c:new_path()
-    c:arc(x + 95, y - 80, 38, -1.3, 1.3)
-    c:stroke("#2a8a7a", 13)
-    -- Body and lid.
-    c:new_path()
-    c:ellipse(x, y - 75, 100, 78)
-    c:fill(radial(x - 40, y - 120, 10, x, y - 75, 120, {"#a0f0e0", "#2a9a8a", "#0a4a44"}))
-    c:new_path()
-    c:ellipse(x, y - 150, 44, 12)
-    c:fill("#1a7a6a")
-    c:new_path()
-    c:circle(x, y - 166, 10)
-    c:fill("#f0d060")
-  end)
-  for _, cup in ipairs({{470, 400}, {540, 380}}) do
-    c:layer({shadow = {dx = 10, dy = 6, blur = 10, colour = "#201018", strength = 0.45}}, function()
-      c:new_path()
-      c:ellipse(cup[1], cup[2] + 4, 46, 10)
-      c:fill("#f4f0ec")
-      c:new_path()
-      c:move_to(cup[1] - 30, cup[2] - 46)
-      c:curve_to(cup[1] - 30, cup[2], cup[1] + 30, cup[2], cup[1] + 30, cup[2] - 46)
-      c:close_path()
-      c:fill(linear(cup[1] - 30, 0, cup[1] + 30, 0, {"#ffffff", "#d8d0e0"}))
-      c:new_path()
-      c:ellipse(cup[1], cup[2] - 46, 30, 7)
-      c:fill("#7a4a2a")
-    end)
-  end
-  fruit(c, 130, 400, 22, "#f0d040")
-  fruit(c, 170, 410, 18, "#f0a020")
-  canvasGrain(c, 174)
-end
-
--- 18: the waterfall in the cliffs.
-P[18] = function(c)
-  sky(c, "#3a8ad0", "#a0d4f4", "#e8f8ff")
-  clouds(c, 181, 20, 150, {1, 1, 1}, 0.8)
-  -- Cliffs on both sides.
-  c:new_path()
-  c:polygon{0, 80, 250, 120, 270, 480, 0, 480}
-  c:fill(linear(0, 0, 270, 0, {"#8a7a6a", "#5a4a40"}))
-  c:new_path()
-  c:polygon{640, 60, 380, 120, 360, 480, 640, 480}
-  c:fill(linear(360, 0, 640, 0, {"#6a5a4a", "#8a7a6a"}))
-  -- The fall.
-  c:new_path()
-  c:rect(250, 120, 130, 280)
-  c:fill(linear(0, 120, 0, 400, {"#d8f0ff", "#8ac8f0"}))
-  math.randomseed(182)
-  for i = 1, 40 do
-    local x = 254 + math.random() * 122
-    c:new_path()
-    c:move_to(x, 120 + math.random() * 40)
-    c:line_to(x + math.random() * 4 - 2, 380 + math.random() * 20)
-    c:stroke({1, 1, 1, 0.5}, 1.5)
-  end
-  water(c, 183, 400, "#5aa0d0", "#1a5a8a")
-  c:layer({opacity = 0.8, blur = 8}, function()
-    c:new_path()
-    c:ellipse(315, 400, 110, 24)
-    c:fill("#ffffff")
-  end)
-  for i = 0, 5 do
-    tree(c, 20 + i * 40, 110 + i * 4, 60, "#3a8a3a")
-    tree(c, 620 - i * 40, 96 + i * 5, 60, "#3a8a3a")
-  end
-  canvasGrain(c, 184)
-end
-
--- 19: the market street.
-P[19] = function(c)
+-- 13: the clock tower over the town's roofs.
+P[13] = function(c)
   sky(c, "#4a8ad8", "#a8d4f4", "#fff8e8")
-  clouds(c, 191, 20, 140, {1, 1, 1}, 0.8)
+  clouds(c, 131, 20, 140, {1, 1, 1}, 0.8)
   local walls = {"#f0c890", "#e8a890", "#f4eed8", "#c8d8a8", "#e8d0e8", "#f8e0a0"}
   for i = 0, 5 do
-    house(c, -20 + i * 112, 360, 104, 150 + (i % 2) * 40, walls[i + 1], i % 2 == 0 and "#a04030" or "#7a3a2a")
+    local x = i < 3 and -20 + i * 74 or 422 + (i - 3) * 74
+    house(c, x, 392, 68, 110 + (i % 2) * 30, walls[i + 1], i % 2 == 0 and "#a04030" or "#7a3a2a")
   end
   -- Cobbles.
   c:new_path()
-  c:rect(0, 360, W, 120)
-  c:fill(linear(0, 360, 0, H, {"#b8a890", "#8a7a68"}))
-  for row = 0, 7 do
+  c:rect(0, 392, W, 88)
+  c:fill(linear(0, 392, 0, H, {"#b8a890", "#8a7a68"}))
+  for row = 0, 5 do
     for col = 0, 20 do
       c:new_path()
-      c:rounded_rect(col * 34 + (row % 2) * 17 - 10, 364 + row * 15, 30, 12, 5)
+      c:rounded_rect(col * 34 + (row % 2) * 17 - 10, 398 + row * 14, 30, 11, 5)
       c:fill({0.45, 0.38, 0.3, 0.35})
     end
   end
-  -- Stalls with striped awnings and their goods.
-  for i = 0, 2 do
-    local x = 60 + i * 200
-    for k = 0, 5 do
-      c:new_path()
-      c:rect(x + k * 20, 330, 20, 26)
-      c:fill(k % 2 == 0 and "#e83a2a" or "#f8f4e8")
-    end
-    c:new_path()
-    c:rect(x + 4, 356, 112, 50)
-    c:fill("#8a5a30")
-    for k = 0, 6 do
-      fruit(c, x + 14 + k * 15, 352, 7, ({"#e02a20", "#f0a020", "#8ac030"})[(k + i) % 3 + 1])
-    end
-  end
-  canvasGrain(c, 192)
+  building(c, 13)
+  canvasGrain(c, 132)
 end
 
--- 20: the palace under the festival fireworks.
+-- 14: the onion palace on the shore at sunset.
+P[14] = function(c)
+  sky(c, "#2a1a4a", "#e0603a", "#ffd070", {320, 290, 330, {1, 0.7, 0.3, 0.9}})
+  clouds(c, 141, 60, 240, {1, 0.6, 0.5}, 0.6)
+  disc(c, 470, 290, 50, "#fff0b0", "#ff9040")
+  water(c, 142, 300, "#c06040", "#2a1a3a", {1, 0.8, 0.4, 0.4})
+  glitter(c, 470, 300, 140, {1, 0.8, 0.4})
+  -- The shore the palace stands on.
+  c:new_path()
+  c:move_to(60, H)
+  c:curve_to(120, 380, 180, 356, 320, 352)
+  c:curve_to(460, 356, 520, 380, 580, H)
+  c:close_path()
+  c:fill(linear(0, 350, 0, H, {"#c89a60", "#6a4a30"}))
+  palms(c, {{140, 440}, {520, 446}})
+  building(c, 14)
+  canvasGrain(c, 143)
+end
+
+-- 15: the factory by the river under a hazy sky.
+P[15] = function(c)
+  sky(c, "#7a8aa0", "#d8b890", "#f0d8b0", {520, 140, 220, {1, 0.85, 0.6, 0.6}})
+  clouds(c, 151, 40, 220, {0.9, 0.88, 0.85}, 0.8)
+  hills(c, 152, 280, 60, "#8a9a80", "#6a7a60", 200)
+  hills(c, 153, 330, 30, "#7a9a60", "#5a7a40", 120)
+  building(c, 15)
+  water(c, 154, 360, "#6a90a8", "#2a4a6a")
+  tree(c, 60, 350, 80, "#4a7a3a")
+  tree(c, 590, 350, 90, "#3a6a30")
+  canvasGrain(c, 155)
+end
+
+-- 16: the temple on the hill above the harbour at noon.
+P[16] = function(c)
+  sky(c, "#2a7ad8", "#8ac8f0", "#e8f6ff", {540, 60, 200, {1, 1, 0.9, 0.8}})
+  disc(c, 540, 60, 26, "#fffbe8", "#fff4b0")
+  clouds(c, 161, 60, 200, {1, 1, 1}, 0.7)
+  -- The hill under the temple, falling to the quay.
+  c:new_path()
+  c:move_to(0, 330)
+  c:curve_to(140, 300, 220, 296, 320, 298)
+  c:curve_to(420, 296, 500, 300, 640, 330)
+  c:line_to(640, 360)
+  c:line_to(0, 360)
+  c:close_path()
+  c:fill(linear(0, 296, 0, 360, {"#a8c070", "#6a8a4a"}))
+  for i, x in ipairs({40, 90, 560, 610}) do
+    tree(c, x, 330 - (i % 2) * 6, 50, "#5a7a3a")
+  end
+  c:new_path()
+  c:rect(0, 356, W, 12)
+  c:fill("#a89880")
+  water(c, 162, 368, "#2a8ab0", "#0a3a6a")
+  building(c, 16)
+  boat(c, 150, 430, 40, "#8a3020", "#f8f4e8")
+  boat(c, 500, 450, 50, "#2a3a6a", "#f0d890")
+  canvasGrain(c, 163)
+end
+
+-- 17: the glass tower over the town at night.
+P[17] = function(c)
+  sky(c, "#050818", "#1a2a5a", "#4a4a8a")
+  stars(c, 171, 160, 260)
+  disc(c, 520, 80, 30, "#f8f4e0", "#a0b0ff")
+  c:new_path()
+  c:circle(532, 73, 27)
+  c:fill("#10183a")
+  hills(c, 172, 350, 70, "#1a2040", "#0a0c1a", 180)
+  local walls = {"#4a4a6a", "#3a3a5a", "#5a4a6a"}
+  for i = 0, 8 do
+    if i < 3 or i > 5 then
+      house(c, -10 + i * 74, 420 - (i % 2) * 10, 60, 60 + (i % 3) * 18, walls[i % 3 + 1], "#2a2030", true)
+    end
+  end
+  building(c, 17)
+  hills(c, 173, 480, 40, "#14182a", "#05060c", 140)
+  canvasGrain(c, 174)
+end
+
+-- 18: the ferris wheel at the evening fair.
+P[18] = function(c)
+  sky(c, "#1a1a4a", "#a05a8a", "#f8b070", {320, 330, 300, {1, 0.7, 0.5, 0.7}})
+  stars(c, 181, 60, 160)
+  clouds(c, 182, 80, 240, {1, 0.7, 0.7}, 0.5)
+  hills(c, 183, 380, 40, "#3a3050", "#1a1428", 180)
+  c:new_path()
+  c:rect(0, 414, W, 66)
+  c:fill(linear(0, 414, 0, H, {"#6a5a5a", "#3a2a2a"}))
+  stall(c, 10, 380, "#e83a2a", 0)
+  stall(c, 510, 380, "#3a6ae8", 1)
+  building(c, 18)
+  canvasGrain(c, 184)
+end
+
+-- 19: the rocket on its pad under the night sky.
+P[19] = function(c)
+  sky(c, "#020414", "#0a1a3a", "#2a2a5a")
+  stars(c, 191, 240, 420)
+  milkyWay(c, 192, 0.45)
+  disc(c, 110, 90, 26, "#f0f0f8", "#a0b0ff")
+  hills(c, 193, 420, 60, "#2a2a3a", "#0a0a14", 240)
+  -- Searchlights on the rocket.
+  c:layer({opacity = 0.25}, function()
+    for _, x in ipairs({120, 520}) do
+      c:new_path()
+      c:polygon{x, H, 320 - 30, 60, 320 + 30, 60}
+      c:fill(linear(0, H, 0, 60, {{1, 1, 0.9, 0.8}, {1, 1, 0.9, 0}}))
+    end
+  end)
+  building(c, 19)
+  canvasGrain(c, 194)
+end
+
+-- 20: the crystal palace under the festival fireworks.
 P[20] = function(c)
   sky(c, "#060a24", "#1a1a50", "#4a2a6a")
   stars(c, 201, 100, 300)
-  -- Fireworks.
-  local bursts = {{140, 110, 70, "#ff6a4a"}, {480, 90, 90, "#6ad0ff"}, {320, 60, 50, "#ffe060"}, {560, 200, 50, "#c070ff"}}
-  for _, b in ipairs(bursts) do
-    c:layer({glow = {blur = 8, colour = b[4], strength = 1.6}}, function()
-      for k = 0, 23 do
-        local a = k * math.pi / 12
-        c:new_path()
-        c:move_to(b[1] + math.cos(a) * b[3] * 0.25, b[2] + math.sin(a) * b[3] * 0.25)
-        c:line_to(b[1] + math.cos(a) * b[3], b[2] + math.sin(a) * b[3])
-        c:stroke(b[4], 2.5)
-      end
-    end)
-  end
+  fireworks(c, {{110, 110, 70, "#ff6a4a"}, {520, 90, 90, "#6ad0ff"}, {320, 50, 40, "#ffe060"},
+                {580, 230, 50, "#c070ff"}, {70, 250, 44, "#80ff90"}})
   hills(c, 202, 420, 40, "#1a1a30", "#0a0a14", 160)
-  -- The palace: wings, towers and the golden dome.
-  local x = 320
-  c:new_path()
-  c:rect(130, 300, 380, 120)
-  c:fill(linear(0, 300, 0, 420, {"#e8e0f8", "#9a90b8"}))
-  for i = 0, 9 do
-    c:new_path()
-    c:rounded_rect(150 + i * 36, 330, 16, 34, 8)
-    c:fill("#ffd870")
-  end
-  c:new_path()
-  c:arc(x, 300, 80, math.pi, 2 * math.pi)
-  c:close_path()
-  c:fill(radial(x - 30, 240, 6, x, 300, 90, {"#fff4b0", "#e0a020", "#8a5a10"}))
-  c:new_path()
-  c:rect(x - 3, 190, 6, 32)
-  c:fill("#e0a020")
-  tower(c, 130, 420, 40, 170, "#d8d0e8", "#e0a020")
-  tower(c, 510, 420, 40, 170, "#d8d0e8", "#e0a020")
-  water(c, 203, 420, "#2a2a5a", "#0a0a20", {1, 0.85, 0.5, 0.4})
+  water(c, 203, 426, "#2a2a5a", "#0a0a20", {1, 0.85, 0.5, 0.4})
+  building(c, 20)
   canvasGrain(c, 204)
 end
 
@@ -936,6 +714,17 @@ function paintings.draw(c, n)
     error("there is no picture " .. tostring(n))
   end
   paint(c)
+end
+
+-- Building n alone, over nothing, where it stands in picture n: what of that picture is the
+-- building of its puzzle.
+function paintings.building(n)
+  if not PLACES[n] then
+    error("there is no picture " .. tostring(n))
+  end
+  local c = canvas(W, H)
+  building(c, n)
+  return c
 end
 
 return paintings
