@@ -49,7 +49,8 @@ void CDebugLog::Init()
     // The logs of earlier runs go, unless another run still writes there: its log stays whole.
     m_FolderUse.Begin(FolderPath(), [this] { DeleteOldLogs(); });
     m_FileIndex = 0;
-    m_FilePath = ClaimFile(0);
+    m_FilePath = FilePathOf(0);
+    m_FileClaimed = false; // by the first line: a run that writes nothing leaves no file
 }
 
 void CDebugLog::DeleteOldLogs()
@@ -113,10 +114,11 @@ bool CDebugLog::Write(const char* format, va_list args)
 
     ++m_LineCount;
     const int k = m_LineCount / 1000;
-    if (k != m_FileIndex)
+    if (k != m_FileIndex || !m_FileClaimed)
     {
         m_FileIndex = k;
         m_FilePath = ClaimFile(k);
+        m_FileClaimed = true;
     }
     const plat::LocalTime t = plat::GetLocalTime();
     // A whole line, its newline included, fits the same room; a longer message is cut.

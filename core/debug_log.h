@@ -20,7 +20,7 @@ class CDebugLog : public tmSingleton<CDebugLog>
     virtual ~CDebugLog() = default;
 
     // Creates the log folder, deletes the logs of earlier runs (when no other run uses the folder)
-    // and starts file 0 (or the first number free).
+    // and starts file 0 (made by the first line, under the first number free then).
     void Init();
     void Print(int level, const char* format, ...) __attribute__((format(printf, 3, 4)));
     void PrintAlways(const char* format, ...) __attribute__((format(printf, 2, 3)));
@@ -54,4 +54,5 @@ class CDebugLog : public tmSingleton<CDebugLog>
     int m_iDebugInfoLevel = 1;
     const int* m_pLevelSource = nullptr;
     plat::FolderUse m_FolderUse; // from Init on: tells other runs that this one writes there
+    bool m_FileClaimed = false;  // m_FilePath is this run's own file
 };

@@ -88,7 +88,7 @@ TEST_F(DebugLogTest, InitDeletesEarlierRunsWhateverTheirCase)
     log->Init();
     EXPECT_FALSE(exe.Exists("DebugLogs/DEBUG0003.LOG"));
     EXPECT_FALSE(exe.Exists("DebugLogs/debug-extra.log"));
-    EXPECT_EQ(exe.ReadFile("DebugLogs/Debug0000.log"), ""); // the new run's own file
+    EXPECT_FALSE(exe.Exists("DebugLogs/Debug0000.log"));
     EXPECT_TRUE(exe.Exists("DebugLogs/keep.txt"));
     log->PrintAlways("fresh");
     EXPECT_EQ(Lines("Debug0000.log").size(), 1u); // not appended to the old run's file
