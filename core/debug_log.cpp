@@ -6,6 +6,7 @@
 #include "platform/local_time.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdarg>
 #include <cstdio>
 #include <vector>
@@ -25,12 +26,31 @@ std::string CDebugLog::FilePathOf(int index)
     return FolderPath() + name;
 }
 
+std::string CDebugLog::ClaimFile(int index)
+{
+    // Created, never opened as it is: two runs that ask for one number get one each.
+    for (int n = index; n >= 0 && n < index + 100000; ++n)
+    {
+        const std::string path = FilePathOf(n);
+        if (std::FILE* f = plat::OpenFile(path, "wbx"))
+        {
+            std::fclose(f);
+            return path;
+        }
+        if (errno != EEXIST)
+            break; // a folder that cannot be written: the lines are lost whatever the name
+    }
+    return FilePathOf(index);
+}
+
 void CDebugLog::Init()
 {
     CreateFolder(FolderPath());
-    DeleteOldLogs();
+    // The logs of earlier runs go, unless another run still writes there: its log stays whole.
+    m_FolderUse.Begin(FolderPath(), [this] { DeleteOldLogs(); });
     m_FileIndex = 0;
     m_FilePath = FilePathOf(0);
+    m_FileClaimed = false; // by the first line: a run that writes nothing leaves no file
 }
 
 void CDebugLog::DeleteOldLogs()
@@ -94,10 +114,11 @@ bool CDebugLog::Write(const char* format, va_list args)
 
     ++m_LineCount;
     const int k = m_LineCount / 1000;
-    if (k != m_FileIndex)
+    if (k != m_FileIndex || !m_FileClaimed)
     {
         m_FileIndex = k;
-        m_FilePath = FilePathOf(k);
+        m_FilePath = ClaimFile(k);
+        m_FileClaimed = true;
     }
     const plat::LocalTime t = plat::GetLocalTime();
     // A whole line, its newline included, fits the same room; a longer message is cut.

@@ -3,9 +3,13 @@
 // lines. A message is written when its level is at or below the log level (1 errors,
 // 2 warnings, 3 start-up steps, 4 cache chatter, 5 traces); PrintAlways ignores the level.
 // Nothing is written before Init. Each line opens and closes the file, so a crash loses nothing.
+// Each run writes files of its own: a run alone in the folder deletes the earlier runs' logs and
+// numbers its files from Debug0000.log on; a run that starts while another still writes there
+// leaves that run's files alone, and each new file of either takes the next number no file has.
 #pragma once
 
 #include "core/singleton.h"
+#include "platform/folder_use.h"
 
 #include <cstdarg>
 #include <string>
@@ -15,7 +19,8 @@ class CDebugLog : public tmSingleton<CDebugLog>
   public:
     virtual ~CDebugLog() = default;
 
-    // Creates the log folder, deletes the logs of earlier runs and starts file 0.
+    // Creates the log folder, deletes the logs of earlier runs (when no other run uses the folder)
+    // and starts file 0 (made by the first line, under the first number free then).
     void Init();
     void Print(int level, const char* format, ...) __attribute__((format(printf, 3, 4)));
     void PrintAlways(const char* format, ...) __attribute__((format(printf, 2, 3)));
@@ -42,7 +47,12 @@ class CDebugLog : public tmSingleton<CDebugLog>
     bool Write(const char* format, va_list args) __attribute__((format(printf, 2, 0)));
     static std::string FolderPath();
     static std::string FilePathOf(int index);
+    // Creates the first file numbered `index` or later that no file has yet, and returns its
+    // path (the path of `index` when none can be created).
+    static std::string ClaimFile(int index);
 
     int m_iDebugInfoLevel = 1;
     const int* m_pLevelSource = nullptr;
+    plat::FolderUse m_FolderUse; // from Init on: tells other runs that this one writes there
+    bool m_FileClaimed = false;  // m_FilePath is this run's own file
 };

@@ -1,5 +1,6 @@
 #include "platform/message_box.h"
 
+#include "platform/ascii.h"
 #include "platform/cp1252.h"
 #include "platform/modal_signal_watch.h"
 
@@ -33,21 +34,14 @@ bool IsHeadlessDriver(const char* driver)
     return driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0);
 }
 
-// Whether the video drivers asked for by name (one, or a list SDL tries in turn) include a window
-// system's. When none does, the window cannot open (nor could a box), whether SDL knows the
-// names or not.
-bool NamesWindowSystemDriver(const char* drivers)
+// Whether a quit waits for the program: a signal that came before the box's watch began, which
+// SDL's handling turned into a quit (it is handed over when events are pumped).
+bool QuitWaiting()
 {
-    std::string_view list = drivers;
-    while (!list.empty())
-    {
-        const std::size_t comma = list.find(',');
-        const std::string_view name = list.substr(0, comma);
-        if (name == "x11" || name == "wayland")
-            return true;
-        list = comma == std::string_view::npos ? std::string_view() : list.substr(comma + 1);
-    }
-    return false;
+    if (!SDL_WasInit(SDL_INIT_EVENTS))
+        return false;
+    SDL_PumpEvents();
+    return SDL_HasEvent(SDL_QUIT) == SDL_TRUE;
 }
 
 bool ShowSdlBox(const std::string& caption, const std::string& text, MessageBoxIcon icon)
@@ -59,6 +53,20 @@ bool ShowSdlBox(const std::string& caption, const std::string& text, MessageBoxI
 }
 
 } // namespace
+
+bool NamesWindowSystemDriver(std::string_view drivers)
+{
+    std::string_view list = drivers;
+    while (!list.empty())
+    {
+        const std::size_t comma = list.find(',');
+        const std::string_view name = list.substr(0, comma);
+        if (EqualsNoCaseAscii(name, "x11") || EqualsNoCaseAscii(name, "wayland"))
+            return true;
+        list = comma == std::string_view::npos ? std::string_view() : list.substr(comma + 1);
+    }
+    return false;
+}
 
 bool HasDisplay()
 {
@@ -87,8 +95,14 @@ bool ShowMessageBox(const std::string& caption, const std::string& text, Message
     if (Substitute() || HasDisplay())
     {
         // The box blocks this thread until it is closed; SIGINT and SIGTERM still end it, and
-        // are then handed on (as the close of the window, or the end of the process).
+        // are then handed on (as the close of the window, or the end of the process). One that
+        // came before, already a quit, ends it before it shows.
         ModalSignalWatch watch;
+        if (QuitWaiting())
+        {
+            std::fprintf(stderr, "%s (%s):\n%s\n", utf8Caption.c_str(), kind, utf8Text.c_str());
+            return false;
+        }
         const bool shown = Substitute() ? Substitute()(utf8Caption, utf8Text, icon)
                                         : ShowSdlBox(utf8Caption, utf8Text, icon);
         if (shown && watch.Signal() == 0)

@@ -1,13 +1,17 @@
 // Modal message boxes of the frame. With a display the box is SDL's simple message box without
 // an owner; without one (no X11 or Wayland display, or a video driver asked for that is not a
 // window system's, such as SDL's offscreen or dummy driver) the text goes to stderr and the call
-// returns at once, so a headless run never blocks. SIGINT and SIGTERM end a box that is up: the
-// text then goes to stderr too, and the signal goes on to the program's own handling of it.
-// Texts are Windows-1252 bytes.
+// returns at once, so a headless run never blocks. SIGINT and SIGTERM end a box that is up (also
+// one whose process had not started yet when the signal came): the text then goes to stderr too,
+// and the signal goes on to the program's own handling of it. A signal the program's handling had
+// already made a quit when the box was asked for shows no box: the text goes to stderr, and the
+// quit stays for the program. A signal the process ignores ends nothing. Texts are Windows-1252
+// bytes; boxes are shown from the thread that runs the window.
 #pragma once
 
 #include <functional>
 #include <string>
+#include <string_view>
 
 namespace plat
 {
@@ -21,6 +25,13 @@ enum class MessageBoxIcon
 
 // True when a message box can be shown on a screen.
 bool HasDisplay();
+
+// Whether the video drivers asked for by name (one, or a list SDL tries in turn, as the
+// SDL_VIDEODRIVER variable holds them) include a window system's. The names are read as SDL reads
+// them: split at each comma, nothing trimmed, and matched whole without regard to case ("X11" is
+// x11, " wayland" is no driver). When none is a window system's, the window cannot open (nor
+// could a box), whether SDL knows the names or not.
+bool NamesWindowSystemDriver(std::string_view drivers);
 
 // Shows the box and waits until it is closed. Returns true when a box was shown, false when the
 // text went to stderr instead (also when a signal ended the box).

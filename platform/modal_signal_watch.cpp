@@ -1,17 +1,15 @@
 #include "platform/modal_signal_watch.h"
 
-#include <dirent.h>
 #include <fcntl.h>
 #include <poll.h>
+#include <pthread.h>
 #include <signal.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <atomic>
 #include <cerrno>
-#include <cstdio>
-#include <cstdlib>
-#include <cstring>
+#include <mutex>
 #include <system_error>
 
 namespace plat
@@ -19,18 +17,41 @@ namespace plat
 namespace
 {
 
-// The handler tells the watcher through a pipe made once and never closed, so a handler that
-// runs late on another thread never writes into a descriptor that was closed or reused.
+// Two pipes made once and never closed, so that a handler that runs late, on another thread or in
+// a child, never writes into a descriptor that was closed or reused: through one the signal
+// handler wakes the watcher, through the other each process the watching thread starts tells its
+// id. Both close in a program that a child starts in its place.
 std::atomic<int> g_WakeWrite{-1};
 int g_WakeRead = -1;
-volatile sig_atomic_t g_Received = 0;
+std::atomic<int> g_BoxWrite{-1};
+int g_BoxRead = -1;
+
+// The signals received while a watch lives, each once, in the order they came (0: none yet).
+std::atomic<int> g_Received[2];
 std::atomic<bool> g_Watching{false};
+std::atomic<std::uint32_t> g_Watches{0};
 struct sigaction g_OldInt, g_OldTerm;
+bool g_CaughtInt = false, g_CaughtTerm = false;
+
+// The watch of this thread (0: none). A child forked by the thread starts with a copy of it, which
+// is how the child knows that it belongs to the box and which box.
+thread_local std::uint32_t t_Watch = 0;
+
+struct BoxProcess
+{
+    std::uint32_t watch;
+    pid_t pid;
+};
 
 void OnSignal(int signal)
 {
     const int savedErrno = errno;
-    g_Received = signal;
+    for (std::atomic<int>& slot : g_Received)
+    {
+        int expected = 0;
+        if (slot.compare_exchange_strong(expected, signal) || expected == signal)
+            break;
+    }
     const int fd = g_WakeWrite.load(std::memory_order_relaxed);
     if (fd >= 0)
     {
@@ -40,67 +61,55 @@ void OnSignal(int signal)
     errno = savedErrno;
 }
 
-bool MakeWakePipe()
+// Runs first thing in every child the process forks (only calls that are safe there): one forked
+// by a watching thread tells the watch its id. A record is smaller than a pipe writes at once.
+void TellTheWatch()
 {
-    if (g_WakeWrite.load() >= 0)
+    const std::uint32_t watch = t_Watch;
+    const int fd = g_BoxWrite.load(std::memory_order_relaxed);
+    if (watch == 0 || fd < 0)
+        return;
+    const BoxProcess process{watch, getpid()};
+    [[maybe_unused]] ssize_t n = write(fd, &process, sizeof process);
+}
+
+bool MakePipe(std::atomic<int>& writeEnd, int& readEnd)
+{
+    if (writeEnd.load() >= 0)
         return true;
     int fds[2];
     if (pipe2(fds, O_CLOEXEC | O_NONBLOCK) != 0)
         return false;
-    g_WakeRead = fds[0];
-    g_WakeWrite.store(fds[1]);
+    readEnd = fds[0];
+    writeEnd.store(fds[1]);
     return true;
 }
 
-void DrainWakePipe()
+bool MakePipes()
 {
-    char bytes[64];
-    while (read(g_WakeRead, bytes, sizeof bytes) > 0)
+    static std::once_flag forkHandler;
+    std::call_once(forkHandler, [] { pthread_atfork(nullptr, nullptr, TellTheWatch); });
+    return MakePipe(g_WakeWrite, g_WakeRead) && MakePipe(g_BoxWrite, g_BoxRead);
+}
+
+void Drain(int fd)
+{
+    char bytes[256];
+    while (read(fd, bytes, sizeof bytes) > 0)
     {
     }
 }
 
-// The processes the thread started that still exist (zombies included).
-std::vector<pid_t> ChildrenOf(pid_t thread)
+// Catches the signal, keeping what handled it before in `old`, unless the process ignores it.
+bool Catch(int signal, struct sigaction& old)
 {
-    std::vector<pid_t> children;
-    char path[64];
-    std::snprintf(path, sizeof path, "/proc/self/task/%d/children", static_cast<int>(thread));
-    if (std::FILE* file = std::fopen(path, "re"))
-    {
-        long pid = 0;
-        while (std::fscanf(file, "%ld", &pid) == 1)
-            children.push_back(static_cast<pid_t>(pid));
-        std::fclose(file);
-        return children;
-    }
-    // A kernel without that list: every process whose parent is this process.
-    DIR* proc = opendir("/proc");
-    if (!proc)
-        return children;
-    const pid_t self = getpid();
-    while (dirent* entry = readdir(proc))
-    {
-        char* end = nullptr;
-        const long pid = std::strtol(entry->d_name, &end, 10);
-        if (pid <= 0 || *end != '\0')
-            continue;
-        std::snprintf(path, sizeof path, "/proc/%ld/stat", pid);
-        std::FILE* file = std::fopen(path, "re");
-        if (!file)
-            continue;
-        char line[512];
-        const bool read = std::fgets(line, sizeof line, file) != nullptr;
-        std::fclose(file);
-        // "pid (name) state ppid ...": the name may hold spaces and parentheses.
-        const char* close = read ? std::strrchr(line, ')') : nullptr;
-        char state = 0;
-        long parent = 0;
-        if (close && std::sscanf(close + 1, " %c %ld", &state, &parent) == 2 && parent == self)
-            children.push_back(static_cast<pid_t>(pid));
-    }
-    closedir(proc);
-    return children;
+    if (sigaction(signal, nullptr, &old) != 0 || (!(old.sa_flags & SA_SIGINFO) && old.sa_handler == SIG_IGN))
+        return false;
+    struct sigaction action = {};
+    action.sa_handler = OnSignal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    return sigaction(signal, &action, nullptr) == 0;
 }
 
 } // namespace
@@ -110,17 +119,20 @@ ModalSignalWatch::ModalSignalWatch()
     if (g_Watching.exchange(true))
         return; // the watch outside this one covers it
     int stop[2];
-    if (!MakeWakePipe() || pipe2(stop, O_CLOEXEC) != 0)
+    if (!MakePipes() || pipe2(stop, O_CLOEXEC) != 0)
     {
         g_Watching.store(false);
         return;
     }
     m_StopRead = stop[0];
     m_StopWrite = stop[1];
-    m_Thread = gettid();
-    m_ChildrenBefore = ChildrenOf(m_Thread);
-    DrainWakePipe();
-    g_Received = 0;
+    do
+        m_Number = ++g_Watches;
+    while (m_Number == 0);
+    Drain(g_WakeRead);
+    Drain(g_BoxRead);
+    for (std::atomic<int>& slot : g_Received)
+        slot.store(0);
     try
     {
         m_Watcher = std::thread([this] { Watch(); });
@@ -132,13 +144,9 @@ ModalSignalWatch::ModalSignalWatch()
         g_Watching.store(false);
         return;
     }
-
-    struct sigaction action = {};
-    action.sa_handler = OnSignal;
-    sigemptyset(&action.sa_mask);
-    action.sa_flags = SA_RESTART;
-    sigaction(SIGINT, &action, &g_OldInt);
-    sigaction(SIGTERM, &action, &g_OldTerm);
+    t_Watch = m_Number;
+    g_CaughtInt = Catch(SIGINT, g_OldInt);
+    g_CaughtTerm = Catch(SIGTERM, g_OldTerm);
     m_Armed = true;
 }
 
@@ -146,55 +154,78 @@ ModalSignalWatch::~ModalSignalWatch()
 {
     if (!m_Armed)
         return;
-    sigaction(SIGINT, &g_OldInt, nullptr);
-    sigaction(SIGTERM, &g_OldTerm, nullptr);
+    t_Watch = 0;
+    if (g_CaughtInt)
+        sigaction(SIGINT, &g_OldInt, nullptr);
+    if (g_CaughtTerm)
+        sigaction(SIGTERM, &g_OldTerm, nullptr);
     const char byte = 0;
     [[maybe_unused]] ssize_t n = write(m_StopWrite, &byte, 1);
     m_Watcher.join();
     close(m_StopRead);
     close(m_StopWrite);
-    const int signal = g_Received;
-    g_Received = 0;
+    int received[2];
+    for (int i = 0; i < 2; ++i)
+        received[i] = g_Received[i].exchange(0);
     g_Watching.store(false);
-    // Handed on: with SDL's handler in place it becomes the window's close; with none, the
+    // Handed on: with SDL's handler in place each becomes the window's close; with none, the
     // default action ends the process as the signal asked.
-    if (signal != 0)
-        raise(signal);
+    for (int signal : received)
+        if (signal != 0)
+            raise(signal);
 }
 
 int ModalSignalWatch::Signal() const
 {
-    return m_Armed ? static_cast<int>(g_Received) : 0;
+    return m_Armed ? g_Received[0].load() : 0;
 }
 
 void ModalSignalWatch::Watch()
 {
-    bool signalled = false;
     for (;;)
     {
-        pollfd fds[2] = {{m_StopRead, POLLIN, 0}, {g_WakeRead, POLLIN, 0}};
-        // Once signalled, the box is looked for again and again: it may not have started yet,
-        // and a box that failed is followed by another way of showing it.
-        const int ready = poll(fds, 2, signalled ? 50 : -1);
-        if (ready < 0 && errno != EINTR)
-            return;
-        if (ready > 0 && fds[0].revents != 0)
-            return;
-        if (ready > 0 && fds[1].revents != 0)
+        pollfd fds[3] = {{m_StopRead, POLLIN, 0}, {g_WakeRead, POLLIN, 0}, {g_BoxRead, POLLIN, 0}};
+        if (poll(fds, 3, -1) < 0)
         {
-            DrainWakePipe();
-            signalled = true;
+            if (errno == EINTR)
+                continue;
+            return;
         }
-        if (signalled)
-            EndNewChildren();
+        if (fds[0].revents != 0)
+            return;
+        if (fds[1].revents != 0)
+            Drain(g_WakeRead); // a child's copy of the handler may write too: the signals are ours
+        if (fds[2].revents != 0)
+            ReadBoxProcesses();
+        // Once a signal came, each of the box's processes ends as soon as it is known: the box may
+        // start after the signal, and a box that failed is followed by another way of showing it.
+        if (g_Received[0].load() != 0)
+            EndBoxProcesses();
     }
 }
 
-void ModalSignalWatch::EndNewChildren()
+void ModalSignalWatch::ReadBoxProcesses()
 {
-    for (pid_t child : ChildrenOf(m_Thread))
-        if (std::find(m_ChildrenBefore.begin(), m_ChildrenBefore.end(), child) == m_ChildrenBefore.end())
-            kill(child, SIGKILL); // it carries our handlers: nothing less ends it
+    // Each record was written whole, so the pipe holds whole records only.
+    BoxProcess records[64];
+    ssize_t bytes = 0;
+    while ((bytes = read(g_BoxRead, records, sizeof records)) > 0)
+        for (std::size_t i = 0; i < static_cast<std::size_t>(bytes) / sizeof(BoxProcess); ++i)
+            if (records[i].watch == m_Number)
+                m_BoxProcesses.push_back(records[i].pid);
+}
+
+void ModalSignalWatch::EndBoxProcesses()
+{
+    for (; m_Ended < m_BoxProcesses.size(); ++m_Ended)
+    {
+        // Only a child of ours that was not waited for yet: until then its id is nobody else's.
+        const pid_t pid = m_BoxProcesses[m_Ended];
+        siginfo_t info = {};
+        if (waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOHANG | WNOWAIT) == 0 &&
+            info.si_pid == 0)
+            kill(pid, SIGKILL); // it carries our handlers: nothing less ends it
+    }
 }
 
 } // namespace plat

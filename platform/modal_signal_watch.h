@@ -1,12 +1,18 @@
 // Lets SIGINT and SIGTERM end a modal wait that blocks its thread, such as a message box: SDL
 // shows its box in a child process and waits for it without giving up on a signal. While a
-// watch lives, either signal ends the processes the watching thread started since the watch
-// began (the box), so the wait returns; when the watch ends, the signal is handed on to what
-// handled it before (SDL's quit, which becomes the window's close, or the default end).
+// watch lives, every process its thread starts is the box's: each tells the watch its id as it
+// starts (a fork handler that acts in the children of that thread alone), so processes that
+// other threads start are never taken for the box's, whatever the kernel tells of them. Either
+// signal ends the box's processes, those already there and those that start later, so the wait
+// returns. When the watch ends, each signal that came is handed on once, in the order they came,
+// to what handled it before (SDL's quit, which becomes the window's close, or the default end).
+// A signal the process ignores (SIGINT for a job started in the background) stays ignored and
+// ends nothing.
 #pragma once
 
 #include <sys/types.h>
 
+#include <cstdint>
 #include <thread>
 #include <vector>
 
@@ -21,16 +27,20 @@ class ModalSignalWatch
     ModalSignalWatch(const ModalSignalWatch&) = delete;
     ModalSignalWatch& operator=(const ModalSignalWatch&) = delete;
 
-    // The signal received while the watch lived; 0 when none came.
+    // The first signal received while the watch lived; 0 when none came.
     int Signal() const;
 
   private:
     void Watch();
-    void EndNewChildren();
+    // Takes in the processes the watching thread started that told of themselves.
+    void ReadBoxProcesses();
+    // Ends each of them that is still there, once.
+    void EndBoxProcesses();
 
     bool m_Armed = false; // false for a watch inside another, or when no pipe could be made
-    pid_t m_Thread = 0;
-    std::vector<pid_t> m_ChildrenBefore;
+    std::uint32_t m_Number = 0; // tells this watch's processes from an earlier one's
+    std::vector<pid_t> m_BoxProcesses;
+    std::size_t m_Ended = 0; // how many of them were ended
     int m_StopRead = -1, m_StopWrite = -1;
     std::thread m_Watcher;
 };

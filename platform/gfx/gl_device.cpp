@@ -578,14 +578,12 @@ GlDevice::DrawnFrame GlDevice::DrawHeld()
     // frame, or not at all when it repeats it.
     DrawnFrame drawn;
     drawn.commands = m_DrawnAsTheyCame;
-    drawn.whole = drawn.commands > 0 || m_DrawWhole;
+    drawn.whole = drawn.commands > 0;
     if (m_Frame.HasUndrawn())
     {
         glBindFramebuffer(GL_FRAMEBUFFER, Target());
-        FrameRecord::Redraw plan;
-        if (!m_DrawWhole)
-            plan = m_Frame.PlanRedraw();
-        if (plan.whole || m_DrawWhole)
+        FrameRecord::Redraw plan = m_Frame.PlanRedraw();
+        if (plan.whole)
         {
             drawn.commands += DrawUndrawn();
             drawn.whole = true;
@@ -601,7 +599,6 @@ GlDevice::DrawnFrame GlDevice::DrawHeld()
             m_Renderer->Invalidate();
         drawn.damaged = std::move(plan.rects);
     }
-    m_DrawWhole = false;
     if (drawn.whole)
         drawn.area = std::int64_t(m_Width) * m_Height;
     return drawn;
@@ -674,8 +671,7 @@ void GlDevice::LeaveWindow(bool frameHeld)
         // buffer is copied.
         m_DrawToWindow = false;
         m_ShownValid = false;
-        m_DrawWhole = true;
-        glBindFramebuffer(GL_FRAMEBUFFER, m_Framebuffer);
+        DrawFrameWhole();
         return;
     }
     // Part of the frame went into the window as it came, after it changed its size (the frames
@@ -765,7 +761,23 @@ void GlDevice::DrawFrameWhole()
     glBindFramebuffer(GL_FRAMEBUFFER, Target());
     DrawUndrawn();
     m_Frame.TakeUndrawn(); // nothing more is held back this frame
-    m_Dirty = dirty::All;  // the renderer last drew some command of a partial redraw
+}
+
+Result GlDevice::ReadWindow(std::int32_t width, std::int32_t height, std::uint32_t* argb)
+{
+    if (!argb || width <= 0 || height <= 0)
+        return result::InvalidCall;
+    plat::ThirdPartyAllocations driver;
+    MakeCurrent();
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+    glPixelStorei(GL_PACK_ALIGNMENT, 4);
+    std::vector<std::uint32_t> rows(static_cast<std::size_t>(width) * height);
+    glReadPixels(0, 0, width, height, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, rows.data());
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, Target());
+    for (std::int32_t row = 0; row < height; ++row)
+        std::copy_n(rows.data() + static_cast<std::size_t>(height - 1 - row) * width, width,
+                    argb + static_cast<std::size_t>(row) * width);
+    return glGetError() == GL_NO_ERROR ? result::Ok : result::Fail;
 }
 
 void GlDevice::SetCursorPosition(std::int32_t x, std::int32_t y, std::uint32_t)

@@ -38,11 +38,15 @@ class GlDevice : public StateDevice
     // in `result` when the window, the context or the framebuffer cannot be made.
     static GlDevice* Create(const DeviceCaps& caps, PresentParameters* params, Result* result);
 
-    // For checks of drawing only what changed: what is held of this frame is drawn now, and the
-    // rest of it as it comes, every command whole and the first with all its state (the frame is
-    // still recorded, for the next one to be compared with). The picture the partial redraw of
-    // the same frame must equal.
+    // Draws the frame whole: what is held of it now, and the rest as it comes, every command whole
+    // (the frame is still recorded, for the next one to be compared with). The device's own back
+    // buffer taking over from the window does so; checks of drawing only what changed call it for
+    // the picture the partial redraw of the same frame must equal. It sets no state of its own:
+    // what a frame drawn in part leaves must serve the next draw as it is.
     void DrawFrameWhole();
+    // For checks of what the window shows: `width` by `height` pixels of the window's own buffer
+    // from its top left, as 0xAARRGGBB rows from the top.
+    Result ReadWindow(std::int32_t width, std::int32_t height, std::uint32_t* argb);
 
     Result GetDeviceCaps(DeviceCaps* caps) override;
     Result GetBackBufferDesc(SurfaceDesc* desc) override;
@@ -134,7 +138,6 @@ class GlDevice : public StateDevice
         int width = 0, height = 0;
     };
     KeptTexture m_KeptTextures[KeptPictures::kMaxPictures];
-    bool m_DrawWhole = false; // this frame's held commands are drawn whole (a new target)
     // What the window was last given: valid, its drawable size and its window event count then.
     bool m_ShownValid = false;
     int m_ShownWidth = 0, m_ShownHeight = 0;

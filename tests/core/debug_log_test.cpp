@@ -106,3 +106,48 @@ TEST_F(DebugLogTest, LongMessagesAreCutNotOverflowed)
     EXPECT_LE(lines[0].size(), 1023u);
     EXPECT_NE(lines[1].find("after"), std::string::npos);
 }
+
+TEST_F(DebugLogTest, RunsAtOnceInOneFolderEachWriteLogsOfTheirOwn)
+{
+    exe.WriteFile("DebugLogs/Debug0000.log", "an earlier run\n");
+    CDebugLog first;
+    first.Init(); // alone: the earlier run's log goes
+    first.PrintAlways("first one");
+    CDebugLog second;
+    second.Init(); // the first still writes there: its log stays
+    second.PrintAlways("second one");
+    first.PrintAlways("first two");
+    auto firsts = Lines("Debug0000.log");
+    ASSERT_EQ(firsts.size(), 2u);
+    EXPECT_NE(firsts[0].find("first one"), std::string::npos);
+    EXPECT_NE(firsts[1].find("first two"), std::string::npos);
+    auto seconds = Lines("Debug0001.log");
+    ASSERT_EQ(seconds.size(), 1u);
+    EXPECT_EQ(seconds[0].substr(0, 5), "0001 ");
+    EXPECT_NE(seconds[0].find("second one"), std::string::npos);
+
+    // A run's next file takes the next number no file has.
+    first.m_LineCount = 999;
+    first.PrintAlways("first thousand");
+    EXPECT_EQ(Lines("Debug0001.log").size(), 1u);
+    EXPECT_EQ(Lines("Debug0002.log").at(0).substr(0, 5), "1000 ");
+}
+
+TEST_F(DebugLogTest, ARunThatStartsAfterTheOthersEndedDeletesTheirLogs)
+{
+    {
+        CDebugLog first, second;
+        first.Init();
+        second.Init();
+        first.PrintAlways("first");
+        second.PrintAlways("second");
+    }
+    ASSERT_TRUE(exe.Exists("DebugLogs/Debug0001.log"));
+    CDebugLog* log = CDebugLog::Instance();
+    log->Init();
+    log->PrintAlways("fresh");
+    EXPECT_FALSE(exe.Exists("DebugLogs/Debug0001.log"));
+    auto lines = Lines("Debug0000.log");
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_NE(lines[0].find("fresh"), std::string::npos);
+}

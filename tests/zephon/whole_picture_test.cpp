@@ -19,8 +19,6 @@
 #include "tests/zephon/game_fixture.h"
 #include "tests/zephon/program_run_fixture.h"
 
-#include <epoxy/gl.h>
-
 #include <cstdio>
 #include <functional>
 #include <memory>
@@ -68,18 +66,10 @@ class WholePictureTest : public SteppedProgramTest
     // What the window shows (rows from the top, RGB).
     std::vector<std::uint32_t> WindowPicture()
     {
-        GLint read = 0;
-        glGetIntegerv(GL_READ_FRAMEBUFFER_BINDING, &read);
-        glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
-        glPixelStorei(GL_PACK_ALIGNMENT, 4);
-        std::vector<std::uint32_t> rows(static_cast<std::size_t>(width) * height), picture(rows.size());
-        glReadPixels(0, 0, width, height, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, rows.data());
-        glBindFramebuffer(GL_READ_FRAMEBUFFER, static_cast<GLuint>(read));
-        EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
-        for (int y = 0; y < height; ++y)
-            for (int x = 0; x < width; ++x)
-                picture[static_cast<std::size_t>(y) * width + x] =
-                    rows[static_cast<std::size_t>(height - 1 - y) * width + x] & 0x00FFFFFF;
+        std::vector<std::uint32_t> picture(static_cast<std::size_t>(width) * height);
+        EXPECT_EQ(device->ReadWindow(width, height, picture.data()), 0);
+        for (std::uint32_t& pixel : picture)
+            pixel &= 0x00FFFFFF;
         return picture;
     }
 
