@@ -29,6 +29,11 @@ void SetDriverDefaults()
 
 bool AcquireVideo(std::string* error)
 {
+    // Started once for the whole run (it is never shut down): SDL counts its users in a byte, so
+    // a start for every window wraps that count after 255 windows, and the next start would
+    // begin the video system afresh under the windows that are open.
+    if (SDL_WasInit(SDL_INIT_VIDEO))
+        return true;
     const auto set = [](const char* name)
     {
         const char* value = std::getenv(name);

@@ -45,6 +45,22 @@ TEST(DriverDefaults, TheSoftwareRasteriserDrawsInOneThreadUnlessThePlayerSaysOth
         unsetenv("LP_NUM_THREADS");
 }
 
+TEST(WindowDevice, AWindowStaysUsableHoweverOftenTheVideoSystemIsAskedFor)
+{
+    std::string error;
+    auto window = plat::Window::Create("Zephon", 320, 240, &error);
+    ASSERT_TRUE(window) << error;
+    // More than the 255 users SDL can count: a start for each would begin the video system
+    // afresh under the open window.
+    for (int i = 0; i < 300; ++i)
+        ASSERT_TRUE(plat::AcquireVideo(&error)) << error;
+    auto second = plat::Window::Create("Zephon 2", 160, 120, &error);
+    ASSERT_TRUE(second) << error;
+    const plat::Rect client = window->GetClientRect();
+    EXPECT_EQ(client.Width(), 320);
+    EXPECT_EQ(client.Height(), 240);
+}
+
 TEST(WindowDevice, ClearPresentAndReadBack)
 {
     std::string error;
