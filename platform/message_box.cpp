@@ -107,8 +107,10 @@ bool ShowMessageBox(const std::string& caption, const std::string& text, Message
                                         : ShowSdlBox(utf8Caption, utf8Text, icon);
         if (shown && watch.Signal() == 0)
             return true;
+        // A signal came (or the box could not show): the text goes to stderr, and the caller is
+        // told so, even where the box had been closed as the signal came.
         std::fprintf(stderr, "%s (%s):\n%s\n", utf8Caption.c_str(), kind, utf8Text.c_str());
-        return shown;
+        return false;
     }
     std::fprintf(stderr, "%s (%s):\n%s\n", utf8Caption.c_str(), kind, utf8Text.c_str());
     return false;

@@ -252,6 +252,31 @@ TEST_F(MessageBoxSignalTest, TwoSignalsEndTheBoxOnceAndBothAreHandedOn)
     EXPECT_EQ(Occurrences(printed, "The program will now end."), 1u);
 }
 
+TEST_F(MessageBoxSignalTest, ASignalThatCameAsTheBoxWasClosedStillCountsAsTextOnStderr)
+{
+    // The player pressed Ok, and a signal came before the box call returned: the text went to
+    // stderr, so the caller is told no box was shown and does not print it a second time.
+    holdTheBox = true;
+    std::thread user = WhenTheBoxIsUp(
+        [this](pid_t)
+        {
+            PressOk();
+            {
+                std::unique_lock<std::mutex> lock(mutex);
+                changed.wait(lock, [this] { return boxEnded; });
+            }
+            kill(getpid(), SIGTERM);
+            LetTheBoxReturn();
+        });
+    const bool shown = Show();
+    user.join();
+    EXPECT_FALSE(endedByTheTest);
+    EXPECT_TRUE(WIFEXITED(boxStatus) && WEXITSTATUS(boxStatus) == 0);
+    EXPECT_FALSE(shown);
+    EXPECT_EQ(Occurrences(printed, "The program will now end."), 1u);
+    EXPECT_EQ(g_HandedOn[SIGTERM].load(), 1);
+}
+
 TEST_F(MessageBoxSignalTest, ASignalBeforeTheBoxProcessesStartedEndsEachAsItStarts)
 {
     signalBeforeTheBox = SIGTERM; // the watch is up, the box's processes not yet
