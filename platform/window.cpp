@@ -215,6 +215,12 @@ Rect Window::GetClientRect() const
 
 bool Window::WindowSystemSize(int& width, int& height) const
 {
+    if (m_SimulatedSystemWidth > 0 && m_SimulatedSystemHeight > 0)
+    {
+        width = m_SimulatedSystemWidth;
+        height = m_SimulatedSystemHeight;
+        return true;
+    }
     if (m_SurfaceEvents != m_WindowEvents)
     {
         m_SurfaceEvents = m_WindowEvents;
@@ -835,6 +841,12 @@ void Window::SimulateWindowSystemPointer(int x, int y)
     m_SystemPointerSimulated = true;
     m_SimulatedSystemX = x;
     m_SimulatedSystemY = y;
+}
+
+void Window::SimulateWindowSystemSize(int width, int height)
+{
+    m_SimulatedSystemWidth = width;
+    m_SimulatedSystemHeight = height;
 }
 
 void Window::SetProcedure(Procedure procedure)

@@ -145,6 +145,10 @@ class Window
     // it differs from SDL's: a window that changed its place or size under a still pointer gets
     // no motion, and SDL keeps the place the pointer had in the window before.
     void SimulateWindowSystemPointer(int x, int y);
+    // The window system's own word on the client area's size, where it differs from SDL's: SDL
+    // books a full-screen request as granted with the desktop's size, which no window manager
+    // gives the window on a bare X server.
+    void SimulateWindowSystemSize(int width, int height);
 
     // Platform-internal: an SDL event taken by someone else (a modal dialog's own loop) that
     // still belongs in this window's queue.
@@ -215,6 +219,7 @@ class Window
     bool m_PointerPlaceStale = false;
     bool m_SystemPointerSimulated = false; // SimulateWindowSystemPointer
     int m_SimulatedSystemX = 0, m_SimulatedSystemY = 0;
+    int m_SimulatedSystemWidth = 0, m_SimulatedSystemHeight = 0; // SimulateWindowSystemSize
     std::uint64_t m_PointerJumps = 0;                 // see PointerJumps
     std::deque<WindowMessage> m_Pending;
     Procedure m_Procedure;
