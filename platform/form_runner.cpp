@@ -11,6 +11,7 @@
 #include <backends/imgui_impl_sdl.h>
 
 #include <bitset>
+#include <cfloat>
 #include <cstdio>
 #include <optional>
 #include <utility>
@@ -129,6 +130,29 @@ void DrawControls(Form& form, FormHandler& handler)
     (void)handler;
 }
 
+// The dialog is laid out in the client area as the window has it, not as SDL booked it: without a
+// window manager a full-screen request leaves the window at its size while SDL books the desktop's
+// (the dialog would be drawn larger than the window, cut off, and the pointer would miss its
+// controls), and a change of mode reaches SDL's figures after the window system's. The pointer is
+// read the same way, in the window's client area.
+void UseTheWindowsView(const Window& window, SDL_Window* sdlWindow)
+{
+    ImGuiIO& io = ImGui::GetIO();
+    const Rect client = window.GetClientRect();
+    int surfaceWidth = 0, surfaceHeight = 0;
+    window.SurfaceSize(surfaceWidth, surfaceHeight);
+    if (io.DisplaySize.x > 0 && io.DisplaySize.y > 0 && client.Width() > 0 && client.Height() > 0 &&
+        surfaceWidth > 0 && surfaceHeight > 0) // not minimised
+    {
+        io.DisplaySize = ImVec2(float(client.Width()), float(client.Height()));
+        io.DisplayFramebufferScale = ImVec2(float(surfaceWidth) / float(client.Width()),
+                                            float(surfaceHeight) / float(client.Height()));
+    }
+    int x = 0, y = 0;
+    if (io.MousePos.x != -FLT_MAX && SDL_GetMouseFocus() == sdlWindow && window.GetCursorClientPosition(x, y))
+        io.MousePos = ImVec2(float(x), float(y));
+}
+
 // Once a dialog is over, the pointer is wherever the player left it while the dialog had it: a
 // cursor of the program's own that moves by the mouse's movement takes its place again.
 struct PointerJumpWhenOver
@@ -182,6 +206,7 @@ int RunModalForm(Window* window, gfx::Device* device, Form& form, FormHandler& h
         // would never show. The release of a key that went down in this pass therefore waits for
         // the next (and the events behind it in SDL's queue), so every press is seen once.
         std::optional<SDL_Event> heldOver;
+        ImVec2 laidOutIn(0, 0); // the display size the dialog was last centred in
         while (!form.EndCode())
         {
             SDL_Event e;
@@ -220,6 +245,7 @@ int RunModalForm(Window* window, gfx::Device* device, Form& form, FormHandler& h
 
             ImGui_ImplOpenGL3_NewFrame();
             ImGui_ImplSDL2_NewFrame();
+            UseTheWindowsView(*window, sdlWindow);
             ImGui::NewFrame();
             const ImVec2 screen = ImGui::GetIO().DisplaySize;
             if (backdrop.texture)
@@ -231,7 +257,12 @@ int RunModalForm(Window* window, gfx::Device* device, Form& form, FormHandler& h
                 ImGui::GetBackgroundDrawList()->AddImage(ImTextureID(std::uintptr_t(backdrop.texture)), at,
                                                          ImVec2(at.x + size.x, at.y + size.y));
             }
-            ImGui::SetNextWindowPos(ImVec2(screen.x / 2, screen.y / 2), ImGuiCond_Appearing, ImVec2(0.5f, 0.5f));
+            // Centred, and centred again when the window changes its size under the dialog (a
+            // switch of mode that the window manager carries out after the dialog appeared).
+            const bool resized = screen.x != laidOutIn.x || screen.y != laidOutIn.y;
+            laidOutIn = screen;
+            ImGui::SetNextWindowPos(ImVec2(screen.x / 2, screen.y / 2),
+                                    resized ? ImGuiCond_Always : ImGuiCond_Appearing, ImVec2(0.5f, 0.5f));
             ImGui::Begin(form.Caption().c_str(), nullptr,
                          ImGuiWindowFlags_AlwaysAutoResize | ImGuiWindowFlags_NoCollapse);
             DrawControls(form, handler);
@@ -244,7 +275,7 @@ int RunModalForm(Window* window, gfx::Device* device, Form& form, FormHandler& h
 
             glBindFramebuffer(GL_FRAMEBUFFER, 0);
             int w = 0, h = 0;
-            SDL_GL_GetDrawableSize(sdlWindow, &w, &h);
+            window->SurfaceSize(w, h);
             glViewport(0, 0, w, h);
             glClearColor(0, 0, 0, 1);
             glClear(GL_COLOR_BUFFER_BIT);

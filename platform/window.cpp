@@ -215,6 +215,12 @@ Rect Window::GetClientRect() const
 
 bool Window::WindowSystemSize(int& width, int& height) const
 {
+    if (m_SimulatedSystemWidth > 0 && m_SimulatedSystemHeight > 0)
+    {
+        width = m_SimulatedSystemWidth;
+        height = m_SimulatedSystemHeight;
+        return true;
+    }
     if (m_SurfaceEvents != m_WindowEvents)
     {
         m_SurfaceEvents = m_WindowEvents;
@@ -243,6 +249,12 @@ bool Window::WindowSystemSize(int& width, int& height) const
 
 bool Window::WindowSystemPointer(int& x, int& y) const
 {
+    if (m_SystemPointerSimulated)
+    {
+        x = m_SimulatedSystemX;
+        y = m_SimulatedSystemY;
+        return true;
+    }
 #if defined(SDL_VIDEO_DRIVER_X11)
     // SDL's own idea of the pointer follows the events it has taken, and its idea of the window's
     // place is the one it booked (a full-screen window without a window manager stays where it
@@ -312,6 +324,7 @@ void Window::SetWindowRect(const Rect& bounds)
         return;
     m_SurfaceEvents = ~std::uint64_t{0}; // the size is asked for again
     ++m_PointerJumps;                    // the pointer now lies elsewhere in the window
+    m_PointerPlaceStale = true;
     int top = 0, left = 0, bottom = 0, right = 0;
     if (SDL_GetWindowBordersSize(Sdl(m_Native), &top, &left, &bottom, &right) != 0)
         top = left = bottom = right = 0;
@@ -338,6 +351,7 @@ void Window::SetFullscreen(bool fullscreen)
     // The window's size and place change: asked for again, and the pointer lies elsewhere in it.
     m_SurfaceEvents = ~std::uint64_t{0};
     ++m_PointerJumps;
+    m_PointerPlaceStale = true;
 }
 
 bool Window::IsFullscreen() const
@@ -385,15 +399,17 @@ bool Window::GetCursorClientPosition(int& x, int& y) const
     if (m_WarpPending && WindowSystemPointer(x, y))
         return true;
     // Inside the window its own mouse position, which follows the window's motion events. At
-    // the edge, where that position stops, and outside, where the pointer is now (the server's
-    // word, or the desktop position minus the client area's).
+    // the edge, where that position stops, outside, where the pointer is now, and after the
+    // window changed its place or size under a pointer that has not moved since, which left that
+    // position where the pointer was in the window before: the server's word (or the desktop
+    // position minus the client area's).
     if (HasPointer())
     {
         int insideX = 0, insideY = 0, width = 0, height = 0;
         SDL_GetMouseState(&insideX, &insideY);
         ClientSize(width, height);
-        if ((insideX > 0 && insideY > 0 && insideX < width - 1 && insideY < height - 1) ||
-            !WindowSystemPointer(x, y))
+        const bool inside = insideX > 0 && insideY > 0 && insideX < width - 1 && insideY < height - 1;
+        if ((inside && !m_PointerPlaceStale) || !WindowSystemPointer(x, y))
         {
             x = insideX;
             y = insideY;
@@ -534,6 +550,7 @@ void Window::Translate(const Event& event)
         case SDL_WINDOWEVENT_RESIZED:
         case SDL_WINDOWEVENT_SIZE_CHANGED:
             ++m_PointerJumps; // the picture moved under the pointer
+            m_PointerPlaceStale = true;
             break;
         case SDL_WINDOWEVENT_FOCUS_GAINED:
             ++m_PointerJumps; // the pointer's movement was not the game's while it was away
@@ -552,6 +569,7 @@ void Window::Translate(const Event& event)
         {
             m_Minimized = false;
             ++m_PointerJumps;
+            m_PointerPlaceStale = true;
             Rect client = GetClientRect();
             Push(wm::Size, e.window.event == SDL_WINDOWEVENT_MAXIMIZED ? wm::SizeMaximized : wm::SizeRestored,
                  MakeLParam(client.right, client.bottom));
@@ -614,6 +632,7 @@ void Window::Translate(const Event& event)
             m_LastPointerX = e.motion.x;
             m_LastPointerY = e.motion.y;
             m_PointerSeen = true;
+            m_PointerPlaceStale = false; // SDL has its place in the window as it is now
             Push(wm::SetCursor); // the frame decides the system pointer's shape here
         }
         int x = e.type == SDL_MOUSEMOTION ? e.motion.x : e.button.x;
@@ -815,6 +834,19 @@ void Window::SimulatePointerMove(int x, int y, bool counted)
     event.motion.xrel = x - fromX;
     event.motion.yrel = y - fromY;
     SDL_PushEvent(&event);
+}
+
+void Window::SimulateWindowSystemPointer(int x, int y)
+{
+    m_SystemPointerSimulated = true;
+    m_SimulatedSystemX = x;
+    m_SimulatedSystemY = y;
+}
+
+void Window::SimulateWindowSystemSize(int width, int height)
+{
+    m_SimulatedSystemWidth = width;
+    m_SimulatedSystemHeight = height;
 }
 
 void Window::SetProcedure(Procedure procedure)

@@ -141,6 +141,14 @@ class Window
     // movement from where the pointer was, as a hand on the mouse makes it; otherwise it carries
     // none, as when the pointer comes back into the window.
     void SimulatePointerMove(int x, int y, bool counted = true);
+    // The window system's own word on where the pointer is, relative to the client area, where
+    // it differs from SDL's: a window that changed its place or size under a still pointer gets
+    // no motion, and SDL keeps the place the pointer had in the window before.
+    void SimulateWindowSystemPointer(int x, int y);
+    // The window system's own word on the client area's size, where it differs from SDL's: SDL
+    // books a full-screen request as granted with the desktop's size, which no window manager
+    // gives the window on a bare X server.
+    void SimulateWindowSystemSize(int width, int height);
 
     // Platform-internal: an SDL event taken by someone else (a modal dialog's own loop) that
     // still belongs in this window's queue.
@@ -206,6 +214,12 @@ class Window
     bool m_WarpPending = false;                       // a WarpCursor whose motion has not come yet
     int m_WarpX = 0, m_WarpY = 0;                     // where it put the pointer
     bool m_PointerOverPicture = false;                // the last motion was over the picture
+    // The window changed its place or size since the last motion: SDL's pointer position is its
+    // place in the window as it was, and the window system's word holds.
+    bool m_PointerPlaceStale = false;
+    bool m_SystemPointerSimulated = false; // SimulateWindowSystemPointer
+    int m_SimulatedSystemX = 0, m_SimulatedSystemY = 0;
+    int m_SimulatedSystemWidth = 0, m_SimulatedSystemHeight = 0; // SimulateWindowSystemSize
     std::uint64_t m_PointerJumps = 0;                 // see PointerJumps
     std::deque<WindowMessage> m_Pending;
     Procedure m_Procedure;

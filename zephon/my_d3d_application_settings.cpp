@@ -237,6 +237,10 @@ gfx::Result CMyD3DApplication::SelectDevice()
         DisplayErrorMsg(D3DAPP_E_RESET_FAILED, MSG_FATAL);
         return gfx::result::Fail;
     }
+    // The dialog shows over the picture it finds: after the switch, the frame is drawn and shown
+    // once in the window, or the picture would be the one the device held for the full screen.
+    if (openedInFullScreen && m_pd3dDevice && !m_bVideoPlaying && Render() >= 0)
+        m_pd3dDevice->Present();
     CD3DSettingsDialog dialog(&m_d3dEnumeration, m_d3dSettings);
     if (dialog.ShowDialog(m_hWnd) != 1)
     {

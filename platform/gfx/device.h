@@ -36,6 +36,9 @@ struct FrameStats
     std::uint32_t drawnCommands = 0;
     std::int64_t drawnArea = 0;
     bool drawnWhole = false;
+    // The frame was drawn straight into the window's own back buffer (a device that can draw
+    // there), not into the device's and shown through a pass of its own.
+    bool drawnIntoWindow = false;
 };
 
 class Device : public RefCounted

@@ -325,9 +325,12 @@ Result GlDevice::Reset(PresentParameters* params)
         ApplyWindowMode(m_Params);
         BuildBackBuffer(m_Params);
     }
-    int width = 0, height = 0;
-    m_Params.hDeviceWindow->SurfaceSize(width, height);
-    ChooseTarget(WindowCanBeBackBuffer(width, height));
+    // The first frame after a reset goes through the device's own back buffer and is shown by a
+    // swap, even in a window of the back buffer's size: the driver may keep the window's buffers
+    // at the size they had before the window's mode or size changed until it swaps (Mesa's
+    // software driver does), and a picture drawn straight into them would land in a corner of
+    // buffers larger than the window. The present that swaps brings the device back to the window.
+    ChooseTarget(false);
     if (!built)
         return result::OutOfVideoMemory;
     *params = m_Params;
@@ -558,14 +561,23 @@ Result GlDevice::Present()
     const GLboolean scissor = glIsEnabled(GL_SCISSOR_TEST);
     if (m_DrawToWindow && !WindowCanBeBackBuffer(width, height))
         LeaveWindow(false); // part of the frame was drawn into the window as it came
+    m_LastDrawnIntoWindow = m_DrawToWindow;
     if (m_DrawToWindow)
         ShowWindowBuffer(drawn, untouched && !drawn.whole, width, height);
     else
     {
         ShowThroughPresentPass(drawn, untouched && !drawn.whole, width, height);
         // The window came back to the back buffer's size: from the next frame on it is drawn into.
+        // The swap left the window's back buffer undefined: it gets the picture, which a read
+        // before the next frame (a dialog's backdrop) finds there.
         if (WindowCanBeBackBuffer(width, height))
+        {
             ChooseTarget(true);
+            glBindFramebuffer(GL_READ_FRAMEBUFFER, m_Framebuffer);
+            glDisable(GL_SCISSOR_TEST);
+            glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+            glBindFramebuffer(GL_FRAMEBUFFER, Target());
+        }
     }
     if (scissor)
         glEnable(GL_SCISSOR_TEST);
@@ -746,6 +758,7 @@ bool GlDevice::GetFrameStats(FrameStats* stats)
     if (!stats)
         return false;
     *stats = m_Frame.LastStats();
+    stats->drawnIntoWindow = m_LastDrawnIntoWindow;
     return true;
 }
 

@@ -127,6 +127,7 @@ class GlDevice : public StateDevice
     bool m_SingleBufferedWindow = false;        // ...the window's one buffer keeps what it shows
     bool m_WindowHasAlpha = false;              // the window's buffer keeps an alpha channel
     bool m_DrawToWindow = false;                // the window's back buffer is the device's
+    bool m_LastDrawnIntoWindow = false;         // the last frame shown was drawn there
     FrameRecord m_Frame;
     std::uint32_t m_DrawnAsTheyCame = 0; // commands of this frame drawn before its end
     StateVector m_ReplayState;           // a held draw's state, put together to draw it

@@ -161,6 +161,53 @@ TEST(FormRunner, TheFrameAfterADialogShowsNoTraceOfIt)
     }
 }
 
+// Without a window manager a full-screen request leaves the window at its size while SDL books
+// the desktop's: the dialog is drawn in the client area as the window system has it, its backdrop
+// (the frame, left half red, right half blue) shown whole at the frame's own scale, not enlarged
+// to SDL's size and cut off at the window's edges.
+TEST(FormRunner, TheDialogIsDrawnInTheWindowAsTheWindowSystemHasIt)
+{
+    constexpr int kWidth = 160, kHeight = 120;
+    std::string error;
+    auto window = plat::Window::Create("Dialog in a smaller window", 2 * kWidth, 2 * kHeight, &error);
+    ASSERT_TRUE(window) << error;
+    window->SimulateWindowSystemSize(kWidth, kHeight);
+    gfx::DisplaySystem* display = gfx::CreateDisplaySystem();
+    ASSERT_NE(display, nullptr);
+    gfx::Device* device = gfx_pixel::CreateWindowDevice(display, window.get(), kWidth, kHeight);
+    ASSERT_NE(device, nullptr);
+    const gfx::Color red = gfx::MakeArgb(255, 255, 0, 0), blue = gfx::MakeArgb(255, 0, 0, 255);
+    ASSERT_EQ(device->BeginScene(), 0);
+    ASSERT_EQ(device->Clear(0, nullptr, gfx::clear::Target, red, 1.0f, 0), 0);
+    const gfx::ClearRect right{kWidth / 2, 0, kWidth, kHeight};
+    ASSERT_EQ(device->Clear(1, &right, gfx::clear::Target, blue, 1.0f, 0), 0);
+    ASSERT_EQ(device->EndScene(), 0);
+    ASSERT_EQ(device->Present(), 0);
+
+    plat::Form form("Options");
+    form.Add(plat::FormControlKind::Button, 1, "OK");
+    form.Add(plat::FormControlKind::Button, 2, "Cancel");
+    EndOnCommand handler(form);
+    window->SimulateKey(plat::Window::TestKey::Escape, true);
+    EXPECT_EQ(plat::RunModalForm(window.get(), device, form, handler), 2);
+    window->SimulateKey(plat::Window::TestKey::Escape, false);
+
+    // The dialog's last picture, drawn into the window the device draws into: its corners.
+    auto rgb = [&](int x, int y)
+    {
+        std::uint32_t pixel = 0;
+        EXPECT_EQ(device->ReadBackBuffer(x, y, 1, 1, &pixel), 0);
+        return gfx_pixel::Hex(pixel | 0xFF000000u);
+    };
+    EXPECT_EQ(rgb(2, 2), gfx_pixel::Hex(red));
+    EXPECT_EQ(rgb(kWidth - 3, 2), gfx_pixel::Hex(blue));
+    EXPECT_EQ(rgb(2, kHeight - 3), gfx_pixel::Hex(red));
+    EXPECT_EQ(rgb(kWidth - 3, kHeight - 3), gfx_pixel::Hex(blue));
+
+    EXPECT_EQ(device->Release(), 0u);
+    display->Release();
+}
+
 // Keys go down and up in SDL's own keyboard state (Window::SimulateKey), as the game's keyboard
 // reads it. A tap as quick as a key can be (its press and release both queued before the
 // dialog's first pass) still reaches the dialog, before a press of the other key behind it. As

@@ -160,4 +160,63 @@ TEST(WindowBackBuffer, AFrameAfterTheWindowChangedItsSizeIsDrawnWhole)
     }
 }
 
+// A switch from full screen to a window of the back buffer's size resets the device: the driver
+// may keep the window's buffers at their full-screen size until it swaps (Mesa's software driver
+// does), so a picture drawn straight into them would show shifted into a corner. The first frame
+// after the reset is drawn into the device's own back buffer and shown by a swap; from the next on
+// the device draws into the window. A reset that keeps the window's size does the same.
+TEST(WindowBackBuffer, AfterAResetTheWindowIsDrawnIntoOnlyOnceAFrameWasSwapped)
+{
+    for (const bool windowChanged : {true, false})
+    {
+        SCOPED_TRACE(windowChanged ? "from a larger window" : "in the same window");
+        std::string error;
+        auto window = plat::Window::Create("Reset", windowChanged ? 64 : 48, windowChanged ? 48 : 32, &error);
+        ASSERT_TRUE(window) << error;
+        DisplaySystem* display = CreateDisplaySystem();
+        ASSERT_NE(display, nullptr);
+        Device* d = CreateWindowDevice(display, window.get(), 48, 32);
+        ASSERT_NE(d, nullptr);
+        const Color blue = MakeArgb(255, 0, 0, 255), red = MakeArgb(255, 255, 0, 0);
+        auto frame = [&](int x)
+        {
+            ASSERT_EQ(d->BeginScene(), result::Ok);
+            d->Clear(0, nullptr, clear::Target, blue, 1.0f, 0);
+            ClearRect square{x, 8, x + 4, 12};
+            d->Clear(1, &square, clear::Target, red, 1.0f, 0);
+            ASSERT_EQ(d->EndScene(), result::Ok);
+            ASSERT_EQ(d->Present(), result::Ok);
+        };
+        FrameStats stats;
+        frame(0);
+        frame(4);
+        ASSERT_TRUE(d->GetFrameStats(&stats));
+        EXPECT_EQ(stats.drawnIntoWindow, !windowChanged);
+
+        if (windowChanged)
+            window->SetWindowRect({0, 0, 48, 32});
+        PresentParameters pp;
+        pp.Windowed = true;
+        pp.BackBufferWidth = 48;
+        pp.BackBufferHeight = 32;
+        pp.BackBufferFormat = Format::X8R8G8B8;
+        pp.hDeviceWindow = window.get();
+        ASSERT_EQ(d->Reset(&pp), result::Ok);
+        frame(8);
+        ASSERT_TRUE(d->GetFrameStats(&stats));
+        EXPECT_FALSE(stats.drawnIntoWindow);
+        EXPECT_TRUE(stats.drawnWhole);
+        frame(12);
+        ASSERT_TRUE(d->GetFrameStats(&stats));
+        EXPECT_TRUE(stats.drawnIntoWindow);
+        std::uint32_t pixel = 0;
+        ASSERT_EQ(d->ReadBackBuffer(13, 9, 1, 1, &pixel), result::Ok);
+        EXPECT_EQ(pixel | 0xFF000000u, red);
+        ASSERT_EQ(d->ReadBackBuffer(9, 9, 1, 1, &pixel), result::Ok);
+        EXPECT_EQ(pixel | 0xFF000000u, blue);
+        EXPECT_EQ(d->Release(), 0u);
+        EXPECT_EQ(display->Release(), 0u);
+    }
+}
+
 } // namespace

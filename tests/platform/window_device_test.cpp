@@ -340,6 +340,50 @@ TEST(WindowCursor, APointerThatLeftTheWindowStaysWhereItLeft)
     EXPECT_NE(std::pair(x, y), std::pair(63, 0));
 }
 
+// A window that changes its place or size under a pointer that stays where it is gets no motion:
+// SDL keeps the place the pointer had in the window before, and the window system's word on where
+// it is now holds until the pointer moves again (as a full-screen start shows the menu's cursor
+// where the pointer was in the window before the switch, and a click acts there).
+TEST(WindowCursor, AWindowThatChangesUnderAStillPointerAsksTheWindowSystemWhereItIs)
+{
+    const struct
+    {
+        const char* name;
+        void (*change)(plat::Window&);
+    } cases[] = {
+        {"to full screen", [](plat::Window& w) { w.SetFullscreen(true); }},
+        {"moved and resized",
+         [](plat::Window& w) {
+             w.SetWindowRect(plat::Rect{40, 30, 440, 330});
+         }},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        auto window = plat::Window::Create("still pointer", 320, 240);
+        ASSERT_TRUE(window);
+        window->SetBackBufferSize(320, 240);
+        Drain(*window);
+        window->SimulatePointerMove(100, 80);
+        Drain(*window);
+        int x = -1, y = -1;
+        ASSERT_TRUE(window->GetCursorClientPosition(x, y));
+        EXPECT_EQ(std::pair(x, y), std::pair(100, 80));
+
+        c.change(*window);
+        Drain(*window);
+        window->SimulateWindowSystemPointer(150, 90);
+        ASSERT_TRUE(window->GetCursorClientPosition(x, y));
+        EXPECT_EQ(std::pair(x, y), std::pair(150, 90));
+
+        // Moved again, SDL has the pointer's place in the window as it is.
+        window->SimulatePointerMove(160, 100);
+        Drain(*window);
+        ASSERT_TRUE(window->GetCursorClientPosition(x, y));
+        EXPECT_EQ(std::pair(x, y), std::pair(160, 100));
+    }
+}
+
 // The pointer in client coordinates is its desktop position minus the window's, unclamped, and
 // the picture is the letterbox rectangle of the back buffer in the client area.
 TEST(WindowCursor, ClientPositionAndPictureRectangle)

@@ -300,6 +300,33 @@ TEST_F(ApplicationStatesTest, F2CancelledInFullScreenReturnsToFullScreen)
     EXPECT_TRUE(boxes.empty());
 }
 
+// F2 in full screen switches to a window first: the dialog's backdrop is the window's picture,
+// so the frame is drawn and shown there once before the dialog reads it, never the picture the
+// device held for the full screen.
+TEST_F(ApplicationStatesTest, F2FromFullScreenShowsTheFrameInTheWindowBeforeTheDialog)
+{
+    Start();
+    ASSERT_GE(game->ToggleFullscreen(), 0);
+    ASSERT_FALSE(game->m_bWindowed);
+    Step();
+    const int presentsBefore = device->presents;
+    int presentsAtOpen = -1;
+    bool windowedAtOpen = false;
+    plat::SetModalFormHook(
+        [&](plat::Form& form, plat::FormHandler&)
+        {
+            presentsAtOpen = device->presents;
+            windowedAtOpen = !device->resets.empty() && device->resets.back().Windowed;
+            form.End(CD3DSettingsDialog::IDC_CANCEL);
+            return form.EndCode();
+        });
+    game->m_hWnd->SendMessage(plat::wm::KeyDown, CMyD3DApplication::kSettingsKey);
+    Step();
+    EXPECT_TRUE(windowedAtOpen);
+    EXPECT_EQ(presentsAtOpen, presentsBefore + 1); // the step's own frame comes after the dialog
+    EXPECT_FALSE(game->m_bWindowed);
+}
+
 TEST_F(ApplicationStatesTest, F2ChoiceThatCannotBeAppliedLeavesAWindowAndEnds)
 {
     Start();
