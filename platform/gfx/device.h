@@ -36,6 +36,9 @@ struct FrameStats
     std::uint32_t drawnCommands = 0;
     std::int64_t drawnArea = 0;
     bool drawnWhole = false;
+    // Buffer storage made for the draws' streams of vertices and indices since the device was
+    // made: a GL device's fixed few, unless a draw outgrew them.
+    int streamStorage = 0;
 };
 
 class Device : public RefCounted

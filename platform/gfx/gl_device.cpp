@@ -760,6 +760,7 @@ bool GlDevice::GetFrameStats(FrameStats* stats)
     if (!stats)
         return false;
     *stats = m_Frame.LastStats();
+    stats->streamStorage = m_Renderer ? m_Renderer->StreamStorageMade() : 0;
     return true;
 }
 
