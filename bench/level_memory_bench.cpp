@@ -7,8 +7,8 @@
 // 1/60 s, each with its tick and its frame drawn and shown, as the game's own loop does them, only
 // without waiting for real time. After each minute the run prints its resident memory (VmRSS,
 // split into anonymous and file pages), the C library's heap (bytes in use, bytes free inside it,
-// and mapped beside it), the levels that ended so far, the level played and the sounds decoded so
-// far, and at its end how much the resident memory grew after minute 15.
+// and mapped beside it), the levels that ended so far, the level played, the sounds decoded and
+// the textures loaded so far, and at its end how much the resident memory grew after minute 15.
 //
 //   level_memory_bench [--runs idle,played] [--minutes 60] [--steps-per-minute 3600]
 #include "app/timer.h"
@@ -18,6 +18,7 @@
 #include "media/music_manager.h"
 #include "platform/random.h"
 #include "platform/video_system.h"
+#include "render/texture_cache.h"
 #include "tests/support/temp_folder.h"
 #include "zephon/my_d3d_application.h"
 
@@ -136,8 +137,8 @@ int RunOne(const std::string& name, const tOptions& options)
                 played ? "played by the field's self-test player"
                        : "left idle (its lives kept from running out)",
                 options.stepsPerMinute);
-    std::printf("%6s %9s %9s %9s %10s %10s %10s %6s %5s %7s\n", "minute", "rss_MiB", "anon_MiB", "file_MiB",
-                "heap_used", "heap_free", "heap_mmap", "ends", "level", "sounds");
+    std::printf("%6s %9s %9s %9s %10s %10s %10s %6s %5s %7s %9s\n", "minute", "rss_MiB", "anon_MiB",
+                "file_MiB", "heap_used", "heap_free", "heap_mmap", "ends", "level", "sounds", "textures");
     std::vector<double> rss;
     int ends = 0; // levels that ended (failed or won)
     bool ended = false;
@@ -146,13 +147,15 @@ int RunOne(const std::string& name, const tOptions& options)
         const tMemory m = ReadMemory();
         rss.push_back(m.rss);
         const gaGameManager* manager = GetGameManager();
-        // The sounds decoded so far: the music manager keeps a sound decoded from its first play on.
+        // The sounds decoded so far and the textures loaded: the music manager keeps a sound decoded
+        // from its first play on, the texture cache a texture from its first use.
         int sounds = 0;
         if (g_pMusicManager)
             for (const CMusicManager::tSoundEntry& sound : g_pMusicManager->m_Sounds)
                 sounds += sound.m_pSample != nullptr;
-        std::printf("%6d %9.1f %9.1f %9.1f %10.1f %10.1f %10.1f %6d %5d %7d\n", minute, m.rss, m.anon, m.file,
-                    m.heapUsed, m.heapFree, m.mapped, ends, manager ? manager->m_iLevel : -1, sounds);
+        std::printf("%6d %9.1f %9.1f %9.1f %10.1f %10.1f %10.1f %6d %5d %7d %9zu\n", minute, m.rss, m.anon,
+                    m.file, m.heapUsed, m.heapFree, m.mapped, ends, manager ? manager->m_iLevel : -1, sounds,
+                    CTextureCache::Instance()->size());
         std::fflush(stdout);
     };
     print(0);
