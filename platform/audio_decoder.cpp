@@ -6,6 +6,7 @@
 #include <sndfile.h>
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -112,24 +113,27 @@ bool DecodeWhole(SNDFILE* file, const SF_INFO& info, PcmData& out)
     bool ok = info.channels > 0 && info.samplerate > 0;
     out.rate = info.samplerate;
     out.frames.clear();
-    std::vector<float> scratch;
+    // A sample is kept as long as its sound is known, so its frames get a block of their own
+    // size: the header's frame count sizes it, and a file that holds another number of frames
+    // (they are read until it ends, not trusted to the header) gets its block fitted at the end.
+    // Grown chunk by chunk, the block held up to twice the frames.
+    if (ok && info.frames > 0 && std::uint64_t(info.frames) <= kMaxSampleFrames)
+        out.frames.reserve(2 * std::size_t(info.frames));
     const std::size_t chunk = 16384;
-    std::size_t frames = 0;
+    std::vector<float> scratch, block(2 * chunk);
     while (ok)
     {
-        // Read in chunks rather than trusting the frame count of the header.
-        out.frames.resize(2 * (frames + chunk));
-        const std::size_t read =
-            ReadStereo(file, info.channels, out.frames.data() + 2 * frames, chunk, scratch);
-        frames += read;
+        const std::size_t read = ReadStereo(file, info.channels, block.data(), chunk, scratch);
         if (read == 0)
             break;
-        if (frames > kMaxSampleFrames)
+        out.frames.insert(out.frames.end(), block.begin(), block.begin() + std::ptrdiff_t(2 * read));
+        if (out.FrameCount() > kMaxSampleFrames)
             ok = false;
     }
     sf_close(file);
-    out.frames.resize(2 * frames);
-    return ok && frames > 0;
+    if (out.frames.capacity() != out.frames.size())
+        out.frames.shrink_to_fit();
+    return ok && !out.frames.empty();
 }
 
 class FileRangeStream : public StreamSource

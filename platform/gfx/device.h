@@ -39,6 +39,9 @@ struct FrameStats
     // The frame was drawn straight into the window's own back buffer (a device that can draw
     // there), not into the device's and shown through a pass of its own.
     bool drawnIntoWindow = false;
+    // Buffer storage made for the draws' streams of vertices and indices since the device was
+    // made: a GL device's fixed few, unless a draw outgrew them.
+    int streamStorage = 0;
 };
 
 class Device : public RefCounted

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstring>
 #include <utility>
+#include <vector>
 
 namespace gfx
 {
@@ -18,6 +19,16 @@ constexpr int kFramesNotRecordedAfterOverflow = 60;
 // How far ahead the pairing of two frames looks for a command that both frames repeat, after
 // one that only one of them has.
 constexpr std::size_t kLookAhead = 8;
+
+// A recycled command's copies keep their storage for the command that takes it up next, up to
+// this size or twice what they held.
+constexpr std::size_t kKeptCopyBytes = 4096;
+
+template <typename T> void LetGoOfSlack(std::vector<T>& copy)
+{
+    if (copy.capacity() * sizeof(T) > kKeptCopyBytes && copy.capacity() > 2 * copy.size())
+        std::vector<T>().swap(copy);
+}
 
 template <typename T> bool SameBytes(const T& a, const T& b)
 {
@@ -516,13 +527,30 @@ void FrameRecord::Forget()
 void FrameRecord::Recycle(std::vector<std::unique_ptr<FrameCommand>>& commands,
                           std::vector<std::unique_ptr<StateVector>>& states)
 {
+    // Commands are taken up again in another order frame after frame: copies that kept all their
+    // storage grew, each of them, to the largest draw they ever held, and the record of a level
+    // left running grew with every start of the level.
     for (auto& command : commands)
         if (command)
+        {
+            LetGoOfSlack(command->vertices);
+            LetGoOfSlack(command->indices);
             m_Spare.push_back(std::move(command));
+        }
     commands.clear();
     for (auto& state : states)
         m_SpareStates.push_back(std::move(state));
     states.clear();
+}
+
+std::size_t FrameRecord::KeptBytes() const
+{
+    std::size_t bytes = 0;
+    for (const auto* commands : {&m_Last, &m_Current, &m_Spare})
+        for (const auto& command : *commands)
+            if (command)
+                bytes += command->vertices.capacity() + command->indices.capacity() * sizeof(std::uint16_t);
+    return bytes;
 }
 
 void FrameRecord::HoldTextures(const StateVector& state)

@@ -153,6 +153,8 @@ class FrameRecord
     std::string DescribeLastFrame() const;
     // How many frames repeated the last one, so that nothing was drawn (for tests and the log).
     std::uint64_t RepeatedFrames() const { return m_RepeatedFrames; }
+    // The storage the commands' vertex and index copies hold, those kept for reuse included.
+    std::size_t KeptBytes() const;
 
     // A frame with more commands or vertex bytes than this overflows: what was held of it is
     // handed back to be drawn at once and the rest is drawn as it comes. The 60 frames after it
@@ -179,7 +181,8 @@ class FrameRecord
     // Whether the command just finished is held back to the frame's end: not when the frame
     // overflowed with it (handed back to be drawn at once) or is drawn as it comes.
     bool HoldLast();
-    // Puts a frame's commands, and the shared states they point at, aside for reuse.
+    // Puts a frame's commands, and the shared states they point at, aside for reuse; copies
+    // that hold far more storage than they use let it go.
     void Recycle(std::vector<std::unique_ptr<FrameCommand>>& commands,
                  std::vector<std::unique_ptr<StateVector>>& states);
     void HoldTextures(const StateVector& state);

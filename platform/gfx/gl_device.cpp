@@ -621,7 +621,7 @@ void GlDevice::ShowWindowBuffer(const DrawnFrame& drawn, bool partsOnly, int wid
     // The picture is in the window's back buffer already: show the damaged parts, or all of it,
     // and keep the buffer (a copy, not a swap, which would leave it undefined).
     if (m_SingleBufferedWindow)
-        SDL_GL_SwapWindow(static_cast<SDL_Window*>(m_Window));
+        SwapWindow();
     else if (partsOnly)
     {
         // One copy of the box around the damaged parts: each copy makes the driver finish the
@@ -662,16 +662,26 @@ void GlDevice::ShowThroughPresentPass(const DrawnFrame& drawn, bool partsOnly, i
             for (const plat::Rect& shown : shownParts)
                 m_WindowCopy->Show(shown.left, height - shown.bottom, shown.Width(), shown.Height());
         else
-            SDL_GL_SwapWindow(static_cast<SDL_Window*>(m_Window));
+            SwapWindow();
     }
     else
     {
         m_Presenter->Draw(m_ColorTexture, static_cast<int>(m_Width), static_cast<int>(m_Height), width, height, r);
-        SDL_GL_SwapWindow(static_cast<SDL_Window*>(m_Window));
+        SwapWindow();
     }
     glBindFramebuffer(GL_FRAMEBUFFER, m_Framebuffer);
     // The present pass used GL state of its own: the next draw sets the device's state again.
     m_Renderer->Invalidate();
+}
+
+void GlDevice::SwapWindow()
+{
+    SDL_GL_SwapWindow(static_cast<SDL_Window*>(m_Window));
+    // A window with one buffer shows what was drawn once it is flushed, and its swap may do
+    // nothing at all (SDL's offscreen driver): unflushed, the driver would hold every frame's
+    // drawing, tens of megabytes, until a limit of its own.
+    if (m_SingleBufferedWindow)
+        glFlush();
 }
 
 void GlDevice::LeaveWindow(bool frameHeld)
@@ -759,6 +769,7 @@ bool GlDevice::GetFrameStats(FrameStats* stats)
         return false;
     *stats = m_Frame.LastStats();
     stats->drawnIntoWindow = m_LastDrawnIntoWindow;
+    stats->streamStorage = m_Renderer ? m_Renderer->StreamStorageMade() : 0;
     return true;
 }
 

@@ -104,6 +104,8 @@ class GlDevice : public StateDevice
     // only its damaged parts (`partsOnly`) where the window still shows the rest.
     void ShowWindowBuffer(const DrawnFrame& drawn, bool partsOnly, int width, int height);
     void ShowThroughPresentPass(const DrawnFrame& drawn, bool partsOnly, int width, int height);
+    // Swaps the window's buffers; a window with one buffer is flushed.
+    void SwapWindow();
     // The window no longer has the back buffer's size: the device draws into its own back buffer.
     // `frameHeld`: nothing of the frame is drawn yet, and all of it is then drawn there whole;
     // otherwise what the window holds is copied there, and the next frame is drawn whole.

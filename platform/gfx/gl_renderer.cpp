@@ -15,7 +15,7 @@ namespace gfx
 namespace
 {
 
-constexpr std::uint32_t kInitialStreamBytes = 4u << 20;
+constexpr std::uint32_t kStreamBytes = 1u << 20; // each of a stream's buffers
 
 // A texture's GL object and what was last set on it. The GL name is made when the texture is
 // first drawn (a held draw attaches the object before any GL work).
@@ -258,12 +258,10 @@ GlRenderer::~GlRenderer()
             glDeleteProgram(program->name);
     if (m_VertexShader)
         glDeleteShader(m_VertexShader);
+    m_Vertices.reset();
+    m_Indices.reset();
     if (m_VertexArray)
         glDeleteVertexArrays(1, &m_VertexArray);
-    if (m_VertexBuffer)
-        glDeleteBuffers(1, &m_VertexBuffer);
-    if (m_IndexBuffer)
-        glDeleteBuffers(1, &m_IndexBuffer);
 }
 
 GlRenderer::Program* GlRenderer::ProgramFor(const FixedFragmentState& state)
@@ -336,13 +334,10 @@ bool GlRenderer::Init()
 
     glGenVertexArrays(1, &m_VertexArray);
     glBindVertexArray(m_VertexArray);
-    glGenBuffers(1, &m_VertexBuffer);
-    glGenBuffers(1, &m_IndexBuffer);
-    glBindBuffer(GL_ARRAY_BUFFER, m_VertexBuffer);
-    glBufferData(GL_ARRAY_BUFFER, kInitialStreamBytes, nullptr, GL_STREAM_DRAW);
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m_IndexBuffer);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, kInitialStreamBytes, nullptr, GL_STREAM_DRAW);
-    m_VertexCapacity = m_IndexCapacity = kInitialStreamBytes;
+    m_Vertices = std::make_unique<GlStreamBuffer>(GL_ARRAY_BUFFER);
+    m_Indices = std::make_unique<GlStreamBuffer>(GL_ELEMENT_ARRAY_BUFFER);
+    if (!m_Vertices->Init(kStreamBytes) || !m_Indices->Init(kStreamBytes))
+        return false;
     glEnable(GL_PROGRAM_POINT_SIZE);
     glFrontFace(GL_CCW);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
@@ -639,32 +634,6 @@ void GlRenderer::ApplyFormat(std::uint32_t fvf, std::uint32_t stride, std::uint3
     pointer(4, (fvf & fvf::TexCountMask) != 0, 2, GL_FLOAT, GL_FALSE, offset, 8);
 }
 
-std::uint32_t GlRenderer::Stream(std::uint32_t target, std::uint32_t buffer, std::uint32_t& capacity,
-                                 std::uint32_t& used, const void* data, std::uint32_t size)
-{
-    glBindBuffer(target, buffer);
-    std::uint32_t offset = (used + 15) & ~15u;
-    if (offset + size > capacity)
-    {
-        // Orphan: the driver keeps the old storage for draws still in flight.
-        capacity = std::max(capacity, size);
-        glBufferData(target, capacity, nullptr, GL_STREAM_DRAW);
-        offset = 0;
-    }
-    // Appending behind what queued draws read: no need to wait for them.
-    void* mapped = glMapBufferRange(
-        target, offset, size, GL_MAP_WRITE_BIT | GL_MAP_UNSYNCHRONIZED_BIT | GL_MAP_INVALIDATE_RANGE_BIT);
-    if (mapped)
-    {
-        std::memcpy(mapped, data, size);
-        glUnmapBuffer(target);
-    }
-    else
-        glBufferSubData(target, offset, size, data);
-    used = offset + size;
-    return offset;
-}
-
 void GlRenderer::Draw(const StateVector& s, std::uint32_t changed, const DrawCall& draw,
                       std::uint32_t backBufferHeight)
 {
@@ -711,14 +680,13 @@ void GlRenderer::Draw(const StateVector& s, std::uint32_t changed, const DrawCal
         ApplyClipPlanes(s);
 
     std::uint32_t bytes = draw.vertexCount * draw.stride;
-    std::uint32_t vertexOffset = Stream(GL_ARRAY_BUFFER, m_VertexBuffer, m_VertexCapacity, m_VertexUsed,
-                                        draw.vertices + std::size_t(draw.firstVertex) * draw.stride, bytes);
+    std::uint32_t vertexOffset =
+        m_Vertices->Append(draw.vertices + std::size_t(draw.firstVertex) * draw.stride, bytes);
     ApplyFormat(draw.fvf, draw.stride, vertexOffset);
     GLenum mode = PrimitiveMode(draw.type);
     if (draw.indices)
     {
-        std::uint32_t indexOffset = Stream(GL_ELEMENT_ARRAY_BUFFER, m_IndexBuffer, m_IndexCapacity,
-                                           m_IndexUsed, draw.indices, draw.indexCount * 2);
+        std::uint32_t indexOffset = m_Indices->Append(draw.indices, draw.indexCount * 2);
         glDrawElementsBaseVertex(mode, static_cast<GLsizei>(draw.indexCount), GL_UNSIGNED_SHORT,
                                  reinterpret_cast<const void*>(static_cast<std::uintptr_t>(indexOffset)),
                                  -static_cast<GLint>(draw.firstVertex));

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "platform/gfx/gl_shaders.h"
+#include "platform/gfx/gl_stream_buffer.h"
 #include "platform/gfx/state_device.h"
 
 #include <cstdint>
@@ -32,6 +33,11 @@ class GlRenderer
               std::uint32_t backBufferHeight);
     // Forgets what was last applied, so that the next draw sets everything.
     void Invalidate() { m_Valid = false; }
+    // Buffer storage made for the streams of vertices and indices since `Init`.
+    int StreamStorageMade() const
+    {
+        return (m_Vertices ? m_Vertices->StorageMade() : 0) + (m_Indices ? m_Indices->StorageMade() : 0);
+    }
     // Gives the texture its GL object (no GL work yet), so that a write to it is told to the
     // hook below even before it is first drawn.
     void Attach(Texture* texture);
@@ -55,9 +61,6 @@ class GlRenderer
     void ApplyTextures(const StateVector& state);
     void ApplyClipPlanes(const StateVector& state);
     void ApplyFormat(std::uint32_t fvf, std::uint32_t stride, std::uint32_t baseOffset);
-    // Copies bytes into a stream buffer, orphaning it when it is full; returns their offset.
-    std::uint32_t Stream(std::uint32_t target, std::uint32_t buffer, std::uint32_t& capacity,
-                         std::uint32_t& used, const void* data, std::uint32_t size);
     void DeletePending();
 
     std::map<FixedFragmentState, std::unique_ptr<Program>> m_Programs;
@@ -65,8 +68,8 @@ class GlRenderer
     const Uniforms* m_Uniforms = nullptr; // its uniforms
     FixedFragmentState m_ProgramState;
     std::uint32_t m_VertexShader = 0;
-    std::uint32_t m_VertexArray = 0, m_VertexBuffer = 0, m_IndexBuffer = 0;
-    std::uint32_t m_VertexCapacity = 0, m_VertexUsed = 0, m_IndexCapacity = 0, m_IndexUsed = 0;
+    std::uint32_t m_VertexArray = 0;
+    std::unique_ptr<GlStreamBuffer> m_Vertices, m_Indices; // the draws' vertices and indices
     std::uint32_t m_LastFvf = 0xFFFFFFFF;
     std::uint32_t m_BoundNames[3] = {}; // the texture bound on each unit
     bool m_Valid = false;

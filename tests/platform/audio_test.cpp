@@ -14,6 +14,7 @@
 #include <fstream>
 #include <sstream>
 #include <thread>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -462,6 +463,40 @@ TEST(AudioDecoderTest, AStreamTellsTheLengthItsHeaderGives)
         ASSERT_NE(stream, nullptr) << name;
         EXPECT_EQ(stream->Frames(), 4410) << name;
     }
+}
+
+// A decoded sample is kept for as long as its sound is known: its frames take a block of their own
+// size, whatever the number of chunks they were read in, also where the header promises more
+// frames than the file holds. (Grown chunk by chunk, the block held up to twice the frames, and a
+// level's sounds took megabytes more than they needed.)
+TEST(AudioDecoderTest, ADecodedSampleTakesNoMoreMemoryThanItsFrames)
+{
+    TempExeFolder exe;
+    for (const auto& [name, format, frames] :
+         {std::tuple{"short.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16, 4410},
+          std::tuple{"long.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16, 70001},
+          std::tuple{"long.ogg", SF_FORMAT_OGG | SF_FORMAT_VORBIS, 70001}})
+    {
+        SCOPED_TRACE(name);
+        const std::string path = (exe.Path() / name).string();
+        ASSERT_TRUE(WriteTone(path, format, frames));
+        plat::PcmData data;
+        ASSERT_TRUE(plat::DecodeAudioFile(path, data));
+        EXPECT_EQ(data.FrameCount(), std::size_t(frames));
+        EXPECT_EQ(data.frames.capacity(), data.frames.size());
+        const std::string bytes = ReadBytes(path);
+        ASSERT_TRUE(plat::DecodeAudioMemory(bytes.data(), bytes.size(), data));
+        EXPECT_EQ(data.FrameCount(), std::size_t(frames));
+        EXPECT_EQ(data.frames.capacity(), data.frames.size());
+    }
+    // A WAV file cut short: its header still counts 70,001 frames.
+    const std::string whole = ReadBytes(exe.Path() / "long.wav");
+    const std::string cut = whole.substr(0, whole.size() / 2);
+    plat::PcmData data;
+    ASSERT_TRUE(plat::DecodeAudioMemory(cut.data(), cut.size(), data));
+    EXPECT_LT(data.FrameCount(), 40000u);
+    EXPECT_GT(data.FrameCount(), 30000u);
+    EXPECT_EQ(data.frames.capacity(), data.frames.size());
 }
 
 TEST(AudioDecoderTest, DamagedOrForeignDataIsRefused)

@@ -319,4 +319,37 @@ TEST(FrameRecord, AFrameTooLargeToRecordIsDrawnAsItComesAndTheNextWhole)
     EXPECT_TRUE(record.OfferDraw(state, 0, a.draw)); // compared again
 }
 
+// The commands' copies are kept for reuse, but about as much as the last frames hold: a big draw
+// that stands at another place in each frame, among small ones, leaves no trail of big copies.
+// (Each command taken up again kept the storage of the largest draw it ever held, and the record
+// of a level left running grew with every start of the level.)
+TEST(FrameRecord, KeptCopiesFollowWhatTheLastFramesHold)
+{
+    StateVector state;
+    state.SetDefaults(false, 32, 32);
+    FrameRecord record;
+    record.SetTarget(32, 32);
+    RecordedQuad big = Quad(0, 0xFF00FF00);
+    big.vertices.resize(3000, big.vertices[0]); // degenerate triangles after the first
+    big.draw.vertices = reinterpret_cast<const std::uint8_t*>(big.vertices.data());
+    big.draw.vertexCount = 3000;
+    big.draw.primitiveCount = 1000;
+    const std::size_t bigBytes = big.vertices.size() * sizeof(ScreenVertex);
+    std::vector<RecordedQuad> small;
+    for (int frame = 0; frame < 150; ++frame)
+    {
+        // Every draw differs from the last frame's: none is repeated.
+        small.clear();
+        for (int i = 0; i < 64; ++i)
+            small.push_back(Quad(float(i % 8) * 4, MakeArgb(255, frame & 0xFF, i, 0), float(i / 8) * 4));
+        big.vertices[0].color = MakeArgb(255, 0, 255, frame & 0xFF);
+        std::vector<const RecordedQuad*> quads;
+        for (const RecordedQuad& quad : small)
+            quads.push_back(&quad);
+        quads.insert(quads.begin() + (frame * 7) % 65, &big);
+        Offer(record, state, quads);
+    }
+    EXPECT_LT(record.KeptBytes(), 5 * bigBytes);
+}
+
 } // namespace

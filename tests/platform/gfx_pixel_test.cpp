@@ -6,7 +6,10 @@
 // at creation.
 #include "tests/platform/gfx_pixel_fixture.h"
 
+#include <algorithm>
+#include <iterator>
 #include <memory>
+#include <string>
 
 namespace
 {
@@ -613,4 +616,47 @@ TEST_F(GfxPixel, StateBlocksAppliedBetweenDrawsTakeEffect)
     EXPECT_EQ(Pixel(8, 16), green);
     EXPECT_EQ(Pixel(24, 16), red);
     d->DeleteStateBlock(toTheRight);
+}
+
+// Draws whose vertices fill a good part of the stream they are copied into: each frame's draws go
+// round all of its buffers and on into the first again, which draws earlier in the same frame
+// read. Every draw keeps its own vertices, and the streams get no new storage: a buffer given new
+// storage whenever it was full took a fresh 4 MB block of the C library's heap each time with
+// Mesa's software renderer, and the heap of a level left running grew by such blocks.
+TEST_F(GfxPixel, DrawsGoRoundTheVertexStreamWithoutNewStorage)
+{
+    FrameStats before;
+    ASSERT_TRUE(d->GetFrameStats(&before));
+    EXPECT_GT(before.streamStorage, 0);
+    // A stripe 2 pixels wide, then degenerate triangles: 336,000 bytes a draw, 5.4 MB a frame.
+    constexpr int kStripes = 16;
+    std::vector<ScreenVertex> v(12000);
+    auto colour = [](int frame, int stripe)
+    { return MakeArgb(255, 15 * stripe, 255 - 12 * stripe, 60 * frame + 40); };
+    for (int frame = 0; frame < 3; ++frame)
+    {
+        SCOPED_TRACE("frame " + std::to_string(frame));
+        d->SetVertexShader(kScreenFvf);
+        for (int stripe = 0; stripe < kStripes; ++stripe)
+        {
+            const Color c = colour(frame, stripe);
+            const float x0 = 2.0f * float(stripe), x1 = x0 + 2.0f, y1 = float(kSize);
+            std::fill(v.begin(), v.end(), ScreenVertex{x0, 0, 0.5f, 1, c, 0, 0});
+            const ScreenVertex quad[6] = {{x0, 0, 0.5f, 1, c, 0, 0},  {x1, 0, 0.5f, 1, c, 1, 0},
+                                          {x0, y1, 0.5f, 1, c, 0, 1}, {x1, 0, 0.5f, 1, c, 1, 0},
+                                          {x1, y1, 0.5f, 1, c, 1, 1}, {x0, y1, 0.5f, 1, c, 0, 1}};
+            std::copy(std::begin(quad), std::end(quad), v.begin());
+            ASSERT_EQ(d->DrawPrimitiveUP(PrimitiveType::TriangleList, std::uint32_t(v.size() / 3), v.data(),
+                                         sizeof(ScreenVertex)),
+                      result::Ok);
+        }
+        for (int stripe = 0; stripe < kStripes; ++stripe)
+            EXPECT_TRUE(Near(Pixel(2 * stripe + 1, 16), colour(frame, stripe))) << "stripe " << stripe;
+        ASSERT_EQ(d->EndScene(), result::Ok);
+        ASSERT_EQ(d->Present(), result::Ok);
+        ASSERT_EQ(d->BeginScene(), result::Ok);
+    }
+    FrameStats after;
+    ASSERT_TRUE(d->GetFrameStats(&after));
+    EXPECT_EQ(after.streamStorage, before.streamStorage);
 }

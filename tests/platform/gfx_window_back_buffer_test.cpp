@@ -6,8 +6,18 @@
 
 #include <gtest/gtest.h>
 
+#include <malloc.h>
+
+#include <cstddef>
 #include <functional>
 #include <string>
+#include <vector>
+
+#if defined(__SANITIZE_ADDRESS__)
+// The address sanitizer's allocator, in place of the C library's (its header comes with clang's
+// runtime only).
+extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
+#endif
 
 namespace
 {
@@ -217,6 +227,61 @@ TEST(WindowBackBuffer, AfterAResetTheWindowIsDrawnIntoOnlyOnceAFrameWasSwapped)
         EXPECT_EQ(d->Release(), 0u);
         EXPECT_EQ(display->Release(), 0u);
     }
+}
+
+// Bytes the program has allocated and not freed, the GL driver's included.
+std::size_t HeapInUse()
+{
+#if defined(__SANITIZE_ADDRESS__)
+    return __sanitizer_get_current_allocated_bytes();
+#else
+    const struct mallinfo2 heap = mallinfo2();
+    return heap.uordblks + heap.hblkhd;
+#endif
+}
+
+// A window with one buffer (SDL's headless driver makes such windows) shows a frame once the
+// driver is told to finish it: its swap may do nothing. Each frame shown is drawn by then, and
+// the driver keeps no frames' work queued: Mesa's software renderer held each frame's drawing,
+// hundreds of kilobytes of it, until a limit of its own, tens of megabytes later.
+TEST(WindowBackBuffer, FramesShownInAWindowWithOneBufferLeaveNoWorkQueued)
+{
+    std::string error;
+    auto window = plat::Window::Create("Queued", 400, 300, &error);
+    ASSERT_TRUE(window) << error;
+    DisplaySystem* display = CreateDisplaySystem();
+    ASSERT_NE(display, nullptr);
+    Device* d = CreateWindowDevice(display, window.get(), 400, 300);
+    ASSERT_NE(d, nullptr);
+    d->SetRenderState(RenderState::Lighting, 0);
+    d->SetRenderState(RenderState::CullMode, cull::None);
+    d->SetVertexShader(kScreenFvf);
+    // 100 quads over the whole window, in colours of their own every frame: each frame is drawn
+    // whole.
+    auto frame = [&](int n)
+    {
+        ASSERT_EQ(d->BeginScene(), result::Ok);
+        for (int i = 0; i < 100; ++i)
+        {
+            const Color c = MakeArgb(255, (n * 7 + i) & 0xFF, i * 2, n & 0xFF);
+            const ScreenVertex v[6] = {{0, 0, 0.5f, 1, c, 0, 0},     {400, 0, 0.5f, 1, c, 1, 0},
+                                       {0, 300, 0.5f, 1, c, 0, 1},   {400, 0, 0.5f, 1, c, 1, 0},
+                                       {400, 300, 0.5f, 1, c, 1, 1}, {0, 300, 0.5f, 1, c, 0, 1}};
+            ASSERT_EQ(d->DrawPrimitiveUP(PrimitiveType::TriangleList, 2, v, sizeof(ScreenVertex)),
+                      result::Ok);
+        }
+        ASSERT_EQ(d->EndScene(), result::Ok);
+        ASSERT_EQ(d->Present(), result::Ok);
+    };
+    for (int n = 0; n < 10; ++n)
+        frame(n);
+    const std::size_t settled = HeapInUse();
+    for (int n = 10; n < 40; ++n)
+        frame(n);
+    const std::size_t after = HeapInUse();
+    EXPECT_LT(after, settled + (2u << 20)) << "grew by " << (after - settled) / 1024 << " KB over 30 frames";
+    EXPECT_EQ(d->Release(), 0u);
+    EXPECT_EQ(display->Release(), 0u);
 }
 
 } // namespace
