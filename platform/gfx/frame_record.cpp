@@ -21,8 +21,11 @@ constexpr int kFramesNotRecordedAfterOverflow = 60;
 constexpr std::size_t kLookAhead = 8;
 
 // A recycled command's copies keep their storage for the command that takes it up next, up to
-// this size or twice what they held.
-constexpr std::size_t kKeptCopyBytes = 4096;
+// this size (a few quads) or twice what they held. Most draws are small and now and then a
+// command takes up a line of text: a larger size kept let each command keep the largest copy it
+// ever held below it, and the record of a level left running grew for an hour towards all of
+// its commands times that size.
+constexpr std::size_t kKeptCopyBytes = 512;
 
 template <typename T> void LetGoOfSlack(std::vector<T>& copy)
 {

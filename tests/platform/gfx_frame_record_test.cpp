@@ -319,37 +319,62 @@ TEST(FrameRecord, AFrameTooLargeToRecordIsDrawnAsItComesAndTheNextWhole)
     EXPECT_TRUE(record.OfferDraw(state, 0, a.draw)); // compared again
 }
 
-// The commands' copies are kept for reuse, but about as much as the last frames hold: a big draw
-// that stands at another place in each frame, among small ones, leaves no trail of big copies.
-// (Each command taken up again kept the storage of the largest draw it ever held, and the record
-// of a level left running grew with every start of the level.)
+// The commands' copies are kept for reuse, but about as much as the last frames hold: draws
+// larger than most that stand at another place in each frame leave no trail of large copies.
+// (Each command taken up again kept the storage of the largest draw it ever held, up to a few
+// kilobytes each or without a limit, and the record of a level left running grew for an hour.)
 TEST(FrameRecord, KeptCopiesFollowWhatTheLastFramesHold)
 {
-    StateVector state;
-    state.SetDefaults(false, 32, 32);
-    FrameRecord record;
-    record.SetTarget(32, 32);
-    RecordedQuad big = Quad(0, 0xFF00FF00);
-    big.vertices.resize(3000, big.vertices[0]); // degenerate triangles after the first
-    big.draw.vertices = reinterpret_cast<const std::uint8_t*>(big.vertices.data());
-    big.draw.vertexCount = 3000;
-    big.draw.primitiveCount = 1000;
-    const std::size_t bigBytes = big.vertices.size() * sizeof(ScreenVertex);
-    std::vector<RecordedQuad> small;
-    for (int frame = 0; frame < 150; ++frame)
+    struct tCase
     {
-        // Every draw differs from the last frame's: none is repeated.
-        small.clear();
-        for (int i = 0; i < 64; ++i)
-            small.push_back(Quad(float(i % 8) * 4, MakeArgb(255, frame & 0xFF, i, 0), float(i / 8) * 4));
-        big.vertices[0].color = MakeArgb(255, 0, 255, frame & 0xFF);
-        std::vector<const RecordedQuad*> quads;
-        for (const RecordedQuad& quad : small)
-            quads.push_back(&quad);
-        quads.insert(quads.begin() + (frame * 7) % 65, &big);
-        Offer(record, state, quads);
+        const char* name;
+        int largeDraws, largeVertices, smallDraws;
+    };
+    const tCase cases[] = {
+        {"one big draw among a few small ones", 1, 3000, 64},
+        {"a few lines of text among many small draws", 8, 100, 640},
+    };
+    for (const tCase& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        StateVector state;
+        state.SetDefaults(false, 32, 32);
+        FrameRecord record;
+        record.SetTarget(32, 32);
+        std::vector<RecordedQuad> large(c.largeDraws);
+        for (int i = 0; i < c.largeDraws; ++i)
+        {
+            large[i] = Quad(float(i % 8) * 4, 0xFF00FF00);
+            large[i].vertices.resize(c.largeVertices, large[i].vertices[0]); // degenerate after the first
+            large[i].draw.vertices = reinterpret_cast<const std::uint8_t*>(large[i].vertices.data());
+            large[i].draw.vertexCount = c.largeVertices;
+            large[i].draw.primitiveCount = c.largeVertices / 3;
+        }
+        const std::size_t frameBytes =
+            (std::size_t(c.largeDraws) * c.largeVertices + std::size_t(c.smallDraws) * 3) * sizeof(ScreenVertex);
+        const std::size_t draws = std::size_t(c.largeDraws + c.smallDraws);
+        std::vector<RecordedQuad> small;
+        for (int frame = 0; frame < 150; ++frame)
+        {
+            // Every draw differs from the last frame's: none is repeated.
+            small.clear();
+            for (int i = 0; i < c.smallDraws; ++i)
+                small.push_back(Quad(float(i % 8) * 4, MakeArgb(255, frame & 0xFF, i & 0xFF, i >> 8), float(i / 8 % 8) * 4));
+            std::vector<const RecordedQuad*> quads;
+            for (const RecordedQuad& quad : small)
+                quads.push_back(&quad);
+            for (int i = 0; i < c.largeDraws; ++i)
+            {
+                large[i].vertices[0].color = MakeArgb(255, i, 255, frame & 0xFF);
+                const std::size_t at = (std::size_t(frame) * 7 + std::size_t(i) * 131) % (quads.size() + 1);
+                quads.insert(quads.begin() + std::ptrdiff_t(at), &large[i]);
+            }
+            Offer(record, state, quads);
+        }
+        // The last frame's copies, the storage its commands had before they took them, the frame
+        // before's copies in the commands put aside, and a little room in each.
+        EXPECT_LT(record.KeptBytes(), 3 * frameBytes + draws * 1024);
     }
-    EXPECT_LT(record.KeptBytes(), 5 * bigBytes);
 }
 
 } // namespace
