@@ -11,7 +11,19 @@
 namespace
 {
 
-using GameLogicTest = FieldTest;
+struct GameLogicTest : FieldTest
+{
+    // What a refused level shows: the first world's background and the message entity, plain.
+    void PlainBackgroundAndMessage()
+    {
+        const std::string model = "<Model FileName=\"Plain.xml\"/>" + AIList("", "CAINoPhysics");
+        EntityFile("Backgrounds/1/Background.xml", "Background 1", model);
+        EntityFile("message.xml", "Universal Text Message", model);
+        registry.push_back({"Universal Text Message", "message.xml"});
+        Registry(registry);
+        Manager()->DestroyInstance();
+    }
+};
 
 TEST_F(GameLogicTest, RegisteredUnderItsNameAndPublished)
 {
@@ -396,12 +408,7 @@ TEST_F(GameLogicTest, LevelTimesAreReadIntoWhatTheTimersTicksCanCount)
 TEST_F(GameLogicTest, ARefusedLevelSaysSoOverTheFirstBackgroundAndReturnsToTheMenuOnce)
 {
     // The background covers the screen: no picture of an earlier frame stays under the message.
-    const std::string model = "<Model FileName=\"Plain.xml\"/>" + AIList("", "CAINoPhysics");
-    EntityFile("Backgrounds/1/Background.xml", "Background 1", model);
-    EntityFile("message.xml", "Universal Text Message", model);
-    registry.push_back({"Universal Text Message", "message.xml"});
-    Registry(registry);
-    Manager()->DestroyInstance();
+    PlainBackgroundAndMessage();
     const struct
     {
         const char* attributes;
@@ -496,12 +503,7 @@ TEST_F(GameLogicTest, TheTestLevelModePlaysTmpLevel)
 
 TEST_F(GameLogicTest, ARefusedTestLevelIsShownRefusedAndReadAgainOnceItChanges)
 {
-    const std::string model = "<Model FileName=\"Plain.xml\"/>" + AIList("", "CAINoPhysics");
-    EntityFile("Backgrounds/1/Background.xml", "Background 1", model);
-    EntityFile("message.xml", "Universal Text Message", model);
-    registry.push_back({"Universal Text Message", "message.xml"});
-    Registry(registry);
-    Manager()->DestroyInstance();
+    PlainBackgroundAndMessage();
     // An editor's first save: every cell a tile, no move.
     Document("Levels/TmpLevel.xml", LevelXml(std::vector<std::string>(32, std::string(32, 's'))));
     Game()->m_bTestLevel = true;

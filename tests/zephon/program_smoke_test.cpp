@@ -220,6 +220,27 @@ INSTANTIATE_TEST_SUITE_P(
                     true}),
     [](const testing::TestParamInfo<FailedStart>& info) { return std::string(info.param.name); });
 
+// Waits up to a minute until the program runs: its device is made once the closing line of
+// the device's description stands in `log` (the restore step logs after it). False, with a
+// failure added, when it ended by itself first (its exit status in `status`) or did not get
+// that far.
+bool WaitUntilRunning(int pid, const fs::path& log, int& status)
+{
+    for (int i = 0; i < 3000; ++i)
+    {
+        const std::vector<std::string> lines = LogMessages(log);
+        if (std::find(lines.begin(), lines.end(), "---------------------------") != lines.end())
+            return true;
+        if (plat::WaitProcess(pid, 20, status))
+        {
+            ADD_FAILURE() << "the program ended by itself with status " << status;
+            return false;
+        }
+    }
+    ADD_FAILURE() << "the program did not get its device within a minute";
+    return false;
+}
+
 TEST(ProgramSmoke, RunsHeadlessAndEndsCleanlyOnSigterm)
 {
     TempFolder folder;
@@ -228,19 +249,10 @@ TEST(ProgramSmoke, RunsHeadlessAndEndsCleanlyOnSigterm)
     int pid = 0;
     ASSERT_TRUE(plat::SpawnProcess((folder.Path() / "zephon").string(), {}, pid));
 
-    // Running once the device is made (the closing line of its description; the restore step
-    // logs after it); then a few steps.
+    // Running once the device is made; then a few steps.
     const fs::path log = folder.Path() / "DebugLogs" / "Debug0000.log";
-    bool running = false;
     int status = -2;
-    for (int i = 0; i < 3000 && !running; ++i)
-    {
-        std::vector<std::string> lines = LogMessages(log);
-        running = std::find(lines.begin(), lines.end(), "---------------------------") != lines.end();
-        if (!running && plat::WaitProcess(pid, 20, status))
-            FAIL() << "the program ended by itself with status " << status;
-    }
-    ASSERT_TRUE(running) << "the program did not get its device within a minute";
+    ASSERT_TRUE(WaitUntilRunning(pid, log, status));
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
 
     ASSERT_EQ(kill(pid, SIGTERM), 0);
@@ -276,23 +288,12 @@ bool SpawnWithErrorsAndHome(const fs::path& program, const fs::path& errors, con
     return spawned;
 }
 
-// Waits until the program runs (its device made, as the first test), then ends it with SIGTERM;
-// its exit status.
+// Waits until the program runs, then ends it with SIGTERM; its exit status.
 int RunUntilRunningThenTerminate(int pid, const fs::path& log)
 {
-    bool running = false;
-    int status = -2;
-    for (int i = 0; i < 3000 && !running; ++i)
-    {
-        std::vector<std::string> lines = LogMessages(log);
-        running = std::find(lines.begin(), lines.end(), "---------------------------") != lines.end();
-        if (!running && plat::WaitProcess(pid, 20, status))
-        {
-            ADD_FAILURE() << "the program ended by itself with status " << status;
-            return status;
-        }
-    }
-    EXPECT_TRUE(running) << "the program did not get its device within a minute";
+    int status = -2; // stays so unless the program ended
+    if (!WaitUntilRunning(pid, log, status) && status != -2)
+        return status;
     kill(pid, SIGTERM);
     EXPECT_TRUE(plat::WaitProcess(pid, 60000, status));
     return status;
