@@ -6,10 +6,7 @@
 
 void ReportFailedSave(const char* what, const std::string& enginePath, const std::string& why)
 {
-    std::string host;
-    if (!plat::ToHostPath(enginePath, host))
-        host = enginePath;
-    ReportFailedHostSave(what, host, why);
+    ReportFailedHostSave(what, plat::HostPathForMessage(enginePath), why);
 }
 
 void ReportFailedHostSave(const char* what, const std::string& hostPath, const std::string& why)

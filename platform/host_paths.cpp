@@ -205,6 +205,12 @@ bool ToHostPath(const std::string& enginePath, std::string& hostPath)
     return true;
 }
 
+std::string HostPathForMessage(const std::string& enginePath)
+{
+    std::string host;
+    return ToHostPath(enginePath, host) ? host : enginePath;
+}
+
 std::string ToEnginePath(const std::string& hostPath)
 {
     std::string abs = hostPath;

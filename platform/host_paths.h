@@ -30,6 +30,9 @@ void MapDrive(char letter, const std::string& hostFolder);
 // do not exist are kept as written, so the result can be used to create them. Returns false
 // when the path names an unmapped drive.
 bool ToHostPath(const std::string& enginePath, std::string& hostPath);
+// The path to name a file by in a message: its host path, or the engine path itself when it names
+// an unmapped drive.
+std::string HostPathForMessage(const std::string& enginePath);
 // The engine form of a host path: under the executable's folder "Z:\...", under another
 // mapped drive that drive, else "C:\...".
 std::string ToEnginePath(const std::string& hostPath);

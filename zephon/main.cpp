@@ -27,10 +27,7 @@ constexpr int kRefusedRequest = 2; // the command line asks for what the game do
 std::string PackProblem()
 {
     const CGroupFile* pack = CGroupFile::Instance();
-    std::string host;
-    if (!plat::ToHostPath(pack->GetFileName(), host))
-        host = pack->GetFileName();
-    return "The game's data file " + host + " " + pack->GetOpenError() + ".";
+    return "The game's data file " + plat::HostPathForMessage(pack->GetFileName()) + " " + pack->GetOpenError() + ".";
 }
 
 } // namespace

@@ -434,7 +434,7 @@ void CAIGameLogic::RunRebuildMode()
     std::string why;
     if (!plat::CanWriteInFolder(folder, &why))
     {
-        fail("Cache rebuild: the cache files cannot be written into \"" + HostPathOf(folder) + "\": " + why +
+        fail("Cache rebuild: the cache files cannot be written into \"" + plat::HostPathForMessage(folder) + "\": " + why +
              ".");
         end(1);
         return;
@@ -463,12 +463,6 @@ void CAIGameLogic::RunRebuildMode()
         code = 1;
     }
     end(code);
-}
-
-std::string CAIGameLogic::HostPathOf(const std::string& enginePath)
-{
-    std::string host;
-    return plat::ToHostPath(enginePath, host) ? host : enginePath;
 }
 
 void CAIGameLogic::Play()

@@ -515,8 +515,6 @@ class CAIGameLogic : public C_AI
     // The cache rebuild ("/autorebuildcache"): first makes sure the caches' folder can be
     // written, then builds every level of the first episode and ends the process.
     void RunRebuildMode();
-    // The host form of an engine path, for what is said on a terminal.
-    static std::string HostPathOf(const std::string& enginePath);
     void Play();
 
     // Steps of the tick that the later parts of the game fill in; named here so that the order

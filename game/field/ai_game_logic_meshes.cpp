@@ -155,7 +155,7 @@ void CAIGameLogic::BuildFieldMesh(int kind, int levelIndex)
         else
         {
             if (m_iCacheWriteFailures++ == 0)
-                m_sCacheWriteFailure = "\"" + HostPathOf(path) + "\": " + why;
+                m_sCacheWriteFailure = "\"" + plat::HostPathForMessage(path) + "\": " + why;
             log->Print(2, "%s cache file %s could not be written: %s.", names.pszTitle, path.c_str(),
                        why.c_str());
         }
