@@ -238,6 +238,16 @@ class CD3DApplication : public tmSingletonGI<CD3DApplication>
     // After a failed switch into full screen: windowed operation again, the window out of full
     // screen at its saved bounds. Nothing happens when the frame is already windowed.
     void ReturnToWindow();
+    // The pointer's place in the picture, taken before a switch of the window's mode or the
+    // picture's size and put back after it: the window system keeps the pointer's place in the
+    // window, which then shows the picture at another size and place.
+    struct tPointerPlace
+    {
+        bool bOverPicture = false; // false: nothing to put back
+        float u = 0, v = 0;
+    };
+    tPointerPlace PointerPicturePlace() const;
+    void PutPointerBack(const tPointerPlace& place);
 
   private:
     // The teardown shared by the close and Cleanup3DEnvironment; false when it already ran.

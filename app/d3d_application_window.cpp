@@ -198,10 +198,8 @@ gfx::Result CD3DApplication::ToggleFullscreen()
         return 0;
     }
 
-    // The pointer keeps its place in the picture: the window system keeps its place in the
-    // window, which shows the picture at another size and place after the switch.
-    float pointerU = 0, pointerV = 0;
-    const bool keepPointer = m_hWnd && m_hWnd->GetCursorPicturePlace(pointerU, pointerV);
+    // The pointer keeps its place in the picture.
+    const tPointerPlace pointer = PointerPicturePlace();
 
     Pause(true);
     m_bIgnoreSizeChange = true;
@@ -223,10 +221,22 @@ gfx::Result CD3DApplication::ToggleFullscreen()
     m_bIgnoreSizeChange = false;
     if (m_bWindowed)
         RestoreWindowPosition();
-    if (keepPointer && m_hWnd)
-        m_hWnd->WarpCursorToPicture(pointerU, pointerV);
+    PutPointerBack(pointer);
     Pause(false);
     return 0;
+}
+
+CD3DApplication::tPointerPlace CD3DApplication::PointerPicturePlace() const
+{
+    tPointerPlace place;
+    place.bOverPicture = m_hWnd && m_hWnd->GetCursorPicturePlace(place.u, place.v);
+    return place;
+}
+
+void CD3DApplication::PutPointerBack(const tPointerPlace& place)
+{
+    if (place.bOverPicture && m_hWnd)
+        m_hWnd->WarpCursorToPicture(place.u, place.v);
 }
 
 bool CD3DApplication::TearDown()

@@ -1,8 +1,22 @@
 #include "app/failed_save.h"
 
 #include "core/debug_log.h"
-#include "platform/failed_saves.h"
 #include "platform/host_paths.h"
+
+#include <cstdio>
+#include <set>
+
+namespace
+{
+
+// The files whose failed save was said on standard error in this run.
+std::set<std::string>& Failed()
+{
+    static std::set<std::string> files;
+    return files;
+}
+
+} // namespace
 
 void ReportFailedSave(const char* what, const std::string& enginePath, const std::string& why)
 {
@@ -16,5 +30,19 @@ void ReportFailedHostSave(const char* what, const std::string& hostPath, const s
     const bool oldKept = plat::StatPath(plat::ToEnginePath(hostPath), info) && !info.isFolder;
     CDebugLog::Instance()->Print(1, "Error: could not write the %s \"%s\": %s; %s.", what, hostPath.c_str(),
                                  why.c_str(), oldKept ? "the old one is kept" : "there is no older one");
-    plat::ReportFailedSave(what, hostPath, why, oldKept);
+    if (!Failed().insert(hostPath).second)
+        return;
+    std::fprintf(stderr, "zephon: the %s \"%s\" could not be saved: %s; %s.\n", what, hostPath.c_str(),
+                 why.c_str(), oldKept ? "the copy saved before is kept" : "no earlier copy of it exists");
+    std::fflush(stderr);
+}
+
+bool AnySaveFailed()
+{
+    return !Failed().empty();
+}
+
+void ForgetFailedSaves()
+{
+    Failed().clear();
 }

@@ -2,9 +2,9 @@
 // created, makes its window and device, takes the second pass, runs its loop until the window
 // closes, and is deleted.
 #include "app/command_line.h"
+#include "app/failed_save.h"
 #include "core/debug_log.h"
 #include "core/group_file.h"
-#include "platform/failed_saves.h"
 #include "platform/host_paths.h"
 #include "platform/third_party_leaks.h"
 #include "platform/video_system.h"
@@ -75,5 +75,5 @@ int main(int argc, char** argv)
     }
     app->DestroyInstance();
     // A save that failed has been said on standard error, and fails the run.
-    return exitCode != 0 || !plat::AnySaveFailed() ? exitCode : kFailed;
+    return exitCode != 0 || !AnySaveFailed() ? exitCode : kFailed;
 }

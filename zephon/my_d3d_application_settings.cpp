@@ -255,8 +255,7 @@ gfx::Result CMyD3DApplication::SelectDevice()
 
     // The device is reset, never re-created, whatever was chosen; the pointer keeps its place in
     // the picture, as across Alt+Enter.
-    float pointerU = 0, pointerV = 0;
-    const bool keepPointer = m_hWnd && m_hWnd->GetCursorPicturePlace(pointerU, pointerV);
+    const tPointerPlace pointer = PointerPicturePlace();
     m_d3dSettings = dialog.GetSettings();
     m_bWindowed = m_d3dSettings.bWindowed;
     AdjustWindowForChange();
@@ -269,8 +268,7 @@ gfx::Result CMyD3DApplication::SelectDevice()
         ReturnToWindow(); // as a failed full-screen switch does
         return DisplayErrorMsg(code, MSG_FATAL);
     }
-    if (keepPointer && m_hWnd)
-        m_hWnd->WarpCursorToPicture(pointerU, pointerV);
+    PutPointerBack(pointer);
     if (!m_bFrameMoving)
     {
         m_bSingleStep = true;

@@ -1,10 +1,10 @@
+#include "app/failed_save.h"
 #include "app/game_global_options.h"
 #include "app/registry_key.h"
 #include "core/debug_log.h"
 #include "core/file_functions.h"
 #include "core/xml.h"
 #include "core/xml_cache.h"
-#include "platform/failed_saves.h"
 #include "platform/settings_store.h"
 #include "tests/support/temp_folder.h"
 
@@ -420,7 +420,7 @@ TEST_F(SettingsTest, ASwitchThatIsNeitherTrueNorFalseTakesItsDefault)
 
 TEST_F(SettingsTest, OptionsAndSettingsThatCannotBeSavedAreSaidOnStandardError)
 {
-    plat::ForgetFailedSaves();
+    ForgetFailedSaves();
     // A file where the settings' folder goes once the key is open (a file, not a read-only
     // folder: the superuser writes into those).
     const std::filesystem::path folder = config.Path() / "Tarvik Games/Zephon Puzzle";
@@ -446,14 +446,44 @@ TEST_F(SettingsTest, OptionsAndSettingsThatCannotBeSavedAreSaidOnStandardError)
     SetUserFolder("Z:\\User");
     const std::string options = (exe.Path() / "Blocked/Options.lbm").string();
     EXPECT_EQ(testing::internal::GetCapturedStderr(),
-              "Zephon Puzzle: the settings file \"" + settings +
+              "zephon: the settings file \"" + settings +
                   "\" could not be saved: Not a directory; no earlier copy of it exists.\n"
-                  "Zephon Puzzle: the options file \"" +
+                  "zephon: the options file \"" +
                   options + "\" could not be saved: Not a directory; no earlier copy of it exists.\n");
     EXPECT_EQ(Log().find("the old one is kept"), std::string::npos) << Log();
     EXPECT_NE(Log().find("Error: could not write the settings file \"" + settings + "\": Not a directory"),
               std::string::npos)
         << Log();
-    EXPECT_TRUE(plat::AnySaveFailed());
-    plat::ForgetFailedSaves();
+    EXPECT_TRUE(AnySaveFailed());
+    ForgetFailedSaves();
+}
+
+TEST_F(SettingsTest, AFailedSaveIsSaidOnStandardErrorOnceAFileARunWithItsReason)
+{
+    ForgetFailedSaves();
+    EXPECT_FALSE(AnySaveFailed());
+    exe.WriteFile("User/Profiles.lbm", "saved before");
+    const std::string kept = (exe.Path() / "User/Profiles.lbm").string();
+    const std::string missing = (exe.Path() / "User/HighScores.lbm").string();
+    testing::internal::CaptureStderr();
+    ReportFailedSave("profiles file", "Z:\\User\\Profiles.lbm", "No space left on device");
+    ReportFailedSave("profiles file", "Z:\\User\\Profiles.lbm", "No space left on device");
+    ReportFailedHostSave("high-score file", missing, "Not a directory");
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "zephon: the profiles file \"" + kept +
+                  "\" could not be saved: No space left on device; the copy saved before is kept.\n"
+                  "zephon: the high-score file \"" +
+                  missing + "\" could not be saved: Not a directory; no earlier copy of it exists.\n");
+    const std::string log = Log();
+    const std::string keptLine =
+        "Error: could not write the profiles file \"" + kept + "\": No space left on device; the old one is kept.";
+    EXPECT_NE(log.find(keptLine), std::string::npos) << log;
+    EXPECT_NE(log.find(keptLine, log.find(keptLine) + 1), std::string::npos) << log; // the log says each
+    EXPECT_NE(log.find("Error: could not write the high-score file \"" + missing +
+                       "\": Not a directory; there is no older one."),
+              std::string::npos)
+        << log;
+    EXPECT_TRUE(AnySaveFailed());
+    ForgetFailedSaves();
+    EXPECT_FALSE(AnySaveFailed());
 }

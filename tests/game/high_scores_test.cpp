@@ -1,8 +1,8 @@
 // The local high-score table: insertion, the broker's LastHighScore, the file in the per-user
 // folder with the executable folder's as a fallback, and a refused per-user file kept aside.
+#include "app/failed_save.h"
 #include "app/xml_version.h"
 #include "core/xml_cache.h"
-#include "platform/failed_saves.h"
 #include "tests/game/game_test_fixture.h"
 
 #include <algorithm>
@@ -294,7 +294,7 @@ TEST_F(HighScoreTest, ARefusedUserFileIsKeptAsBadAndNeverOverwritten)
 
 TEST_F(HighScoreTest, AFailedSaveIsSaidOnStandardErrorAndTheOldFileStaysWhole)
 {
-    plat::ForgetFailedSaves();
+    ForgetFailedSaves();
     Table({5});
     ASSERT_TRUE(Game()->SaveHighScores());
     const std::string before = exe.ReadFile("User/HighScores/HighScores.lbm");
@@ -307,15 +307,15 @@ TEST_F(HighScoreTest, AFailedSaveIsSaidOnStandardErrorAndTheOldFileStaysWhole)
     EXPECT_FALSE(Game()->SaveHighScores());
     const std::string printed = testing::internal::GetCapturedStderr();
     const std::string blocked = (exe.Path() / "Blocked/HighScores/HighScores.lbm").string();
-    EXPECT_EQ(printed, "Zephon Puzzle: the high-score file \"" + blocked +
+    EXPECT_EQ(printed, "zephon: the high-score file \"" + blocked +
                            "\" could not be saved: Not a directory; no earlier copy of it exists.\n");
     EXPECT_EQ(log.Count("Error: could not write the high-score file \"" + blocked +
                         "\": Not a directory; there is no older one."),
               1);
     EXPECT_EQ(log.Count("the old one is kept"), 0);
-    EXPECT_TRUE(plat::AnySaveFailed());
+    EXPECT_TRUE(AnySaveFailed());
     EXPECT_EQ(exe.ReadFile("User/HighScores/HighScores.lbm"), before);
-    plat::ForgetFailedSaves();
+    ForgetFailedSaves();
 }
 
 TEST_F(HighScoreTest, AFileLongerThanTheTableKeepsItsBestEntriesAndNamesAreCut)

@@ -2,10 +2,10 @@
 // and resuming it; selection and deletion; the file in the per-user folder with a refused one
 // kept aside and failed writes leaving the old file whole; the game manager's messages that
 // save and load.
+#include "app/failed_save.h"
 #include "app/xml_version.h"
 #include "core/xml_cache.h"
 #include "frontend/frontend_manager.h"
-#include "platform/failed_saves.h"
 #include "platform/local_time.h"
 #include "tests/support/file_size_limit.h"
 #include "tests/game/game_test_fixture.h"
@@ -530,7 +530,7 @@ TEST_F(ProfileTest, ARefusedUserFileIsKeptAsBadAndNeverOverwritten)
 
 TEST_F(ProfileTest, AFailedSaveIsSaidOnceOnStandardErrorTrulyAndTheOldFileStaysWhole)
 {
-    plat::ForgetFailedSaves();
+    ForgetFailedSaves();
     Game()->SaveProfile("Ann");
     ASSERT_TRUE(Game()->SaveProfiles());
     const std::string before = exe.ReadFile(kStored);
@@ -551,12 +551,12 @@ TEST_F(ProfileTest, AFailedSaveIsSaidOnceOnStandardErrorTrulyAndTheOldFileStaysW
     }
     std::string printed = testing::internal::GetCapturedStderr();
     EXPECT_EQ(exe.ReadFile(kStored), before);
-    EXPECT_EQ(printed, "Zephon Puzzle: the profiles file \"" + host +
+    EXPECT_EQ(printed, "zephon: the profiles file \"" + host +
                            "\" could not be saved: File too large; the copy saved before is kept.\n");
     EXPECT_EQ(log.Count("Error: could not write the profiles file \"" + host +
                         "\": File too large; the old one is kept."),
               2);
-    EXPECT_TRUE(plat::AnySaveFailed());
+    EXPECT_TRUE(AnySaveFailed());
 
     // A user folder below a file (as a file where the Profiles folder goes): nothing can be
     // written there, whoever runs, and there is no file of before to keep.
@@ -567,12 +567,12 @@ TEST_F(ProfileTest, AFailedSaveIsSaidOnceOnStandardErrorTrulyAndTheOldFileStaysW
     printed = testing::internal::GetCapturedStderr();
     SetUserFolder("Z:\\User");
     const std::string blocked = (exe.Path() / "Blocked/Profiles/Profiles.lbm").string();
-    EXPECT_EQ(printed, "Zephon Puzzle: the profiles file \"" + blocked +
+    EXPECT_EQ(printed, "zephon: the profiles file \"" + blocked +
                            "\" could not be saved: Not a directory; no earlier copy of it exists.\n");
     EXPECT_EQ(log.Count("\"" + blocked + "\": Not a directory; there is no older one."), 1);
     EXPECT_EQ(log.Count("could not write the profiles file"), 3);
     EXPECT_EQ(exe.ReadFile(kStored), before);
-    plat::ForgetFailedSaves();
+    ForgetFailedSaves();
 }
 
 namespace

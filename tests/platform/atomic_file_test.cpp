@@ -1,8 +1,6 @@
 // Whole-file writes that fail say why, and leave what stood there whole; a folder is tried
-// before work that would write into it; a failed save of the player's files is said on standard
-// error once per file per run and remembered for the run's exit status.
+// before work that would write into it.
 #include "platform/atomic_file.h"
-#include "platform/failed_saves.h"
 #include "tests/support/file_size_limit.h"
 #include "tests/support/temp_folder.h"
 
@@ -70,28 +68,6 @@ TEST(AtomicFile, AFolderIsTriedBeforeTheWork)
         EXPECT_FALSE(plat::CanWriteInHostFolder(folder.Path().string(), &why));
     }
     EXPECT_EQ(why, "File too large");
-}
-
-TEST(FailedSaves, EachFileIsSaidOnceARunWithItsReason)
-{
-    plat::ForgetFailedSaves();
-    EXPECT_FALSE(plat::AnySaveFailed());
-    testing::internal::CaptureStderr();
-    EXPECT_TRUE(
-        plat::ReportFailedSave("profiles file", "/home/p/Profiles.lbm", "No space left on device", true));
-    EXPECT_FALSE(
-        plat::ReportFailedSave("profiles file", "/home/p/Profiles.lbm", "No space left on device", true));
-    EXPECT_TRUE(
-        plat::ReportFailedSave("high-score file", "/home/p/HighScores.lbm", "Not a directory", false));
-    EXPECT_EQ(
-        testing::internal::GetCapturedStderr(),
-        "Zephon Puzzle: the profiles file \"/home/p/Profiles.lbm\" could not be saved: No space left on "
-        "device; the copy saved before is kept.\n"
-        "Zephon Puzzle: the high-score file \"/home/p/HighScores.lbm\" could not be saved: Not a directory; "
-        "no earlier copy of it exists.\n");
-    EXPECT_TRUE(plat::AnySaveFailed());
-    plat::ForgetFailedSaves();
-    EXPECT_FALSE(plat::AnySaveFailed());
 }
 
 } // namespace

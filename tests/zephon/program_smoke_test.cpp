@@ -335,6 +335,10 @@ TEST(ProgramSmoke, ARunWhoseSavesFailedSaysWhichAndEndsAsAFailure)
                     "\" could not be saved: Not a directory; no earlier copy of it exists."),
               1)
         << printed;
+    // Every line the program writes there says whose it is.
+    std::istringstream lines(printed);
+    for (std::string line; std::getline(lines, line);)
+        EXPECT_EQ(line.rfind("zephon: ", 0), 0u) << line;
     // What could be saved was.
     EXPECT_TRUE(fs::exists(base / "Options.lbm"));
     EXPECT_TRUE(fs::exists(home.Path() / "config/Tarvik Games/Zephon Puzzle/settings.ini"));
