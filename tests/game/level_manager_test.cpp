@@ -244,15 +244,15 @@ TEST_F(LevelTest, ImpossibleLevelsAreRefusedAndKeepTheGrid)
         {"", Middle({"..."}), noMove},           // three in one line: a swap along it makes none
         {"", Middle({".", ".", "."}), noMove},   // the same across
         {"", Middle({"...."}), nullptr},         // four: X Y X X swapped at its end
+        {"", Middle({"L..L", "L..L"}), noMove},  // the start's rays hold the free cells
+        {"", Middle({"L...", "L..."}), nullptr}, // no ray: a lock stands in a line
+        {"", Middle({"...", ".s.", "..."}), nullptr},
+        {"", Middle({".s.", "s.s", ".s."}), noMove}, // tiles break every line
         // Three in one line and a cell beside its end, before it or after it in the grid's
         // order: only the ball that moves in from the side cell completes the line, so each
         // needs its own side of the swap looked at.
         {"", Middle({"#.", "#.", ".."}), nullptr},
         {"", Middle({".#", ".#", ".."}), nullptr},
-        {"", Middle({"L..L", "L..L"}), noMove},  // the start's rays hold the free cells
-        {"", Middle({"L...", "L..."}), nullptr}, // no ray: a lock stands in a line
-        {"", Middle({"...", ".s.", "..."}), nullptr},
-        {"", Middle({".s.", "s.s", ".s."}), noMove}, // tiles break every line
     };
     CLevelManager* manager = CLevelManager::Instance();
     for (const auto& test : cases)
