@@ -3,8 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <regex>
 #include <sstream>
+
+#include <sys/inotify.h>
+#include <unistd.h>
 
 namespace
 {
@@ -150,4 +154,35 @@ TEST_F(DebugLogTest, ARunThatStartsAfterTheOthersEndedDeletesTheirLogs)
     auto lines = Lines("Debug0000.log");
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_NE(lines[0].find("fresh"), std::string::npos);
+}
+
+TEST_F(DebugLogTest, AFolderThatTakesNoFileEndsTheNamingAtOnce)
+{
+    // The log folder taken away while the run writes: no name can be created in it, for the
+    // superuser too, and trying the next names cannot help; only a name that is taken can.
+    CDebugLog* log = CDebugLog::Instance();
+    log->Init();
+    std::filesystem::remove_all(exe.Path() / "DebugLogs");
+    // Each try looks for the missing folder in the program's folder, which a watch sees opened.
+    // Opens and closes alternate, so no two events in a row are merged into one.
+    const int watch = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    ASSERT_GE(watch, 0);
+    ASSERT_GE(inotify_add_watch(watch, exe.Path().c_str(), IN_OPEN | IN_CLOSE_NOWRITE), 0);
+    log->PrintAlways("lost");
+    int opens = 0;
+    bool overflowed = false;
+    alignas(inotify_event) char events[4096];
+    for (ssize_t n; (n = read(watch, events, sizeof events)) > 0;)
+        for (ssize_t at = 0; at < n;)
+        {
+            const auto* event = reinterpret_cast<const inotify_event*>(events + at);
+            opens += (event->mask & IN_OPEN) != 0;
+            overflowed = overflowed || (event->mask & IN_Q_OVERFLOW) != 0;
+            at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
+        }
+    close(watch);
+    EXPECT_FALSE(overflowed) << "more tries than the watch's queue holds";
+    EXPECT_GE(opens, 1) << "the watch sees the folder looked for";
+    EXPECT_LE(opens, 4) << "one name tried for the new file, then the line's own write";
+    EXPECT_FALSE(exe.Exists("DebugLogs"));
 }

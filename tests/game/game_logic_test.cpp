@@ -23,6 +23,15 @@ struct GameLogicTest : FieldTest
         Registry(registry);
         Manager()->DestroyInstance();
     }
+    // The refusal's messages alive now: one stands while a refused level does.
+    static int RefusalMessages()
+    {
+        int count = 0;
+        for (const auto* list : {&Manager()->GetActiveEntities(), &Manager()->GetNewEntities()})
+            for (const CEntity* entity : *list)
+                count += entity->m_sName == "Universal Text Message" && !entity->m_bKilled;
+        return count;
+    }
 };
 
 TEST_F(GameLogicTest, RegisteredUnderItsNameAndPublished)
@@ -447,8 +456,9 @@ TEST_F(GameLogicTest, ARefusedLevelSaysSoOverTheFirstBackgroundAndReturnsToTheMe
         ASSERT_NE(message, nullptr);
         EXPECT_EQ(message->m_sText, "This level cannot be played");
         EXPECT_TRUE(logic->m_Balls.empty());
-        // While the player reads it nothing is tried again and nothing is logged again.
+        // While the player reads it nothing is tried again, logged again or shown again.
         Run(20);
+        EXPECT_EQ(RefusalMessages(), 1);
         EXPECT_EQ(log.Count(c.why), refusals + 1);
         EXPECT_EQ(log.Count(said), saids + 1);
         EXPECT_TRUE(CMessagesBroker::Instance()->m_PendingMessages.empty());
@@ -517,8 +527,9 @@ TEST_F(GameLogicTest, ARefusedTestLevelIsShownRefusedAndReadAgainOnceItChanges)
     EXPECT_EQ(log.Count("Error! The level TmpLevel.xml cannot be played; it is read again once it changes."),
               1);
     // While the file stays as it is, it is not read again and the game stays: no way to the
-    // menu is asked for, and a message that has gone comes back.
+    // menu is asked for, one message stands, and a message that has gone comes back.
     Run(20);
+    EXPECT_EQ(RefusalMessages(), 1);
     EXPECT_EQ(log.Count("Load level: TmpLevel.xml"), 1);
     EXPECT_EQ(log.Count("no ball of the level can ever be moved"), 1);
     EXPECT_TRUE(CMessagesBroker::Instance()->m_PendingMessages.empty());
@@ -527,10 +538,12 @@ TEST_F(GameLogicTest, ARefusedTestLevelIsShownRefusedAndReadAgainOnceItChanges)
     Run(3);
     ASSERT_NE(message(), nullptr);
     EXPECT_NE(logic->m_iRefusedMessageID, first);
+    EXPECT_EQ(RefusalMessages(), 1);
     EXPECT_TRUE(logic->m_bFirstTick);
     // Saved again, still without a move: read, said, refused.
     Document("Levels/TmpLevel.xml", LevelXml({"#"}));
-    Step();
+    Run(5);
+    EXPECT_EQ(RefusalMessages(), 1);
     EXPECT_EQ(log.Count("Load level: TmpLevel.xml"), 2);
     EXPECT_EQ(log.Count("the level has no playable cell"), 1);
     EXPECT_TRUE(logic->m_bFirstTick);
@@ -546,6 +559,7 @@ TEST_F(GameLogicTest, ARefusedTestLevelIsShownRefusedAndReadAgainOnceItChanges)
     EXPECT_EQ(logic->m_iRefusedMessageID, -1);
     Step();
     EXPECT_FALSE(Manager()->ContainsEntityID(shown));
+    EXPECT_EQ(RefusalMessages(), 0);
     EXPECT_TRUE(CMessagesBroker::Instance()->m_PendingMessages.empty());
     EXPECT_EQ(log.Count("Load level: Success"), 1);
 }

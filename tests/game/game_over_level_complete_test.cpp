@@ -160,7 +160,8 @@ TEST_F(EndDialogTest, GameOverSaysTheScoreGoesToTheTableOnlyWhenItDoes)
 
 TEST_F(EndDialogTest, AProgramClosedWhileTheGameOverPanelIsUpKeepsTheScoreOnce)
 {
-    // The table a new installation shows: its lowest entry is 3,800, so 5,500 earns a place.
+    // The table a new installation shows. 22,000 enters in its middle, so a second entry of the
+    // score would stand beside the first rather than push it off the bottom of the table.
     const std::vector<int> table = {48200, 41750, 36900, 30400, 25150, 20300, 15600, 11200, 7400, 3800};
     enum Way
     {
@@ -190,7 +191,7 @@ TEST_F(EndDialogTest, AProgramClosedWhileTheGameOverPanelIsUpKeepsTheScoreOnce)
         Game()->m_iLevel = 6;
         CBroker* broker = CBroker::Instance();
         broker->SetStringSubParameter("Profile\\sPlayerName", "Ann");
-        broker->SetIntSubParameter("Game\\Score\\iScore", 5500);
+        broker->SetIntSubParameter("Game\\Score\\iScore", 22000);
         broker->SetIntSubParameter("Game\\iLives", 0);
         if (c.way != NoPanel)
         {
@@ -213,8 +214,10 @@ TEST_F(EndDialogTest, AProgramClosedWhileTheGameOverPanelIsUpKeepsTheScoreOnce)
         ASSERT_EQ(Game()->m_HighScores.size(), 10u);
         if (recorded)
         {
-            EXPECT_EQ(Game()->m_HighScores[8].iScore, 7400);
-            EXPECT_EQ(Game()->m_HighScores[9].iScore, 5500) << "in the place of 3,800";
+            EXPECT_EQ(Game()->m_HighScores[4].iScore, 25150);
+            EXPECT_EQ(Game()->m_HighScores[5].iScore, 22000);
+            EXPECT_EQ(Game()->m_HighScores[6].iScore, 20300);
+            EXPECT_EQ(Game()->m_HighScores[9].iScore, 7400) << "3,800 went off the bottom";
         }
         // The table on disk holds it; the profile is saved with no game to continue.
         CXmlCache::DestroyInstance();

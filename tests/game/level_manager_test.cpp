@@ -248,6 +248,11 @@ TEST_F(LevelTest, ImpossibleLevelsAreRefusedAndKeepTheGrid)
         {"", Middle({"L...", "L..."}), nullptr}, // no ray: a lock stands in a line
         {"", Middle({"...", ".s.", "..."}), nullptr},
         {"", Middle({".s.", "s.s", ".s."}), noMove}, // tiles break every line
+        // Three in one line and a cell beside its end, before it or after it in the grid's
+        // order: only the ball that moves in from the side cell completes the line, so each
+        // needs its own side of the swap looked at.
+        {"", Middle({"#.", "#.", ".."}), nullptr},
+        {"", Middle({".#", ".#", ".."}), nullptr},
     };
     CLevelManager* manager = CLevelManager::Instance();
     for (const auto& test : cases)
