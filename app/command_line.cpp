@@ -11,7 +11,7 @@ namespace
 {
 
 // Episodes and levels are small positive numbers; anything else on the line is a typing error.
-constexpr int kMaxNumber = 9999;
+constexpr int kMaxNumber = kMaxCommandLineNumber;
 
 bool Is(const std::string& word, const char* name) { return plat::EqualsNoCaseAscii(word, name); }
 
@@ -23,6 +23,38 @@ bool ReadNumber(const std::string& word, int& value)
         return false;
     value = v;
     return true;
+}
+
+// A whole number in decimal digits, with a minus sign or not, however large.
+bool IsWholeNumber(const std::string& word)
+{
+    const std::size_t digits = !word.empty() && word[0] == '-' ? 1 : 0;
+    return word.size() > digits &&
+           word.find_first_not_of("0123456789", digits) == std::string::npos;
+}
+
+// The switches that take the next word as their value, with what that value is.
+struct tValueSwitch
+{
+    const char* name;
+    const char* value;
+};
+constexpr tValueSwitch kValueSwitches[] = {{"/scene", "the scene file name"},
+                                           {"/episode", "the episode number"},
+                                           {"/level", "the level number"},
+                                           {"/localisation", "the localisation file name"}};
+
+const tValueSwitch* ValueSwitch(const std::string& word)
+{
+    for (const tValueSwitch& s : kValueSwitches)
+        if (Is(word, s.name))
+            return &s;
+    return nullptr;
+}
+
+bool IsKnownSwitch(const std::string& word)
+{
+    return ValueSwitch(word) || Is(word, "/loadautosave") || Is(word, "/autorebuildcache");
 }
 
 void SplitAtSpaces(const std::string& text, std::vector<std::string>& words)
@@ -79,29 +111,57 @@ std::string JoinCommandLine(const std::vector<std::string>& words)
 tStartRequest ReadStartRequest(const std::vector<std::string>& words)
 {
     tStartRequest request;
-    for (std::size_t i = 0; i + 1 < words.size(); ++i)
+    for (std::size_t i = 0; i < words.size(); ++i)
     {
         const std::string& w = words[i];
-        const std::string& argument = words[i + 1];
+        const tValueSwitch* takesValue = ValueSwitch(w);
+        if (!takesValue)
+            continue;
+        if (i + 1 == words.size())
+        {
+            request.m_sSwitchWithoutValue = w;
+            request.m_sMissingValue = takesValue->value;
+            break;
+        }
+        const std::string& argument = words[++i];
         if (Is(w, "/scene"))
         {
             if (argument == "TmpLevel.xml")
                 request.m_bTestLevel = true;
             else
                 request.m_Scenes.push_back(argument);
-            ++i;
         }
         else if (Is(w, "/episode") || Is(w, "/level"))
         {
-            int number = 0;
-            if (ReadNumber(argument, number))
-                request.m_Numbers.push_back({Is(w, "/episode"), number});
-            ++i;
+            tStartRequest::tNumber number;
+            number.bEpisode = Is(w, "/episode");
+            number.sText = argument;
+            number.bNumber = IsWholeNumber(argument);
+            ReadNumber(argument, number.iNumber);
+            request.m_Numbers.push_back(number);
         }
-        else if (Is(w, "/localisation"))
-            ++i;
     }
     return request;
+}
+
+std::string UnknownSwitchesNote(const std::vector<std::string>& words)
+{
+    std::vector<std::string> unknown;
+    for (std::size_t i = 0; i < words.size(); ++i)
+    {
+        if (ValueSwitch(words[i]))
+            ++i; // its value is no switch
+        else if (!IsKnownSwitch(words[i]))
+            unknown.push_back('"' + words[i] + '"');
+    }
+    if (unknown.empty())
+        return {};
+    std::string list = unknown.front();
+    for (std::size_t i = 1; i < unknown.size(); ++i)
+        list += (i + 1 == unknown.size() ? " and " : ", ") + unknown[i];
+    return (unknown.size() == 1 ? "skipping the unknown switch " : "skipping the unknown switches ") + list +
+           "; the switches the game knows are /scene FILE, /episode N, /level N, /loadautosave, "
+           "/autorebuildcache and /localisation FILE.";
 }
 
 void PreParseCommandLine(const std::vector<std::string>& words)
@@ -111,7 +171,7 @@ void PreParseCommandLine(const std::vector<std::string>& words)
         const std::string& w = words[i];
         if (Is(w, "/autorebuildcache"))
             g_bAutoRebuildCache = true;
-        else if (Is(w, "/scene") || Is(w, "/episode") || Is(w, "/level") || Is(w, "/localisation"))
+        else if (ValueSwitch(w))
             ++i; // their argument belongs to the second pass
     }
 }
@@ -157,9 +217,11 @@ void ParseCommandLineSwitches(const std::vector<std::string>& words, ICommandLin
                 actions.SetEpisode(number);
             else
             {
+                // The game scene first: it sets the game up, and the save then holds that game.
                 actions.SetLevel(number);
                 if (!sceneGiven)
                     actions.ResetAndLoadScene("Game.xml");
+                actions.SaveAndSelectProfile();
             }
         }
         else if (Is(w, "/loadautosave"))

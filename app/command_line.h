@@ -25,7 +25,12 @@ class ICommandLineActions
     virtual void SetTestLevel() = 0;                          // "/scene TmpLevel.xml"
     virtual void ResetAndLoadScene(const std::string& scene) = 0;
     virtual void SetEpisode(int episode) = 0;
-    virtual void SetLevel(int level) = 0;                     // then AutoSave and SelectProfile(0)
+    virtual void SetLevel(int level) = 0;
+    // After "/level" has set the level and loaded its game scene (unless a scene was given
+    // before): the game is saved under the current player and the newest profile becomes the
+    // player. Saved once the scene has set the game up (its lives, score and bonuses), so that
+    // the next start continues it.
+    virtual void SaveAndSelectProfile() = 0;
     virtual void LoadAutoSave() = 0;
 };
 
@@ -33,22 +38,34 @@ class ICommandLineActions
 // start can refuse what the game does not have before anything is made or saved.
 struct tStartRequest
 {
-    // "/episode" and "/level" in the order given, each with its number; numbers the second pass
-    // skips are left out.
+    // "/episode" and "/level" in the order given, each with the word given as its number.
     struct tNumber
     {
         bool bEpisode = false; // else a level
-        int iNumber = 0;
+        std::string sText;     // the word as given
+        bool bNumber = false;  // the word is a whole number ("7", "0", "-3", "99999999999")
+        int iNumber = 0;       // the number when it is one from 1 to kMaxCommandLineNumber, else 0
     };
     std::vector<tNumber> m_Numbers;
     // The scenes "/scene" loads, in order (the level-test mode's "TmpLevel.xml" is no scene).
     std::vector<std::string> m_Scenes;
     bool m_bTestLevel = false; // "/scene TmpLevel.xml": the level played is that file
+    // A switch that needs a value given as the last word, and what it needs ("/level", "the
+    // level number"); empty when there is none.
+    std::string m_sSwitchWithoutValue;
+    std::string m_sMissingValue;
 };
+// The largest episode or level number the second pass takes; a number beyond it, or below 1, is
+// a typing error.
+constexpr int kMaxCommandLineNumber = 9999;
 tStartRequest ReadStartRequest(const std::vector<std::string>& words);
 
 // The first pass: only "/autorebuildcache" acts.
 void PreParseCommandLine(const std::vector<std::string>& words);
+// The words of the line that are no switch of the game (the second pass skips them), as one
+// note for standard error that names them and the switches the game knows; empty when there are
+// none.
+std::string UnknownSwitchesNote(const std::vector<std::string>& words);
 // The second pass. Logs the line, then acts on each switch; unknown words are logged as
 // warnings and skipped, and numbers that are not plain, sane episode or level numbers are
 // warned about and ignored.

@@ -4,6 +4,7 @@
 #include <array>
 #include <cerrno>
 #include <climits>
+#include <cstring>
 #include <map>
 #include <mutex>
 #include <string_view>
@@ -311,15 +312,24 @@ std::FILE* OpenFile(const std::string& enginePath, const char* mode, ReadRefusal
     return std::fopen(host.c_str(), mode);
 }
 
-bool MakeFolder(const std::string& enginePath)
+bool MakeFolder(const std::string& enginePath, std::string* why)
 {
+    const auto fail = [why](int error)
+    {
+        if (why)
+            *why = std::strerror(error);
+        return false;
+    };
     std::string host;
     if (!ToHostPath(enginePath, host))
-        return false;
+        return fail(ENOENT);
     if (mkdir(host.c_str(), 0777) == 0)
         return true;
+    const int error = errno;
     struct stat st;
-    return errno == EEXIST && stat(host.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+    if (error != EEXIST)
+        return fail(error);
+    return (stat(host.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) || fail(ENOTDIR);
 }
 
 bool RemoveFile(const std::string& enginePath)

@@ -64,8 +64,9 @@ std::FILE* OpenHostFileForReading(const std::string& hostPath, ReadRefusal* refu
 // OpenHostFileForReading does (with `maxSize`: a file read in parts, such as the pack, may be larger).
 std::FILE* OpenFile(const std::string& enginePath, const char* mode, ReadRefusal* refusal = nullptr,
                     std::uint64_t maxSize = kMaxReadFileSize);
-// Creates one folder; true when it was created or already is a folder.
-bool MakeFolder(const std::string& enginePath);
+// Creates one folder; true when it was created or already is a folder. Otherwise `why`, when
+// given, receives the system's reason ("Read-only file system", "Not a directory").
+bool MakeFolder(const std::string& enginePath, std::string* why = nullptr);
 bool RemoveFile(const std::string& enginePath);
 // Renames a file, replacing what stands at the new name.
 bool RenameFile(const std::string& engineFrom, const std::string& engineTo);

@@ -38,6 +38,9 @@ int main(int argc, char** argv)
     // Linux hands the arguments over already split.
     const std::vector<std::string> words(argv + 1, argv + argc);
     PreParseCommandLine(words);
+    // Words that are no switch of the game are skipped; the user is told once, at the start.
+    if (const std::string note = UnknownSwitchesNote(words); !note.empty())
+        std::fprintf(stderr, "zephon: %s\n", note.c_str());
 
     CMyD3DApplication::Register();
     auto* app = static_cast<CMyD3DApplication*>(CD3DApplication::Instance());

@@ -16,6 +16,7 @@
 #include "game/field/level_catalogue.h"
 #include "game/progress/game_game_manager.h"
 #include "game/progress/user_file.h"
+#include "platform/ascii.h"
 #include "platform/host_paths.h"
 #include "platform/settings_store.h"
 #include "platform/window.h"
@@ -41,9 +42,9 @@ class GameCommandLineActions : public ICommandLineActions
             m_FailedScenes.push_back(scene);
     }
     void SetEpisode(int episode) override { GetGameManager()->m_iEpisode = episode; }
-    void SetLevel(int level) override
+    void SetLevel(int level) override { GetGameManager()->m_iLevel = level; }
+    void SaveAndSelectProfile() override
     {
-        GetGameManager()->m_iLevel = level;
         GetGameManager()->AutoSave();
         GetGameManager()->SelectProfile(0);
     }
@@ -169,39 +170,61 @@ std::string CMyD3DApplication::RefuseCommandLine(const std::vector<std::string>&
         if (!CXmlCache::Instance()->Exists(GetExeFolder() + "Scenes\\" + scene))
             return "/scene " + scene + ": there is no scene \"" + scene +
                    "\" (looked for in Scenes beside the program and in its pack).";
-    // The level-test mode plays its own file, whatever the numbers say.
-    if (request.m_Numbers.empty() || request.m_bTestLevel)
+    if (request.m_Numbers.empty() && request.m_sSwitchWithoutValue.empty())
         return {};
 
     const CLevelCatalogue levels = CLevelCatalogue::Read();
-    const auto levelsOf = [&levels](int episode)
+    // "its levels are 1 to 100", or with the episode named, "the levels of episode 1 are 1 to 100".
+    const auto levelsOf = [&levels](int episode, bool named)
     {
         const std::string list = levels.DescribeLevels(episode);
-        return list.find_first_of(", ") == std::string::npos ? "its level is " + list
-                                                             : "its levels are " + list;
+        const bool one = list.find_first_of(", ") == std::string::npos;
+        if (!named)
+            return (one ? "its level is " : "its levels are ") + list;
+        return (one ? "the level of episode " : "the levels of episode ") + std::to_string(episode) +
+               (one ? " is " : " are ") + list;
     };
     // The numbers act in the order given, and the first tick plays the last level with the
-    // last episode: after each, the episode and the level in force then are checked.
+    // last episode: after each, the episode and the level in force then are checked. A word the
+    // second pass would skip is refused as well, so that nothing else is started in place of
+    // what the line asks. The level-test mode plays its own file, whatever level it is given.
     const int current = GetGameManager()->m_iEpisode;
-    int episode = current < 1 ? 1 : current;
-    int level = 0;
-    const auto check = [&]() -> std::string
+    int episode = current < 1 ? 1 : current; // 0: a number no episode can have
+    std::string episodeGiven = std::to_string(episode);
+    const tStartRequest::tNumber* level = nullptr; // the level in force
+    // What there is in place of an episode, or of a level of the episode in force.
+    const auto whatThereIs = [&](bool ofEpisodes)
     {
-        if (!levels.HasEpisode(episode))
-            return "the game has no episode " + std::to_string(episode) + "; it has " +
-                   levels.DescribeEpisodes() + ".";
-        if (level > 0 && !levels.HasLevel(episode, level))
-            return "episode " + std::to_string(episode) + " has no level " + std::to_string(level) + "; " +
-                   levelsOf(episode) + ".";
-        return {};
+        return ofEpisodes || !levels.HasEpisode(episode) ? "the game has " + levels.DescribeEpisodes()
+                                                          : levelsOf(episode, true);
     };
     for (const tStartRequest::tNumber& number : request.m_Numbers)
     {
-        (number.bEpisode ? episode : level) = number.iNumber;
-        if (std::string why = check(); !why.empty())
-            return (number.bEpisode ? "/episode " : "/level ") + std::to_string(number.iNumber) + ": " + why;
+        const std::string given = (number.bEpisode ? "/episode " : "/level ") + number.sText + ": ";
+        if (!number.bNumber)
+            return given + "\"" + number.sText + "\" is not a number; " + whatThereIs(number.bEpisode) + ".";
+        if (number.bEpisode)
+        {
+            episode = number.iNumber;
+            episodeGiven = number.sText;
+        }
+        else
+            level = &number;
+        if (request.m_bTestLevel && number.iNumber > 0)
+            continue;
+        if (!levels.HasEpisode(episode))
+            return given + "the game has no episode " + episodeGiven + "; it has " + levels.DescribeEpisodes() + ".";
+        if (level && !levels.HasLevel(episode, level->iNumber))
+            return given + "episode " + std::to_string(episode) + " has no level " + level->sText + "; " +
+                   levelsOf(episode, false) + ".";
     }
-    return {};
+    const std::string& bare = request.m_sSwitchWithoutValue;
+    if (bare.empty())
+        return {};
+    const std::string missing = bare + ": " + request.m_sMissingValue + " is missing";
+    if (plat::EqualsNoCaseAscii(bare, "/episode") || plat::EqualsNoCaseAscii(bare, "/level"))
+        return missing + "; " + whatThereIs(plat::EqualsNoCaseAscii(bare, "/episode")) + ".";
+    return missing + "."; // a file name: there is nothing to list
 }
 
 void CMyD3DApplication::ParseCommandLine(const std::vector<std::string>& words)

@@ -418,7 +418,7 @@ void CAIGameLogic::RunRebuildMode()
     const auto fail = [](const std::string& message)
     {
         CDebugLog::Instance()->PrintAlways("%s", message.c_str());
-        std::fprintf(stderr, "%s\n", message.c_str());
+        std::fprintf(stderr, "zephon: %s\n", message.c_str());
         std::fflush(stderr);
     };
     const auto end = [](int code)
@@ -429,10 +429,11 @@ void CAIGameLogic::RunRebuildMode()
             std::exit(code);
     };
     // A folder the caches cannot go into is found before the work, not after every level built.
+    // The shipped layout has no loose "Levels" folder: it is made here, and when it cannot be,
+    // that is the reason said (the write into a folder that is not there would only say so).
     const std::string folder = MakeFullPath("Levels");
-    CreateFolder(folder); // the shipped layout has no loose "Levels" folder
     std::string why;
-    if (!plat::CanWriteInFolder(folder, &why))
+    if (!plat::MakeFolder(folder, &why) || !plat::CanWriteInFolder(folder, &why))
     {
         fail("Cache rebuild: the cache files cannot be written into \"" + plat::HostPathForMessage(folder) + "\": " + why +
              ".");

@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <string>
+#include <utility>
 #include <vector>
 
 TEST(CommandLine, SplitsAtSpacesAndKeepsQuotedWordsWhole)
@@ -38,6 +40,7 @@ class Recorder : public ICommandLineActions
     void ResetAndLoadScene(const std::string& scene) override { calls.push_back("scene " + scene); }
     void SetEpisode(int e) override { calls.push_back("episode " + std::to_string(e)); }
     void SetLevel(int l) override { calls.push_back("level " + std::to_string(l)); }
+    void SaveAndSelectProfile() override { calls.push_back("save"); }
     void LoadAutoSave() override { calls.push_back("autosave"); }
     std::vector<std::string> calls;
 };
@@ -72,14 +75,15 @@ class CommandLinePass : public testing::Test
 TEST_F(CommandLinePass, SwitchesActInTheOrderGiven)
 {
     using V = std::vector<std::string>;
-    EXPECT_EQ(Run("/level 3"), (V{"level 3", "scene Game.xml"}));
-    EXPECT_EQ(Run("/scene Menu.xml /level 3"), (V{"scene Menu.xml", "level 3"}));
-    EXPECT_EQ(Run("/level 3 /scene Menu.xml"), (V{"level 3", "scene Game.xml", "scene Menu.xml"}));
-    EXPECT_EQ(Run("/SCENE TmpLevel.xml /level 2"), (V{"test level", "level 2", "scene Game.xml"}));
+    // "/level" saves the game once its scene has set the game up.
+    EXPECT_EQ(Run("/level 3"), (V{"level 3", "scene Game.xml", "save"}));
+    EXPECT_EQ(Run("/scene Menu.xml /level 3"), (V{"scene Menu.xml", "level 3", "save"}));
+    EXPECT_EQ(Run("/level 3 /scene Menu.xml"), (V{"level 3", "scene Game.xml", "save", "scene Menu.xml"}));
+    EXPECT_EQ(Run("/SCENE TmpLevel.xml /level 2"), (V{"test level", "level 2", "scene Game.xml", "save"}));
     EXPECT_EQ(Run("/episode 2 /LoadAutoSave"), (V{"episode 2", "autosave"}));
-    EXPECT_EQ(Run("/scene"), V{}); // a switch as the last word does nothing
+    EXPECT_EQ(Run("/scene"), V{}); // a switch as the last word does nothing (the start refuses it)
     EXPECT_EQ(Run("/scene \"With Space.xml\""), (V{"scene With Space.xml"}));
-    EXPECT_EQ(Run("/localisation French.xml /level 1"), (V{"level 1", "scene Game.xml"}));
+    EXPECT_EQ(Run("/localisation French.xml /level 1"), (V{"level 1", "scene Game.xml", "save"}));
     EXPECT_EQ(Run("/autorebuildcache"), (V{"scene Game.xml"}));
     EXPECT_TRUE(g_bAutoRebuildCache);
 }
@@ -89,7 +93,7 @@ TEST_F(CommandLinePass, BadNumbersAndUnknownWordsAreWarnedAboutAndSkipped)
     using V = std::vector<std::string>;
     for (const char* bad : {"/level abc", "/level -2", "/level 0", "/level 99999999999", "/level 3x", "/episode 1.5"})
         EXPECT_EQ(Run(bad), V{}) << bad;
-    EXPECT_EQ(Run("/skipbefore /Level 4"), (V{"level 4", "scene Game.xml"}));
+    EXPECT_EQ(Run("/skipbefore /Level 4"), (V{"level 4", "scene Game.xml", "save"}));
     const std::string log = Log();
     EXPECT_NE(log.find("Warning. Wrong command line switch found: \"/skipbefore\". Skipping."), std::string::npos);
     EXPECT_NE(log.find("\"99999999999\""), std::string::npos);
@@ -105,4 +109,63 @@ TEST_F(CommandLinePass, NoLineLogsNothingAndTheFirstPassOnlyRebuildsTheCache)
     EXPECT_FALSE(g_bAutoRebuildCache); // "/autorebuildcache" was the scene's argument here
     PreParseCommandLine(SplitCommandLine("/SkipBefore /AutoRebuildCache"));
     EXPECT_TRUE(g_bAutoRebuildCache);
+}
+
+TEST(CommandLine, ReadsWhatTheStartAsksWithTheWordsItCannotTake)
+{
+    const tStartRequest request = ReadStartRequest({"/episode", "2", "/level", "7", "/level", "0", "/Level", "-3",
+                                                    "/level", "abc", "/level", "99999999999", "/scene", "Menu.xml",
+                                                    "/scene", "TmpLevel.xml", "/level"});
+    struct Expected
+    {
+        bool episode;
+        const char* text;
+        bool number;
+        int value;
+    } expected[] = {{true, "2", true, 2},   {false, "7", true, 7},    {false, "0", true, 0},
+                    {false, "-3", true, 0}, {false, "abc", false, 0}, {false, "99999999999", true, 0}};
+    ASSERT_EQ(request.m_Numbers.size(), std::size(expected));
+    for (std::size_t i = 0; i < std::size(expected); ++i)
+    {
+        SCOPED_TRACE(expected[i].text);
+        EXPECT_EQ(request.m_Numbers[i].bEpisode, expected[i].episode);
+        EXPECT_EQ(request.m_Numbers[i].sText, expected[i].text);
+        EXPECT_EQ(request.m_Numbers[i].bNumber, expected[i].number);
+        EXPECT_EQ(request.m_Numbers[i].iNumber, expected[i].value);
+    }
+    EXPECT_EQ(request.m_Scenes, std::vector<std::string>{"Menu.xml"});
+    EXPECT_TRUE(request.m_bTestLevel);
+    EXPECT_EQ(request.m_sSwitchWithoutValue, "/level");
+    EXPECT_EQ(request.m_sMissingValue, "the level number");
+
+    const std::pair<const char*, const char*> lastWords[] = {{"/scene", "the scene file name"},
+                                                             {"/EPISODE", "the episode number"},
+                                                             {"/localisation", "the localisation file name"}};
+    for (const auto& [word, value] : lastWords)
+    {
+        const tStartRequest last = ReadStartRequest({"/loadautosave", word});
+        EXPECT_EQ(last.m_sSwitchWithoutValue, word);
+        EXPECT_EQ(last.m_sMissingValue, value);
+    }
+    EXPECT_TRUE(ReadStartRequest({"/scene", "/level"}).m_sSwitchWithoutValue.empty()) << "the scene's name";
+}
+
+TEST(CommandLine, UnknownWordsAreNamedOnceWithTheSwitchesTheGameKnows)
+{
+    const std::string known = "; the switches the game knows are /scene FILE, /episode N, /level N, /loadautosave, "
+                              "/autorebuildcache and /localisation FILE.";
+    struct Case
+    {
+        std::vector<std::string> line;
+        std::string note;
+    } cases[] = {
+        {{}, ""},
+        {{"/LEVEL", "3", "/scene", "--help", "/loadautosave", "/AutoRebuildCache", "/localisation", "x"}, ""},
+        {{"/frobnicate"}, "skipping the unknown switch \"/frobnicate\"" + known},
+        {{"--help", "/level", "3", "/skipbefore"}, "skipping the unknown switches \"--help\" and \"/skipbefore\"" + known},
+        {{"a", "b", "/episode"}, "skipping the unknown switches \"a\" and \"b\"" + known},
+        {{"a", "b", "c"}, "skipping the unknown switches \"a\", \"b\" and \"c\"" + known},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(UnknownSwitchesNote(c.line), c.note) << JoinCommandLine(c.line);
 }

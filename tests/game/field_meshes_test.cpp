@@ -267,7 +267,7 @@ TEST_F(FieldMeshesTest, ARebuildThatCannotWriteItsCachesSaysSoOnTheTerminalAndEn
     EXPECT_EQ(s_iExitCode, 1);
     EXPECT_EQ(log.Count(line), 1);
     // The command's user reads the terminal, whatever the log holds.
-    EXPECT_EQ(testing::internal::GetCapturedStderr(), line + "\n");
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "zephon: " + line + "\n");
     EXPECT_TRUE(std::filesystem::is_regular_file(exe.Path() / "Levels/LevelNetwork_1.dat"));
 }
 
@@ -289,7 +289,7 @@ TEST_F(FieldMeshesTest, ARebuildFailureTheLogCannotHoldGoesToStandardError)
     g_bAutoRebuildCache = false;
     std::filesystem::remove(exe.Path() / "DebugLogs");
     EXPECT_EQ(s_iExitCode, 1);
-    EXPECT_EQ(printed, "Cache rebuild: 1 cache files could not be written; the first, \"" +
+    EXPECT_EQ(printed, "zephon: Cache rebuild: 1 cache files could not be written; the first, \"" +
                            (exe.Path() / "Levels/LevelBorder_1.dat").string() + "\": Is a directory.\n");
 }
 
@@ -335,7 +335,7 @@ TEST_F(FieldMeshesTest, ACacheFolderThatCannotBeWrittenEndsTheRebuildBeforeTheWo
         EXPECT_EQ(s_iExitCode, 1);
         const std::string line = "Cache rebuild: the cache files cannot be written into \"" +
                                  (exe.Path() / "Levels").string() + "\": " + c.why + ".";
-        EXPECT_EQ(printed, line + "\n");
+        EXPECT_EQ(printed, "zephon: " + line + "\n");
         EXPECT_EQ(log.Count(line), std::string(c.why) == "File too large" ? 0 : 1);
         // Not one level was loaded or built.
         EXPECT_EQ(log.Count("Load level"), loads);

@@ -9,6 +9,11 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <linux/capability.h>
+#include <sys/prctl.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <csignal>
 #include <filesystem>
@@ -93,6 +98,87 @@ TEST(LevelRebuild, EveryLevelOfTheGameLoadsAndStarts)
     ASSERT_EQ(kill(pid, SIGTERM), 0);
     ASSERT_TRUE(plat::WaitProcess(pid, 60000, status));
     EXPECT_EQ(status, 0);
+}
+
+// Starts `program` with `args` and its standard error going to `errors`, without the powers
+// that let the superuser write where the permissions forbid it: a folder without write
+// permission then refuses this child as it refuses any user (another user's installation, a
+// read-only medium). For an ordinary user the permissions hold anyway.
+bool SpawnWithoutPermissionOverrides(const fs::path& program, const std::vector<std::string>& args,
+                                     const fs::path& errors, int& pid)
+{
+    std::vector<std::string> words = {program.string()};
+    words.insert(words.end(), args.begin(), args.end());
+    std::vector<char*> argv;
+    for (std::string& word : words)
+        argv.push_back(word.data());
+    argv.push_back(nullptr);
+    const pid_t child = fork();
+    if (child < 0)
+        return false;
+    if (child == 0)
+    {
+        const int file = open(errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        if (file >= 0)
+            dup2(file, 2);
+        // Dropped from the bounding set, the powers are not the program's after exec.
+        for (int power : {CAP_DAC_OVERRIDE, CAP_DAC_READ_SEARCH, CAP_FOWNER})
+            prctl(PR_CAPBSET_DROP, power, 0, 0, 0);
+        execv(argv[0], argv.data());
+        _exit(127);
+    }
+    pid = child;
+    return true;
+}
+
+TEST(LevelRebuild, AGameFolderItCannotWriteIntoIsNamedWithTheRealCause)
+{
+    const struct
+    {
+        const char* what;
+        bool levelsFolder;
+    } cases[] = {{"no loose Levels folder, as shipped", false}, {"a Levels folder", true}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        TempFolder folder, outside;
+        const fs::path build = ZEPHON_BUILD_DIR;
+        fs::copy_file(ZEPHON_PROGRAM, folder.Path() / "zephon");
+        for (const char* data : {"Localisation.lbm", "ZephonPuzzle.grp"})
+            fs::copy_file(build / data, folder.Path() / data);
+        const fs::path levels = folder.Path() / "Levels";
+        if (c.levelsFolder)
+            fs::create_directory(levels);
+        const auto readOnly = fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
+                              fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec;
+        if (c.levelsFolder)
+            fs::permissions(levels, readOnly);
+        fs::permissions(folder.Path(), readOnly);
+
+        int pid = 0;
+        const fs::path errors = outside.Path() / "stderr.txt";
+        const bool spawned = SpawnWithoutPermissionOverrides(folder.Path() / "zephon", {"/autorebuildcache"}, errors, pid);
+        int status = -2;
+        const bool ended = spawned && plat::WaitProcess(pid, 120000, status);
+        if (spawned && !ended)
+        {
+            kill(pid, SIGKILL);
+            plat::WaitProcess(pid, 60000, status);
+        }
+        fs::permissions(folder.Path(), fs::perms::owner_all, fs::perm_options::add);
+        if (c.levelsFolder)
+            fs::permissions(levels, fs::perms::owner_all, fs::perm_options::add);
+        ASSERT_TRUE(spawned);
+        ASSERT_TRUE(ended) << "the rebuild did not end by itself";
+        EXPECT_EQ(status, 1);
+        const std::string said = Bytes(errors);
+        EXPECT_NE(said.find("zephon: Cache rebuild: the cache files cannot be written into \"" + levels.string() +
+                            "\": Permission denied.\n"),
+                  std::string::npos)
+            << said;
+        EXPECT_EQ(said.find("No such file or directory"), std::string::npos) << said;
+        EXPECT_FALSE(fs::exists(levels / "LevelBorder_1.dat"));
+    }
 }
 
 } // namespace

@@ -210,6 +210,17 @@ INSTANTIATE_TEST_SUITE_P(
                     "copy",
                     2,
                     {"/episode 2: the game has no episode 2; it has episode 1 (levels 1 to 100)."}},
+        FailedStart{"LevelZero", {"/level", "0"}, {}, "copy", 2,
+                    {"zephon: /level 0: episode 1 has no level 0; its levels are 1 to 100.\n"}},
+        FailedStart{"NegativeLevel", {"/level", "-3"}, {}, "copy", 2,
+                    {"zephon: /level -3: episode 1 has no level -3; its levels are 1 to 100.\n"}},
+        FailedStart{"LevelThatIsNoNumber", {"/level", "abc"}, {}, "copy", 2,
+                    {"zephon: /level abc: \"abc\" is not a number; the levels of episode 1 are 1 to 100.\n"}},
+        FailedStart{"LevelWithoutItsNumber", {"/level"}, {}, "copy", 2,
+                    {"zephon: /level: the level number is missing; the levels of episode 1 are 1 to 100.\n"}},
+        FailedStart{"EpisodeWithoutItsNumber", {"/level", "3", "/episode"}, {}, "copy", 2,
+                    {"zephon: /episode: the episode number is missing; the game has episode 1 (levels 1 to 100).\n"}},
+        FailedStart{"SceneWithoutItsName", {"/scene"}, {}, "copy", 2, {"zephon: /scene: the scene file name is missing.\n"}},
         FailedStart{"SceneItDoesNotHave", {"/scene", "NoSuch.xml"}, {}, "copy", 2, {"NoSuch.xml"}},
         FailedStart{"SceneThatDoesNotLoad",
                     {"/scene", "Broken.xml"},
@@ -266,7 +277,8 @@ TEST(ProgramSmoke, RunsHeadlessAndEndsCleanlyOnSigterm)
 
 // Starts `program` with its standard error going to the file `errors` and the per-user folders
 // (XDG_DATA_HOME, XDG_CONFIG_HOME) below `home` (this process keeps its own).
-bool SpawnWithErrorsAndHome(const fs::path& program, const fs::path& errors, const fs::path& home, int& pid)
+bool SpawnWithErrorsAndHome(const fs::path& program, const fs::path& errors, const fs::path& home, int& pid,
+                            const std::vector<std::string>& args = {})
 {
     const int file = open(errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (file < 0)
@@ -279,7 +291,7 @@ bool SpawnWithErrorsAndHome(const fs::path& program, const fs::path& errors, con
     std::fflush(stderr);
     const int kept = dup(2);
     dup2(file, 2);
-    const bool spawned = plat::SpawnProcess(program.string(), {}, pid);
+    const bool spawned = plat::SpawnProcess(program.string(), args, pid);
     dup2(kept, 2);
     close(kept);
     close(file);
@@ -342,6 +354,41 @@ TEST(ProgramSmoke, ARunWhoseSavesFailedSaysWhichAndEndsAsAFailure)
     // What could be saved was.
     EXPECT_TRUE(fs::exists(base / "Options.lbm"));
     EXPECT_TRUE(fs::exists(home.Path() / "config/Tarvik Games/Zephon Puzzle/settings.ini"));
+}
+
+TEST(ProgramSmoke, UnknownSwitchesAreNamedOnceOnStderrAndTheGameRunsOn)
+{
+    TempFolder folder;
+    CopyProgramAndData(folder);
+    TempFolder home;
+    int pid = 0;
+    const fs::path errors = home.Path() / "stderr.txt";
+    ASSERT_TRUE(SpawnWithErrorsAndHome(folder.Path() / "zephon", errors, home.Path(), pid,
+                                       {"/frobnicate", "/level", "2", "--help"}));
+    // The rest of the line is carried out: level 2 is played.
+    const fs::path log = folder.Path() / "DebugLogs" / "Debug0000.log";
+    int status = -2;
+    bool played = false;
+    for (int i = 0; i < 6000 && !played; ++i)
+    {
+        const std::vector<std::string> lines = LogMessages(log);
+        played = std::find(lines.begin(), lines.end(), "Load level: Episode 1, Level 2") != lines.end();
+        if (!played && plat::WaitProcess(pid, 20, status))
+            FAIL() << "the program ended by itself with status " << status;
+    }
+    EXPECT_TRUE(played) << "level 2 was not played within two minutes";
+    ASSERT_EQ(kill(pid, SIGTERM), 0);
+    ASSERT_TRUE(plat::WaitProcess(pid, 60000, status));
+    EXPECT_EQ(status, 0);
+
+    std::ifstream in(errors);
+    const std::string printed{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    const std::string note = "zephon: skipping the unknown switches \"/frobnicate\" and \"--help\"; the switches the "
+                             "game knows are /scene FILE, /episode N, /level N, /loadautosave, /autorebuildcache "
+                             "and /localisation FILE.\n";
+    const std::size_t at = printed.find(note);
+    EXPECT_NE(at, std::string::npos) << printed;
+    EXPECT_EQ(printed.find("unknown switch", at + note.size()), std::string::npos) << "said more than once:\n" << printed;
 }
 
 TEST(ProgramSmoke, TheIntroPlaysItsScreensAndItsNextSceneRuns)

@@ -37,9 +37,31 @@ TEST_F(GameFixture, TheStartRefusesWhatTheGameDoesNotHaveAndNamesWhatItHas)
          "/scene NoSuch.xml: there is no scene \"NoSuch.xml\" (looked for in Scenes beside the program and "
          "in its "
          "pack)."},
-        // The level-test mode plays its own file; numbers the second pass skips are no request.
+        // The level-test mode plays its own file, whatever level is asked for.
         {{"/level", "4", "/scene", "TmpLevel.xml"}, ""},
-        {{"/level", "0", "/episode", "x"}, ""},
+        // A level or an episode no number of the game can name, and a switch without its value,
+        // are refused as well: the line would otherwise start something else.
+        {{"/level", "0"}, "/level 0: episode 1 has no level 0; its levels are 1 to 3, 5 and 7 to 8."},
+        {{"/level", "-3"}, "/level -3: episode 1 has no level -3; its levels are 1 to 3, 5 and 7 to 8."},
+        {{"/level", "99999999999"},
+         "/level 99999999999: episode 1 has no level 99999999999; its levels are 1 to 3, 5 and 7 to 8."},
+        {{"/level", "0", "/episode", "x"}, "/level 0: episode 1 has no level 0; its levels are 1 to 3, 5 and 7 to 8."},
+        {{"/level", "0", "/scene", "TmpLevel.xml"},
+         "/level 0: episode 1 has no level 0; its levels are 1 to 3, 5 and 7 to 8."},
+        {{"/level", "abc"}, "/level abc: \"abc\" is not a number; the levels of episode 1 are 1 to 3, 5 and 7 to 8."},
+        {{"/episode", "2", "/level", "3x"}, "/level 3x: \"3x\" is not a number; the level of episode 2 is 2."},
+        {{"/episode", "x", "/level", "3"},
+         "/episode x: \"x\" is not a number; the game has episodes 1 (levels 1 to 3, 5 and 7 to 8) and 2 (level 2)."},
+        {{"/episode", "0"},
+         "/episode 0: the game has no episode 0; it has episodes 1 (levels 1 to 3, 5 and 7 to 8) and 2 (level 2)."},
+        {{"/episode", "-1", "/scene", "TmpLevel.xml"},
+         "/episode -1: the game has no episode -1; it has episodes 1 (levels 1 to 3, 5 and 7 to 8) and 2 (level 2)."},
+        {{"/level"}, "/level: the level number is missing; the levels of episode 1 are 1 to 3, 5 and 7 to 8."},
+        {{"/episode", "2", "/Level"}, "/Level: the level number is missing; the level of episode 2 is 2."},
+        {{"/level", "3", "/episode"},
+         "/episode: the episode number is missing; the game has episodes 1 (levels 1 to 3, 5 and 7 to 8) and 2 (level 2)."},
+        {{"/scene"}, "/scene: the scene file name is missing."},
+        {{"/level", "3", "/localisation"}, "/localisation: the localisation file name is missing."},
     };
     for (const Case& c : cases)
         EXPECT_EQ(game->RefuseCommandLine(c.line), c.refusal) << JoinCommandLine(c.line);
