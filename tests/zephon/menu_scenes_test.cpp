@@ -9,7 +9,8 @@
 // saved; a run that finds a player greets them in the menu, the only dialog shown. In the game scene the
 // HUD's controls are there under their IDs, and a click on the hammer's button, once charged, arms it: the
 // game cursor shows the hammer. A double click on the new-player form's Ok for a name that exists answers the
-// question that follows with No.
+// question that follows with No. Publish with no score server listening leaves the score to publish
+// and says on the page that it could not be sent.
 #include "app/input/input_manager.h"
 #include "core/broker.h"
 #include "entities/entity_manager.h"
