@@ -21,41 +21,37 @@ std::string CD3DApplication::ErrorText(gfx::Result code)
         // display, too old an OpenGL) follows on a line of its own.
         return "Could not start the display.";
     case 0x82000003:
-        return "Could not find any compatible Direct3D\ndevices.";
+        return "Could not find a compatible OpenGL\ndevice on this display.";
     case 0x82000004:
         return "The game cannot run in a desktop\nwindow with the current display settings.\n"
                "Please change your desktop settings to a\n16- or 32-bit display mode and start\n"
                "the game again.";
     case 0x82000005:
-        return "No hardware-accelerated Direct3D devices\nwere found.";
+        return "No hardware-accelerated OpenGL device\nwas found on this display.";
     case 0x82000006:
-        return "The game requires functionality that is\nnot available on your Direct3D hardware\n"
-               "accelerator.";
+        return "The game requires functionality that is\nnot available on your OpenGL device.";
     case 0x82000007:
-        return "Your Direct3D hardware accelerator cannot\nrender into a window.\nPress F2 while the app is "
-               "running to "
-               "see a\nlist of available devices and modes.";
+        return "Your OpenGL device cannot render\ninto a window.\nPress F2 while the game is running to see a\n"
+               "list of available devices and modes.";
     case 0x82000008:
-        return "Your Direct3D hardware accelerator cannot\nrender into a window with the current\ndesktop "
-               "display "
-               "settings.\nPress F2 while the app is running to see a\nlist of available devices and modes.";
+        return "Your OpenGL device cannot render\ninto a window with the current\ndisplay settings.\n"
+               "Press F2 while the game is running to see a\nlist of available devices and modes.";
     case 0x82000009:
-        return "The game requires functionality that is\nnot available on your Direct3D hardware\n"
-               "accelerator with the current desktop display\nsettings.\n"
-               "Press F2 while the app is running to see a\nlist of available devices and modes.";
+        return "The game requires functionality that is\nnot available on your OpenGL device\n"
+               "with the current display settings.\n"
+               "Press F2 while the game is running to see a\nlist of available devices and modes.";
     case 0x8200000A:
-        return "A D3D object has a non-zero reference\ncount (meaning things were not properly\ncleaned up).";
+        return "An object of the OpenGL device has a non-zero\nreference count (meaning things were not\n"
+               "properly cleaned up).";
     case 0x8200000B:
     case 0x80070002:
         return "Could not load required media.";
     case 0x8200000C:
-        return "Could not reset the Direct3D device.";
+        // A reset gives the device the window's new size or full screen's display mode.
+        return "Could not reset the OpenGL device to the\nwindow's new size or display mode.";
     case 0x8200000D:
-        return "Warning: Nothing will be rendered.\nThe reference rendering device was selected, but "
-               "your\ncomputer "
-               "only has a reduced-functionality reference device\ninstalled.  Install the DirectX SDK to "
-               "get the "
-               "full\nreference device.\n";
+        return "Warning: Nothing will be rendered.\nThe OpenGL device selected is a reference\n"
+               "device that draws nothing.";
     case 0x8007000E:
         return "Not enough memory.";
     case 0x8876017C:
@@ -83,8 +79,8 @@ gfx::Result CD3DApplication::DisplayErrorMsg(gfx::Result code, int type, const s
         icon = plat::MessageBoxIcon::Error;
     }
     else if (type == MSG_SWITCHED_TO_REF)
-        text += "\n\nSwitching to the reference rasterizer,\na software device that implements the entire\n"
-                "Direct3D feature set, but runs very slowly.";
+        text += "\n\nSwitching to a software OpenGL device in a\nwindow, which draws everything the game\n"
+                "needs, but runs very slowly.";
 
     CDebugLog::Instance()->Print(1, "Message (code %x): %s", static_cast<unsigned>(code), text.c_str());
     // Without a display the box's text goes to stderr in its place. A fatal message goes there

@@ -57,15 +57,18 @@ void CAIHighScoresDialog::Tick()
     // The way back stays in sight whether or not there is something to publish.
     if (frontend->HasControl("HighScores\\Close"))
         SetControlVisible("HighScores\\Close", true);
-    for (const auto& [id, shown] :
-         {std::pair{kPublishNoteID, !m_bPublished}, std::pair{kPublishedNoteID, m_bPublished}})
+    for (const auto& [id, shown] : {std::pair{kPublishNoteID, !m_bPublished}, std::pair{kPublishedNoteID, m_bPublished},
+                                    std::pair{kPublishLaterNoteID, m_bPostFailed && publish}})
         if (frontend->HasControl(id))
             SetControlVisible(id, shown);
 
     for (const std::string& pressed : CurrentButtonPresses())
         if (IsButton(pressed, "HighScores\\Publish"))
         {
-            if (GetGameManager()->PostScore())
+            // The post waits for the server; a failure leaves the score to publish and says so on
+            // the page from the next tick on (the log has the cause).
+            m_bPostFailed = !GetGameManager()->PostScore();
+            if (!m_bPostFailed)
             {
                 GetGameManager()->EnableScorePublishing(false);
                 m_bPublished = true;

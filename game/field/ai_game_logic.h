@@ -495,8 +495,10 @@ class CAIGameLogic : public C_AI
 
   private:
     void ReadParameters(const enXml* element);
-    // A failed level: the fade-out, the message, the fail sound and the crystals taken back.
-    void FailLevel(const char* text);
+    // A failed level: the fade-out, the message, the fail sound and the crystals taken back. The
+    // message is `restarting` while the failure costs a life that is there (or none, for the
+    // self-test player) and the level starts again, else `gameOver`.
+    void FailLevel(const char* restarting, const char* gameOver);
     void CreateBallPointers();
     // The first tick: starts the level of the game manager; false while it cannot be loaded.
     bool FirstTick();

@@ -119,18 +119,23 @@ void CAIGameLogic::UpdateMoveHint()
     }
 }
 
-void CAIGameLogic::FailLevel(const char* text)
+void CAIGameLogic::FailLevel(const char* restarting, const char* gameOver)
 {
     CEntity* fade = enEntityManager::Instance()->CreateEntityByName("FadeOut Level");
     if (fade)
         m_iFadeOutID = fade->m_iID;
     else
         m_bFadeOutDone = true; // nothing would ever report the fade's end: the failure goes on now
-    ShowScalingText(Localised(text), {320.0f, 236.75f, 0.51f});
+    // The failure costs a life once the fade is over; without one left the game-over dialog
+    // follows in place of the restart, and the message says so.
+    CBroker* broker = CBroker::Instance();
+    int lives = 0;
+    broker->GetIntSubParameter("Game\\iLives", lives);
+    const bool restarts = m_bMegaSelfTest || lives > 0;
+    ShowScalingText(Localised(restarts ? restarting : gameOver), {320.0f, 236.75f, 0.51f});
     m_bLevelFailed = true;
     CMusicManager::PlaySoundByName(m_sPlayerFailSound);
     // The crystals of this level are taken back, down to none.
-    CBroker* broker = CBroker::Instance();
     int crystals = 0;
     broker->GetIntSubParameter("Game\\Crystal\\iLevel", crystals);
     broker->SetIntSubParameter("Game\\Crystal\\iLevel", std::max(0, crystals - m_iCrystalsThisLevel));
@@ -166,7 +171,7 @@ void CAIGameLogic::CheckNoMoreMoves()
         return;
     CDebugLog::Instance()->Print(0, "No more moves.");
     m_bNoMoves = true;
-    FailLevel("NO MORE MOVES\nRESTARTING");
+    FailLevel("NO MORE MOVES\nRESTARTING", "NO MORE MOVES\nGAME OVER");
 }
 
 void CAIGameLogic::UpdateTimer()
@@ -183,7 +188,7 @@ void CAIGameLogic::UpdateTimer()
     if (m_iTimeLeft == 0)
     {
         SetComboKey(-1);
-        FailLevel("NO MORE TIME LEFT\nRESTARTING");
+        FailLevel("NO MORE TIME LEFT\nRESTARTING", "NO MORE TIME LEFT\nGAME OVER");
         return;
     }
     const float p = static_cast<float>(m_iTimeLeft) * 100.0f / static_cast<float>(m_iTimeTotal);

@@ -224,8 +224,8 @@ TEST_F(FallbackTest, FailingHardwareDeviceFallsBackOnceToTheReferenceDeviceInAWi
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].icon, plat::MessageBoxIcon::Warning);
     EXPECT_EQ(boxes[0].text,
-              "Not enough video memory.\n\nSwitching to the reference rasterizer,\na software device "
-              "that implements the entire\nDirect3D feature set, but runs very slowly.");
+              "Not enough video memory.\n\nSwitching to a software OpenGL device in a\nwindow, which draws "
+              "everything the game\nneeds, but runs very slowly.");
 }
 
 TEST_F(FallbackTest, ReferenceDeviceFailingTooReturnsTheCode)
@@ -265,7 +265,7 @@ TEST_F(FallbackTest, DeviceKeepingReferencesIsFatal)
     app.Initialize3DEnvironment();
     ASSERT_FALSE(boxes.empty());
     EXPECT_EQ(boxes[0].icon, plat::MessageBoxIcon::Error);
-    EXPECT_EQ(boxes[0].text.substr(0, 38), "A D3D object has a non-zero reference\n");
+    EXPECT_EQ(boxes[0].text.rfind("An object of the OpenGL device has a non-zero\nreference", 0), 0u);
     display->lastDevice->Release(); // the reference nobody cleaned up
 }
 

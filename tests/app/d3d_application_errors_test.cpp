@@ -12,6 +12,8 @@ namespace
 
 using ErrorMessagesTest = AppFixture;
 
+// The texts name what this platform has (the OpenGL device, the window, the display), never
+// another platform's graphics interface.
 TEST_F(ErrorMessagesTest, TextsByCode)
 {
     struct Case
@@ -20,32 +22,25 @@ TEST_F(ErrorMessagesTest, TextsByCode)
         const char* text;
     } cases[] = {
         {0x82000001, "Could not start the display."},
-        {0x82000003, "Could not find any compatible Direct3D\ndevices."},
+        {0x82000003, "Could not find a compatible OpenGL\ndevice on this display."},
         {0x82000004,
          "The game cannot run in a desktop\nwindow with the current display settings.\nPlease "
          "change your desktop settings to a\n16- or 32-bit display mode and start\nthe game again."},
-        {0x82000005, "No hardware-accelerated Direct3D devices\nwere found."},
-        {0x82000006, "The game requires functionality that is\nnot available on your Direct3D hardware\n"
-                     "accelerator."},
-        {0x82000007,
-         "Your Direct3D hardware accelerator cannot\nrender into a window.\nPress F2 while the app is "
-         "running to see a\nlist of available devices and modes."},
-        {0x82000008,
-         "Your Direct3D hardware accelerator cannot\nrender into a window with the current\ndesktop "
-         "display settings.\nPress F2 while the app is running to see a\nlist of available devices "
-         "and modes."},
-        {0x82000009,
-         "The game requires functionality that is\nnot available on your Direct3D hardware\n"
-         "accelerator with the current desktop display\nsettings.\nPress F2 while the app is running "
-         "to see a\nlist of available devices and modes."},
-        {0x8200000A,
-         "A D3D object has a non-zero reference\ncount (meaning things were not properly\ncleaned up)."},
+        {0x82000005, "No hardware-accelerated OpenGL device\nwas found on this display."},
+        {0x82000006, "The game requires functionality that is\nnot available on your OpenGL device."},
+        {0x82000007, "Your OpenGL device cannot render\ninto a window.\nPress F2 while the game is running to "
+                     "see a\nlist of available devices and modes."},
+        {0x82000008, "Your OpenGL device cannot render\ninto a window with the current\ndisplay settings.\n"
+                     "Press F2 while the game is running to see a\nlist of available devices and modes."},
+        {0x82000009, "The game requires functionality that is\nnot available on your OpenGL device\nwith the "
+                     "current display settings.\nPress F2 while the game is running to see a\nlist of "
+                     "available devices and modes."},
+        {0x8200000A, "An object of the OpenGL device has a non-zero\nreference count (meaning things were "
+                     "not\nproperly cleaned up)."},
         {0x8200000B, "Could not load required media."},
-        {0x8200000C, "Could not reset the Direct3D device."},
-        {0x8200000D,
-         "Warning: Nothing will be rendered.\nThe reference rendering device was selected, but your\n"
-         "computer only has a reduced-functionality reference device\ninstalled.  Install the DirectX "
-         "SDK to get the full\nreference device.\n"},
+        {0x8200000C, "Could not reset the OpenGL device to the\nwindow's new size or display mode."},
+        {0x8200000D, "Warning: Nothing will be rendered.\nThe OpenGL device selected is a reference\ndevice "
+                     "that draws nothing."},
         {0x80070002, "Could not load required media."},
         {0x8007000E, "Not enough memory."},
         {0x8876017C, "Not enough video memory."},
@@ -54,6 +49,16 @@ TEST_F(ErrorMessagesTest, TextsByCode)
     };
     for (const Case& c : cases)
         EXPECT_EQ(CD3DApplication::ErrorText(static_cast<gfx::Result>(c.code)), c.text) << std::hex << c.code;
+
+    // Every message box the frame can show, each kind: none speaks of the other platform.
+    for (std::uint32_t code = 0x82000000; code <= 0x8200000E; ++code)
+        for (int kind : {MSG_WARNING, MSG_SWITCHED_TO_REF})
+            app.DisplayErrorMsg(static_cast<gfx::Result>(code), kind);
+    app.DisplayErrorMsg(D3DAPP_E_RESET_FAILED, MSG_FATAL);
+    ASSERT_EQ(boxes.size(), 31u);
+    for (const auto& box : boxes)
+        for (const char* foreign : {"Direct3D", "D3D", "DirectX", "sample"})
+            EXPECT_EQ(box.text.find(foreign), std::string::npos) << box.text;
 }
 
 TEST_F(ErrorMessagesTest, WarningsThenOneFatalMessageThenSilence)
@@ -66,7 +71,8 @@ TEST_F(ErrorMessagesTest, WarningsThenOneFatalMessageThenSilence)
     EXPECT_EQ(app.DisplayErrorMsg(D3DAPP_E_RESET_FAILED, MSG_FATAL), D3DAPP_E_RESET_FAILED);
     ASSERT_EQ(boxes.size(), 2u);
     EXPECT_EQ(boxes[1].icon, plat::MessageBoxIcon::Error);
-    EXPECT_EQ(boxes[1].text, "Could not reset the Direct3D device.\n\nThe game will now exit.");
+    EXPECT_EQ(boxes[1].text,
+              "Could not reset the OpenGL device to the\nwindow's new size or display mode.\n\nThe game will now exit.");
 
     EXPECT_EQ(app.DisplayErrorMsg(gfx::result::OutOfMemory, MSG_FATAL), gfx::result::OutOfMemory);
     EXPECT_EQ(app.DisplayErrorMsg(gfx::result::OutOfMemory, MSG_WARNING), gfx::result::OutOfMemory);

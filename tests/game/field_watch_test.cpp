@@ -125,6 +125,50 @@ TEST_F(FieldWatchTest, WithoutAFadeOutEntityTheFailureGoesOnAtOnce)
     EXPECT_TRUE(logic->m_bFadeOutDone);
 }
 
+// The failure's message promises a restart only where one follows: with no life left the game
+// is over, and the self-test player restarts whatever the lives.
+TEST_F(FieldWatchTest, AFailureSaysRestartingWithALifeLeftAndGameOverWithoutOne)
+{
+    struct Case
+    {
+        const char* name;
+        bool timeOut; // else no more moves
+        int lives;
+        bool selfTest;
+        const char* text;
+    };
+    const Case cases[] = {
+        {"time out, a life left", true, 1, false, "NO MORE TIME LEFT\nRESTARTING"},
+        {"time out, the last life", true, 0, false, "NO MORE TIME LEFT\nGAME OVER"},
+        {"no moves, lives left", false, 2, false, "NO MORE MOVES\nRESTARTING"},
+        {"no moves, the last life", false, 0, false, "NO MORE MOVES\nGAME OVER"},
+        {"the self-test player, no life", true, 0, true, "NO MORE TIME LEFT\nRESTARTING"},
+    };
+    for (const Case& test : cases)
+    {
+        SCOPED_TRACE(test.name);
+        CAIGameLogic* logic = BoardField({"0123", "1230"});
+        logic->m_bMegaSelfTest = test.selfTest;
+        CBroker::Instance()->SetIntSubParameter("Game\\iLives", test.lives);
+        for (int b = 1; b <= 5; ++b)
+            CBroker::Instance()->SetIntSubParameter("Bonuses\\Bonus" + std::to_string(b) + "\\iAmount", 0);
+        if (test.timeOut)
+        {
+            logic->m_iTimeTotal = 100;
+            logic->m_iTimeLeft = 1;
+            logic->UpdateTimer();
+        }
+        else
+            CheckFor(15);
+        ASSERT_TRUE(logic->m_bLevelFailed);
+        const CEntity* message = Manager()->FindEntityByName("Scaling Text Message");
+        ASSERT_NE(message, nullptr);
+        EXPECT_EQ(message->m_sText, test.text);
+        ResetServices();
+        CLevelManager::DestroyInstance();
+    }
+}
+
 // ----- no more moves -----
 
 TEST_F(FieldWatchTest, AStuckFieldFailsOnAQuarterSecondUnlessABonusCanHelp)

@@ -381,11 +381,13 @@ TEST_F(HelpAndScoresTest, TheListShowsTheTableAndHoldsTheNewEntryHighlighted)
 TEST_F(HelpAndScoresTest, PublishPostsTheNewEntryAndOpensTheOnlineTableEitherWay)
 {
     LoopbackHttpServer ok(200);
-    LoopbackHttpServer failing(500);
+    LoopbackHttpServer refusing(500);
+    LoopbackHttpServer silent(200, LoopbackHttpServer::Mode::Silent);
     Plain("HighScores\\Publish");
     Plain("HighScores\\Close");
     Plain(CAIHighScoresDialog::kPublishNoteID);
     Plain(CAIHighScoresDialog::kPublishedNoteID);
+    Plain(CAIHighScoresDialog::kPublishLaterNoteID);
     GameDialog("CAIHighScoresDialog", "HighScores");
     // The grey button's note: only a new score from level 49 on can be published, or the newest
     // score is published.
@@ -395,11 +397,13 @@ TEST_F(HelpAndScoresTest, PublishPostsTheNewEntryAndOpensTheOnlineTableEitherWay
         return IsControlVisible(CAIHighScoresDialog::kPublishNoteID) !=
                IsControlVisible(CAIHighScoresDialog::kPublishedNoteID);
     };
+    auto failedShown = [] { return IsControlVisible(CAIHighScoresDialog::kPublishLaterNoteID); };
     Step();
     EXPECT_FALSE(IsControlEnabled("HighScores\\Publish")); // nothing new to publish
     EXPECT_TRUE(IsControlVisible("HighScores\\Close"));
     EXPECT_TRUE(noteShown());
     EXPECT_STREQ(note(), "can be");
+    EXPECT_FALSE(failedShown());
 
     CBroker* broker = CBroker::Instance();
     broker->SetStringSubParameter("Profile\\sPlayerName", "Ann");
@@ -410,20 +414,40 @@ TEST_F(HelpAndScoresTest, PublishPostsTheNewEntryAndOpensTheOnlineTableEitherWay
     Step();
     EXPECT_TRUE(IsControlEnabled("HighScores\\Publish"));
     EXPECT_TRUE(IsControlVisible("HighScores\\Close")) << "a way back while there is something to publish";
+    EXPECT_FALSE(failedShown()) << "nothing was tried yet";
 
-    for (LoopbackHttpServer* server : {&failing, &ok})
+    // A server that refuses the score, nothing listening, a server that never answers (the
+    // post gives up after its total time), then one that takes it.
+    struct Case
     {
-        DefaultScoreServer() = {"127.0.0.1", server->Port(), 2000, 3000};
+        const char* name;
+        int port;
+        int totalMs;
+        LoopbackHttpServer* server;
+    };
+    const Case cases[] = {
+        {"refused", refusing.Port(), 3000, &refusing},
+        {"nothing listening", ClosedLoopbackPort(), 3000, nullptr},
+        {"silent", silent.Port(), 300, &silent},
+        {"posted", ok.Port(), 3000, &ok},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        DefaultScoreServer() = {"127.0.0.1", c.port, 2000, c.totalMs};
         Press("HighScores\\Publish");
-        EXPECT_EQ(server->Requests().size(), 1u);
+        if (c.server && c.server != &silent) // an answer comes only after the request was read
+            EXPECT_EQ(c.server->Requests().size(), 1u);
         EXPECT_EQ(TakePosted(), std::vector<std::string>{Msg(MT_OpenHighScoreLink)});
         Step();
-        const bool posted = server == &ok;
+        const bool posted = c.server == &ok;
         EXPECT_EQ(IsControlEnabled("HighScores\\Publish"), !posted);
         EXPECT_TRUE(IsControlVisible("HighScores\\Close"));
         EXPECT_EQ(HasLastHighScore(), !posted);
         EXPECT_TRUE(noteShown());
         EXPECT_STREQ(note(), posted ? "is" : "can be");
+        // The page says that the score could not be sent and can be published later.
+        EXPECT_EQ(failedShown(), !posted);
     }
     DefaultScoreServer() = CScoreServer();
 }

@@ -33,6 +33,8 @@ const char* const kCodeTexts[] = {
     "No more moves -- use bonuses",
     "NO MORE MOVES\nRESTARTING",
     "NO MORE TIME LEFT\nRESTARTING",
+    "NO MORE MOVES\nGAME OVER",
+    "NO MORE TIME LEFT\nGAME OVER",
     "Bonus \"%s\" is available.\nClick to use.",
     "Hammer",
     "Key",

@@ -341,7 +341,7 @@ TEST_F(ApplicationStatesTest, F2ChoiceThatCannotBeAppliedLeavesAWindowAndEnds)
     EXPECT_TRUE(game->m_d3dSettings.bWindowed);
     EXPECT_FALSE(game->m_hWnd->IsFullscreen()); // the failed reset had already switched it
     ASSERT_EQ(boxes.size(), 1u);
-    EXPECT_EQ(boxes[0].rfind("Could not reset the Direct3D device.", 0), 0u);
+    EXPECT_EQ(boxes[0].rfind("Could not reset the OpenGL device to the\nwindow's new size or display mode.", 0), 0u);
     EXPECT_EQ(Queued(), (std::vector<std::uint32_t>{plat::wm::Close}));
 }
 

@@ -151,6 +151,13 @@ TEST_F(GameSceneTest, PauseLevelCompleteTimeOutAndGameOverInTheRealProgram)
     bool menuEnabledAfterLevel = false, dialogEntityGone = false, sawFadeOut = false;
     int livesBeforeFailure = 0, livesAfterFailure = 0;
     bool gameOverPaused = false;
+    // The big message of each failure, from the tick the level failed on.
+    std::string failureText, gameOverText;
+    auto failureMessage = []
+    {
+        const CEntity* message = enEntityManager::Instance()->FindEntityByName("Scaling Text Message");
+        return message ? message->m_sText : std::string("<none>");
+    };
 
     const RunResult run = RunScript(
         *this,
@@ -332,14 +339,19 @@ TEST_F(GameSceneTest, PauseLevelCompleteTimeOutAndGameOverInTheRealProgram)
             case WaitFailure:
                 sawFadeOut = sawFadeOut || enEntityManager::Instance()->FindEntityByName("FadeOut Level") != nullptr;
                 if (logic && logic->m_bLevelFailed)
+                {
+                    failureText = failureMessage();
                     next(WaitRestart);
+                }
                 else if (tick > phaseTick + 60)
                     return true;
                 break;
             case WaitRestart:
                 sawFadeOut = sawFadeOut || enEntityManager::Instance()->FindEntityByName("FadeOut Level") != nullptr;
                 // The fade's FadingFinished ends the attempt: a life goes and the level restarts.
-                if (logic && !logic->m_bLevelFailed && FieldAtRest(*logic))
+                // The next time-out waits until the first's message is gone.
+                if (logic && !logic->m_bLevelFailed && FieldAtRest(*logic) &&
+                    !enEntityManager::Instance()->FindEntityByName("Scaling Text Message"))
                 {
                     livesAfterFailure = BrokerInt("Game\\iLives");
                     CBroker::Instance()->SetIntSubParameter("Game\\iLives", 0);
@@ -350,6 +362,8 @@ TEST_F(GameSceneTest, PauseLevelCompleteTimeOutAndGameOverInTheRealProgram)
                     return true;
                 break;
             case WaitGameOver:
+                if (gameOverText.empty() && logic && logic->m_bLevelFailed)
+                    gameOverText = failureMessage();
                 if (const CAIGameOverDialog* over = Dialog<CAIGameOverDialog>("GameOver");
                     over && dialog == "GameOver" && over->m_Panel.m_iState == CAIGameOverDialog::kOpen)
                 {
@@ -404,8 +418,11 @@ TEST_F(GameSceneTest, PauseLevelCompleteTimeOutAndGameOverInTheRealProgram)
     EXPECT_TRUE(dialogEntityGone);
     EXPECT_TRUE(menuEnabledAfterLevel);
 
-    // The time-out: the screen darkened, its end cost a life and the level restarted.
+    // The time-out: the screen darkened, its end cost a life and the level restarted; the last
+    // life's time-out says the game is over, not that the level restarts.
     EXPECT_TRUE(sawFadeOut);
+    EXPECT_EQ(failureText, "NO MORE TIME LEFT\nRESTARTING");
+    EXPECT_EQ(gameOverText, "NO MORE TIME LEFT\nGAME OVER");
     EXPECT_EQ(livesAfterFailure, livesBeforeFailure - 1);
     EXPECT_TRUE(gameOverPaused);
 

@@ -266,7 +266,7 @@ TEST_F(GameFixture, FailedFullScreenSwitchIsFatalAndReturnsToAWindow)
     EXPECT_TRUE(game->m_bWindowed);
     EXPECT_TRUE(game->m_d3dSettings.bWindowed);
     ASSERT_EQ(boxes.size(), 1u);
-    EXPECT_EQ(boxes[0].rfind("Could not reset the Direct3D device.", 0), 0u);
+    EXPECT_EQ(boxes[0].rfind("Could not reset the OpenGL device to the\nwindow's new size or display mode.", 0), 0u);
     EXPECT_EQ(Queued(), (std::vector<std::uint32_t>{plat::wm::Close}));
 }
 
@@ -351,7 +351,7 @@ TEST_F(GameFixture, CloseRunsOnceEvenWhenAFatalErrorHappensDuringIt)
     game->m_hWnd->SendMessage(plat::wm::Close);
     EXPECT_EQ(game->steps, (Steps{"StatisticsPage", "Invalidate", "Delete", "FinalCleanup"}));
     ASSERT_EQ(boxes.size(), 1u);
-    EXPECT_EQ(boxes[0].rfind("A D3D object has a non-zero reference", 0), 0u);
+    EXPECT_EQ(boxes[0].rfind("An object of the OpenGL device has a non-zero\nreference", 0), 0u);
 
     // The fatal message asked for no second close; only the quit waits.
     std::vector<std::uint32_t> queued = Queued();

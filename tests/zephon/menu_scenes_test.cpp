@@ -9,7 +9,8 @@
 // saved; a run that finds a player greets them in the menu, the only dialog shown. In the game scene the
 // HUD's controls are there under their IDs, and a click on the hammer's button, once charged, arms it: the
 // game cursor shows the hammer. A double click on the new-player form's Ok for a name that exists answers the
-// question that follows with No.
+// question that follows with No. Publish with no score server listening leaves the score to publish
+// and says on the page that it could not be sent.
 #include "app/input/input_manager.h"
 #include "core/broker.h"
 #include "entities/entity_manager.h"
@@ -22,6 +23,7 @@
 #include "game/map/ai_zaxis_dialog.h"
 #include "game/progress/game_game_manager.h"
 #include "game/progress/read_ranges.h"
+#include "game/progress/score_server.h"
 #include "platform/window.h"
 #include "render/deferral_buffer.h"
 #include "render/draw_queue.h"
@@ -29,6 +31,7 @@
 #include "tests/zephon/program_run.h"
 #include "tests/entities/entity_fixture.h"
 #include "tests/support/fake_input_backend.h"
+#include "tests/support/loopback_http_server.h"
 
 #include <algorithm>
 #include <cctype>
@@ -400,6 +403,66 @@ TEST_F(MenuScenesTest, AnotherRunFindsThePlayerAndGreetsThemInTheMenuAlone)
     EXPECT_TRUE(shown.empty()) << shown.front() << " is shown wrongly";
     EXPECT_FALSE(publishEnabled);
     EXPECT_TRUE(noteShown) << "a grey Publish says why";
+}
+
+// Publish with no score server answering: the page says that the score could not be sent and
+// can be published later, under its heading, and Publish stays there for another try.
+TEST_F(MenuScenesTest, APublishThatCannotBeSentSaysSoOnThePage)
+{
+    KnownPlayer("Zoe");
+    DefaultScoreServer() = {"127.0.0.1", ClosedLoopbackPort(), 2000, 3000};
+    bool entered = false, pressed = false;
+    std::string failedNote, noteBefore = "<none>";
+    bool publishEnabledAfter = false, stillPublishable = false;
+    Clicker menuClicker(*this), publishClicker(*this);
+    auto shownNote = []
+    {
+        const CEntity* note = enEntityManager::Instance()->FindEntityByName("PublishLaterNote");
+        return note && note->m_bEffectivelyVisible ? note->m_sText : std::string();
+    };
+    const RunResult run = RunScript(
+        *this,
+        [&](ProbeGame&, FakeInputBackend& input, int tick)
+        {
+            if (CFrontendManager::Instance()->m_bFading)
+                return false;
+            const std::string dialog = CurrentDialog();
+            if (dialog == "Main" && !entered)
+            {
+                // A game that reached level 49 entered the table.
+                entered = true;
+                CBroker::Instance()->SetIntSubParameter("Game\\Score\\iScore", 7000);
+                GetGameManager()->m_iLevel = 49;
+                GetGameManager()->AddHighScore();
+                GetGameManager()->EnableScorePublishing(true);
+            }
+            if (dialog == "Main")
+                menuClicker.Click(input, tick, 320, 270); // High Scores
+            else if (dialog == "HighScores" && !pressed)
+            {
+                if (noteBefore == "<none>")
+                    noteBefore = shownNote();
+                pressed = publishClicker.Click(input, tick, 215, 392); // Publish
+            }
+            else if (dialog == "HighScores")
+            {
+                failedNote = shownNote();
+                publishEnabledAfter = IsControlEnabled("HighScores\\Publish");
+                stillPublishable = HasLastHighScore();
+                return !failedNote.empty();
+            }
+            return tick > 1500;
+        });
+    DefaultScoreServer() = CScoreServer();
+    EXPECT_EQ(run.code, 0);
+    EXPECT_TRUE(pressed);
+    EXPECT_EQ(noteBefore, "") << "nothing is said before a post";
+    EXPECT_EQ(failedNote, "Your score could not be sent. It can be published later.");
+    EXPECT_TRUE(publishEnabledAfter);
+    EXPECT_TRUE(stillPublishable);
+    const std::vector<std::string> log = exe.LogMessages();
+    EXPECT_TRUE(std::any_of(log.begin(), log.end(),
+                            [](const std::string& line) { return line.rfind("PostScore: Failed.", 0) == 0; }));
 }
 
 TEST_F(MenuScenesTest, PlayAndStartLoadTheGameSceneWhereLevelOneStartsWithAllItsContent)
