@@ -47,7 +47,7 @@ void CDebugLog::Init()
 {
     CreateFolder(FolderPath());
     // The logs of earlier runs go, unless another run still writes there: its log stays whole.
-    m_FolderUse.Begin(FolderPath(), [this] { DeleteOldLogs(); });
+    m_LogFolderLock.Hold(FolderPath(), [this] { DeleteOldLogs(); });
     m_FileIndex = 0;
     m_FilePath = FilePathOf(0);
     m_FileClaimed = false; // by the first line: a run that writes nothing leaves no file

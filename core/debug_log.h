@@ -9,7 +9,7 @@
 #pragma once
 
 #include "core/singleton.h"
-#include "platform/folder_use.h"
+#include "platform/run_folder_lock.h"
 
 #include <cstdarg>
 #include <string>
@@ -53,6 +53,6 @@ class CDebugLog : public tmSingleton<CDebugLog>
 
     int m_iDebugInfoLevel = 1;
     const int* m_pLevelSource = nullptr;
-    plat::FolderUse m_FolderUse; // from Init on: tells other runs that this one writes there
-    bool m_FileClaimed = false;  // m_FilePath is this run's own file
+    plat::RunFolderLock m_LogFolderLock; // from Init on: tells other runs that this one writes there
+    bool m_FileClaimed = false;          // m_FilePath is this run's own file
 };

@@ -3,14 +3,12 @@
 #include "platform/cp1252.h"
 #include "platform/third_party_leaks.h"
 #include "platform/video_system.h"
+#include "platform/window_native.h"
 
 #include <SDL.h>
 #include <SDL_syswm.h>
 
-#include <algorithm>
-#include <cmath>
 #include <cstring>
-
 #include <utility>
 
 namespace plat
@@ -23,11 +21,6 @@ struct Window::Event
 
 namespace
 {
-
-SDL_Window* Sdl(void* native)
-{
-    return static_cast<SDL_Window*>(native);
-}
 
 // The virtual key of an SDL key, 0 for keys the frame has no number for.
 std::uint32_t VirtualKey(SDL_Keycode key)
@@ -168,15 +161,7 @@ std::unique_ptr<Window> Window::CreateDetached(int clientWidth, int clientHeight
 
 Window::~Window()
 {
-    if (m_SimulatedKeysDown.any())
-    {
-        // A test's keys are not left down for the next test.
-        auto* keys = const_cast<Uint8*>(SDL_GetKeyboardState(nullptr));
-        for (std::size_t sc = 0; sc < kScancodes; ++sc)
-            if (m_SimulatedKeysDown[sc])
-                keys[sc] = 0;
-        SDL_SetModState(KMOD_NONE);
-    }
+    ReleaseSimulatedKeys();
     Destroy();
     if (m_VideoAcquired)
         ReleaseVideo();
@@ -245,41 +230,6 @@ bool Window::WindowSystemSize(int& width, int& height) const
     width = m_SurfaceWidth;
     height = m_SurfaceHeight;
     return width > 0;
-}
-
-bool Window::WindowSystemPointer(int& x, int& y) const
-{
-    if (m_SystemPointerSimulated)
-    {
-        x = m_SimulatedSystemX;
-        y = m_SimulatedSystemY;
-        return true;
-    }
-#if defined(SDL_VIDEO_DRIVER_X11)
-    // SDL's own idea of the pointer follows the events it has taken, and its idea of the window's
-    // place is the one it booked (a full-screen window without a window manager stays where it
-    // was): the server knows where the pointer is now, relative to the window.
-    SDL_SysWMinfo info;
-    SDL_VERSION(&info.version);
-    if (m_Native && SDL_GetWindowWMInfo(Sdl(m_Native), &info) && info.subsystem == SDL_SYSWM_X11)
-    {
-        ::Window root = 0, child = 0;
-        int rootX = 0, rootY = 0;
-        unsigned int buttons = 0;
-        if (XQueryPointer(info.info.x11.display, info.info.x11.window, &root, &child, &rootX, &rootY, &x, &y,
-                          &buttons))
-            return true;
-    }
-#endif
-    (void)x;
-    (void)y;
-    return false;
-}
-
-bool Window::HasPointer() const
-{
-    SDL_Window* focus = SDL_GetMouseFocus();
-    return focus == Sdl(m_Native) || (!focus && m_PointerSeen && !m_PointerLeft);
 }
 
 void Window::SurfaceSize(int& width, int& height) const
@@ -364,145 +314,10 @@ bool Window::IsMinimized() const
     return m_Minimized;
 }
 
-void Window::ClipCursor(bool clip)
-{
-    if (m_Native)
-        SDL_SetWindowGrab(Sdl(m_Native), clip ? SDL_TRUE : SDL_FALSE);
-}
-
 void Window::SetBackBufferSize(int width, int height)
 {
     m_BackBufferWidth = width;
     m_BackBufferHeight = height;
-}
-
-bool Window::GetCursorClientPosition(int& x, int& y) const
-{
-    if (m_Detached)
-    {
-        x = m_DetachedCursorX - m_DetachedBounds.left;
-        y = m_DetachedCursorY - m_DetachedBounds.top;
-        return true;
-    }
-    if (!m_Native)
-        return false;
-    if (m_PointerLeft && m_PointerSeen)
-    {
-        // Gone out of the window: it stays where it left, on the client area.
-        const Rect client = GetClientRect();
-        x = std::clamp(m_LastPointerX, 0, std::max(client.Width() - 1, 0));
-        y = std::clamp(m_LastPointerY, 0, std::max(client.Height() - 1, 0));
-        return true;
-    }
-    // A pointer just put somewhere reaches SDL's position with its motion, later: the server has
-    // it there already.
-    if (m_WarpPending && WindowSystemPointer(x, y))
-        return true;
-    // Inside the window its own mouse position, which follows the window's motion events. At
-    // the edge, where that position stops, outside, where the pointer is now, and after the
-    // window changed its place or size under a pointer that has not moved since, which left that
-    // position where the pointer was in the window before: the server's word (or the desktop
-    // position minus the client area's).
-    if (HasPointer())
-    {
-        int insideX = 0, insideY = 0, width = 0, height = 0;
-        SDL_GetMouseState(&insideX, &insideY);
-        ClientSize(width, height);
-        const bool inside = insideX > 0 && insideY > 0 && insideX < width - 1 && insideY < height - 1;
-        if ((inside && !m_PointerPlaceStale) || !WindowSystemPointer(x, y))
-        {
-            x = insideX;
-            y = insideY;
-        }
-        return true;
-    }
-    if (WindowSystemPointer(x, y))
-        return true;
-    int globalX = 0, globalY = 0, windowX = 0, windowY = 0;
-    SDL_GetGlobalMouseState(&globalX, &globalY);
-    SDL_GetWindowPosition(Sdl(m_Native), &windowX, &windowY);
-    x = globalX - windowX;
-    y = globalY - windowY;
-    return true;
-}
-
-Rect Window::GetPictureRect() const
-{
-    Rect client = GetClientRect();
-    return LetterboxRect(client.Width(), client.Height(), m_BackBufferWidth, m_BackBufferHeight);
-}
-
-bool Window::IsCursorOverPicture() const
-{
-    int x = 0, y = 0;
-    if ((!m_Detached && m_PointerLeft) || !GetCursorClientPosition(x, y))
-        return false;
-    Rect picture = GetPictureRect();
-    return x >= picture.left && x < picture.right && y >= picture.top && y < picture.bottom;
-}
-
-bool Window::GetCursorPicturePlace(float& u, float& v) const
-{
-    int x = 0, y = 0;
-    if ((!m_Detached && m_PointerLeft) || !GetCursorClientPosition(x, y))
-        return false;
-    const Rect picture = GetPictureRect();
-    if (x < picture.left || x >= picture.right || y < picture.top || y >= picture.bottom)
-        return false;
-    u = static_cast<float>(x - picture.left) / static_cast<float>(picture.Width());
-    v = static_cast<float>(y - picture.top) / static_cast<float>(picture.Height());
-    return true;
-}
-
-bool Window::WarpCursorToPicture(float u, float v)
-{
-    const Rect picture = GetPictureRect();
-    if (picture.Width() <= 0 || picture.Height() <= 0 || !std::isfinite(u) || !std::isfinite(v))
-        return false;
-    const auto place = [](float f, int start, int length)
-    {
-        const long p = std::lround(static_cast<double>(f) * length);
-        return start + static_cast<int>(std::clamp<long>(p, 0, length - 1));
-    };
-    return WarpCursor(place(u, picture.left, picture.Width()), place(v, picture.top, picture.Height()));
-}
-
-bool Window::WarpCursor(int x, int y)
-{
-    if (!m_Native || m_Detached || m_PointerLeft || !HasPointer())
-        return false;
-    int nowX = 0, nowY = 0;
-    if (GetCursorClientPosition(nowX, nowY) && nowX == x && nowY == y)
-        return true; // there already: no motion would come of it
-    m_WarpPending = true;
-    m_WarpX = x;
-    m_WarpY = y;
-    SDL_WarpMouseInWindow(Sdl(m_Native), x, y);
-    m_LastPointerX = x;
-    m_LastPointerY = y;
-    return true;
-}
-
-bool Window::TakeWarpArrival(int x, int y)
-{
-    if (!m_WarpPending || x != m_WarpX || y != m_WarpY)
-        return false;
-    m_WarpPending = false;
-    return true;
-}
-
-void Window::ShowSystemCursor(bool show)
-{
-    // Always passed on: the graphics device may have shown or hidden the pointer meanwhile.
-    m_SystemCursorShown = show;
-    if (m_Native)
-        SDL_ShowCursor(show ? SDL_ENABLE : SDL_DISABLE);
-}
-
-void Window::SetDetachedCursorPosition(int screenX, int screenY)
-{
-    m_DetachedCursorX = screenX;
-    m_DetachedCursorY = screenY;
 }
 
 void Window::Push(std::uint32_t message, std::uintptr_t wParam, std::intptr_t lParam)
@@ -745,108 +560,6 @@ void Window::PostMessage(std::uint32_t message, std::uintptr_t wParam, std::intp
 void Window::PostQuitMessage(int exitCode)
 {
     PostMessage(wm::Quit, static_cast<std::uintptr_t>(exitCode));
-}
-
-void Window::SimulateKey(TestKey key, bool down, bool alt)
-{
-    static const SDL_Keycode kKeys[] = {SDLK_RETURN, SDLK_BACKSPACE, SDLK_TAB, SDLK_ESCAPE, SDLK_a, SDLK_F1};
-    SDL_Event event{};
-    event.type = down ? SDL_KEYDOWN : SDL_KEYUP;
-    event.key.state = down ? SDL_PRESSED : SDL_RELEASED;
-    event.key.keysym.sym = kKeys[static_cast<int>(key)];
-    event.key.keysym.scancode = SDL_GetScancodeFromKey(event.key.keysym.sym);
-    event.key.keysym.mod = alt ? KMOD_LALT : KMOD_NONE;
-    // SDL 2.26 lets no program put a key down in its keyboard state (its own drivers do that as
-    // they queue the event, and the headless driver has no keyboard), so the key's byte is set in
-    // the array SDL_GetKeyboardState hands out: SDL's own state, read by the input backend.
-    auto* keys = const_cast<Uint8*>(SDL_GetKeyboardState(nullptr));
-    const SDL_Scancode sc = event.key.keysym.scancode;
-    event.key.repeat = down && keys[sc] ? 1 : 0;
-    keys[sc] = down ? SDL_PRESSED : SDL_RELEASED;
-    keys[SDL_SCANCODE_LALT] = alt ? SDL_PRESSED : SDL_RELEASED;
-    m_SimulatedKeysDown[std::size_t(sc)] = down;
-    m_SimulatedKeysDown[SDL_SCANCODE_LALT] = alt;
-    SDL_SetModState(alt ? KMOD_LALT : KMOD_NONE);
-    SDL_PushEvent(&event);
-}
-
-void Window::SimulateText(const std::string& utf8)
-{
-    SDL_Event event{};
-    event.type = SDL_TEXTINPUT;
-    SDL_strlcpy(event.text.text, utf8.c_str(), sizeof(event.text.text));
-    SDL_PushEvent(&event);
-}
-
-void Window::SimulateMouseMove(int x, int y)
-{
-    SDL_Event event{};
-    event.type = SDL_MOUSEMOTION;
-    event.motion.x = x;
-    event.motion.y = y;
-    event.motion.xrel = x - m_LastPointerX; // from where the last motion the window took left it
-    event.motion.yrel = y - m_LastPointerY;
-    SDL_PushEvent(&event);
-}
-
-void Window::SimulateMouseWheel(int notches)
-{
-    SDL_Event event{};
-    event.type = SDL_MOUSEWHEEL;
-    event.wheel.y = notches;
-    event.wheel.direction = SDL_MOUSEWHEEL_NORMAL;
-    SDL_PushEvent(&event);
-}
-
-void Window::SimulateMouseButton(int button, bool down)
-{
-    SDL_Event event{};
-    event.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
-    event.button.button = static_cast<Uint8>(button);
-    event.button.state = down ? SDL_PRESSED : SDL_RELEASED;
-    event.button.clicks = 1;
-    SDL_PushEvent(&event);
-}
-
-void Window::SimulatePointerCrossing(bool enter)
-{
-    SDL_Event event{};
-    event.type = SDL_WINDOWEVENT;
-    event.window.event = enter ? SDL_WINDOWEVENT_ENTER : SDL_WINDOWEVENT_LEAVE;
-    event.window.windowID = m_Native ? SDL_GetWindowID(Sdl(m_Native)) : 0;
-    SDL_PushEvent(&event);
-}
-
-void Window::SimulatePointerMove(int x, int y, bool counted)
-{
-    if (!m_Native)
-        return;
-    int fromX = 0, fromY = 0;
-    SDL_GetMouseState(&fromX, &fromY);
-    SDL_WarpMouseInWindow(Sdl(m_Native), x, y); // SDL's position, with a motion that moves nothing
-    if (!counted)
-        return;
-    SDL_Event event{};
-    event.type = SDL_MOUSEMOTION;
-    event.motion.windowID = SDL_GetWindowID(Sdl(m_Native));
-    event.motion.x = x;
-    event.motion.y = y;
-    event.motion.xrel = x - fromX;
-    event.motion.yrel = y - fromY;
-    SDL_PushEvent(&event);
-}
-
-void Window::SimulateWindowSystemPointer(int x, int y)
-{
-    m_SystemPointerSimulated = true;
-    m_SimulatedSystemX = x;
-    m_SimulatedSystemY = y;
-}
-
-void Window::SimulateWindowSystemSize(int width, int height)
-{
-    m_SimulatedSystemWidth = width;
-    m_SimulatedSystemHeight = height;
 }
 
 void Window::SetProcedure(Procedure procedure)

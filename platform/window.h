@@ -60,12 +60,12 @@ class Window
     void SetFullscreen(bool fullscreen);
     bool IsFullscreen() const;
     bool IsMinimized() const;
-    // Keeps the mouse inside the window (full screen) or lets it go.
-    void ClipCursor(bool clip);
 
     // The back buffer's size, so that mouse positions are reported in its pixels.
     void SetBackBufferSize(int width, int height);
 
+    // ---- The system pointer (window_pointer.cpp; its jumps are counted as the window's events
+    // come).
     // The system pointer relative to the client area's top-left corner, in window pixels. At the
     // window's edge, while it still has the pointer, the desktop position minus the client
     // area's. Once the pointer has left the window, the last position it had there, kept on the
@@ -99,8 +99,8 @@ class Window
     // Hides or shows the system pointer while it is over this window (the game draws its own).
     void ShowSystemCursor(bool show);
     bool IsSystemCursorShown() const { return m_SystemCursorShown; }
-    // Test support for detached windows: the pointer's desktop position.
-    void SetDetachedCursorPosition(int screenX, int screenY);
+    // Keeps the mouse inside the window (full screen) or lets it go.
+    void ClipCursor(bool clip);
 
     // Takes the next message when one waits; false at once when none does.
     bool PeekMessage(WindowMessage& message);
@@ -115,10 +115,36 @@ class Window
     std::intptr_t SendMessage(std::uint32_t message, std::uintptr_t wParam = 0, std::intptr_t lParam = 0);
     std::intptr_t DispatchMessage(const WindowMessage& message);
 
-    // Test support: input events fed through the same translation as the system's own. A key
-    // goes down and up in SDL's own keyboard state as well (a key pressed again while down is a
-    // repeat, as SDL reports it), and Alt with it; keys still down are let go when the window is
-    // destroyed.
+    // Platform-internal: an SDL event taken by someone else (a modal dialog's own loop) that
+    // still belongs in this window's queue.
+    void QueueNativeEvent(const void* sdlEvent);
+    // Platform-internal, for a modal dialog's loop as it ends: the keyboard and the mouse
+    // buttons were the dialog's. Every key down now stays the dialog's until it is let go: its
+    // repeats and its release queue no message, and the input backend reads it as up. A key or
+    // button press that the backend has not reported yet went to the dialog as well: the
+    // backend forgets it once it sees ModalInputEnds change.
+    void EndModalInput();
+    // Whether a key (an SDL scancode) is still held for a dialog that has ended.
+    bool IsKeyHeldForDialog(int scancode) const;
+    // How often EndModalInput ran.
+    std::uint64_t ModalInputEnds() const { return m_ModalInputEnds; }
+
+    // The SDL window behind this one, for the graphics device (platform/gfx only).
+    void* NativeHandle() const { return m_Native; }
+    // The client area's size in drawable pixels as the window system has it: what drawing into
+    // the window covers (platform/gfx). Larger than the client rectangle's on high-density screens.
+    void SurfaceSize(int& width, int& height) const;
+    // Counts the window system's events about the window (shown, exposed, resized, moved,
+    // focus...): while it stays, a picture shown in the window is still there (platform/gfx).
+    std::uint64_t WindowEventCount() const { return m_WindowEvents; }
+    // Something other than the device drew into the window (a modal dialog): counted as such an
+    // event, so that the device shows its picture again.
+    void NotePictureReplaced() { ++m_WindowEvents; }
+
+    // ---- Test support (window_test_input.cpp): for tests only, the program never calls these.
+    // Input events fed through the same translation as the system's own. A key goes down and up
+    // in SDL's own keyboard state as well (a key pressed again while down is a repeat, as SDL
+    // reports it), and Alt with it; keys still down are let go when the window is destroyed.
     enum class TestKey
     {
         Return,
@@ -149,32 +175,8 @@ class Window
     // books a full-screen request as granted with the desktop's size, which no window manager
     // gives the window on a bare X server.
     void SimulateWindowSystemSize(int width, int height);
-
-    // Platform-internal: an SDL event taken by someone else (a modal dialog's own loop) that
-    // still belongs in this window's queue.
-    void QueueNativeEvent(const void* sdlEvent);
-    // Platform-internal, for a modal dialog's loop as it ends: the keyboard and the mouse
-    // buttons were the dialog's. Every key down now stays the dialog's until it is let go: its
-    // repeats and its release queue no message, and the input backend reads it as up. A key or
-    // button press that the backend has not reported yet went to the dialog as well: the
-    // backend forgets it once it sees ModalInputEnds change.
-    void EndModalInput();
-    // Whether a key (an SDL scancode) is still held for a dialog that has ended.
-    bool IsKeyHeldForDialog(int scancode) const;
-    // How often EndModalInput ran.
-    std::uint64_t ModalInputEnds() const { return m_ModalInputEnds; }
-
-    // The SDL window behind this one, for the graphics device (platform/gfx only).
-    void* NativeHandle() const { return m_Native; }
-    // The client area's size in drawable pixels as the window system has it: what drawing into
-    // the window covers (platform/gfx). Larger than the client rectangle's on high-density screens.
-    void SurfaceSize(int& width, int& height) const;
-    // Counts the window system's events about the window (shown, exposed, resized, moved,
-    // focus...): while it stays, a picture shown in the window is still there (platform/gfx).
-    std::uint64_t WindowEventCount() const { return m_WindowEvents; }
-    // Something other than the device drew into the window (a modal dialog): counted as such an
-    // event, so that the device shows its picture again.
-    void NotePictureReplaced() { ++m_WindowEvents; }
+    // A detached window's pointer: its desktop position.
+    void SetDetachedCursorPosition(int screenX, int screenY);
 
     struct Event;
 
@@ -192,6 +194,8 @@ class Window
     // Whether SDL's own pointer position is this window's: it has the mouse focus, or no window
     // has it while a motion over this one was the last word (the headless driver never gives it).
     bool HasPointer() const;
+    // Lets go of the keys a test put down in SDL's keyboard state.
+    void ReleaseSimulatedKeys();
 
     void* m_Native = nullptr; // SDL_Window*
     bool m_VideoAcquired = false;
@@ -207,26 +211,28 @@ class Window
     mutable int m_SurfaceWidth = 0, m_SurfaceHeight = 0;
     int m_BackBufferWidth = 0, m_BackBufferHeight = 0;
     bool m_SystemCursorShown = true;
-    int m_DetachedCursorX = 0, m_DetachedCursorY = 0; // desktop position, detached windows
-    bool m_PointerLeft = false;                       // the pointer left the window and is not back
-    bool m_PointerSeen = false;                       // a motion over the window was seen
-    int m_LastPointerX = 0, m_LastPointerY = 0;       // window pixels of the last motion
-    bool m_WarpPending = false;                       // a WarpCursor whose motion has not come yet
-    int m_WarpX = 0, m_WarpY = 0;                     // where it put the pointer
-    bool m_PointerOverPicture = false;                // the last motion was over the picture
+    bool m_PointerLeft = false;                 // the pointer left the window and is not back
+    bool m_PointerSeen = false;                 // a motion over the window was seen
+    int m_LastPointerX = 0, m_LastPointerY = 0; // window pixels of the last motion
+    bool m_WarpPending = false;                 // a WarpCursor whose motion has not come yet
+    int m_WarpX = 0, m_WarpY = 0;               // where it put the pointer
+    bool m_PointerOverPicture = false;          // the last motion was over the picture
     // The window changed its place or size since the last motion: SDL's pointer position is its
     // place in the window as it was, and the window system's word holds.
     bool m_PointerPlaceStale = false;
-    bool m_SystemPointerSimulated = false; // SimulateWindowSystemPointer
-    int m_SimulatedSystemX = 0, m_SimulatedSystemY = 0;
-    int m_SimulatedSystemWidth = 0, m_SimulatedSystemHeight = 0; // SimulateWindowSystemSize
-    std::uint64_t m_PointerJumps = 0;                 // see PointerJumps
+    std::uint64_t m_PointerJumps = 0; // see PointerJumps
     std::deque<WindowMessage> m_Pending;
     Procedure m_Procedure;
     static constexpr std::size_t kScancodes = 512; // SDL's scancodes
     std::bitset<kScancodes> m_KeysHeldForDialog;   // held for a dialog that has ended
     std::uint64_t m_ModalInputEnds = 0;            // EndModalInput's count
-    std::bitset<kScancodes> m_SimulatedKeysDown;   // put down in SDL's keyboard state by a test
+
+    // What tests put in place of the system's word (see the test support above).
+    std::bitset<kScancodes> m_SimulatedKeysDown;      // put down in SDL's keyboard state
+    int m_DetachedCursorX = 0, m_DetachedCursorY = 0; // desktop position, detached windows
+    bool m_SystemPointerSimulated = false;            // SimulateWindowSystemPointer
+    int m_SimulatedSystemX = 0, m_SimulatedSystemY = 0;
+    int m_SimulatedSystemWidth = 0, m_SimulatedSystemHeight = 0; // SimulateWindowSystemSize
 };
 
 } // namespace plat

@@ -475,8 +475,8 @@ TEST_F(SettingsTest, AFailedSaveIsSaidOnStandardErrorOnceAFileARunWithItsReason)
                   "zephon: the high-score file \"" +
                   missing + "\" could not be saved: Not a directory; no earlier copy of it exists.\n");
     const std::string log = Log();
-    const std::string keptLine =
-        "Error: could not write the profiles file \"" + kept + "\": No space left on device; the old one is kept.";
+    const std::string keptLine = "Error: could not write the profiles file \"" + kept +
+                                 "\": No space left on device; the old one is kept.";
     EXPECT_NE(log.find(keptLine), std::string::npos) << log;
     EXPECT_NE(log.find(keptLine, log.find(keptLine) + 1), std::string::npos) << log; // the log says each
     EXPECT_NE(log.find("Error: could not write the high-score file \"" + missing +

@@ -1,4 +1,4 @@
-#include "platform/folder_use.h"
+#include "platform/run_folder_lock.h"
 
 #include "platform/host_paths.h"
 
@@ -11,14 +11,14 @@
 namespace plat
 {
 
-FolderUse::~FolderUse()
+RunFolderLock::~RunFolderLock()
 {
-    End();
+    Release();
 }
 
-void FolderUse::Begin(const std::string& enginePath, const std::function<void()>& whileAlone)
+void RunFolderLock::Hold(const std::string& enginePath, const std::function<void()>& whileAlone)
 {
-    End();
+    Release();
     std::string host;
     const int folder =
         ToHostPath(enginePath, host) ? open(host.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC) : -1;
@@ -37,7 +37,7 @@ void FolderUse::Begin(const std::string& enginePath, const std::function<void()>
     m_Folder = folder;
 }
 
-void FolderUse::End()
+void RunFolderLock::Release()
 {
     if (m_Folder >= 0)
         close(m_Folder); // the lock goes with it
