@@ -17,8 +17,9 @@ inline constexpr int kCloseSignals[] = {SIGINT, SIGTERM, SIGHUP};
 
 // Hands each SIGHUP on to the process as SIGTERM, to whatever handles SIGTERM when it comes, from
 // now on. Nothing changes when SIGHUP is ignored or handled already, or when SIGTERM is ignored
-// (a hangup then keeps its default end). The video system calls it once SDL's handling of
-// SIGTERM is in place; calling it again changes nothing.
+// (a hangup then keeps its default end). The video system calls it as each of its users acquires
+// it, once SDL's handling of SIGTERM is in place; where the hand-on is in place already, a call
+// changes nothing.
 void HandleHangupAsTermination();
 
 } // namespace plat
