@@ -94,9 +94,9 @@ bool ShowMessageBox(const std::string& caption, const std::string& text, Message
                                                          : "note";
     if (Substitute() || HasDisplay())
     {
-        // The box blocks this thread until it is closed; SIGINT and SIGTERM still end it, and
-        // are then handed on (as the close of the window, or the end of the process). One that
-        // came before, already a quit, ends it before it shows.
+        // The box blocks this thread until it is closed; SIGINT, SIGTERM and SIGHUP still end
+        // it, and are then handed on (as the close of the window, or the end of the process).
+        // One that came before, already a quit, ends it before it shows.
         ModalSignalWatch watch;
         if (QuitWaiting())
         {

@@ -1,12 +1,13 @@
 // Modal message boxes of the frame. With a display the box is SDL's simple message box without
 // an owner; without one (no X11 or Wayland display, or a video driver asked for that is not a
 // window system's, such as SDL's offscreen or dummy driver) the text goes to stderr and the call
-// returns at once, so a headless run never blocks. SIGINT and SIGTERM end a box that is up (also
-// one whose process had not started yet when the signal came): the text then goes to stderr too,
-// and the signal goes on to the program's own handling of it. A signal the program's handling had
-// already made a quit when the box was asked for shows no box: the text goes to stderr, and the
-// quit stays for the program. A signal the process ignores ends nothing. Texts are Windows-1252
-// bytes; boxes are shown from the thread that runs the window.
+// returns at once, so a headless run never blocks. SIGINT, SIGTERM and SIGHUP end a box that is
+// up (also one whose process had not started yet when the signal came): the text then goes to
+// stderr too, and the signal goes on to the program's own handling of it. A signal the program's
+// handling had already made a quit when the box was asked for shows no box: the text goes to
+// stderr, and the quit stays for the program. A signal the process ignores ends nothing. The
+// box's process ends with the program however the program ends, and on a SIGTERM sent to it.
+// Texts are Windows-1252 bytes; boxes are shown from the thread that runs the window.
 #pragma once
 
 #include <functional>

@@ -1,14 +1,18 @@
 #include "platform/modal_signal_watch.h"
 
+#include "platform/close_signals.h"
+
 #include <fcntl.h>
 #include <poll.h>
 #include <pthread.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <cerrno>
+#include <iterator>
 #include <mutex>
 #include <system_error>
 
@@ -26,12 +30,17 @@ int g_WakeRead = -1;
 std::atomic<int> g_BoxWrite{-1};
 int g_BoxRead = -1;
 
+constexpr std::size_t kSignals = std::size(kCloseSignals);
+
 // The signals received while a watch lives, each once, in the order they came (0: none yet).
-std::atomic<int> g_Received[2];
+std::atomic<int> g_Received[kSignals];
 std::atomic<bool> g_Watching{false};
 std::atomic<std::uint32_t> g_Watches{0};
-struct sigaction g_OldInt, g_OldTerm;
-bool g_CaughtInt = false, g_CaughtTerm = false;
+// What handled each signal before the watch, and whether the watch caught it.
+struct sigaction g_Old[kSignals];
+bool g_Caught[kSignals] = {};
+// The process whose watch lives: a child finds out from it whether its parent is still there.
+std::atomic<pid_t> g_WatchingProcess{0};
 
 // The watch of this thread (0: none). A child forked by the thread starts with a copy of it, which
 // is how the child knows that it belongs to the box and which box.
@@ -62,13 +71,37 @@ void OnSignal(int signal)
 }
 
 // Runs first thing in every child the process forks (only calls that are safe there): one forked
-// by a watching thread tells the watch its id. A record is smaller than a pipe writes at once.
+// by a watching thread is the box's. It forks without a new program, so it would keep the
+// program's handlers of the close signals, which write into pipes its own process never reads
+// and end nothing: it takes the default end again (one ignored stays ignored), so that a SIGTERM
+// sent to it ends it. It ends with the thread that started it (the kernel ends it when that
+// thread is gone, also after a kill -9 of the program), and at once when that happened already.
+// Then it tells the watch its id. A record is smaller than a pipe writes at once.
 void TellTheWatch()
 {
     const std::uint32_t watch = t_Watch;
     const int fd = g_BoxWrite.load(std::memory_order_relaxed);
     if (watch == 0 || fd < 0)
         return;
+    if (prctl(PR_SET_PDEATHSIG, SIGKILL) != 0 ||
+        getppid() != g_WatchingProcess.load(std::memory_order_relaxed))
+        _exit(1);
+    sigset_t closeSignals;
+    sigemptyset(&closeSignals);
+    for (int signal : kCloseSignals)
+    {
+        struct sigaction now = {};
+        if (sigaction(signal, nullptr, &now) == 0 &&
+            ((now.sa_flags & SA_SIGINFO) || now.sa_handler != SIG_IGN))
+        {
+            struct sigaction byDefault = {};
+            byDefault.sa_handler = SIG_DFL;
+            sigemptyset(&byDefault.sa_mask);
+            sigaction(signal, &byDefault, nullptr);
+        }
+        sigaddset(&closeSignals, signal);
+    }
+    pthread_sigmask(SIG_UNBLOCK, &closeSignals, nullptr);
     const BoxProcess process{watch, getpid()};
     [[maybe_unused]] ssize_t n = write(fd, &process, sizeof process);
 }
@@ -144,9 +177,10 @@ ModalSignalWatch::ModalSignalWatch()
         g_Watching.store(false);
         return;
     }
+    g_WatchingProcess.store(getpid());
     t_Watch = m_Number;
-    g_CaughtInt = Catch(SIGINT, g_OldInt);
-    g_CaughtTerm = Catch(SIGTERM, g_OldTerm);
+    for (std::size_t i = 0; i < kSignals; ++i)
+        g_Caught[i] = Catch(kCloseSignals[i], g_Old[i]);
     m_Armed = true;
 }
 
@@ -155,21 +189,20 @@ ModalSignalWatch::~ModalSignalWatch()
     if (!m_Armed)
         return;
     t_Watch = 0;
-    if (g_CaughtInt)
-        sigaction(SIGINT, &g_OldInt, nullptr);
-    if (g_CaughtTerm)
-        sigaction(SIGTERM, &g_OldTerm, nullptr);
+    for (std::size_t i = 0; i < kSignals; ++i)
+        if (g_Caught[i])
+            sigaction(kCloseSignals[i], &g_Old[i], nullptr);
     const char byte = 0;
     [[maybe_unused]] ssize_t n = write(m_StopWrite, &byte, 1);
     m_Watcher.join();
     close(m_StopRead);
     close(m_StopWrite);
-    int received[2];
-    for (int i = 0; i < 2; ++i)
+    int received[kSignals];
+    for (std::size_t i = 0; i < kSignals; ++i)
         received[i] = g_Received[i].exchange(0);
     g_Watching.store(false);
-    // Handed on: with SDL's handler in place each becomes the window's close; with none, the
-    // default action ends the process as the signal asked.
+    // Handed on: with SDL's handler in place each becomes the window's close (a hangup through
+    // SIGTERM); with none, the default action ends the process as the signal asked.
     for (int signal : received)
         if (signal != 0)
             raise(signal);
@@ -224,7 +257,7 @@ void ModalSignalWatch::EndBoxProcesses()
         siginfo_t info = {};
         if (waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOHANG | WNOWAIT) == 0 &&
             info.si_pid == 0)
-            kill(pid, SIGKILL); // it carries our handlers: nothing less ends it
+            kill(pid, SIGKILL); // whatever it made of its signals since
     }
 }
 

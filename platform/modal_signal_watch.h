@@ -1,13 +1,16 @@
-// Lets SIGINT and SIGTERM end a modal wait that blocks its thread, such as a message box: SDL
-// shows its box in a child process and waits for it without giving up on a signal. While a
-// watch lives, every process its thread starts is the box's: each tells the watch its id as it
-// starts (a fork handler that acts in the children of that thread alone), so processes that
-// other threads start are never taken for the box's, whatever the kernel tells of them. Either
-// signal ends the box's processes, those already there and those that start later, so the wait
-// returns. When the watch ends, each signal that came is handed on once, in the order they came,
+// Lets the close signals (SIGINT, SIGTERM, SIGHUP: close_signals.h) end a modal wait that blocks
+// its thread, such as a message box: SDL shows its box in a child process and waits for it
+// without giving up on a signal. While a watch lives, every process its thread starts is the
+// box's: each tells the watch its id as it starts (a fork handler that acts in the children of
+// that thread alone), so processes that other threads start are never taken for the box's,
+// whatever the kernel tells of them. In each of the box's processes the close signals take their
+// default end again (a SIGTERM sent to the box ends it), and the kernel ends it when the thread
+// that started it is gone (the program ended, by a kill -9 too). A close signal ends the box's
+// processes, those already there and those that start later, so the wait returns. When the watch
+// ends, each signal that came is handed on once (however often it came), in the order they came,
 // to what handled it before (SDL's quit, which becomes the window's close, or the default end).
-// A signal the process ignores (SIGINT for a job started in the background) stays ignored and
-// ends nothing.
+// A signal the process ignores (SIGINT for a job started in the background, SIGHUP under nohup)
+// stays ignored, in the box's processes too, and ends nothing.
 #pragma once
 
 #include <sys/types.h>

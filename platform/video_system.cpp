@@ -1,5 +1,6 @@
 #include "platform/video_system.h"
 
+#include "platform/close_signals.h"
 #include "platform/third_party_leaks.h"
 
 #include <SDL.h>
@@ -33,7 +34,10 @@ bool AcquireVideo(std::string* error)
     // a start for every window wraps that count after 255 windows, and the next start would
     // begin the video system afresh under the windows that are open.
     if (SDL_WasInit(SDL_INIT_VIDEO))
+    {
+        HandleHangupAsTermination(); // back at its default since (a test's own handler gone)
         return true;
+    }
     const auto set = [](const char* name)
     {
         const char* value = std::getenv(name);
@@ -86,6 +90,8 @@ bool AcquireVideo(std::string* error)
             *error = named();
         return false;
     }
+    // SDL handles SIGINT and SIGTERM from here on (as its quit); a hangup is handed on as SIGTERM.
+    HandleHangupAsTermination();
     if (g_PostedEvent.load() == 0)
     {
         Uint32 type = SDL_RegisterEvents(1);

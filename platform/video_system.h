@@ -13,7 +13,7 @@ namespace plat
 void SetDriverDefaults();
 
 // Starts the video system (and SDL's SIGINT/SIGTERM handling, which turns a signal into a close
-// message). False, with the reason in `error` (a sentence), when it cannot start, and when no
+// message, with SIGHUP handed on as SIGTERM: close_signals.h). False, with the reason in `error` (a sentence), when it cannot start, and when no
 // display was named or the one named cannot be opened unless a video driver was asked for by
 // name (SDL_VIDEODRIVER): a driver without a display is for tests and benchmarks only.
 bool AcquireVideo(std::string* error = nullptr);

@@ -336,7 +336,7 @@ void Window::Translate(const Event& event)
     }
     switch (e.type)
     {
-    case SDL_QUIT: // also what SIGINT and SIGTERM become
+    case SDL_QUIT: // also what SIGINT, SIGTERM and SIGHUP become
         Push(wm::Close);
         break;
     case SDL_WINDOWEVENT:

@@ -1,6 +1,6 @@
 // The program's one top-level window and its message queue, over SDL2. SDL's events are
-// translated into the frame's own window messages (window_message.h): close (also for SIGINT
-// and SIGTERM, so a run ends cleanly on a signal), activation, minimise and restore, paint, keys,
+// translated into the frame's own window messages (window_message.h): close (also for SIGINT,
+// SIGTERM and SIGHUP, so a run ends cleanly on a signal), activation, minimise and restore, paint, keys,
 // characters as Windows-1252 bytes, Alt+Enter as the full-screen command, the mouse in
 // back-buffer pixels, and a set-cursor message before every pointer move over the window. The
 // pointer itself can be read in client coordinates, inside the window or not. A window

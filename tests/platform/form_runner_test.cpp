@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <cstring>
 #include <vector>
 
@@ -74,6 +75,54 @@ TEST(FormRunner, DrawsOverTheFrameAndEndsWithEnterAsOk)
 
     EXPECT_EQ(device->Release(), 0u);
     display->Release();
+}
+
+// A close signal while a dialog is up (F2, F4 over the game): the dialog ends as Cancel, and the
+// window's close follows, so the program closes as it does on that signal anywhere else.
+class SignalOnStart : public plat::FormHandler
+{
+  public:
+    explicit SignalOnStart(int s) : signal(s) {}
+    void OnCommand(int id, int) override
+    {
+        if (id == kSendSignal)
+            raise(signal);
+    }
+    static constexpr int kSendSignal = 99;
+    int signal;
+};
+
+TEST(FormRunner, ACloseSignalEndsTheDialogAsCancelAndClosesTheWindow)
+{
+    for (int signal : {SIGTERM, SIGINT, SIGHUP})
+    {
+        SCOPED_TRACE(signal);
+        std::string error;
+        auto window = plat::Window::Create("Dialog and signal", 160, 120, &error);
+        ASSERT_TRUE(window) << error;
+        gfx::DisplaySystem* display = gfx::CreateDisplaySystem();
+        ASSERT_NE(display, nullptr);
+        gfx::Device* device = gfx_pixel::CreateWindowDevice(display, window.get(), 160, 120);
+        ASSERT_NE(device, nullptr);
+        plat::WindowMessage message;
+        while (window->PeekMessage(message))
+        {
+        }
+
+        plat::Form form("Options");
+        form.Add(plat::FormControlKind::Button, 1, "OK");
+        form.Add(plat::FormControlKind::Button, 2, "Cancel");
+        SignalOnStart handler(signal);
+        form.Post(SignalOnStart::kSendSignal, plat::kClicked); // handled as the dialog starts
+        EXPECT_EQ(plat::RunModalForm(window.get(), device, form, handler), 2);
+        bool closed = false;
+        while (window->PeekMessage(message))
+            closed = closed || message.message == plat::wm::Close;
+        EXPECT_TRUE(closed) << "the program would not close";
+
+        EXPECT_EQ(device->Release(), 0u);
+        display->Release();
+    }
 }
 
 // A dialog drawn into the window, where the device draws its frames (the window has the back

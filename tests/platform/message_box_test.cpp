@@ -1,15 +1,19 @@
 // Message boxes: a box that blocks (as SDL's does, in a child process it waits for) still ends
-// on SIGINT and SIGTERM, also when the signal came before its process started, hands each signal
-// on once and leaves the program's other processes alone; a signal the process ignores leaves it
-// up, and one SDL already made a quit shows no box; without a window system the text goes to
-// stderr at once.
+// on SIGINT, SIGTERM and SIGHUP, also when the signal came before its process started, hands each
+// signal on once and leaves the program's other processes alone; a signal the process ignores
+// leaves it up, and one SDL already made a quit shows no box. The box's process ends on a SIGTERM
+// sent to it, and with the program however the program ends (a program that shows its box so is
+// started and ended for that). Without a window system the text goes to stderr at once.
 #include "platform/message_box.h"
 #include "platform/window.h"
 
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
+#include <spawn.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -23,6 +27,8 @@
 #include <string>
 #include <thread>
 
+extern char** environ;
+
 namespace
 {
 
@@ -32,8 +38,7 @@ void CountHandedOn(int signal)
     ++g_HandedOn[signal];
 }
 
-// A child that waits until it is killed; as SDL's box child does, it keeps the handlers it was
-// given, so nothing but SIGKILL ends it.
+// A child that waits until it is killed, with the handlers it was given.
 pid_t StartWaitingChild()
 {
     const pid_t pid = fork();
@@ -72,11 +77,13 @@ class MessageBoxSignalTest : public testing::Test
         sigemptyset(&count.sa_mask);
         sigaction(SIGINT, &count, &oldInt);
         sigaction(SIGTERM, &count, &oldTerm);
+        sigaction(SIGHUP, &count, &oldHup);
         for (std::atomic<int>& handed : g_HandedOn)
             handed = 0;
         // The box as SDL shows it on X11: a child process, waited for until it ends, the wait
-        // taken up again whenever a signal interrupts it. The child ends by itself (the box's OK)
-        // when the test writes a byte to `okButton`.
+        // taken up again whenever a signal interrupts it. It is up once its process said so (it
+        // drew its window). The child ends by itself (the box's OK) when the test writes a byte
+        // to `okButton`.
         plat::SetModalBox(
             [this](const std::string&, const std::string&, plat::MessageBoxIcon)
             {
@@ -85,19 +92,29 @@ class MessageBoxSignalTest : public testing::Test
                 int status = 0;
                 for (int way = 0; way < waysToShow; ++way)
                 {
-                    int ok[2];
+                    int ok[2], up[2];
                     if (pipe2(ok, O_CLOEXEC) != 0)
+                        return false;
+                    if (pipe2(up, O_CLOEXEC) != 0)
                         return false;
                     const pid_t pid = fork();
                     if (pid == 0)
                     {
-                        char byte = 0;
+                        char byte = 1;
+                        [[maybe_unused]] ssize_t told = write(up[1], &byte, 1); // drawn
                         while (read(ok[0], &byte, 1) < 0 && errno == EINTR)
                         {
                         }
                         _exit(0);
                     }
                     close(ok[0]);
+                    close(up[1]);
+                    // Up once its process said so, or ended before (a box ended as it started).
+                    char byte = 0;
+                    while (read(up[0], &byte, 1) < 0 && errno == EINTR)
+                    {
+                    }
+                    close(up[0]);
                     {
                         std::lock_guard<std::mutex> lock(mutex);
                         boxPid = pid;
@@ -125,6 +142,7 @@ class MessageBoxSignalTest : public testing::Test
         plat::SetModalBox(nullptr);
         sigaction(SIGINT, &oldInt, nullptr);
         sigaction(SIGTERM, &oldTerm, nullptr);
+        sigaction(SIGHUP, &oldHup, nullptr);
         if (okButton >= 0)
             close(okButton);
     }
@@ -179,7 +197,7 @@ class MessageBoxSignalTest : public testing::Test
         changed.notify_all();
     }
 
-    struct sigaction oldInt = {}, oldTerm = {};
+    struct sigaction oldInt = {}, oldTerm = {}, oldHup = {};
     std::mutex mutex;
     std::condition_variable changed;
     int signalBeforeTheBox = 0; // sent by the box call before its process starts
@@ -195,7 +213,7 @@ class MessageBoxSignalTest : public testing::Test
 
 TEST_F(MessageBoxSignalTest, ASignalEndsTheBoxAloneAndIsHandedOnOnce)
 {
-    for (int signal : {SIGTERM, SIGINT})
+    for (int signal : {SIGTERM, SIGINT, SIGHUP})
     {
         SCOPED_TRACE(signal);
         boxPid = 0;
@@ -293,15 +311,17 @@ TEST_F(MessageBoxSignalTest, ASignalBeforeTheBoxProcessesStartedEndsEachAsItStar
 
 TEST_F(MessageBoxSignalTest, ASignalTheProcessIgnoresLeavesTheBoxUp)
 {
-    // A job started in the background of a shell without job control ignores SIGINT.
+    // A job started in the background of a shell without job control ignores SIGINT, and so does
+    // its box's process.
     struct sigaction ignore = {};
     ignore.sa_handler = SIG_IGN;
     sigemptyset(&ignore.sa_mask);
     sigaction(SIGINT, &ignore, nullptr);
     std::thread user = WhenTheBoxIsUp(
-        [this](pid_t)
+        [this](pid_t box)
         {
             kill(getpid(), SIGINT);
+            kill(box, SIGINT);
             PressOk();
         });
     const bool shown = Show();
@@ -313,6 +333,60 @@ TEST_F(MessageBoxSignalTest, ASignalTheProcessIgnoresLeavesTheBoxUp)
     struct sigaction now = {};
     sigaction(SIGINT, nullptr, &now);
     EXPECT_EQ(now.sa_handler, SIG_IGN);
+}
+
+TEST_F(MessageBoxSignalTest, TheSameSignalTwiceIsHandedOnOnce)
+{
+    for (int signal : {SIGTERM, SIGINT, SIGHUP})
+    {
+        SCOPED_TRACE(signal);
+        boxPid = 0;
+        boxEnded = returned = false;
+        holdTheBox = true; // the second comes while the box call has not returned
+        g_HandedOn[signal] = 0;
+        std::thread sender = WhenTheBoxIsUp(
+            [this, signal](pid_t)
+            {
+                // Sent to this thread, each is taken before raise returns; the second only once
+                // the first ended the box.
+                raise(signal);
+                {
+                    std::unique_lock<std::mutex> lock(mutex);
+                    changed.wait_for(lock, std::chrono::seconds(60), [this] { return boxEnded; });
+                }
+                raise(signal);
+                LetTheBoxReturn();
+            });
+        const bool shown = Show();
+        sender.join();
+        EXPECT_FALSE(endedByTheTest) << "the signal did not end the box";
+        EXPECT_FALSE(shown);
+        EXPECT_EQ(g_HandedOn[signal].load(), 1);
+        EXPECT_EQ(Occurrences(printed, "The program will now end."), 1u);
+        close(okButton);
+        okButton = -1;
+    }
+}
+
+TEST_F(MessageBoxSignalTest, ACloseSignalSentToTheBoxProcessEndsIt)
+{
+    // The box's process alone is sent the signal (a kill of it, or its session's end): it ends
+    // of it, and the program, which was sent nothing, goes on without its box.
+    for (int signal : {SIGTERM, SIGINT, SIGHUP})
+    {
+        SCOPED_TRACE(signal);
+        boxPid = 0;
+        boxEnded = returned = false;
+        std::thread sender = WhenTheBoxIsUp([signal](pid_t box) { kill(box, signal); });
+        const bool shown = Show();
+        sender.join();
+        EXPECT_FALSE(endedByTheTest) << "the box's process kept on";
+        EXPECT_TRUE(WIFSIGNALED(boxStatus) && WTERMSIG(boxStatus) == signal) << boxStatus;
+        EXPECT_FALSE(shown);
+        EXPECT_EQ(g_HandedOn[SIGINT].load() + g_HandedOn[SIGTERM].load() + g_HandedOn[SIGHUP].load(), 0);
+        close(okButton);
+        okButton = -1;
+    }
 }
 
 TEST_F(MessageBoxSignalTest, ABoxClosedWithoutASignalHandsNothingOn)
@@ -352,6 +426,104 @@ TEST_F(MessageBoxSignalTest, ASignalSdlMadeAQuitBeforeTheBoxShowsNoBoxAndTheQuit
     while (window->PeekMessage(message))
         closed = closed || message.message == plat::wm::Close;
     EXPECT_TRUE(closed) << "the quit did not reach the program";
+}
+
+// The program that shows its box as SDL does on X11 (message_box_program.cpp), started with the
+// close signals at their default; the id of its box's process once the box is up (0: none came).
+pid_t StartBoxProgram(pid_t& program)
+{
+    int out[2];
+    if (pipe2(out, O_CLOEXEC) != 0)
+        return 0;
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, out[1], 1);
+    posix_spawnattr_t attributes;
+    posix_spawnattr_init(&attributes);
+    sigset_t closeSignals, none;
+    sigemptyset(&closeSignals);
+    for (int signal : {SIGINT, SIGTERM, SIGHUP})
+        sigaddset(&closeSignals, signal);
+    sigemptyset(&none);
+    posix_spawnattr_setsigdefault(&attributes, &closeSignals);
+    posix_spawnattr_setsigmask(&attributes, &none);
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
+    char* argv[] = {const_cast<char*>(MESSAGE_BOX_PROGRAM), nullptr};
+    const int spawned = posix_spawn(&program, MESSAGE_BOX_PROGRAM, &actions, &attributes, argv, environ);
+    posix_spawn_file_actions_destroy(&actions);
+    posix_spawnattr_destroy(&attributes);
+    close(out[1]);
+    std::string line;
+    char c = 0;
+    pollfd ready{out[0], POLLIN, 0};
+    while (spawned == 0 && poll(&ready, 1, 60000) > 0 && read(out[0], &c, 1) == 1 && c != '\n')
+        line += c;
+    close(out[0]);
+    return line.empty() ? 0 : static_cast<pid_t>(std::stoi(line));
+}
+
+TEST(MessageBoxProcess, TheBoxEndsWithTheProgramHoweverItEnds)
+{
+    // The processes a program leaves behind come to this one (as to the system's first process
+    // for a game), so that the test can tell when the box's process is gone.
+    ASSERT_EQ(prctl(PR_SET_CHILD_SUBREAPER, 1), 0);
+    const struct
+    {
+        const char* what;
+        int signal;
+        bool toTheBox;    // sent to the box's process, not to the program
+        int programEnded; // the program's wait status (its own end)
+    } cases[] = {
+        {"kill -9 of the program", SIGKILL, false, SIGKILL},
+        {"SIGHUP to the program", SIGHUP, false, SIGHUP},
+        {"SIGTERM to the program", SIGTERM, false, SIGTERM},
+        {"SIGTERM to the box", SIGTERM, true, 3 << 8}, // the box not shown: exit status 3
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        pid_t program = 0;
+        const pid_t box = StartBoxProgram(program);
+        ASSERT_GT(program, 0);
+        if (box <= 0)
+        {
+            kill(program, SIGKILL);
+            waitpid(program, nullptr, 0);
+            FAIL() << "the box did not come up";
+        }
+        kill(c.toTheBox ? box : program, c.signal);
+        // Whether `pid` ended within a minute (collected, by this process or by its parent).
+        const auto ends = [](pid_t pid, int& status)
+        {
+            for (int i = 0; i < 6000; ++i)
+            {
+                const pid_t waited = waitpid(pid, &status, WNOHANG);
+                if (waited == pid || (waited < 0 && errno == ECHILD))
+                    return true;
+                usleep(10000);
+            }
+            return false;
+        };
+        int status = 0;
+        const bool programEnded = ends(program, status);
+        if (programEnded && c.programEnded >> 8)
+            EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == c.programEnded >> 8) << status;
+        else if (programEnded)
+            EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == c.programEnded) << status;
+        else
+            ADD_FAILURE() << "the program kept on";
+        // The box's process was collected by the program, or came to this one and ends.
+        int boxStatus = 0;
+        const bool boxEnded = programEnded && ends(box, boxStatus);
+        EXPECT_TRUE(boxEnded) << "the box's process stayed";
+        for (const auto& [pid, ended] : {std::pair(program, programEnded), std::pair(box, boxEnded)})
+            if (!ended)
+            {
+                kill(pid, SIGKILL);
+                waitpid(pid, nullptr, 0);
+            }
+    }
+    prctl(PR_SET_CHILD_SUBREAPER, 0);
 }
 
 TEST(MessageBoxWithoutWindowSystem, TheDriversAskedForAreReadAsSdlReadsThem)

@@ -186,7 +186,8 @@ TEST(WindowMessages, TerminationSignalsBecomeClose)
     while (window->PeekMessage(msg))
     {
     }
-    for (int signal : {SIGTERM, SIGINT})
+    // A hangup (the terminal that started the program was closed) as well.
+    for (int signal : {SIGTERM, SIGINT, SIGHUP})
     {
         std::raise(signal);
         bool closed = false;

@@ -275,10 +275,14 @@ TEST(ProgramSmoke, RunsHeadlessAndEndsCleanlyOnSigterm)
     EXPECT_EQ(lines.back(), "=========== Program Finished ===========");
 }
 
+void NoteSignal(int) {}
+
 // Starts `program` with its standard error going to the file `errors` and the per-user folders
-// (XDG_DATA_HOME, XDG_CONFIG_HOME) below `home` (this process keeps its own).
+// (XDG_DATA_HOME, XDG_CONFIG_HOME) below `home` (this process keeps its own), with `args`. SIGHUP
+// is ignored in it when `hangupIgnored` (as under nohup), else at its default, whatever this
+// process does.
 bool SpawnWithErrorsAndHome(const fs::path& program, const fs::path& errors, const fs::path& home, int& pid,
-                            const std::vector<std::string>& args = {})
+                            const std::vector<std::string>& args = {}, bool hangupIgnored = false)
 {
     const int file = open(errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (file < 0)
@@ -291,7 +295,13 @@ bool SpawnWithErrorsAndHome(const fs::path& program, const fs::path& errors, con
     std::fflush(stderr);
     const int kept = dup(2);
     dup2(file, 2);
+    // A handler of this process is the default in the program it starts; an ignored signal stays.
+    struct sigaction hangup = {}, before = {};
+    hangup.sa_handler = hangupIgnored ? SIG_IGN : NoteSignal;
+    sigemptyset(&hangup.sa_mask);
+    sigaction(SIGHUP, &hangup, &before);
     const bool spawned = plat::SpawnProcess(program.string(), args, pid);
+    sigaction(SIGHUP, &before, nullptr);
     dup2(kept, 2);
     close(kept);
     close(file);
@@ -309,6 +319,75 @@ int RunUntilRunningThenTerminate(int pid, const fs::path& log)
     kill(pid, SIGTERM);
     EXPECT_TRUE(plat::WaitProcess(pid, 60000, status));
     return status;
+}
+
+// Whether the process `pid` ignores `signal`, as the kernel has it.
+bool IgnoresSignal(int pid, int signal)
+{
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind("SigIgn:", 0) == 0)
+            return (std::stoull(line.substr(7), nullptr, 16) >> (signal - 1)) & 1;
+    return false;
+}
+
+TEST(ProgramSmoke, ACloseSignalEndsAFirstStartThroughItsCloseWithItsSaves)
+{
+    // A first start, ended by a signal once it runs: its close saves the settings, the options,
+    // the profiles and the high scores, and the run ends as a success. SIGHUP (the terminal that
+    // started it was closed, or the session ended) closes it as SIGTERM does; a SIGHUP the program
+    // was started to ignore stays ignored, and a SIGTERM then closes it.
+    const struct
+    {
+        const char* what;
+        int signal;
+        bool hangupIgnored;
+    } cases[] = {
+        {"SIGTERM", SIGTERM, false},
+        {"SIGHUP", SIGHUP, false},
+        {"SIGHUP ignored, then SIGTERM", SIGHUP, true},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        TempFolder folder;
+        CopyProgramAndData(folder);
+        TempFolder home;
+        int pid = 0;
+        ASSERT_TRUE(SpawnWithErrorsAndHome(folder.Path() / "zephon", home.Path() / "stderr.txt", home.Path(),
+                                           pid, {}, c.hangupIgnored));
+        const fs::path log = folder.Path() / "DebugLogs" / "Debug0000.log";
+        int status = -2;
+        if (!WaitUntilRunning(pid, log, status))
+        {
+            if (status == -2)
+            {
+                kill(pid, SIGKILL);
+                plat::WaitProcess(pid, 60000, status);
+            }
+            continue;
+        }
+        EXPECT_EQ(IgnoresSignal(pid, SIGHUP), c.hangupIgnored);
+        ASSERT_EQ(kill(pid, c.signal), 0);
+        if (c.hangupIgnored)
+        {
+            ASSERT_EQ(kill(pid, SIGTERM), 0);
+        }
+        ASSERT_TRUE(plat::WaitProcess(pid, 60000, status));
+        EXPECT_EQ(status, 0) << "-1: ended by the signal, not by its close";
+        const std::string user = "data/Tarvik Games/Zephon Puzzle/";
+        const std::vector<std::string> saved = {"config/Tarvik Games/Zephon Puzzle/settings.ini",
+                                                user + "HighScores/HighScores.lbm", user + "Options.lbm",
+                                                user + "Profiles/Profiles.lbm"};
+        std::vector<std::string> files = FilesUnder(home.Path());
+        std::erase(files, "stderr.txt");
+        std::sort(files.begin(), files.end());
+        EXPECT_EQ(files, saved);
+        const std::vector<std::string> lines = LogMessages(log);
+        ASSERT_FALSE(lines.empty());
+        EXPECT_EQ(lines.back(), "=========== Program Finished ===========");
+    }
 }
 
 TEST(ProgramSmoke, ARunWhoseSavesFailedSaysWhichAndEndsAsAFailure)
