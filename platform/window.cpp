@@ -298,9 +298,9 @@ void Window::SetFullscreen(bool fullscreen)
         return;
     if (SDL_SetWindowFullscreen(Sdl(m_Native), fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) == 0)
         m_Fullscreen = fullscreen;
-    // The window's size and place change: asked for again, and the pointer lies elsewhere in it.
+    // The window's size and place change: asked for again, and the pointer lies elsewhere in it
+    // (SDL tells of the change with a window event, a jump of the pointer as well).
     m_SurfaceEvents = ~std::uint64_t{0};
-    ++m_PointerJumps;
     m_PointerPlaceStale = true;
 }
 
@@ -352,7 +352,6 @@ void Window::Translate(const Event& event)
         case SDL_WINDOWEVENT_ENTER:
             m_PointerLeft = false;
             m_WarpPending = false;
-            ++m_PointerJumps; // it comes back wherever it crossed the edge
             Push(wm::SetCursor);
             break;
         case SDL_WINDOWEVENT_LEAVE:
@@ -447,6 +446,11 @@ void Window::Translate(const Event& event)
             m_LastPointerX = e.motion.x;
             m_LastPointerY = e.motion.y;
             m_PointerSeen = true;
+            // The first motion after the window changed its place or size under the pointer
+            // carries that change in its movement as well: SDL counts it from the place the
+            // pointer had in the window before.
+            if (m_PointerPlaceStale)
+                ++m_PointerJumps;
             m_PointerPlaceStale = false; // SDL has its place in the window as it is now
             Push(wm::SetCursor); // the frame decides the system pointer's shape here
         }

@@ -87,10 +87,11 @@ class Window
     // picture's pixels).
     bool WarpCursorToPicture(float u, float v);
     // Counts the times the pointer may have come to another place of the picture by a way that
-    // the mouse's movement does not tell: it came into the window or over the picture from a
-    // border, the window changed its size, place or mode, it got the input focus back, or a modal
-    // dialog had the pointer (NotePointerJump). A cursor that moves by the mouse's movement
-    // takes the pointer's place again when this changes.
+    // the mouse's movement does not tell: it came over the picture from a border or from outside
+    // the window, the window changed its size, place or mode (and the first motion after that,
+    // whose movement SDL counts from the pointer's place in the window before), it got the input
+    // focus back, or a modal dialog had the pointer (NotePointerJump). A cursor that moves by the
+    // mouse's movement takes the pointer's place again when this changes.
     std::uint64_t PointerJumps() const { return m_PointerJumps; }
     void NotePointerJump() { ++m_PointerJumps; }
     // Platform-internal, for the input backend: whether a pointer motion to (x, y) is the arrival
@@ -162,6 +163,9 @@ class Window
     void SimulateMouseButton(int button, bool down);
     // The pointer entering or leaving the window.
     void SimulatePointerCrossing(bool enter);
+    // The window getting the input focus back, or losing it (SDL lets no program set its own
+    // keyboard focus: the window's event alone).
+    void SimulateFocus(bool gained);
     // The player's pointer going to a client position through SDL's own pointer, so that SDL's
     // position and the window's idea of the pointer agree. `counted`: the motion carries the
     // movement from where the pointer was, as a hand on the mouse makes it; otherwise it carries

@@ -99,6 +99,15 @@ void Window::SimulatePointerCrossing(bool enter)
     SDL_PushEvent(&event);
 }
 
+void Window::SimulateFocus(bool gained)
+{
+    SDL_Event event{};
+    event.type = SDL_WINDOWEVENT;
+    event.window.event = gained ? SDL_WINDOWEVENT_FOCUS_GAINED : SDL_WINDOWEVENT_FOCUS_LOST;
+    event.window.windowID = m_Native ? SDL_GetWindowID(Sdl(m_Native)) : 0;
+    SDL_PushEvent(&event);
+}
+
 void Window::SimulatePointerMove(int x, int y, bool counted)
 {
     if (!m_Native)

@@ -3,10 +3,11 @@
 // window's agree), and the system's input layer turns its movement into the mouse's counts.
 // Wherever the pointer lies over the picture, the cursor stands under it after every way the
 // pointer comes elsewhere than its counted movement tells: when it comes back into the window,
-// after a switch between window and full screen (which keeps the pointer's place in the
-// picture), after a development dialog, after it was pushed past the picture's edge (as the world
-// map's edge scrolling asks) and before the first move. Between those moments the cursor moves
-// by the counts times the sensitivity.
+// when the window gets the focus back, when the window moved under it, after a switch between
+// window and full screen (which keeps the pointer's place in the picture), after a development
+// dialog, after it was pushed past the picture's edge (as the world map's edge scrolling asks)
+// and before the first move. Between those moments, and right after them, the cursor moves by
+// the counts times the sensitivity.
 #include "app/global_options.h"
 #include "core/broker.h"
 #include "platform/form_runner.h"
@@ -187,6 +188,43 @@ const PointerJump kJumps[] = {
          t.SwitchMode();
          EXPECT_FALSE(t.Window()->IsFullscreen());
      }},
+    // Another window had the focus while the pointer went elsewhere over this one: a mouse that
+    // reads only while the window has the focus saw none of its movement.
+    {"FocusBackAfterMovementUnseen", true,
+     [](CursorUnderPointerTest& t)
+     {
+         t.Window()->SimulateFocus(false);
+         t.Frame();
+         t.Window()->SimulatePointerMove(250, 420, false);
+         t.Frame();
+         t.Window()->SimulateFocus(true);
+         t.Frame(2);
+     }},
+    // The window put elsewhere on the desktop under a still pointer: no motion and no window
+    // event tells (SDL books the place it set), the pointer lies elsewhere in the window, and
+    // SDL counts the next motion's movement from where it lay in the window before.
+    {"WindowMovedUnderAStillPointer", true,
+     [](CursorUnderPointerTest& t)
+     {
+         const plat::Rect bounds = t.Window()->GetWindowRect();
+         t.Window()->SetWindowRect(
+             plat::Rect{bounds.left + 60, bounds.top + 40, bounds.right + 60, bounds.bottom + 40});
+         t.Window()->SimulateWindowSystemPointer(540 - 60, 330 - 40);
+         t.Frame(2);
+     }},
+    // The pointer in the border beside the picture, and full screen shows the picture there:
+    // nothing to keep before the switch, and no motion after it.
+    {"SwitchWithThePointerBesideThePicture", true,
+     [](CursorUnderPointerTest& t)
+     {
+         t.Window()->SetWindowRect(plat::Rect{0, 0, 1000, 600});
+         t.Frame();
+         t.Move(500, 300); // the cursor catches up with the window's new size
+         t.Move(60, 300);  // into the border of 100 on the left
+         EXPECT_FALSE(t.Now().pointerOverPicture);
+         t.SwitchMode();
+         EXPECT_TRUE(t.Window()->IsFullscreen());
+     }},
     // F4 while the pointer went elsewhere: the dialog's loop has the pointer, and the game sees
     // none of its movement.
     {"AfterADevelopmentDialog", true,
@@ -257,14 +295,18 @@ TEST_P(CursorAfterJumpTest, TheCursorStandsUnderThePointer)
     if (jump.startTogether)
         StartTogether();
     jump.run(*this);
-    EXPECT_TRUE(Under(Now()));
-    // Then, at the default sensitivity, the counts move it along with the pointer again.
+    const Places after = Now();
+    EXPECT_TRUE(Under(after));
+    // Then the counts move it again, not the pointer's place: along with the pointer at the
+    // default sensitivity, by the counts times the sensitivity at another.
     const plat::Rect picture = Window()->GetPictureRect();
     Move(picture.left + picture.Width() / 2, picture.top + picture.Height() / 3);
-    if (enGlobalOptions::Instance()->fMouseSensivity == 0.6f)
-    {
-        EXPECT_TRUE(Under(Now())) << "after a move";
-    }
+    const Places moved = Now();
+    const float ratio = enGlobalOptions::Instance()->fMouseSensivity / 0.6f;
+    EXPECT_NEAR(moved.cursorX - after.cursorX, ratio * (moved.pointerX - after.pointerX), 1.5f)
+        << "after a move";
+    EXPECT_NEAR(moved.cursorY - after.cursorY, ratio * (moved.pointerY - after.pointerY), 1.5f)
+        << "after a move";
 }
 
 INSTANTIATE_TEST_SUITE_P(Jumps, CursorAfterJumpTest, testing::Range(0, static_cast<int>(std::size(kJumps))),
