@@ -101,7 +101,7 @@ void CDebugLog::PrintFailure(const char* format, ...)
     {
         char message[kMessageRoom];
         std::vsnprintf(message, sizeof message, format, again);
-        std::fprintf(stderr, "%s\n", message);
+        std::fprintf(stderr, "zephon: %s\n", message);
     }
     va_end(again);
     va_end(args);

@@ -184,7 +184,7 @@ int RunModalForm(Window* window, gfx::Device* device, Form& form, FormHandler& h
     SDL_GLContext context = SDL_GL_GetCurrentContext();
     if (!sdlWindow || !context)
     {
-        std::fprintf(stderr, "The dialog \"%s\" needs a window with a device.\n", form.Caption().c_str());
+        std::fprintf(stderr, "zephon: the dialog \"%s\" needs a window with a device.\n", form.Caption().c_str());
         return kCancel;
     }
 
@@ -300,7 +300,7 @@ int RunModalForm(Window* window, gfx::Device* device, Form& form, FormHandler& h
         ImGui_ImplSDL2_Shutdown();
     }
     else
-        std::fprintf(stderr, "The dialog \"%s\" cannot be drawn here.\n", form.Caption().c_str());
+        std::fprintf(stderr, "zephon: the dialog \"%s\" cannot be drawn here.\n", form.Caption().c_str());
     ImGui::DestroyContext(imgui);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, GLuint(drawFramebuffer));
     glBindFramebuffer(GL_READ_FRAMEBUFFER, GLuint(readFramebuffer));

@@ -34,14 +34,14 @@ void Alert(lua_State* L)
         {
             RethrowKeptException();
             const char* message = lua_tostring(L, -1);
-            std::fprintf(stderr, "%s\n", message ? message : "(error in _ALERT)");
+            std::fprintf(stderr, "zephon: %s\n", message ? message : "(error in _ALERT)");
             lua_pop(L, 1);
         }
         return;
     }
     lua_pop(L, 1);
     const char* message = lua_tostring(L, -1);
-    std::fprintf(stderr, "%s\n", message ? message : "(error object is not a string)");
+    std::fprintf(stderr, "zephon: %s\n", message ? message : "(error object is not a string)");
     lua_pop(L, 1);
 }
 

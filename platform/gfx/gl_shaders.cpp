@@ -18,7 +18,7 @@ std::uint32_t CompileGlShader(std::uint32_t kind, const char* source, const char
     {
         char log[2048] = {};
         glGetShaderInfoLog(shader, sizeof log, nullptr, log);
-        std::fprintf(stderr, "Graphics: the %s shader does not compile: %s\n", what, log);
+        std::fprintf(stderr, "zephon: graphics: the %s shader does not compile: %s\n", what, log);
         glDeleteShader(shader);
         return 0;
     }
@@ -39,7 +39,7 @@ std::uint32_t LinkGlProgram(std::uint32_t vertexShader, std::uint32_t fragmentSh
     {
         char log[2048] = {};
         glGetProgramInfoLog(program, sizeof log, nullptr, log);
-        std::fprintf(stderr, "Graphics: the %s program does not link: %s\n", what, log);
+        std::fprintf(stderr, "zephon: graphics: the %s program does not link: %s\n", what, log);
         glDeleteProgram(program);
         return 0;
     }
