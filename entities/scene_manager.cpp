@@ -155,6 +155,14 @@ std::string CSceneManager::WhyUnreadable(const std::string& name)
     return Places(name, loose ? "is damaged" : "", packed ? "is damaged" : "");
 }
 
+void CSceneManager::SayLooseRefused(const std::string& name, const std::string& why)
+{
+    if (!m_SaidLoose.insert(Normalised(StoredScene(name))).second)
+        return;
+    std::fprintf(stderr, "zephon: the scene file %s %s; the copy in %s is loaded instead.\n",
+                 plat::HostPathForMessage(StoredScene(name)).c_str(), why.c_str(), PackName().c_str());
+}
+
 const enXml* CSceneManager::ChooseNeeded(const std::string& name, const enXml& document, std::string& why)
 {
     if (NamesEntity(document))
@@ -170,11 +178,9 @@ const enXml* CSceneManager::ChooseNeeded(const std::string& name, const enXml& d
     std::unique_ptr<enXml> packed = packPresent ? PackCopy(normalised) : nullptr;
     if (loosePresent && packed && NamesEntity(*packed))
     {
-        const std::string looseName = plat::HostPathForMessage(StoredScene(name));
         CDebugLog::Instance()->Print(1, "Error! The loose scene %s names no entity; the pack's copy is loaded.",
-                                     looseName.c_str());
-        std::fprintf(stderr, "zephon: the scene file %s names no entity; the copy in %s is loaded instead.\n",
-                     looseName.c_str(), PackName().c_str());
+                                     plat::HostPathForMessage(StoredScene(name)).c_str());
+        SayLooseRefused(name, "names no entity");
         return (m_PackCopies[normalised] = std::move(packed)).get();
     }
     std::string loose;
@@ -211,6 +217,10 @@ bool CSceneManager::LoadScene(const std::string& name, std::vector<std::int32_t>
             Fail("The scene \"" + name + "\" cannot be loaded: " + why + ".");
             return false;
         }
+        // A loose file that did not decode gave way to the pack's copy in the XML cache (logged
+        // there): said where a player sees it, too.
+        if (scene == &document && CXmlCache::Instance()->LooseRefused(StoredScene(name)))
+            SayLooseRefused(name, "is damaged");
     }
     const enXml* all = scene->FindChild(kAllEntities);
     if (!all)

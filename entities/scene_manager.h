@@ -6,8 +6,8 @@
 // The scenes the game cannot do without are marked as needed, each with the behaviour that runs
 // it: a needed scene that cannot be read, or that loads without that behaviour, would leave a
 // screen where nothing answers, so it is reported through the failure handler (the application
-// ends the run with its fatal message). A loose needed scene that names no entity is refused
-// and the pack's copy is loaded in its place, said once per run.
+// ends the run with its fatal message). A loose needed scene that names no entity (or does not
+// decode) is refused and the pack's copy is loaded in its place, said once per run.
 #pragma once
 
 #include "core/singleton.h"
@@ -17,6 +17,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -64,12 +65,16 @@ class CSceneManager : public tmSingleton<CSceneManager>
     const enXml* ChooseNeeded(const std::string& name, const enXml& document, std::string& why);
     // Why a needed scene's document cannot be read, in neither place.
     static std::string WhyUnreadable(const std::string& name);
+    // Says once a run on standard error that the loose file of a needed scene `is` refused ("is
+    // damaged", "names no entity") and the pack's copy is loaded.
+    void SayLooseRefused(const std::string& name, const std::string& why);
     void Fail(const std::string& message) const;
 
     std::vector<tNeed> m_Needs;
     FailureHandler m_Failure;
     // The pack's copies that stand in for refused loose files, by normalised path.
     std::map<std::string, std::unique_ptr<enXml>> m_PackCopies;
+    std::set<std::string> m_SaidLoose; // the scenes whose refused loose file was said
 };
 
 // Whether the entity carries a behaviour of class T in its behaviour lists.

@@ -3,6 +3,7 @@
 // a needed scene in each state its loose file and its pack copy can be in.
 #include "tests/entities/entity_fixture.h"
 #include "tests/entities/test_behaviours.h"
+#include "tests/support/piped_stderr.h"
 
 #include <algorithm>
 #include <ostream>
@@ -91,6 +92,7 @@ struct NeededCase
     Copy loose, packed;
     std::vector<std::string> created; // the entities the load made
     const char* says;                 // the failure's words; null: none ("L" and "P" stand for the two files)
+    const char* refused = nullptr;    // why the loose file gave way to the pack's copy, said on stderr
 };
 
 void PrintTo(const NeededCase& c, std::ostream* out)
@@ -142,8 +144,10 @@ TEST_P(NeededSceneTest, LoadsWhatRunsOrSaysWhyInNeitherPlaceItWillDo)
     EXPECT_FALSE(scenes->IsNeeded("Other.xml"));
 
     // Twice: what is said about a refused loose file is said once.
+    PipedStderr errors;
     for (int load = 0; load < 2; ++load)
         EXPECT_EQ(scenes->LoadScene("Need.xml"), c.says == nullptr) << load;
+    const std::string said = errors.Text();
     std::vector<std::string> created = Names();
     created.erase(std::remove(created.begin(), created.end(), "Mover"), created.end());
     std::vector<std::string> expected = c.created;
@@ -155,6 +159,9 @@ TEST_P(NeededSceneTest, LoadsWhatRunsOrSaysWhyInNeitherPlaceItWillDo)
     const bool refusedLoose = c.loose == Copy::NamesNothing && c.says == nullptr;
     EXPECT_EQ(log.Count("Error! The loose scene " + looseName + " names no entity; the pack's copy is loaded."),
               refusedLoose ? 1 : 0);
+    EXPECT_EQ(said, c.refused ? "zephon: the scene file " + looseName + " " + c.refused + "; the copy in " +
+                                    packName + " is loaded instead.\n"
+                              : std::string());
     if (!c.says)
     {
         EXPECT_TRUE(failures.empty()) << failures.front();
@@ -173,8 +180,9 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         NeededCase{"InThePack", Copy::None, Copy::Runs, {"Parent"}, nullptr},
         NeededCase{"LooseOverADamagedCopy", Copy::Runs, Copy::Damaged, {"Parent"}, nullptr},
-        NeededCase{"DamagedLooseOverAGoodCopy", Copy::Damaged, Copy::Runs, {"Parent"}, nullptr},
-        NeededCase{"LooseNamingNoEntityGivesWay", Copy::NamesNothing, Copy::Runs, {"Parent"}, nullptr},
+        NeededCase{"DamagedLooseOverAGoodCopy", Copy::Damaged, Copy::Runs, {"Parent"}, nullptr, "is damaged"},
+        NeededCase{"LooseNamingNoEntityGivesWay", Copy::NamesNothing, Copy::Runs, {"Parent"}, nullptr,
+                   "names no entity"},
         NeededCase{"Nowhere", Copy::None, Copy::None, {},
                    "The scene \"Need.xml\" cannot be loaded: there is no Scenes\\Need.lbm beside the program or "
                    "in <P>."},
