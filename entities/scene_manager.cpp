@@ -92,6 +92,8 @@ std::string PackName()
     return pack.empty() ? std::string("the data file") : "the data file " + plat::HostPathForMessage(pack);
 }
 
+// The messages break their lines where a clause ends: the box shows each line whole, and a
+// line with two paths would run off the screen.
 // What is wrong in each place a scene is looked for: `loose` and `packed` say what is wrong with
 // each copy ("is damaged", "names no entity"), empty when there is no copy there.
 std::string Places(const std::string& name, const std::string& loose, const std::string& packed)
@@ -100,10 +102,10 @@ std::string Places(const std::string& name, const std::string& loose, const std:
     if (loose.empty() && packed.empty())
         return "there is no Scenes\\" + StoredName(name) + " beside the program or in " + PackName();
     if (packed.empty())
-        return looseName + " " + loose + ", and " + PackName() + " holds no copy of it";
+        return looseName + " " + loose + ",\nand " + PackName() + " holds no copy of it";
     if (loose.empty())
         return "its copy in " + PackName() + " " + packed;
-    return looseName + " " + loose + ", and its copy in " + PackName() + " " + packed;
+    return looseName + " " + loose + ",\nand its copy in " + PackName() + " " + packed;
 }
 
 } // namespace
@@ -204,7 +206,7 @@ bool CSceneManager::LoadScene(const std::string& name, std::vector<std::int32_t>
     if (!document.LoadFromFile(GetExeFolder() + "Scenes\\" + name))
     {
         if (need)
-            Fail("The scene \"" + name + "\" cannot be loaded: " + WhyUnreadable(name) + ".");
+            Fail("The scene \"" + name + "\" cannot be loaded:\n" + WhyUnreadable(name) + ".");
         return false;
     }
     const enXml* scene = &document;
@@ -214,7 +216,7 @@ bool CSceneManager::LoadScene(const std::string& name, std::vector<std::int32_t>
         scene = ChooseNeeded(name, document, why);
         if (!scene)
         {
-            Fail("The scene \"" + name + "\" cannot be loaded: " + why + ".");
+            Fail("The scene \"" + name + "\" cannot be loaded:\n" + why + ".");
             return false;
         }
         // A loose file that did not decode gave way to the pack's copy in the XML cache (logged
@@ -252,10 +254,10 @@ bool CSceneManager::LoadScene(const std::string& name, std::vector<std::int32_t>
     if (need && !runs)
     {
         std::string message = "The scene \"" + name + "\" loads without " + need->m_sWhat +
-                              ": none of the entities it names runs it (see the debug log).";
+                              ":\nnone of the entities it names runs it (see the debug log).";
         if (scene == &document && PathExists(Normalised(StoredScene(name))))
-            message += " It is read from " + plat::HostPathForMessage(StoredScene(name)) +
-                       ", which stands over the copy in " + PackName() + ".";
+            message += "\nIt is read from " + plat::HostPathForMessage(StoredScene(name)) +
+                       ",\nwhich stands over the copy in " + PackName() + ".";
         Fail(message);
         return false;
     }

@@ -184,26 +184,26 @@ INSTANTIATE_TEST_SUITE_P(
         NeededCase{"LooseNamingNoEntityGivesWay", Copy::NamesNothing, Copy::Runs, {"Parent"}, nullptr,
                    "names no entity"},
         NeededCase{"Nowhere", Copy::None, Copy::None, {},
-                   "The scene \"Need.xml\" cannot be loaded: there is no Scenes\\Need.lbm beside the program or "
+                   "The scene \"Need.xml\" cannot be loaded:\nthere is no Scenes\\Need.lbm beside the program or "
                    "in <P>."},
         NeededCase{"DamagedInThePack", Copy::None, Copy::Damaged, {},
-                   "The scene \"Need.xml\" cannot be loaded: its copy in <P> is damaged."},
+                   "The scene \"Need.xml\" cannot be loaded:\nits copy in <P> is damaged."},
         NeededCase{"DamagedLooseAlone", Copy::Damaged, Copy::None, {},
-                   "The scene \"Need.xml\" cannot be loaded: <L> is damaged, and <P> holds no copy of it."},
+                   "The scene \"Need.xml\" cannot be loaded:\n<L> is damaged,\nand <P> holds no copy of it."},
         NeededCase{"BothDamaged", Copy::Damaged, Copy::Damaged, {},
-                   "The scene \"Need.xml\" cannot be loaded: <L> is damaged, and its copy in <P> is damaged."},
+                   "The scene \"Need.xml\" cannot be loaded:\n<L> is damaged,\nand its copy in <P> is damaged."},
         NeededCase{"LooseNamingNoEntityOverADamagedCopy", Copy::NamesNothing, Copy::Damaged, {},
-                   "The scene \"Need.xml\" cannot be loaded: <L> names no entity, and its copy in <P> is damaged."},
+                   "The scene \"Need.xml\" cannot be loaded:\n<L> names no entity,\nand its copy in <P> is damaged."},
         NeededCase{"PackCopyNamingNoEntity", Copy::None, Copy::NamesNothing, {},
-                   "The scene \"Need.xml\" cannot be loaded: its copy in <P> names no entity."},
+                   "The scene \"Need.xml\" cannot be loaded:\nits copy in <P> names no entity."},
         NeededCase{"DamagedLooseOverACopyNamingNoEntity", Copy::Damaged, Copy::NamesNothing, {},
-                   "The scene \"Need.xml\" cannot be loaded: <L> is damaged, and its copy in <P> names no entity."},
+                   "The scene \"Need.xml\" cannot be loaded:\n<L> is damaged,\nand its copy in <P> names no entity."},
         NeededCase{"RunsNothing", Copy::None, Copy::RunsNothing, {"A"},
-                   "The scene \"Need.xml\" loads without the mover: none of the entities it names runs it (see "
-                   "the debug log)."},
+                   "The scene \"Need.xml\" loads without the mover:\nnone of the entities it names runs it "
+                   "(see the debug log)."},
         NeededCase{"LooseRunsNothingOverAGoodCopy", Copy::RunsNothing, Copy::Runs, {"A"},
-                   "The scene \"Need.xml\" loads without the mover: none of the entities it names runs it (see "
-                   "the debug log). It is read from <L>, which stands over the copy in <P>."}),
+                   "The scene \"Need.xml\" loads without the mover:\nnone of the entities it names runs it "
+                   "(see the debug log).\nIt is read from <L>,\nwhich stands over the copy in <P>."}),
     [](const testing::TestParamInfo<NeededCase>& info) { return std::string(info.param.name); });
 
 } // namespace
