@@ -1,12 +1,18 @@
-// Hot paths of the core: interning names, the string hash, name lookups in an element, and the
-// broker's keys as a tick asks for them.
+// Hot paths of the core: interning names, the string hash, name lookups in an element, the
+// broker's keys as a tick asks for them, and the pack's open at start.
 #include "core/broker.h"
+#include "core/group_file.h"
 #include "core/name_atom.h"
 #include "core/xml.h"
+#include "platform/host_paths.h"
 
 #include <benchmark/benchmark.h>
 
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 static void BM_HashString(benchmark::State& state)
@@ -90,3 +96,68 @@ static void BM_BrokerTickKeys(benchmark::State& state)
     CBroker::DestroyInstance();
 }
 BENCHMARK(BM_BrokerTickKeys)->Unit(benchmark::kMicrosecond);
+
+// The pack's open, which the start does once: the directory read whole and every entry checked
+// against the file's length. A pack of the game's size: 1,800 entries in 72 folders.
+static void BM_PackOpen(benchmark::State& state)
+{
+    constexpr int kFolders = 72, kFilesEach = 25, kEntrySize = 16;
+    std::string directory;
+    const auto u32 = [&directory](std::uint32_t v)
+    {
+        for (int i = 0; i < 4; ++i)
+            directory += static_cast<char>(v >> (8 * i));
+    };
+    const auto name = [&](const std::string& text)
+    {
+        u32(static_cast<std::uint32_t>(text.size()));
+        directory += text;
+    };
+    // Each record's offset is only known once the directory's size is: measured on a first pass.
+    std::uint32_t dataStart = 0;
+    for (int pass = 0; pass < 2; ++pass)
+    {
+        directory.clear();
+        u32(1);
+        name("");
+        u32(0);
+        u32(kFolders);
+        std::uint32_t offset = dataStart;
+        for (int f = 0; f < kFolders; ++f)
+        {
+            name("folder" + std::to_string(f));
+            u32(kFilesEach);
+            for (int i = 0; i < kFilesEach; ++i, offset += kEntrySize)
+            {
+                name("entry" + std::to_string(i) + ".lbm");
+                u32(offset);
+                u32(kEntrySize);
+            }
+            u32(0);
+        }
+        dataStart = static_cast<std::uint32_t>(directory.size());
+    }
+    directory.append(static_cast<std::size_t>(kFolders) * kFilesEach * kEntrySize, 'x');
+
+    char folder[] = "/tmp/pack-bench-XXXXXX";
+    if (!mkdtemp(folder))
+    {
+        state.SkipWithError("no temporary folder");
+        return;
+    }
+    const std::string file = std::string(folder) + "/Bench.grp";
+    std::FILE* out = std::fopen(file.c_str(), "wb");
+    const bool written = out && std::fwrite(directory.data(), 1, directory.size(), out) == directory.size();
+    if (out)
+        std::fclose(out);
+    plat::MapDrive('P', folder);
+    if (!written || !CGroupFile::Instance()->Open("P:\\Bench.grp"))
+        state.SkipWithError("the pack was not made");
+    else
+        for (auto _ : state)
+            benchmark::DoNotOptimize(CGroupFile::Instance()->Open("P:\\Bench.grp"));
+    CGroupFile::Instance()->Close();
+    std::remove(file.c_str());
+    rmdir(folder);
+}
+BENCHMARK(BM_PackOpen)->Unit(benchmark::kMicrosecond);

@@ -8,6 +8,7 @@
 #include "core/split_string.h"
 #include "platform/host_paths.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <memory>
@@ -41,6 +42,7 @@ void CGroupFile::Close()
         std::fclose(m_pFile);
     m_pFile = nullptr;
     m_PackLength = 0;
+    m_DataEnd = 0;
     ClearRoot();
 }
 
@@ -79,17 +81,21 @@ bool CGroupFile::ReadDirectory(tDirectory& directory, int depth)
     if (depth > kMaxDepth || !ReadName(directory.m_Name))
         return false;
     // Counts are never used to reserve: a damaged count fails at the first record it lacks.
+    // A count cut off by the file's end is damage, as a record cut off is.
     std::uint32_t files = 0;
-    ReadU32(files);
+    if (!ReadU32(files))
+        return false;
     for (std::uint32_t i = 0; i < files; ++i)
     {
         tFile file;
         if (!ReadName(file.m_Name) || !ReadU32(file.m_Offset) || !ReadU32(file.m_Size))
             return false;
+        m_DataEnd = std::max(m_DataEnd, std::uint64_t(file.m_Offset) + file.m_Size);
         directory.m_Files.push_back(file);
     }
     std::uint32_t subdirectories = 0;
-    ReadU32(subdirectories);
+    if (!ReadU32(subdirectories))
+        return false;
     for (std::uint32_t i = 0; i < subdirectories; ++i)
     {
         auto sub = std::make_unique<tDirectory>();
@@ -119,9 +125,13 @@ bool CGroupFile::Open(const std::string& fileName)
         CDebugLog::Instance()->Print(1, "Failed to open group file %s.", m_FileName.c_str());
         return false;
     }
-    plat::FileInfo info;
-    if (plat::StatPath(m_FileName, info))
-        m_PackLength = info.size;
+    // The length of the file opened, whatever happens to the name meanwhile.
+    if (fseeko(m_pFile, 0, SEEK_END) == 0)
+    {
+        const off_t length = ftello(m_pFile);
+        m_PackLength = length > 0 ? std::uint64_t(length) : 0;
+    }
+    std::rewind(m_pFile);
 
     std::uint32_t version = 0;
     const bool versionRead = ReadU32(version);
@@ -139,6 +149,17 @@ bool CGroupFile::Open(const std::string& fileName)
     {
         m_sOpenError = "is damaged: its directory cannot be read";
         CDebugLog::Instance()->Print(1, "Error in group file! Its directory is damaged: %s",
+                                     m_FileName.c_str());
+        Close();
+        return false;
+    }
+    // A pack cut short (or a damaged directory) names data the file does not hold: refused
+    // whole, or the game would start with pieces of its data missing.
+    if (m_DataEnd > m_PackLength)
+    {
+        m_sOpenError = "is damaged: its directory names data up to byte " + std::to_string(m_DataEnd) +
+                       ", past its end at byte " + std::to_string(m_PackLength);
+        CDebugLog::Instance()->Print(1, "Error in group file! Its directory names data past its end: %s",
                                      m_FileName.c_str());
         Close();
         return false;

@@ -5,8 +5,9 @@
 // Format (integers u32 little-endian, no padding): version (1), the root directory record, then
 // file data at the offsets the file records give. A directory record is its name (length +
 // bytes), the file count and file records {name, offset, size}, then the subdirectory count and
-// subdirectory records. A damaged pack is refused whole or, for an entry reaching past the end,
-// at that entry's read: nothing is allocated before it is known to fit.
+// subdirectory records. A damaged pack is refused whole: a directory that cannot be read, or
+// one that names data past the file's end (a pack cut short); nothing is allocated before it is
+// known to fit.
 #pragma once
 
 #include "core/name_atom.h"
@@ -86,4 +87,5 @@ class CGroupFile : public tmSingleton<CGroupFile>
     std::string m_sOpenError;
     std::FILE* m_pFile = nullptr;
     std::uint64_t m_PackLength = 0;
+    std::uint64_t m_DataEnd = 0; // the farthest end of an entry's data the directory names
 };

@@ -92,6 +92,13 @@ bool CXmlCache::Exists(const std::string& path) const
     return PathExists(normalised) || (CGroupFile::Instance()->GetFileLocation(normalised, offset, size) && size > 0);
 }
 
+bool CXmlCache::LooseRefused(const std::string& path) const
+{
+    std::string normalised;
+    std::uint32_t key;
+    return MakeKey(path, normalised, key) && m_RefusedLoose.count(normalised) != 0;
+}
+
 void CXmlCache::Remove(const std::string& path)
 {
     std::string normalised;

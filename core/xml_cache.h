@@ -37,6 +37,8 @@ class CXmlCache : public tmSingleton<CXmlCache>
     // Whether the document is there to be loaded (cached, loose or in the pack), without reading
     // it and without a log line: for documents that are optional by design.
     bool Exists(const std::string& path) const;
+    // Whether the document's loose file did not decode and its pack copy was loaded in its place.
+    bool LooseRefused(const std::string& path) const;
     // Forgets the document so the next Load reads it again; its tree stays valid for readers
     // holding it. Nothing happens when it is not cached.
     void Remove(const std::string& path);

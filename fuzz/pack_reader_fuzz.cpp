@@ -1,6 +1,7 @@
 // Fuzz target: the pack-file reader. The bytes are written as a pack in a temporary program
 // folder and opened; every entry found is looked up and read, and the listings are taken. Any
-// bytes must open or be refused, and every read must succeed within the file or fail cleanly.
+// bytes must open or be refused, a pack that opens names no data past its end, and every read
+// must succeed within the file or fail cleanly.
 #include "core/group_file.h"
 #include "platform/host_paths.h"
 
@@ -14,10 +15,14 @@ namespace
 
 std::string g_Folder;
 
+std::size_t g_Size = 0; // the pack's length
+
 void Visit(CGroupFile& pack, const CGroupFile::tDirectory& dir, const std::string& path, int& budget)
 {
     for (const CGroupFile::tFile& f : dir.m_Files)
     {
+        if (std::uint64_t(f.m_Offset) + f.m_Size > g_Size)
+            std::abort();
         if (--budget < 0)
             return;
         std::vector<std::uint8_t> data;
@@ -62,6 +67,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         std::abort();
     std::fwrite(data, 1, size, f);
     std::fclose(f);
+    g_Size = size;
 
     CGroupFile pack;
     if (!pack.Open("pack.grp"))

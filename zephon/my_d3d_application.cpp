@@ -17,12 +17,17 @@
 #include "entities/game_entity_manager.h"
 #include "entities/game_hit_manager.h"
 #include "entities/scene_manager.h"
+#include "frontend/dialog.h"
 #include "frontend/frontend_behaviours.h"
+#include "frontend/frontend_starter.h"
+#include "frontend/intro_dialog.h"
+#include "game/field/ai_game_logic.h"
 #include "game/field/mouse.h"
 #include "frontend/frontend_manager.h"
 #include "game/dialogs/game_over_dialog.h"
 #include "game/field/level_manager.h"
 #include "game/game_behaviours.h"
+#include "game/map/ai_zaxis_dialog.h"
 #include "script/script_behaviours.h"
 #include "game/progress/game_game_manager.h"
 #include "media/media_behaviours.h"
@@ -55,6 +60,7 @@ CMyD3DApplication::CMyD3DApplication()
     RegisterScriptBehaviours(); // the Lua state machine joins the behaviour factory
     CAIMouse::s_pActionStates = &m_ActionStates; // the game cursor moves by its axes
     RegisterFrontendBehaviours();
+    NeedScenes();
     CreateUserFolder();
     CDebugLog::Instance()->Init();
     m_dwCreationWidth = kDefaultWindowWidth;
@@ -87,9 +93,26 @@ CMyD3DApplication::CMyD3DApplication()
 
 CMyD3DApplication::~CMyD3DApplication()
 {
+    if (CSceneManager::s_pInstance)
+        CSceneManager::s_pInstance->SetFailureHandler(nullptr);
     CAIMouse::s_pActionStates = nullptr;
     CDebugLog::Instance()->PrintAlways("=========== Program Finished ===========");
     CExternalDebug::DestroyInstance();
+}
+
+void CMyD3DApplication::NeedScenes()
+{
+    // Each scene the game runs on, with the behaviour that runs it: without it the screen stays
+    // as the scene leaves it, and nothing answers a key or a click.
+    CSceneManager* scenes = CSceneManager::Instance();
+    scenes->Need("Intro.xml", "the intro", RunsBehaviour<CAIIntroDialog>);
+    scenes->Need("StartUp.xml", "the menu", RunsBehaviour<CAIFrontendStarter>);
+    scenes->Need("Game.xml", "the play field", RunsBehaviour<CAIGameLogic>);
+    scenes->Need("IngameFrontend.xml", "the pause menu's panels", RunsBehaviour<CAIDialog>);
+    scenes->Need("ZAxis.xml", "the world map", RunsBehaviour<CAIZAxisDialog>);
+    // The fatal message: its box, the log and standard error, and the run ends as a failure.
+    scenes->SetFailureHandler([this](const std::string& message)
+                              { DisplayErrorMsg(D3DAPP_E_MEDIA_NOT_FOUND, MSG_FATAL, message); });
 }
 
 gfx::Result CMyD3DApplication::ConfirmDevice(const gfx::DeviceCaps*, std::uint32_t, gfx::Format)
@@ -120,8 +143,12 @@ gfx::Result CMyD3DApplication::InitDeviceObjects()
     // The model manager loads the templates at its first use; it is made here so that they are
     // read at start-up even when the scene has no model.
     enModelManager::Instance();
-    // The first scene, loaded directly; a scene that fails to load is no failure of the frame.
-    return CSceneManager::Instance()->LoadScene("Intro.xml") ? 0 : 1;
+    // The first scene, loaded directly. When the game needs it and it fails (its fatal message
+    // is shown), the start fails: nothing ran, so nothing is written.
+    CSceneManager* scenes = CSceneManager::Instance();
+    if (!scenes->LoadScene("Intro.xml") && scenes->IsNeeded("Intro.xml"))
+        return D3DAPP_E_MEDIA_NOT_FOUND;
+    return 0;
 }
 
 gfx::Result CMyD3DApplication::RestoreDeviceObjects()

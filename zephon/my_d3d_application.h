@@ -58,6 +58,11 @@ class CMyD3DApplication : public tmSingletonGD<CMyD3DApplication, CD3DApplicatio
     static constexpr std::uint32_t kMinWindowHeight = 240;
     void FitCreationSizeToDisplay(std::uint32_t displayWidth, std::uint32_t displayHeight) override;
 
+    // Marks the scenes the game cannot run without (the intro, the menu, the game, the pause
+    // menu's panels, the world map), each with the behaviour that runs it; one that fails ends
+    // the run with the fatal message.
+    void NeedScenes();
+
     // Settings outside the data files.
     void CreateUserFolder();
     // The registry values, then the options file.

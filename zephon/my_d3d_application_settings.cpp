@@ -237,7 +237,8 @@ void CMyD3DApplication::ParseCommandLine(const std::vector<std::string>& words)
     bool failed = false;
     for (const std::string& scene : actions.m_FailedScenes)
     {
-        if (std::find(named.begin(), named.end(), scene) == named.end())
+        // A scene the game needs has said why in its fatal message already.
+        if (std::find(named.begin(), named.end(), scene) == named.end() || m_bRunFailed)
             continue;
         CDebugLog::Instance()->Print(1, "Error: the scene \"%s\" of the command line could not be loaded.",
                                      scene.c_str());

@@ -144,53 +144,62 @@ TEST_F(GroupFileTest, ListFilesServesOnlyModelAndDocumentMasks)
 
 TEST_F(GroupFileTest, DamagedPacksFailCleanly)
 {
-    // Every truncation of a real pack either fails to open or fails at the entries it cut off;
-    // what is still whole reads whole.
+    // A pack cut anywhere short of its end is refused at its open, as damaged: a cut in the
+    // directory leaves a directory that cannot be read, a cut in the data a directory that names
+    // data past the end. Nothing of it is served.
     WritePack((exe.Path() / "Good.grp").string(),
               {{"Dir/One.bin", "11111"}, {"Dir/Sub/Two.bin", "22"}, {"Three.bin", "3"}});
     const std::string good = exe.ReadFile("Good.grp");
     for (std::size_t n = 0; n < good.size(); ++n)
     {
-        if (!OpenRaw(good.substr(0, n)))
-            continue;
-        for (auto [path, content] : {std::pair{"Z:\\Dir\\One.bin", "11111"},
-                                     {"Z:\\Dir\\Sub\\Two.bin", "22"},
-                                     {"Z:\\Three.bin", "3"}})
-        {
-            const std::string got = Read(path);
-            EXPECT_TRUE(got == content || got == "<fail>") << n << " " << path;
-        }
+        EXPECT_FALSE(OpenRaw(good.substr(0, n))) << n;
+        EXPECT_FALSE(CGroupFile::Instance()->IsOpen()) << n;
+        EXPECT_EQ(CGroupFile::Instance()->GetOpenError().rfind("is damaged: ", 0), 0u)
+            << n << ": " << CGroupFile::Instance()->GetOpenError();
+        EXPECT_EQ(Read("Z:\\Three.bin"), "<fail>") << n;
     }
+    ASSERT_TRUE(OpenRaw(good));
+    EXPECT_EQ(CGroupFile::Instance()->GetOpenError(), "");
+    EXPECT_EQ(Read("Z:\\Dir\\Sub\\Two.bin"), "22");
 
     const struct
     {
         const char* what;
         std::string bytes;
+        const char* error; // what the open says is wrong
     } refused[] = {
         {"name longer than the reader holds",
-         RawPack().U32(1).Name("").U32(1).File(std::string(260, 'n'), 0, 1).U32(0).bytes},
-        {"huge file count, no records", RawPack().U32(1).Name("").U32(0xFFFFFFFF).bytes},
-        {"huge subdirectory count, no records", RawPack().U32(1).Name("").U32(0).U32(0xFFFFFFFF).bytes},
-        {"name length past the end", RawPack().U32(1).U32(0x7FFFFFFF).bytes},
+         RawPack().U32(1).Name("").U32(1).File(std::string(260, 'n'), 0, 1).U32(0).bytes,
+         "is damaged: its directory cannot be read"},
+        {"huge file count, no records", RawPack().U32(1).Name("").U32(0xFFFFFFFF).bytes,
+         "is damaged: its directory cannot be read"},
+        {"huge subdirectory count, no records", RawPack().U32(1).Name("").U32(0).U32(0xFFFFFFFF).bytes,
+         "is damaged: its directory cannot be read"},
+        {"name length past the end", RawPack().U32(1).U32(0x7FFFFFFF).bytes,
+         "is damaged: its directory cannot be read"},
+        // 4 + 4 + 4 + (4 + 4 + 8) + 4 = 32 bytes.
+        {"size past the end", RawPack().U32(1).Name("").U32(1).File("huge", 0, 0xFFFFFFFF).U32(0).bytes,
+         "is damaged: its directory names data up to byte 4294967295, past its end at byte 32"},
+        {"offset past the end", RawPack().U32(1).Name("").U32(1).File("away", 0xFFFFFFF0, 4).U32(0).bytes,
+         "is damaged: its directory names data up to byte 4294967284, past its end at byte 32"},
+        {"one byte past the end", RawPack().U32(1).Name("").U32(1).File("last", 31, 2).U32(0).bytes,
+         "is damaged: its directory names data up to byte 33, past its end at byte 32"},
     };
+    const std::string pastItsEnd = "Error in group file! Its directory names data past its end: Z:\\Raw.grp";
+    const int saidBefore = log.Count(pastItsEnd);
     for (const auto& r : refused)
+    {
         EXPECT_FALSE(OpenRaw(r.bytes)) << r.what;
+        EXPECT_EQ(CGroupFile::Instance()->GetOpenError(), r.error) << r.what;
+    }
+    EXPECT_EQ(log.Count(pastItsEnd) - saidBefore, 3);
     EXPECT_TRUE(OpenRaw(RawPack().U32(1).Name("").U32(1).File(std::string(259, 'n'), 0, 1).U32(0).bytes));
 
-    // Entries reaching past the end, or empty, fail at their read; nothing is allocated for them.
-    ASSERT_TRUE(OpenRaw(RawPack()
-                            .U32(1)
-                            .Name("")
-                            .U32(3)
-                            .File("huge", 0, 0xFFFFFFFF)
-                            .File("far", 0xFFFFFFF0, 4)
-                            .File("empty", 0, 0)
-                            .U32(0)
-                            .bytes));
-    std::uint32_t offset, size;
-    for (const char* p : {"Z:\\huge", "Z:\\far", "Z:\\empty"})
-        EXPECT_EQ(Read(p), "<fail>") << p;
-    EXPECT_FALSE(CGroupFile::Instance()->GetFileLocation("Z:\\huge", offset, size));
+    // Data up to the last byte is whole; an empty entry at the end is no damage, but reads as
+    // nothing. 4 + 4 + 4 + (4 + 4 + 8) + (4 + 5 + 8) + 4 = 49 bytes, the last one a 0.
+    ASSERT_TRUE(OpenRaw(RawPack().U32(1).Name("").U32(2).File("last", 48, 1).File("empty", 49, 0).U32(0).bytes));
+    EXPECT_EQ(Read("Z:\\last"), std::string(1, '\0'));
+    EXPECT_EQ(Read("Z:\\empty"), "<fail>");
 }
 
 TEST_F(GroupFileTest, DirectoryDepthIsCapped)

@@ -1,7 +1,12 @@
 // The scene loader: entities by file or registered name in document order, the serial IDs of
-// what was created, the unreadable and the empty scene, loads that add up, and the messages.
+// what was created, the unreadable and the empty scene, loads that add up, and the messages;
+// a needed scene in each state its loose file and its pack copy can be in.
 #include "tests/entities/entity_fixture.h"
 #include "tests/entities/test_behaviours.h"
+#include "tests/support/piped_stderr.h"
+
+#include <algorithm>
+#include <ostream>
 
 namespace
 {
@@ -70,5 +75,135 @@ TEST_F(SceneTest, MessagesResetAndLoadOnePerTick)
     EXPECT_EQ(Manager()->GetActiveCount(), 1u);
     EXPECT_EQ(Manager()->GetNewCount(), 1u);
 }
+
+// The states a needed scene's copy can be in, beside the program or in the pack.
+enum class Copy
+{
+    None,
+    Runs,         // names an entity that runs what the scene is for
+    RunsNothing,  // names only an entity that does not
+    NamesNothing, // "<Scene/>"
+    Damaged,      // not a document
+};
+
+struct NeededCase
+{
+    const char* name;
+    Copy loose, packed;
+    std::vector<std::string> created; // the entities the load made
+    const char* says;                 // the failure's words; null: none ("L" and "P" stand for the two files)
+    const char* refused = nullptr;    // why the loose file gave way to the pack's copy, said on stderr
+};
+
+void PrintTo(const NeededCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+class NeededSceneTest : public SceneTest, public testing::WithParamInterface<NeededCase>
+{
+  protected:
+    static std::string Text(Copy copy)
+    {
+        switch (copy)
+        {
+        case Copy::Runs:
+            return LbmFromText("<Scene><AllEntities><Entity FileName=\"parent.xml\"/></AllEntities></Scene>");
+        case Copy::RunsNothing:
+            return LbmFromText("<Scene><AllEntities><Entity FileName=\"a.xml\"/></AllEntities></Scene>");
+        case Copy::NamesNothing:
+            return LbmFromText("<Scene/>");
+        case Copy::Damaged:
+            return "not a document";
+        case Copy::None:
+            break;
+        }
+        return {};
+    }
+};
+
+TEST_P(NeededSceneTest, LoadsWhatRunsOrSaysWhyInNeitherPlaceItWillDo)
+{
+    const NeededCase& c = GetParam();
+    // What the scene is for runs in a child of the entity it names.
+    EntityFile("mover.xml", "Mover", "<AIList><PrefixAIList><AI Name=\"CAITestMoveX\"/></PrefixAIList></AIList>");
+    EntityFile("parent.xml", "Parent", "<AIList/><SubEntityList><SubEntity FileName=\"mover.xml\"/></SubEntityList>");
+    std::vector<std::pair<std::string, std::string>> packed = {{"Other.txt", "x"}};
+    if (c.packed != Copy::None)
+        packed.emplace_back("Scenes/Need.lbm", Text(c.packed));
+    WritePack((exe.Path() / "Data.grp").string(), packed);
+    ASSERT_TRUE(CGroupFile::Instance()->Open("Data.grp"));
+    if (c.loose != Copy::None)
+        exe.WriteFile("Scenes/Need.lbm", Text(c.loose));
+
+    CSceneManager* scenes = CSceneManager::Instance();
+    scenes->Need("need.XML", "the mover", RunsBehaviour<CAITestMoveX>);
+    std::vector<std::string> failures;
+    scenes->SetFailureHandler([&](const std::string& message) { failures.push_back(message); });
+    EXPECT_TRUE(scenes->IsNeeded("Need.xml"));
+    EXPECT_FALSE(scenes->IsNeeded("Other.xml"));
+
+    // Twice: what is said about a refused loose file is said once.
+    PipedStderr errors;
+    for (int load = 0; load < 2; ++load)
+        EXPECT_EQ(scenes->LoadScene("Need.xml"), c.says == nullptr) << load;
+    const std::string said = errors.Text();
+    std::vector<std::string> created = Names();
+    created.erase(std::remove(created.begin(), created.end(), "Mover"), created.end());
+    std::vector<std::string> expected = c.created;
+    expected.insert(expected.end(), c.created.begin(), c.created.end());
+    EXPECT_EQ(created, expected);
+
+    const std::string looseName = (exe.Path() / "Scenes" / "Need.lbm").string();
+    const std::string packName = "the data file " + (exe.Path() / "Data.grp").string();
+    const bool refusedLoose = c.loose == Copy::NamesNothing && c.says == nullptr;
+    EXPECT_EQ(log.Count("Error! The loose scene " + looseName + " names no entity; the pack's copy is loaded."),
+              refusedLoose ? 1 : 0);
+    EXPECT_EQ(said, c.refused ? "zephon: the scene file " + looseName + " " + c.refused + "; the copy in " +
+                                    packName + " is loaded instead.\n"
+                              : std::string());
+    if (!c.says)
+    {
+        EXPECT_TRUE(failures.empty()) << failures.front();
+        return;
+    }
+    std::string says = c.says;
+    for (const auto& [mark, name] : {std::pair{std::string("L"), looseName}, {"P", packName}})
+        for (std::size_t at = says.find("<" + mark + ">"); at != std::string::npos; at = says.find("<" + mark + ">"))
+            says.replace(at, mark.size() + 2, name);
+    EXPECT_EQ(failures, (std::vector<std::string>{says, says}));
+    EXPECT_EQ(log.Count("Error! " + says), 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Scenes, NeededSceneTest,
+    testing::Values(
+        NeededCase{"InThePack", Copy::None, Copy::Runs, {"Parent"}, nullptr},
+        NeededCase{"LooseOverADamagedCopy", Copy::Runs, Copy::Damaged, {"Parent"}, nullptr},
+        NeededCase{"DamagedLooseOverAGoodCopy", Copy::Damaged, Copy::Runs, {"Parent"}, nullptr, "is damaged"},
+        NeededCase{"LooseNamingNoEntityGivesWay", Copy::NamesNothing, Copy::Runs, {"Parent"}, nullptr,
+                   "names no entity"},
+        NeededCase{"Nowhere", Copy::None, Copy::None, {},
+                   "The scene \"Need.xml\" cannot be loaded:\nthere is no Scenes\\Need.lbm beside the program or "
+                   "in <P>."},
+        NeededCase{"DamagedInThePack", Copy::None, Copy::Damaged, {},
+                   "The scene \"Need.xml\" cannot be loaded:\nits copy in <P> is damaged."},
+        NeededCase{"DamagedLooseAlone", Copy::Damaged, Copy::None, {},
+                   "The scene \"Need.xml\" cannot be loaded:\n<L> is damaged,\nand <P> holds no copy of it."},
+        NeededCase{"BothDamaged", Copy::Damaged, Copy::Damaged, {},
+                   "The scene \"Need.xml\" cannot be loaded:\n<L> is damaged,\nand its copy in <P> is damaged."},
+        NeededCase{"LooseNamingNoEntityOverADamagedCopy", Copy::NamesNothing, Copy::Damaged, {},
+                   "The scene \"Need.xml\" cannot be loaded:\n<L> names no entity,\nand its copy in <P> is damaged."},
+        NeededCase{"PackCopyNamingNoEntity", Copy::None, Copy::NamesNothing, {},
+                   "The scene \"Need.xml\" cannot be loaded:\nits copy in <P> names no entity."},
+        NeededCase{"DamagedLooseOverACopyNamingNoEntity", Copy::Damaged, Copy::NamesNothing, {},
+                   "The scene \"Need.xml\" cannot be loaded:\n<L> is damaged,\nand its copy in <P> names no entity."},
+        NeededCase{"RunsNothing", Copy::None, Copy::RunsNothing, {"A"},
+                   "The scene \"Need.xml\" loads without the mover:\nnone of the entities it names runs it "
+                   "(see the debug log)."},
+        NeededCase{"LooseRunsNothingOverAGoodCopy", Copy::RunsNothing, Copy::Runs, {"A"},
+                   "The scene \"Need.xml\" loads without the mover:\nnone of the entities it names runs it "
+                   "(see the debug log).\nIt is read from <L>,\nwhich stands over the copy in <P>."}),
+    [](const testing::TestParamInfo<NeededCase>& info) { return std::string(info.param.name); });
 
 } // namespace

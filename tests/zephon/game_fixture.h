@@ -221,6 +221,9 @@ class GameFixture : public testing::Test
         savedConfigHome = oldConfig ? oldConfig : "";
         setenv("XDG_CONFIG_HOME", config.Path().c_str(), 1);
         game = std::make_unique<ProbeGame>();
+        // The game's own scenes are not there (the fixture has none of the game's data): the
+        // tests' scenes take their names, and none is needed.
+        CSceneManager::Instance()->ClearNeeds();
         // Start-up steps are logged at level 3, which the options then set.
         enGlobalOptions::Instance()->iDebugInfoLevel = 3;
         game->m_Platform.createDisplaySystem = [this](std::string* error) -> gfx::DisplaySystem*

@@ -19,6 +19,7 @@
 #include <initializer_list>
 #include <iterator>
 #include <optional>
+#include <ostream>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -137,11 +138,18 @@ struct FailedStart
     const char* name;
     std::vector<std::string> args;
     std::vector<std::pair<std::string, std::string>> environment;
-    std::string pack = "copy"; // "copy", "none", or the bytes of a damaged one
+    std::string pack = "copy"; // "copy", "none", "half" (its first half), or the bytes of a damaged one
     int status;
     std::vector<std::string> said; // on stderr
     bool filesWritten = false;     // the window was up and the run closed as runs do
+    std::string flipBitIn = {};    // an entry of the copied pack damaged by one bit
+    std::vector<std::pair<std::string, std::string>> loose = {}; // documents beside the program, as text XML
 };
+
+void PrintTo(const FailedStart& start, std::ostream* out)
+{
+    *out << start.name;
+}
 
 class FailedStartTest : public testing::TestWithParam<FailedStart>
 {
@@ -154,11 +162,23 @@ TEST_P(FailedStartTest, SaysWhyOnStderrAndEndsAsAFailure)
     const fs::path build = ZEPHON_BUILD_DIR;
     fs::copy_file(ZEPHON_PROGRAM, folder.Path() / "zephon");
     fs::copy_file(build / "Localisation.lbm", folder.Path() / "Localisation.lbm");
-    if (start.pack == "copy")
-        fs::copy_file(build / "ZephonPuzzle.grp", folder.Path() / "ZephonPuzzle.grp");
+    if (start.pack == "copy" || start.pack == "half")
+    {
+        std::ifstream in(build / "ZephonPuzzle.grp", std::ios::binary);
+        std::string pack((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        if (start.pack == "half")
+            pack.resize(pack.size() / 2);
+        if (!start.flipBitIn.empty())
+        {
+            ASSERT_TRUE(FlipBitInPackEntry(pack, start.flipBitIn)) << start.flipBitIn;
+        }
+        folder.WriteFile("ZephonPuzzle.grp", pack);
+    }
     else if (start.pack != "none")
         folder.WriteFile("ZephonPuzzle.grp", start.pack);
     folder.WriteFile("Scenes/Broken.lbm", "not a document");
+    for (const auto& [path, xml] : start.loose)
+        folder.WriteFile(path, LbmFromText(xml));
 
     const EndedRun run = RunToItsEnd(folder, start.args, start.environment);
     ASSERT_TRUE(run.endedByItself) << "the program ran on";
@@ -221,6 +241,51 @@ INSTANTIATE_TEST_SUITE_P(
         FailedStart{"EpisodeWithoutItsNumber", {"/level", "3", "/episode"}, {}, "copy", 2,
                     {"zephon: /episode: the episode number is missing; the game has episode 1 (levels 1 to 100).\n"}},
         FailedStart{"SceneWithoutItsName", {"/scene"}, {}, "copy", 2, {"zephon: /scene: the scene file name is missing.\n"}},
+        FailedStart{"HalfAPack",
+                    {},
+                    {{"DISPLAY", ""}},
+                    "half",
+                    1,
+                    {"Could not load required media.",
+                     "ZephonPuzzle.grp is damaged: its directory names data up to byte "}},
+        // A scene the game runs on that cannot be read or runs nothing: its fatal message. A
+        // start that got no further than the intro writes nothing; one with a level writes the
+        // player that the level made.
+        FailedStart{"DamagedIntroScene",
+                    {},
+                    {},
+                    "copy",
+                    1,
+                    {"Could not load required media.", "The scene \"Intro.xml\" cannot be loaded:\nits copy in the data file ",
+                     "ZephonPuzzle.grp is damaged."},
+                    false,
+                    "Scenes/Intro.lbm"},
+        FailedStart{"DamagedGameSceneAtALevel",
+                    {"/level", "1"},
+                    {},
+                    "copy",
+                    1,
+                    {"The scene \"Game.xml\" cannot be loaded:\nits copy in the data file ", "ZephonPuzzle.grp is damaged."},
+                    true,
+                    "Scenes/Game.lbm"},
+        FailedStart{"DamagedGameSceneNamedOnTheLine",
+                    {"/scene", "Game.xml"},
+                    {},
+                    "copy",
+                    1,
+                    {"The scene \"Game.xml\" cannot be loaded:\nits copy in the data file "},
+                    true,
+                    "Scenes/Game.lbm"},
+        FailedStart{"LooseGameSceneOverADamagedCopy",
+                    {"/level", "1"},
+                    {},
+                    "copy",
+                    1,
+                    {"The scene \"Game.xml\" cannot be loaded:\n",
+                     "/Scenes/Game.lbm names no entity,\nand its copy in the data file ", "ZephonPuzzle.grp is damaged."},
+                    true,
+                    "Scenes/Game.lbm",
+                    {{"Scenes/Game.lbm", "<Level/>"}}},
         FailedStart{"SceneItDoesNotHave", {"/scene", "NoSuch.xml"}, {}, "copy", 2, {"NoSuch.xml"}},
         FailedStart{"SceneThatDoesNotLoad",
                     {"/scene", "Broken.xml"},

@@ -1,0 +1,147 @@
+// The scenes the game runs on, damaged or overridden, in the real program: a loose game scene
+// that names no entity gives way to the pack's copy and the level plays; a game or start-up
+// scene that cannot be read, or loads without what it runs, ends the run with the fatal
+// message (box and log) and status 1, where it once left a screen that answered nothing.
+#include "frontend/frontend_manager.h"
+#include "game/field/ai_game_logic.h"
+#include "platform/message_box.h"
+#include "tests/support/pack_fixture.h"
+#include "tests/zephon/program_run.h"
+
+#include <algorithm>
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace
+{
+
+using namespace program_run;
+
+struct NeededSceneCase
+{
+    const char* name;
+    std::string looseGameScene;   // text XML of a loose Scenes\Game.lbm; empty: none
+    std::string damagedPackEntry; // a pack entry damaged by one bit; empty: none
+    bool play;                    // Play and Start are pressed in the menu
+    std::vector<std::string> boxSays; // empty: no box, the level plays
+    std::string logSays;
+};
+
+void PrintTo(const NeededSceneCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+class NeededScenesTest : public ProgramRunTest, public testing::WithParamInterface<NeededSceneCase>
+{
+};
+
+TEST_P(NeededScenesTest, AFailedSceneEndsTheRunWithItsMessageAndARefusedLooseOneGivesWayToThePack)
+{
+    const NeededSceneCase& c = GetParam();
+    KnownPlayer("Zoe");
+    if (!c.looseGameScene.empty())
+        exe.WriteFile("Scenes/Game.lbm", LbmFromText(c.looseGameScene));
+    if (!c.damagedPackEntry.empty())
+    {
+        std::string pack = exe.ReadFile("ZephonPuzzle.grp");
+        ASSERT_TRUE(FlipBitInPackEntry(pack, c.damagedPackEntry));
+        exe.WriteFile("ZephonPuzzle.grp", pack);
+    }
+    std::vector<std::string> boxes;
+    plat::SetMessageBoxHook([&](const std::string&, const std::string& text, plat::MessageBoxIcon)
+                            { boxes.push_back(text); });
+
+    enum Phase
+    {
+        WaitMain,
+        PressPlay,
+        WaitHelpStart,
+        PressStart,
+        WaitField,
+    };
+    Phase phase = WaitMain;
+    bool fieldPlays = false;
+    Clicker clicker(*this);
+    const RunResult run = RunScript(
+        *this,
+        [&](ProbeGame&, FakeInputBackend& input, int tick)
+        {
+            const std::string dialog = CurrentDialog();
+            const bool still = !CFrontendManager::Instance()->m_bFading;
+            switch (phase)
+            {
+            case WaitMain:
+                if (c.play && dialog == "Main" && still)
+                    phase = PressPlay;
+                break;
+            case PressPlay:
+                if (clicker.Click(input, tick, 320, 166))
+                    phase = WaitHelpStart;
+                break;
+            case WaitHelpStart:
+                if (dialog == "HelpStart" && still)
+                    phase = PressStart;
+                break;
+            case PressStart:
+                if (clicker.Click(input, tick, 320, 392))
+                    phase = WaitField;
+                break;
+            case WaitField:
+                if (const CAIGameLogic* logic = CAIGameLogic::s_pInstance)
+                    fieldPlays = !logic->m_bFirstTick && logic->m_bSlideInDone;
+                return fieldPlays;
+            }
+            return false;
+        },
+        c.play ? 2500 : 600);
+
+    const auto logged = [this](const std::string& text)
+    { return std::any_of(log.begin(), log.end(), [&](const std::string& line) { return line.find(text) != std::string::npos; }); };
+    EXPECT_TRUE(logged(c.logSays)) << c.logSays;
+    if (c.boxSays.empty())
+    {
+        EXPECT_EQ(run.code, 0);
+        EXPECT_TRUE(fieldPlays) << "stopped in phase " << phase << " after " << run.ticks << " steps";
+        EXPECT_TRUE(boxes.empty()) << boxes.front();
+        return;
+    }
+    // The run ended by itself, long before the script would have ended it.
+    EXPECT_EQ(run.code, 1);
+    EXPECT_LT(run.ticks, c.play ? 2500 : 600);
+    EXPECT_FALSE(fieldPlays);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].rfind("Could not load required media.\n", 0), 0u) << boxes[0];
+    for (const std::string& words : c.boxSays)
+        EXPECT_NE(boxes[0].find(words), std::string::npos) << "the box lacks \"" << words << "\":\n" << boxes[0];
+    EXPECT_TRUE(logged("Message (code 8200000b): Could not load required media."));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Scenes, NeededScenesTest,
+    testing::Values(
+        NeededSceneCase{"LooseSceneNamingNoEntity", "<Scene/>", "", true, {},
+                        "Error! The loose scene "},
+        NeededSceneCase{"LooseLevelInThePlaceOfTheScene", "<Level/>", "", true, {},
+                        "Scenes/Game.lbm names no entity; the pack's copy is loaded."},
+        NeededSceneCase{"LooseSceneWithoutTheField",
+                        R"(<Scene><AllEntities><Entity FileName="Game\HUD.xml"/></AllEntities></Scene>)",
+                        "",
+                        true,
+                        {"The scene \"Game.xml\" loads without the play field:\nnone of the entities it names runs it",
+                         "Scenes/Game.lbm,\nwhich stands over the copy in the data file "},
+                        "Error! The scene \"Game.xml\" loads without the play field"},
+        NeededSceneCase{"DamagedGameScene", "", "Scenes/Game.lbm", true,
+                        {"The scene \"Game.xml\" cannot be loaded:\nits copy in the data file ",
+                         "ZephonPuzzle.grp is damaged."},
+                        "Failed to load XML"},
+        NeededSceneCase{"DamagedGameSceneUnderALooseOneNamingNoEntity", "<Scene/>", "Scenes/Game.lbm", true,
+                        {"Scenes/Game.lbm names no entity,\nand its copy in the data file "},
+                        "Error! The scene \"Game.xml\" cannot be loaded"},
+        NeededSceneCase{"DamagedStartUpScene", "", "Scenes/StartUp.lbm", false,
+                        {"The scene \"StartUp.xml\" cannot be loaded:\nits copy in the data file "},
+                        "Error! The scene \"StartUp.xml\" cannot be loaded"}),
+    [](const testing::TestParamInfo<NeededSceneCase>& info) { return std::string(info.param.name); });
+
+} // namespace
