@@ -10,16 +10,13 @@ bool g_bAutoRebuildCache = false;
 namespace
 {
 
-// Episodes and levels are small positive numbers; anything else on the line is a typing error.
-constexpr int kMaxNumber = kMaxCommandLineNumber;
-
 bool Is(const std::string& word, const char* name) { return plat::EqualsNoCaseAscii(word, name); }
 
 bool ReadNumber(const std::string& word, int& value)
 {
     int v = 0;
     auto [end, error] = std::from_chars(word.data(), word.data() + word.size(), v);
-    if (error != std::errc() || end != word.data() + word.size() || v < 1 || v > kMaxNumber)
+    if (error != std::errc() || end != word.data() + word.size() || v < 1 || v > kMaxCommandLineNumber)
         return false;
     value = v;
     return true;
@@ -210,7 +207,7 @@ void ParseCommandLineSwitches(const std::vector<std::string>& words, ICommandLin
             if (!ReadNumber(text, number))
             {
                 log->Print(2, "Warning. Command line switch %s needs a number from 1 to %d, not \"%s\". Skipping.",
-                           w.c_str(), kMaxNumber, text.c_str());
+                           w.c_str(), kMaxCommandLineNumber, text.c_str());
                 continue;
             }
             if (Is(w, "/episode"))

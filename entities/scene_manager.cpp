@@ -92,10 +92,10 @@ std::string PackName()
     return pack.empty() ? std::string("the data file") : "the data file " + plat::HostPathForMessage(pack);
 }
 
-// The messages break their lines where a clause ends: the box shows each line whole, and a
-// line with two paths would run off the screen.
 // What is wrong in each place a scene is looked for: `loose` and `packed` say what is wrong with
-// each copy ("is damaged", "names no entity"), empty when there is no copy there.
+// each copy ("is damaged", "names no entity"), empty when there is no copy there. The text breaks
+// its lines where a clause ends: the box shows each line whole, and a line with two paths would
+// run off the screen.
 std::string Places(const std::string& name, const std::string& loose, const std::string& packed)
 {
     const std::string looseName = plat::HostPathForMessage(StoredScene(name));
