@@ -1,4 +1,5 @@
 #include "core/debug_log.h"
+#include "tests/support/piped_stderr.h"
 #include "tests/support/temp_folder.h"
 
 #include <gtest/gtest.h>
@@ -6,6 +7,8 @@
 #include <filesystem>
 #include <regex>
 #include <sstream>
+#include <string>
+#include <vector>
 
 #include <sys/inotify.h>
 #include <unistd.h>
@@ -185,4 +188,40 @@ TEST_F(DebugLogTest, AFolderThatTakesNoFileEndsTheNamingAtOnce)
     EXPECT_GE(opens, 1) << "the watch sees the folder looked for";
     EXPECT_LE(opens, 4) << "one name tried for the new file, then the line's own write";
     EXPECT_FALSE(exe.Exists("DebugLogs"));
+}
+
+TEST_F(DebugLogTest, AFailureTheLogCannotHoldIsSaidOnStandardError)
+{
+    // A failure goes to the log whatever the level; where the log cannot hold it, standard error
+    // gets it as one line of the game's own, with its "zephon: " prefix.
+    const struct
+    {
+        const char* what;
+        bool started;
+        bool folderGone;
+    } cases[] = {
+        {"logged", true, false},
+        {"the log not started", false, false},
+        {"the log's folder gone", true, true},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        CDebugLog::DestroyInstance();
+        std::filesystem::remove_all(exe.Path() / "DebugLogs");
+        CDebugLog* log = CDebugLog::Instance();
+        log->SetLevel(0); // not even errors
+        if (c.started)
+            log->Init();
+        if (c.folderGone)
+            std::filesystem::remove_all(exe.Path() / "DebugLogs");
+        PipedStderr terminal;
+        log->PrintFailure("the %s could not be written: %s.", "cache", "No space left on device");
+        const std::string printed = terminal.Text();
+        const std::string line = "the cache could not be written: No space left on device.";
+        const bool logged = c.started && !c.folderGone;
+        EXPECT_EQ(printed, logged ? "" : "zephon: " + line + "\n");
+        const std::vector<std::string> messages = exe.LogMessages();
+        EXPECT_EQ(messages, logged ? std::vector<std::string>{line} : std::vector<std::string>{});
+    }
 }

@@ -184,6 +184,9 @@ TEST_F(GroupFileTest, DamagedPacksFailCleanly)
          "is damaged: its directory names data up to byte 4294967284, past its end at byte 32"},
         {"one byte past the end", RawPack().U32(1).Name("").U32(1).File("last", 31, 2).U32(0).bytes,
          "is damaged: its directory names data up to byte 33, past its end at byte 32"},
+        // Offset plus size past 4 GiB: the end is not taken modulo 2^32 (which reads 16 here).
+        {"end past 4 GiB", RawPack().U32(1).Name("").U32(1).File("wrap", 0xFFFFFFF0, 0x20).U32(0).bytes,
+         "is damaged: its directory names data up to byte 4294967312, past its end at byte 32"},
     };
     const std::string pastItsEnd = "Error in group file! Its directory names data past its end: Z:\\Raw.grp";
     const int saidBefore = log.Count(pastItsEnd);
@@ -192,7 +195,7 @@ TEST_F(GroupFileTest, DamagedPacksFailCleanly)
         EXPECT_FALSE(OpenRaw(r.bytes)) << r.what;
         EXPECT_EQ(CGroupFile::Instance()->GetOpenError(), r.error) << r.what;
     }
-    EXPECT_EQ(log.Count(pastItsEnd) - saidBefore, 3);
+    EXPECT_EQ(log.Count(pastItsEnd) - saidBefore, 4);
     EXPECT_TRUE(OpenRaw(RawPack().U32(1).Name("").U32(1).File(std::string(259, 'n'), 0, 1).U32(0).bytes));
 
     // Data up to the last byte is whole; an empty entry at the end is no damage, but reads as

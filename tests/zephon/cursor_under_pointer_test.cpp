@@ -213,7 +213,8 @@ const PointerJump kJumps[] = {
          t.Frame(2);
      }},
     // The pointer in the border beside the picture, and full screen shows the picture there:
-    // nothing to keep before the switch, and no motion after it.
+    // nothing to keep before the switch, so the system pointer stays where the player left it
+    // (not put on the picture's corner), and no motion after it.
     {"SwitchWithThePointerBesideThePicture", true,
      [](CursorUnderPointerTest& t)
      {
@@ -224,6 +225,11 @@ const PointerJump kJumps[] = {
          EXPECT_FALSE(t.Now().pointerOverPicture);
          t.SwitchMode();
          EXPECT_TRUE(t.Window()->IsFullscreen());
+         // Where SDL has the pointer (the window at the desktop's corner both ways).
+         int x = -1, y = -1;
+         EXPECT_TRUE(t.Window()->GetCursorClientPosition(x, y));
+         EXPECT_EQ(x, 60);
+         EXPECT_EQ(y, 300);
      }},
     // F4 while the pointer went elsewhere: the dialog's loop has the pointer, and the game sees
     // none of its movement.

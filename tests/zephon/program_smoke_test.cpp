@@ -343,11 +343,12 @@ TEST(ProgramSmoke, RunsHeadlessAndEndsCleanlyOnSigterm)
 void NoteSignal(int) {}
 
 // Starts `program` with its standard error going to the file `errors` and the per-user folders
-// (XDG_DATA_HOME, XDG_CONFIG_HOME) below `home` (this process keeps its own), with `args`. SIGHUP
-// is ignored in it when `hangupIgnored` (as under nohup), else at its default, whatever this
-// process does.
+// (XDG_DATA_HOME, XDG_CONFIG_HOME) below `home` (this process keeps its own), with `args`. Of the
+// close signals, those in `ignored` are ignored in it (SIGHUP under nohup, SIGINT for a job
+// started in the background by a shell without job control), the others at their default,
+// whatever this process does.
 bool SpawnWithErrorsAndHome(const fs::path& program, const fs::path& errors, const fs::path& home, int& pid,
-                            const std::vector<std::string>& args = {}, bool hangupIgnored = false)
+                            const std::vector<std::string>& args = {}, const std::vector<int>& ignored = {})
 {
     const int file = open(errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (file < 0)
@@ -361,12 +362,20 @@ bool SpawnWithErrorsAndHome(const fs::path& program, const fs::path& errors, con
     const int kept = dup(2);
     dup2(file, 2);
     // A handler of this process is the default in the program it starts; an ignored signal stays.
-    struct sigaction hangup = {}, before = {};
-    hangup.sa_handler = hangupIgnored ? SIG_IGN : NoteSignal;
-    sigemptyset(&hangup.sa_mask);
-    sigaction(SIGHUP, &hangup, &before);
+    // This process has its own dispositions back once the program is started.
+    const int closeSignals[] = {SIGINT, SIGTERM, SIGHUP};
+    struct sigaction before[std::size(closeSignals)] = {};
+    for (std::size_t i = 0; i < std::size(closeSignals); ++i)
+    {
+        struct sigaction action = {};
+        const bool ignore = std::find(ignored.begin(), ignored.end(), closeSignals[i]) != ignored.end();
+        action.sa_handler = ignore ? SIG_IGN : NoteSignal;
+        sigemptyset(&action.sa_mask);
+        sigaction(closeSignals[i], &action, &before[i]);
+    }
     const bool spawned = plat::SpawnProcess(program.string(), args, pid);
-    sigaction(SIGHUP, &before, nullptr);
+    for (std::size_t i = 0; i < std::size(closeSignals); ++i)
+        sigaction(closeSignals[i], &before[i], nullptr);
     dup2(kept, 2);
     close(kept);
     close(file);
@@ -401,17 +410,22 @@ TEST(ProgramSmoke, ACloseSignalEndsAFirstStartThroughItsCloseWithItsSaves)
 {
     // A first start, ended by a signal once it runs: its close saves the settings, the options,
     // the profiles and the high scores, and the run ends as a success. SIGHUP (the terminal that
-    // started it was closed, or the session ended) closes it as SIGTERM does; a SIGHUP the program
-    // was started to ignore stays ignored, and a SIGTERM then closes it.
+    // started it was closed, or the session ended) closes it as SIGTERM does, also where SIGINT
+    // was ignored from the start. A signal the program was started to ignore stays ignored: after
+    // an ignored SIGHUP a SIGTERM closes it, and where SIGTERM is ignored a SIGHUP keeps its
+    // default end (the program does not run on).
     const struct
     {
         const char* what;
-        int signal;
-        bool hangupIgnored;
+        std::vector<int> ignored; // from the start
+        std::vector<int> sent;    // in this order
+        bool closes;              // through its close, with its saves; else ended by the signal
     } cases[] = {
-        {"SIGTERM", SIGTERM, false},
-        {"SIGHUP", SIGHUP, false},
-        {"SIGHUP ignored, then SIGTERM", SIGHUP, true},
+        {"SIGTERM", {}, {SIGTERM}, true},
+        {"SIGHUP", {}, {SIGHUP}, true},
+        {"SIGHUP ignored, then SIGTERM", {SIGHUP}, {SIGHUP, SIGTERM}, true},
+        {"SIGINT ignored (a job in the background), then SIGHUP", {SIGINT}, {SIGHUP}, true},
+        {"SIGTERM ignored, then SIGHUP", {SIGTERM}, {SIGHUP}, false},
     };
     for (const auto& c : cases)
     {
@@ -421,7 +435,7 @@ TEST(ProgramSmoke, ACloseSignalEndsAFirstStartThroughItsCloseWithItsSaves)
         TempFolder home;
         int pid = 0;
         ASSERT_TRUE(SpawnWithErrorsAndHome(folder.Path() / "zephon", home.Path() / "stderr.txt", home.Path(),
-                                           pid, {}, c.hangupIgnored));
+                                           pid, {}, c.ignored));
         const fs::path log = folder.Path() / "DebugLogs" / "Debug0000.log";
         int status = -2;
         if (!WaitUntilRunning(pid, log, status))
@@ -433,13 +447,26 @@ TEST(ProgramSmoke, ACloseSignalEndsAFirstStartThroughItsCloseWithItsSaves)
             }
             continue;
         }
-        EXPECT_EQ(IgnoresSignal(pid, SIGHUP), c.hangupIgnored);
-        ASSERT_EQ(kill(pid, c.signal), 0);
-        if (c.hangupIgnored)
+        for (int signal : {SIGINT, SIGTERM, SIGHUP})
+            EXPECT_EQ(IgnoresSignal(pid, signal), std::find(c.ignored.begin(), c.ignored.end(), signal) != c.ignored.end())
+                << "signal " << signal;
+        for (int signal : c.sent)
+            ASSERT_EQ(kill(pid, signal), 0);
+        if (!plat::WaitProcess(pid, 60000, status))
         {
-            ASSERT_EQ(kill(pid, SIGTERM), 0);
+            ADD_FAILURE() << "the program runs on a minute after the signal";
+            kill(pid, SIGKILL);
+            plat::WaitProcess(pid, 60000, status);
+            continue;
         }
-        ASSERT_TRUE(plat::WaitProcess(pid, 60000, status));
+        const std::vector<std::string> lines = LogMessages(log);
+        ASSERT_FALSE(lines.empty());
+        if (!c.closes)
+        {
+            EXPECT_EQ(status, -1) << "ended by the signal";
+            EXPECT_NE(lines.back(), "=========== Program Finished ===========");
+            continue;
+        }
         EXPECT_EQ(status, 0) << "-1: ended by the signal, not by its close";
         const std::string user = "data/Tarvik Games/Zephon Puzzle/";
         const std::vector<std::string> saved = {"config/Tarvik Games/Zephon Puzzle/settings.ini",
@@ -449,8 +476,6 @@ TEST(ProgramSmoke, ACloseSignalEndsAFirstStartThroughItsCloseWithItsSaves)
         std::erase(files, "stderr.txt");
         std::sort(files.begin(), files.end());
         EXPECT_EQ(files, saved);
-        const std::vector<std::string> lines = LogMessages(log);
-        ASSERT_FALSE(lines.empty());
         EXPECT_EQ(lines.back(), "=========== Program Finished ===========");
     }
 }
