@@ -153,10 +153,17 @@ TEST_F(GameSceneTest, PauseLevelCompleteTimeOutAndGameOverInTheRealProgram)
     bool gameOverPaused = false;
     // The big message of each failure, from the tick the level failed on.
     std::string failureText, gameOverText;
+    // The newest such message: one of a bonus spun just before (the roulette's "Every tile
+    // breaks!") may still be fading out.
     auto failureMessage = []
     {
-        const CEntity* message = enEntityManager::Instance()->FindEntityByName("Scaling Text Message");
-        return message ? message->m_sText : std::string("<none>");
+        const CEntity* newest = nullptr;
+        const enEntityManager* entities = enEntityManager::Instance();
+        for (const auto* list : {&entities->GetActiveEntities(), &entities->GetNewEntities()})
+            for (const CEntity* entity : *list)
+                if (entity->m_sName == "Scaling Text Message" && (!newest || entity->m_iID > newest->m_iID))
+                    newest = entity;
+        return newest ? newest->m_sText : std::string("<none>");
     };
 
     const RunResult run = RunScript(
