@@ -5,7 +5,6 @@
 #include "core/group_file.h"
 #include "core/messages_broker.h"
 #include "core/xml.h"
-#include "core/xml_bml_converter.h"
 #include "core/xml_cache.h"
 #include "entities/entity.h"
 #include "entities/entity_manager.h"
@@ -62,43 +61,20 @@ std::string StoredScene(const std::string& name)
     return GetExeFolder() + "Scenes\\" + StoredName(name);
 }
 
-std::string Normalised(const std::string& path)
-{
-    std::string normalised;
-    std::uint32_t key = 0;
-    return CXmlCache::MakeKey(path, normalised, key) ? normalised : path;
-}
-
-std::unique_ptr<enXml> Decode(const std::vector<std::uint8_t>& bytes)
-{
-    return std::unique_ptr<enXml>(bytes.empty() ? nullptr : CXmlBmlConverter::BmlToXml(bytes.data(), bytes.size()));
-}
-
-// The pack's copy of a stored document, decoded; null when the pack holds none or it is damaged.
-std::unique_ptr<enXml> PackCopy(const std::string& normalised)
-{
-    std::vector<std::uint8_t> bytes;
-    if (!CGroupFile::Instance()->ReadFile(normalised, bytes))
-        return nullptr;
-    std::unique_ptr<enXml> tree = Decode(bytes);
-    if (tree)
-        tree->SetFileName(normalised);
-    return tree;
-}
-
 std::string PackName()
 {
     const std::string& pack = CGroupFile::Instance()->GetFileName();
     return pack.empty() ? std::string("the data file") : "the data file " + plat::HostPathForMessage(pack);
 }
 
-// What is wrong in each place a scene is looked for: `loose` and `packed` say what is wrong with
-// each copy ("is damaged", "names no entity"), empty when there is no copy there. The text breaks
-// its lines where a clause ends: the box shows each line whole, and a line with two paths would
-// run off the screen.
-std::string Places(const std::string& name, const std::string& loose, const std::string& packed)
+// What is wrong in each place a scene is looked for, as the XML cache found it: each copy that is
+// there is named with why it would not do. The text breaks its lines where a clause ends: the
+// box shows each line whole, and a line with two paths would run off the screen.
+std::string Places(const std::string& name, const CXmlCache::tOrigin& origin)
 {
     const std::string looseName = plat::HostPathForMessage(StoredScene(name));
+    const std::string loose = origin.m_Loose.m_bThere ? origin.m_Loose.m_sRefused : std::string();
+    const std::string packed = origin.m_Pack.m_bThere ? origin.m_Pack.m_sRefused : std::string();
     if (loose.empty() && packed.empty())
         return "there is no Scenes\\" + StoredName(name) + " beside the program or in " + PackName();
     if (packed.empty())
@@ -106,6 +82,21 @@ std::string Places(const std::string& name, const std::string& loose, const std:
     if (loose.empty())
         return "its copy in " + PackName() + " " + packed;
     return looseName + " " + loose + ",\nand its copy in " + PackName() + " " + packed;
+}
+
+// Where the scene was read from, for a message about what it loaded: the loose file (over the
+// pack's copy when there is one), or the pack's copy in the place of a refused loose file. Empty
+// for the pack's copy alone.
+std::string ReadFrom(const std::string& name, const CXmlCache::tOrigin& origin)
+{
+    const std::string looseName = plat::HostPathForMessage(StoredScene(name));
+    if (origin.m_From == CXmlCache::eFrom::Loose)
+        return "\nIt is read from " + looseName +
+               (origin.m_Pack.m_bThere ? ",\nwhich stands over the copy in " + PackName() + "." : ".");
+    if (origin.m_From == CXmlCache::eFrom::Pack && origin.m_Loose.m_bThere)
+        return "\nIt is read from the copy in " + PackName() + ",\nas " + looseName + " " + origin.m_Loose.m_sRefused +
+               ".";
+    return {};
 }
 
 } // namespace
@@ -148,53 +139,17 @@ void CSceneManager::Fail(const std::string& message) const
         m_Failure(message);
 }
 
-std::string CSceneManager::WhyUnreadable(const std::string& name)
+void CSceneManager::SayLooseRefused(const std::string& name, const enXml& scene, const CXmlCache::tOrigin& origin)
 {
-    // Neither copy decoded (the XML cache tried both): each one there is damaged.
-    const std::string normalised = Normalised(StoredScene(name));
-    const bool loose = PathExists(normalised);
-    const bool packed = CGroupFile::Instance()->FindFile(normalised) != nullptr;
-    return Places(name, loose ? "is damaged" : "", packed ? "is damaged" : "");
-}
-
-void CSceneManager::SayLooseRefused(const std::string& name, const std::string& why)
-{
-    if (!m_SaidLoose.insert(Normalised(StoredScene(name))).second)
+    if (origin.m_From != CXmlCache::eFrom::Pack || !origin.m_Loose.m_bThere ||
+        !m_SaidLoose.insert(scene.GetFileName()).second)
         return;
-    std::fprintf(stderr, "zephon: the scene file %s %s; the copy in %s is loaded instead.\n",
-                 plat::HostPathForMessage(StoredScene(name)).c_str(), why.c_str(), PackName().c_str());
-}
-
-const enXml* CSceneManager::ChooseNeeded(const std::string& name, const enXml& document, std::string& why)
-{
-    if (NamesEntity(document))
-        return &document;
-    const std::string normalised = Normalised(StoredScene(name));
-    if (auto chosen = m_PackCopies.find(normalised); chosen != m_PackCopies.end())
-        return chosen->second.get();
-
-    // The document read names nothing to run. A loose file that stands over a good copy in the
-    // pack is refused, as a refused loose level is: the pack's copy is loaded.
-    const bool loosePresent = PathExists(normalised);
-    const bool packPresent = CGroupFile::Instance()->FindFile(normalised) != nullptr;
-    std::unique_ptr<enXml> packed = packPresent ? PackCopy(normalised) : nullptr;
-    if (loosePresent && packed && NamesEntity(*packed))
-    {
-        CDebugLog::Instance()->Print(1, "Error! The loose scene %s names no entity; the pack's copy is loaded.",
-                                     plat::HostPathForMessage(StoredScene(name)).c_str());
-        SayLooseRefused(name, "names no entity");
-        return (m_PackCopies[normalised] = std::move(packed)).get();
-    }
-    std::string loose;
-    if (loosePresent)
-    {
-        // The loose file was read unless it did not decode (the pack's copy stood in for it).
-        std::vector<std::uint8_t> bytes;
-        loose = ReadWholeFile(normalised, bytes) && Decode(bytes) ? "names no entity" : "is damaged";
-    }
-    const std::string inPack = !packPresent ? "" : packed ? "names no entity" : "is damaged";
-    why = Places(name, loose, inPack);
-    return nullptr;
+    const std::string looseName = plat::HostPathForMessage(StoredScene(name));
+    const std::string& why = origin.m_Loose.m_sRefused;
+    CDebugLog::Instance()->Print(1, "Error! The loose scene %s %s; the pack's copy is loaded.", looseName.c_str(),
+                                 why.c_str());
+    std::fprintf(stderr, "zephon: the scene file %s %s; the copy in %s is loaded instead.\n", looseName.c_str(),
+                 why.c_str(), PackName().c_str());
 }
 
 bool CSceneManager::LoadScene(const std::string& name, std::vector<std::int32_t>* ids)
@@ -202,28 +157,19 @@ bool CSceneManager::LoadScene(const std::string& name, std::vector<std::int32_t>
     CDebugLog* log = CDebugLog::Instance();
     log->Print(2, "Load scene: %s.", name.c_str());
     const tNeed* need = FindNeed(name);
-    enXml document;
-    if (!document.LoadFromFile(GetExeFolder() + "Scenes\\" + name))
+    // A scene that names no entity is refused where the other place has one that does.
+    CXmlCache::tOrigin origin;
+    const enXml* scene = CXmlCache::Instance()->Load(
+        GetExeFolder() + "Scenes\\" + name,
+        [](const enXml& document) { return NamesEntity(document) ? std::string() : std::string("names no entity"); },
+        origin);
+    if (!scene || (need && !origin.Passed()))
     {
         if (need)
-            Fail("The scene \"" + name + "\" cannot be loaded:\n" + WhyUnreadable(name) + ".");
+            Fail("The scene \"" + name + "\" cannot be loaded:\n" + Places(name, origin) + ".");
         return false;
     }
-    const enXml* scene = &document;
-    if (need)
-    {
-        std::string why;
-        scene = ChooseNeeded(name, document, why);
-        if (!scene)
-        {
-            Fail("The scene \"" + name + "\" cannot be loaded:\n" + why + ".");
-            return false;
-        }
-        // A loose file that did not decode gave way to the pack's copy in the XML cache (logged
-        // there): said where a player sees it, too.
-        if (scene == &document && CXmlCache::Instance()->LooseRefused(StoredScene(name)))
-            SayLooseRefused(name, "is damaged");
-    }
+    SayLooseRefused(name, *scene, origin);
     const enXml* all = scene->FindChild(kAllEntities);
     if (!all)
     {
@@ -253,12 +199,9 @@ bool CSceneManager::LoadScene(const std::string& name, std::vector<std::int32_t>
     }
     if (need && !runs)
     {
-        std::string message = "The scene \"" + name + "\" loads without " + need->m_sWhat +
+        const std::string message = "The scene \"" + name + "\" loads without " + need->m_sWhat +
                               ":\nnone of the entities it names runs it (see the debug log).";
-        if (scene == &document && PathExists(Normalised(StoredScene(name))))
-            message += "\nIt is read from " + plat::HostPathForMessage(StoredScene(name)) +
-                       ",\nwhich stands over the copy in " + PackName() + ".";
-        Fail(message);
+        Fail(message + ReadFrom(name, origin));
         return false;
     }
     return true;

@@ -3,20 +3,23 @@
 // entity. Scenes are switched by the messages ResetScene and LoadScene, handled once per tick
 // right after the entity manager's update, or by direct calls.
 //
+// A loose scene that does not decode, or names no entity, gives way to the pack's copy when that
+// one names an entity (the XML cache makes the choice), said once a run on standard error and in
+// the log.
+//
 // The scenes the game cannot do without are marked as needed, each with the behaviour that runs
-// it: a needed scene that cannot be read, or that loads without that behaviour, would leave a
-// screen where nothing answers, so it is reported through the failure handler (the application
-// ends the run with its fatal message). A loose needed scene that names no entity (or does not
-// decode) is refused and the pack's copy is loaded in its place, said once per run.
+// it: a needed scene that cannot be read, names no entity in either place, or loads without that
+// behaviour, would leave a screen where nothing answers, so it is reported through the failure
+// handler (the application ends the run with its fatal message), naming the files it was looked
+// for in and what is wrong with each.
 #pragma once
 
 #include "core/singleton.h"
+#include "core/xml_cache.h"
 #include "entities/entity.h"
 
 #include <cstdint>
 #include <functional>
-#include <map>
-#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -60,21 +63,14 @@ class CSceneManager : public tmSingleton<CSceneManager>
         RunsCheck m_Runs = nullptr;
     };
     const tNeed* FindNeed(const std::string& name) const;
-    // The document a needed scene loads from: `document` when it names an entity, else the
-    // pack's copy in place of a refused loose file; null, with `why`, when neither will do.
-    const enXml* ChooseNeeded(const std::string& name, const enXml& document, std::string& why);
-    // Why a needed scene's document cannot be read, in neither place.
-    static std::string WhyUnreadable(const std::string& name);
-    // Says once a run on standard error that the loose file of a needed scene `is` refused ("is
-    // damaged", "names no entity") and the pack's copy is loaded.
-    void SayLooseRefused(const std::string& name, const std::string& why);
+    // Says once a run, on standard error and in the log, that the loose file of the scene was
+    // refused and the pack's copy loaded (`origin` says whether it was, and why).
+    void SayLooseRefused(const std::string& name, const enXml& scene, const CXmlCache::tOrigin& origin);
     void Fail(const std::string& message) const;
 
     std::vector<tNeed> m_Needs;
     FailureHandler m_Failure;
-    // The pack's copies that stand in for refused loose files, by normalised path.
-    std::map<std::string, std::unique_ptr<enXml>> m_PackCopies;
-    std::set<std::string> m_SaidLoose; // the scenes whose refused loose file was said
+    std::set<std::string> m_SaidLoose; // the scenes whose refused loose file was said, by stored path
 };
 
 // Whether the entity carries a behaviour of class T in its behaviour lists.

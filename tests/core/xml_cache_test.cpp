@@ -97,6 +97,7 @@ TEST_F(XmlCacheTest, ALooseFileThatIsNoRegularFileOrTooLargeIsNotRead)
     EXPECT_EQ(NameOf("Huge.xml"), "packed");
     EXPECT_EQ(log.Count("Error: \"z:\\pipe.lbm\" is not a regular file; it is not read."), 1);
     EXPECT_EQ(log.Count("Error: \"z:\\huge.lbm\" is larger than 64 MB; it is not read."), 1);
+    EXPECT_EQ(log.Count("Error: the loose file \"z:\\pipe.lbm\" could not be read; the pack's copy is used."), 1);
     // A device by its own name is refused in the same way.
     EXPECT_EQ(OpenFileForReading("C:\\dev\\zero"), nullptr);
     EXPECT_EQ(log.Count("is not a regular file; it is not read."), 3); // the pipe, the folder, the device
@@ -138,4 +139,87 @@ TEST_F(XmlCacheTest, RemovedTreeStaysValidForItsReaders)
     EXPECT_NE(old->m_pFirstChild, nullptr);
     EXPECT_EQ(NameOf("Doc.xml"), "new");
     EXPECT_EQ(log.Count("XML Cache miss with"), 2);
+}
+
+namespace
+{
+
+// The states a copy of a document can be in, beside the program or in the pack.
+enum class Copy
+{
+    None,
+    Passes,  // decodes and passes the reader's check
+    Fails,   // decodes, and the check refuses it
+    Damaged, // does not decode
+};
+
+std::string CopyBytes(Copy copy, const char* where)
+{
+    std::string bytes = LbmFromText(std::string("<D Name=\"") + (copy == Copy::Fails ? "bad " : "") + where + "\"/>");
+    if (copy == Copy::Damaged)
+        bytes.back() ^= 0x55;
+    return bytes;
+}
+
+struct OriginCase
+{
+    const char* name;
+    Copy loose, packed;
+    const char* tree; // the tree loaded: "loose", "packed", "bad loose", "bad packed"; null: none
+    CXmlCache::eFrom from;
+    bool passed;
+    const char *looseRefused, *packRefused;
+};
+
+} // namespace
+
+TEST_F(XmlCacheTest, TheReadersCheckPicksAPlaceAndTheOriginSaysWhichAndWhy)
+{
+    using From = CXmlCache::eFrom;
+    const OriginCase cases[] = {
+        {"LooseOverTheCopy", Copy::Passes, Copy::Passes, "loose", From::Loose, true, "", ""},
+        {"DamagedLoose", Copy::Damaged, Copy::Passes, "packed", From::Pack, true, "is damaged", ""},
+        {"RefusedLoose", Copy::Fails, Copy::Passes, "packed", From::Pack, true, "is bad", ""},
+        {"RefusedLooseOverADamagedCopy", Copy::Fails, Copy::Damaged, "bad loose", From::Loose, false, "is bad",
+         "is damaged"},
+        {"BothRefused", Copy::Fails, Copy::Fails, "bad loose", From::Loose, false, "is bad", "is bad"},
+        {"RefusedLooseAlone", Copy::Fails, Copy::None, "bad loose", From::Loose, false, "is bad", ""},
+        {"DamagedLooseOverARefusedCopy", Copy::Damaged, Copy::Fails, "bad packed", From::Pack, false, "is damaged",
+         "is bad"},
+        {"BothDamaged", Copy::Damaged, Copy::Damaged, nullptr, From::Nowhere, false, "is damaged", "is damaged"},
+        {"Nowhere", Copy::None, Copy::None, nullptr, From::Nowhere, false, "", ""},
+    };
+    std::vector<std::pair<std::string, std::string>> packed;
+    for (const OriginCase& c : cases)
+    {
+        if (c.loose != Copy::None)
+            exe.WriteFile(std::string(c.name) + ".lbm", CopyBytes(c.loose, "loose"));
+        if (c.packed != Copy::None)
+            packed.emplace_back(std::string(c.name) + ".lbm", CopyBytes(c.packed, "packed"));
+    }
+    Pack(packed);
+
+    const CXmlCache::Check check = [](const enXml& tree)
+    { return tree.GetRootName().rfind("bad", 0) == 0 ? std::string("is bad") : std::string(); };
+    for (const OriginCase& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        // The second load is the cached one: the same tree and the same origin.
+        for (int load = 0; load < 2; ++load)
+        {
+            CXmlCache::tOrigin origin;
+            const enXml* tree = CXmlCache::Instance()->Load(std::string(c.name) + ".xml", check, origin);
+            EXPECT_EQ(tree ? tree->GetRootName() : "<none>", c.tree ? c.tree : "<none>");
+            EXPECT_EQ(origin.m_From, c.from);
+            EXPECT_EQ(origin.Passed(), c.passed);
+            EXPECT_EQ(origin.m_Loose.m_bThere, c.loose != Copy::None);
+            EXPECT_EQ(origin.m_Pack.m_bThere, c.packed != Copy::None);
+            EXPECT_EQ(origin.m_Loose.m_sRefused, c.looseRefused);
+            EXPECT_EQ(origin.m_Pack.m_sRefused, c.packRefused);
+        }
+    }
+    // The cache's own log names only the loose files it could not decode and gave up for the
+    // pack's copy; a tree the check refused is the reader's to word.
+    EXPECT_EQ(log.Count("Error: the loose file \"z:\\damagedloose.lbm\" could not be decoded; the pack's copy is used."), 1);
+    EXPECT_EQ(log.Count("could not be decoded"), 2);
 }

@@ -1,6 +1,7 @@
 // The scene loader: entities by file or registered name in document order, the serial IDs of
-// what was created, the unreadable and the empty scene, loads that add up, and the messages;
-// a needed scene in each state its loose file and its pack copy can be in.
+// what was created, the unreadable and the empty scene, loads that add up, and the messages; a
+// loose scene that gives way to the pack's copy; a needed scene in each state its loose file and
+// its pack copy can be in, and the words that say which copy it was read from.
 #include "tests/entities/entity_fixture.h"
 #include "tests/entities/test_behaviours.h"
 #include "tests/support/piped_stderr.h"
@@ -74,6 +75,30 @@ TEST_F(SceneTest, MessagesResetAndLoadOnePerTick)
     Tick();
     EXPECT_EQ(Manager()->GetActiveCount(), 1u);
     EXPECT_EQ(Manager()->GetNewCount(), 1u);
+}
+
+// Any scene, needed or not: a loose file that is damaged or names no entity gives way to the
+// pack's copy, said once on standard error; with no copy to give way to, the loose one loads.
+TEST_F(SceneTest, ALooseSceneThatIsDamagedOrNamesNoEntityGivesWayToThePacksCopySaidOnce)
+{
+    const std::string names = LbmFromText(R"(<Scene><AllEntities><Entity FileName="a.xml"/></AllEntities></Scene>)");
+    WritePack((exe.Path() / "Data.grp").string(), {{"Scenes/Cut.lbm", names}, {"Scenes/Bare.lbm", names}});
+    ASSERT_TRUE(CGroupFile::Instance()->Open("Data.grp"));
+    exe.WriteFile("Scenes/Cut.lbm", names.substr(0, 5));
+    exe.WriteFile("Scenes/Bare.lbm", LbmFromText("<Scene/>"));
+    exe.WriteFile("Scenes/Alone.lbm", LbmFromText("<Scene><AllEntities/></Scene>"));
+
+    PipedStderr errors;
+    for (int load = 0; load < 2; ++load)
+        for (const char* scene : {"Cut.xml", "Bare.xml", "Alone.xml"})
+            EXPECT_TRUE(CSceneManager::Instance()->LoadScene(scene)) << scene;
+    EXPECT_EQ(Names(), (std::vector<std::string>{"A", "A", "A", "A"}));
+    const std::string pack = "the data file " + (exe.Path() / "Data.grp").string();
+    EXPECT_EQ(errors.Text(), "zephon: the scene file " + (exe.Path() / "Scenes" / "Cut.lbm").string() +
+                                 " is damaged; the copy in " + pack + " is loaded instead.\n"
+                                 "zephon: the scene file " + (exe.Path() / "Scenes" / "Bare.lbm").string() +
+                                 " names no entity; the copy in " + pack + " is loaded instead.\n");
+    EXPECT_EQ(log.Count("Error! The loose scene "), 2);
 }
 
 // The states a needed scene's copy can be in, beside the program or in the pack.
@@ -156,9 +181,11 @@ TEST_P(NeededSceneTest, LoadsWhatRunsOrSaysWhyInNeitherPlaceItWillDo)
 
     const std::string looseName = (exe.Path() / "Scenes" / "Need.lbm").string();
     const std::string packName = "the data file " + (exe.Path() / "Data.grp").string();
-    const bool refusedLoose = c.loose == Copy::NamesNothing && c.says == nullptr;
-    EXPECT_EQ(log.Count("Error! The loose scene " + looseName + " names no entity; the pack's copy is loaded."),
-              refusedLoose ? 1 : 0);
+    EXPECT_EQ(log.Count("Error! The loose scene "), c.refused ? 1 : 0);
+    if (c.refused)
+    {
+        EXPECT_EQ(log.Count("Error! The loose scene " + looseName + " " + c.refused + "; the pack's copy is loaded."), 1);
+    }
     EXPECT_EQ(said, c.refused ? "zephon: the scene file " + looseName + " " + c.refused + "; the copy in " +
                                     packName + " is loaded instead.\n"
                               : std::string());
@@ -194,6 +221,10 @@ INSTANTIATE_TEST_SUITE_P(
                    "The scene \"Need.xml\" cannot be loaded:\n<L> is damaged,\nand its copy in <P> is damaged."},
         NeededCase{"LooseNamingNoEntityOverADamagedCopy", Copy::NamesNothing, Copy::Damaged, {},
                    "The scene \"Need.xml\" cannot be loaded:\n<L> names no entity,\nand its copy in <P> is damaged."},
+        NeededCase{"LooseNamingNoEntityAlone", Copy::NamesNothing, Copy::None, {},
+                   "The scene \"Need.xml\" cannot be loaded:\n<L> names no entity,\nand <P> holds no copy of it."},
+        NeededCase{"BothNamingNoEntity", Copy::NamesNothing, Copy::NamesNothing, {},
+                   "The scene \"Need.xml\" cannot be loaded:\n<L> names no entity,\nand its copy in <P> names no entity."},
         NeededCase{"PackCopyNamingNoEntity", Copy::None, Copy::NamesNothing, {},
                    "The scene \"Need.xml\" cannot be loaded:\nits copy in <P> names no entity."},
         NeededCase{"DamagedLooseOverACopyNamingNoEntity", Copy::Damaged, Copy::NamesNothing, {},
@@ -203,7 +234,22 @@ INSTANTIATE_TEST_SUITE_P(
                    "(see the debug log)."},
         NeededCase{"LooseRunsNothingOverAGoodCopy", Copy::RunsNothing, Copy::Runs, {"A"},
                    "The scene \"Need.xml\" loads without the mover:\nnone of the entities it names runs it "
-                   "(see the debug log).\nIt is read from <L>,\nwhich stands over the copy in <P>."}),
+                   "(see the debug log).\nIt is read from <L>,\nwhich stands over the copy in <P>."},
+        // The words that name where the scene that runs nothing was read from.
+        NeededCase{"LooseRunsNothingOverADamagedCopy", Copy::RunsNothing, Copy::Damaged, {"A"},
+                   "The scene \"Need.xml\" loads without the mover:\nnone of the entities it names runs it "
+                   "(see the debug log).\nIt is read from <L>,\nwhich stands over the copy in <P>."},
+        NeededCase{"LooseRunsNothingAlone", Copy::RunsNothing, Copy::None, {"A"},
+                   "The scene \"Need.xml\" loads without the mover:\nnone of the entities it names runs it "
+                   "(see the debug log).\nIt is read from <L>."},
+        NeededCase{"DamagedLooseOverACopyThatRunsNothing", Copy::Damaged, Copy::RunsNothing, {"A"},
+                   "The scene \"Need.xml\" loads without the mover:\nnone of the entities it names runs it "
+                   "(see the debug log).\nIt is read from the copy in <P>,\nas <L> is damaged.",
+                   "is damaged"},
+        NeededCase{"LooseNamingNoEntityOverACopyThatRunsNothing", Copy::NamesNothing, Copy::RunsNothing, {"A"},
+                   "The scene \"Need.xml\" loads without the mover:\nnone of the entities it names runs it "
+                   "(see the debug log).\nIt is read from the copy in <P>,\nas <L> names no entity.",
+                   "names no entity"}),
     [](const testing::TestParamInfo<NeededCase>& info) { return std::string(info.param.name); });
 
 } // namespace

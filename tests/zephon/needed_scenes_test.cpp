@@ -1,7 +1,7 @@
 // The scenes the game runs on, damaged or overridden, in the real program: a loose game scene
-// that names no entity gives way to the pack's copy and the level plays; a game or start-up
-// scene that cannot be read, or loads without what it runs, ends the run with the fatal
-// message (box and log) and status 1, where it once left a screen that answered nothing.
+// that names no entity gives way to the pack's copy and the level plays; a game, start-up or
+// pause-menu scene (reached by Play, at the start, by Escape in play) that cannot be read, or
+// loads without what it runs, ends the run with the fatal message (box and log) and status 1.
 #include "frontend/frontend_manager.h"
 #include "game/field/ai_game_logic.h"
 #include "platform/message_box.h"
@@ -21,11 +21,13 @@ using namespace program_run;
 struct NeededSceneCase
 {
     const char* name;
-    std::string looseGameScene;   // text XML of a loose Scenes\Game.lbm; empty: none
+    std::string looseScene;       // text XML of the loose scene `looseFile`; empty: none
     std::string damagedPackEntry; // a pack entry damaged by one bit; empty: none
     bool play;                    // Play and Start are pressed in the menu
     std::vector<std::string> boxSays; // empty: no box, the level plays
     std::string logSays;
+    bool pause = false; // Escape is pressed once the level plays
+    std::string looseFile = "Scenes/Game.lbm";
 };
 
 void PrintTo(const NeededSceneCase& c, std::ostream* out)
@@ -41,8 +43,8 @@ TEST_P(NeededScenesTest, AFailedSceneEndsTheRunWithItsMessageAndARefusedLooseOne
 {
     const NeededSceneCase& c = GetParam();
     KnownPlayer("Zoe");
-    if (!c.looseGameScene.empty())
-        exe.WriteFile("Scenes/Game.lbm", LbmFromText(c.looseGameScene));
+    if (!c.looseScene.empty())
+        exe.WriteFile(c.looseFile, LbmFromText(c.looseScene));
     if (!c.damagedPackEntry.empty())
     {
         std::string pack = exe.ReadFile("ZephonPuzzle.grp");
@@ -60,6 +62,7 @@ TEST_P(NeededScenesTest, AFailedSceneEndsTheRunWithItsMessageAndARefusedLooseOne
         WaitHelpStart,
         PressStart,
         WaitField,
+        WaitPause,
     };
     Phase phase = WaitMain;
     bool fieldPlays = false;
@@ -91,7 +94,15 @@ TEST_P(NeededScenesTest, AFailedSceneEndsTheRunWithItsMessageAndARefusedLooseOne
             case WaitField:
                 if (const CAIGameLogic* logic = CAIGameLogic::s_pInstance)
                     fieldPlays = !logic->m_bFirstTick && logic->m_bSlideInDone;
-                return fieldPlays;
+                if (fieldPlays && c.pause)
+                {
+                    input.Press(kEscape);
+                    phase = WaitPause;
+                }
+                return fieldPlays && !c.pause;
+            case WaitPause:
+                input.Release(kEscape);
+                return dialog == "Pause" && still;
             }
             return false;
         },
@@ -110,7 +121,7 @@ TEST_P(NeededScenesTest, AFailedSceneEndsTheRunWithItsMessageAndARefusedLooseOne
     // The run ended by itself, long before the script would have ended it.
     EXPECT_EQ(run.code, 1);
     EXPECT_LT(run.ticks, c.play ? 2500 : 600);
-    EXPECT_FALSE(fieldPlays);
+    EXPECT_EQ(fieldPlays, c.pause) << "the level played before the failure";
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].rfind("Could not load required media.\n", 0), 0u) << boxes[0];
     for (const std::string& words : c.boxSays)
@@ -141,7 +152,21 @@ INSTANTIATE_TEST_SUITE_P(
                         "Error! The scene \"Game.xml\" cannot be loaded"},
         NeededSceneCase{"DamagedStartUpScene", "", "Scenes/StartUp.lbm", false,
                         {"The scene \"StartUp.xml\" cannot be loaded:\nits copy in the data file "},
-                        "Error! The scene \"StartUp.xml\" cannot be loaded"}),
+                        "Error! The scene \"StartUp.xml\" cannot be loaded"},
+        NeededSceneCase{"DamagedPauseMenuScene", "", "Scenes/IngameFrontend.lbm", true,
+                        {"The scene \"IngameFrontend.xml\" cannot be loaded:", "its copy in the data file ",
+                         "ZephonPuzzle.grp is damaged."},
+                        "Error! The scene \"IngameFrontend.xml\" cannot be loaded", true},
+        NeededSceneCase{"LoosePauseMenuSceneRunningNothing",
+                        R"(<Scene><AllEntities><Entity FileName="Map\Backdrop.xml"/></AllEntities></Scene>)",
+                        "",
+                        true,
+                        {"The scene \"IngameFrontend.xml\" loads without the pause menu's panels:",
+                         "none of the entities it names runs it", "Scenes/IngameFrontend.lbm,",
+                         "which stands over the copy in the data file "},
+                        "Error! The scene \"IngameFrontend.xml\" loads without the pause menu's panels",
+                        true,
+                        "Scenes/IngameFrontend.lbm"}),
     [](const testing::TestParamInfo<NeededSceneCase>& info) { return std::string(info.param.name); });
 
 } // namespace

@@ -8,7 +8,8 @@
 // - after the last puzzle the start-up scene comes back in relax mode, a key ends it, the
 //   victory throws its fireworks, and once the menu is back the high-score table opens with
 //   the player's score highlighted.
-// Each run's log names nothing missing.
+// Each run's log names nothing missing. A world map's scene that is damaged, or runs no map,
+// ends the run after the puzzle with the fatal message.
 #include "core/messages_broker.h"
 #include "core/xml.h"
 #include "core/xml_bml_converter.h"
@@ -20,13 +21,16 @@
 #include "game/map/ai_puzzle_game_logic.h"
 #include "game/map/ai_puzzle_panel.h"
 #include "game/map/ai_zaxis_dialog.h"
+#include "platform/message_box.h"
 #include "tests/game/field_invariants.h"
+#include "tests/support/pack_fixture.h"
 #include "tests/zephon/program_run_fixture.h"
 
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -629,5 +633,68 @@ TEST_F(WholeGameTest, TheLastPuzzleLeadsToTheStartUpSceneRelaxModeAKeyTheVictory
     const std::vector<std::string> problems = ProblemLines(log);
     EXPECT_TRUE(problems.empty()) << testing::PrintToString(problems);
 }
+
+// The world map's scene as the solved puzzle loads it, damaged or overridden by a loose one that
+// runs no map: the run ends with the fatal message naming the scene and why, status 1.
+struct BrokenMap
+{
+    const char* name;
+    std::string damagedPackEntry; // damaged by one bit; empty: none
+    std::string looseScene;       // text XML of a loose Scenes\ZAxis.lbm; empty: none
+    std::vector<std::string> boxSays;
+};
+
+void PrintTo(const BrokenMap& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+class BrokenMapTest : public WholeGameTest, public testing::WithParamInterface<BrokenMap>
+{
+};
+
+TEST_P(BrokenMapTest, AfterThePuzzleTheMapsSceneEndsTheRunWithTheFatalMessage)
+{
+    const BrokenMap& c = GetParam();
+    SavedGameAt(15, 2);
+    if (!c.damagedPackEntry.empty())
+    {
+        std::string pack = exe.ReadFile("ZephonPuzzle.grp");
+        ASSERT_TRUE(FlipBitInPackEntry(pack, c.damagedPackEntry));
+        exe.WriteFile("ZephonPuzzle.grp", pack);
+    }
+    if (!c.looseScene.empty())
+        exe.WriteFile("Scenes/ZAxis.lbm", LbmFromText(c.looseScene));
+    std::vector<std::string> boxes;
+    plat::SetMessageBoxHook([&](const std::string&, const std::string& text, plat::MessageBoxIcon)
+                            { boxes.push_back(text); });
+    Journey j;
+    JourneyDriver driver(*this, j, WaitMap);
+    const int code = RunProgram(
+        [&](ProbeGame& game, FakeInputBackend& input, int tick)
+        {
+            if (!driver.Ended(game, input, tick))
+                driver.Step(game, input, tick);
+        });
+    // The key after the puzzle asked for the map; the run ended there by itself.
+    EXPECT_EQ(j.phase, WaitMap) << "after " << ticks << " steps";
+    EXPECT_EQ(code, 1);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].rfind("Could not load required media.", 0), 0u) << boxes[0];
+    for (const std::string& words : c.boxSays)
+        EXPECT_NE(boxes[0].find(words), std::string::npos) << "the box lacks \"" << words << "\":\n" << boxes[0];
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    WholeGame, BrokenMapTest,
+    testing::Values(
+        BrokenMap{"DamagedCopy", "Scenes/ZAxis.lbm", "",
+                  {"The scene \"ZAxis.xml\" cannot be loaded:", "its copy in the data file ",
+                   "ZephonPuzzle.grp is damaged."}},
+        BrokenMap{"LooseSceneRunningNothing", "",
+                  R"(<Scene><AllEntities><Entity FileName="Map\Backdrop.xml"/></AllEntities></Scene>)",
+                  {"The scene \"ZAxis.xml\" loads without the world map:", "none of the entities it names runs it",
+                   "Scenes/ZAxis.lbm,", "which stands over the copy in the data file "}}),
+    [](const testing::TestParamInfo<BrokenMap>& info) { return std::string(info.param.name); });
 
 } // namespace
