@@ -8,8 +8,6 @@
 #include "platform/system_facts.h"
 #include "platform/window.h"
 
-#include <cstdio>
-
 bool CD3DApplication::s_bFatalErrorShown = false;
 
 std::string CD3DApplication::ErrorText(gfx::Result code)
@@ -83,11 +81,9 @@ gfx::Result CD3DApplication::DisplayErrorMsg(gfx::Result code, int type, const s
                 "needs, but runs very slowly.";
 
     CDebugLog::Instance()->Print(1, "Message (code %x): %s", static_cast<unsigned>(code), text.c_str());
-    // Without a display the box's text goes to stderr in its place. A fatal message goes there
-    // also when the box was shown: whoever started the game from a terminal reads why it ended.
-    if (plat::ShowMessageBox(m_strWindowTitle, text, icon) && type == MSG_FATAL)
-        std::fprintf(stderr, "%s (error):\n%s\n", plat::Cp1252ToUtf8(m_strWindowTitle).c_str(),
-                     plat::Cp1252ToUtf8(text).c_str());
+    // A fatal message is an error: its text is on stderr before the box shows, so whoever started
+    // the game from a terminal reads why it ends. A warning goes there only without its box.
+    plat::ShowMessageBox(m_strWindowTitle, text, icon);
 
     // The ordinary close runs, with its saving: posted, so that it runs from the loop and never
     // inside the code that failed. A close already under way is not asked for again.

@@ -6,6 +6,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -44,6 +45,53 @@ bool QuitWaiting()
     return SDL_HasEvent(SDL_QUIT) == SDL_TRUE;
 }
 
+// The text on stderr, each of its lines starting "zephon: " as the program's other lines there do
+// (the empty lines that part a box's paragraphs are left out), in one write.
+void SayOnStderr(const std::string& utf8Text)
+{
+    std::string lines;
+    std::size_t start = 0;
+    while (start <= utf8Text.size())
+    {
+        std::size_t end = utf8Text.find('\n', start);
+        if (end == std::string::npos)
+            end = utf8Text.size();
+        if (end > start)
+            lines += "zephon: " + utf8Text.substr(start, end - start) + "\n";
+        start = end + 1;
+    }
+    std::fputs(lines.c_str(), stderr);
+    std::fflush(stderr);
+}
+
+// One line, broken at its spaces into lines of at most `width` characters, onto `out`.
+void BreakLine(std::string_view line, std::size_t width, std::string& out)
+{
+    std::size_t start = 0;
+    while (line.size() - start > width)
+    {
+        // A space of the line that is not the indent it starts with.
+        const std::size_t words = std::min(line.find_first_not_of(' ', start), line.size());
+        std::size_t cut = line.rfind(' ', start + width);
+        if (cut == std::string_view::npos || cut < words)
+        {
+            // The first word alone is longer than a line: it stands whole on its own.
+            cut = line.find(' ', words);
+            if (cut == std::string_view::npos)
+                break;
+        }
+        std::size_t end = cut;
+        while (end > words && line[end - 1] == ' ')
+            --end;
+        out.append(line.substr(start, end - start));
+        start = std::min(line.find_first_not_of(' ', cut), line.size());
+        if (start == line.size())
+            return; // only spaces were left
+        out += '\n';
+    }
+    out.append(line.substr(start));
+}
+
 bool ShowSdlBox(const std::string& caption, const std::string& text, MessageBoxIcon icon)
 {
     Uint32 flags = icon == MessageBoxIcon::Error     ? SDL_MESSAGEBOX_ERROR
@@ -80,6 +128,23 @@ bool HasDisplay()
     return (x11 && *x11) || (wayland && *wayland);
 }
 
+std::string BreakIntoLines(const std::string& text, std::size_t width)
+{
+    std::string broken;
+    broken.reserve(text.size() + text.size() / (width + 1));
+    std::size_t start = 0;
+    for (;;)
+    {
+        const std::size_t end = text.find('\n', start);
+        BreakLine(std::string_view(text).substr(start, end == std::string::npos ? std::string::npos : end - start),
+                  width, broken);
+        if (end == std::string::npos)
+            return broken;
+        broken += '\n';
+        start = end + 1;
+    }
+}
+
 bool ShowMessageBox(const std::string& caption, const std::string& text, MessageBoxIcon icon)
 {
     if (Hook())
@@ -87,11 +152,17 @@ bool ShowMessageBox(const std::string& caption, const std::string& text, Message
         Hook()(caption, text, icon);
         return false;
     }
-    std::string utf8Caption = Cp1252ToUtf8(caption);
-    std::string utf8Text = Cp1252ToUtf8(text);
-    const char* kind = icon == MessageBoxIcon::Error     ? "error"
-                       : icon == MessageBoxIcon::Warning ? "warning"
-                                                         : "note";
+    const std::string utf8Text = Cp1252ToUtf8(text);
+    // Said once: an error's text at once, any other's when no box shows it.
+    bool said = false;
+    const auto say = [&]
+    {
+        if (!said)
+            SayOnStderr(utf8Text);
+        said = true;
+    };
+    if (icon == MessageBoxIcon::Error)
+        say();
     if (Substitute() || HasDisplay())
     {
         // The box blocks this thread until it is closed; SIGINT, SIGTERM and SIGHUP still end
@@ -100,19 +171,21 @@ bool ShowMessageBox(const std::string& caption, const std::string& text, Message
         ModalSignalWatch watch;
         if (QuitWaiting())
         {
-            std::fprintf(stderr, "%s (%s):\n%s\n", utf8Caption.c_str(), kind, utf8Text.c_str());
+            say();
             return false;
         }
-        const bool shown = Substitute() ? Substitute()(utf8Caption, utf8Text, icon)
-                                        : ShowSdlBox(utf8Caption, utf8Text, icon);
+        const std::string utf8Caption = Cp1252ToUtf8(caption);
+        const std::string boxText = Cp1252ToUtf8(BreakIntoLines(text));
+        const bool shown = Substitute() ? Substitute()(utf8Caption, boxText, icon)
+                                        : ShowSdlBox(utf8Caption, boxText, icon);
         if (shown && watch.Signal() == 0)
             return true;
-        // A signal came (or the box could not show): the text goes to stderr, and the caller is
+        // A signal came (or the box could not show): the text is on stderr, and the caller is
         // told so, even where the box had been closed as the signal came.
-        std::fprintf(stderr, "%s (%s):\n%s\n", utf8Caption.c_str(), kind, utf8Text.c_str());
+        say();
         return false;
     }
-    std::fprintf(stderr, "%s (%s):\n%s\n", utf8Caption.c_str(), kind, utf8Text.c_str());
+    say();
     return false;
 }
 

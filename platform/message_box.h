@@ -7,9 +7,14 @@
 // handling had already made a quit when the box was asked for shows no box: the text goes to
 // stderr, and the quit stays for the program. A signal the process ignores ends nothing. The
 // box's process ends with the program however the program ends, and on a SIGTERM sent to it.
+// An error's text goes to stderr first, before its box shows, so that whoever started the program
+// from a terminal reads at once why it ends (also when the program is killed while the box waits);
+// a warning's or a note's goes there only in place of its box. Either is said there once, each of
+// its lines starting "zephon: ". The box breaks the text's lines that are too long for it.
 // Texts are Windows-1252 bytes; boxes are shown from the thread that runs the window.
 #pragma once
 
+#include <cstddef>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -34,8 +39,20 @@ bool HasDisplay();
 // could a box), whether SDL knows the names or not.
 bool NamesWindowSystemDriver(std::string_view drivers);
 
+// The longest line a box shows, in characters. SDL's box on X11 draws its text in a font of 12
+// points, 7 pixels a character wide on a common X server, with 15 pixels each side: a line of 64
+// characters makes a box 478 pixels wide, and one of 142 the width of a 1024-pixel screen. The
+// room between leaves a font twice as wide within such a screen.
+constexpr std::size_t kBoxLineLength = 64;
+
+// The text as a box shows it: each line longer than `width` characters is broken at its spaces
+// into lines of at most `width` (the spaces at a break are left out); a word longer than `width`,
+// such as a long path, stands whole on a line of its own. The text's own line breaks stay.
+std::string BreakIntoLines(const std::string& text, std::size_t width = kBoxLineLength);
+
 // Shows the box and waits until it is closed. Returns true when a box was shown, false when the
-// text went to stderr instead (also when a signal ended the box).
+// text went to stderr instead (also when a signal ended the box); an error's text went to stderr
+// either way.
 bool ShowMessageBox(const std::string& caption, const std::string& text, MessageBoxIcon icon);
 
 // Replaces boxes and stderr with a function (tests); an empty function restores them.

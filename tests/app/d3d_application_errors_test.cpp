@@ -82,7 +82,7 @@ TEST_F(ErrorMessagesTest, WarningsThenOneFatalMessageThenSilence)
 TEST_F(ErrorMessagesTest, FatalMessageNamesItsCauseInTheBoxTheLogAndOnStderr)
 {
     // A box that is shown (as on a display) takes the text; stderr gets it as well, for whoever
-    // started the game from a terminal. A warning stays in its box.
+    // started the game from a terminal, each line saying whose it is. A warning stays in its box.
     plat::SetMessageBoxHook(nullptr);
     std::vector<std::string> shown;
     plat::SetModalBox(
@@ -102,7 +102,8 @@ TEST_F(ErrorMessagesTest, FatalMessageNamesItsCauseInTheBoxTheLogAndOnStderr)
                              "2.1.\n\nThe game will now exit.";
     ASSERT_EQ(shown.size(), 2u);
     EXPECT_EQ(shown[1], text);
-    EXPECT_EQ(printed, "Zephon Puzzle (error):\n" + text + "\n");
+    EXPECT_EQ(printed, "zephon: Could not start the display.\nzephon: OpenGL 3.3 is needed; this system offers "
+                       "OpenGL 2.1.\nzephon: The game will now exit.\n");
     const std::vector<std::string> lines = LogLines();
     EXPECT_NE(std::find(lines.begin(), lines.end(), "Message (code 82000001): Could not start the display."),
               lines.end());

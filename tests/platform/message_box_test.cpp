@@ -3,7 +3,9 @@
 // signal on once and leaves the program's other processes alone; a signal the process ignores
 // leaves it up, and one SDL already made a quit shows no box. The box's process ends on a SIGTERM
 // sent to it, and with the program however the program ends (a program that shows its box so is
-// started and ended for that). Without a window system the text goes to stderr at once.
+// started and ended for that). An error's text is on stderr, once, before its box shows (read
+// there while the box of such a program is up); any other's only in place of its box. Without a
+// window system the text goes to stderr at once. A box breaks the lines too long for it.
 #include "platform/message_box.h"
 #include "platform/window.h"
 
@@ -24,8 +26,10 @@
 #include <cstdlib>
 #include <functional>
 #include <mutex>
+#include <sstream>
 #include <string>
 #include <thread>
+#include <vector>
 
 extern char** environ;
 
@@ -59,14 +63,6 @@ void EndChild(pid_t pid)
     waitpid(pid, nullptr, 0);
 }
 
-std::size_t Occurrences(const std::string& text, const std::string& part)
-{
-    std::size_t count = 0;
-    for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
-        ++count;
-    return count;
-}
-
 class MessageBoxSignalTest : public testing::Test
 {
   protected:
@@ -85,8 +81,9 @@ class MessageBoxSignalTest : public testing::Test
         // drew its window). The child ends by itself (the box's OK) when the test writes a byte
         // to `okButton`.
         plat::SetModalBox(
-            [this](const std::string&, const std::string&, plat::MessageBoxIcon)
+            [this](const std::string&, const std::string& text, plat::MessageBoxIcon)
             {
+                boxText = text;
                 if (signalBeforeTheBox != 0)
                     kill(getpid(), signalBeforeTheBox);
                 int status = 0;
@@ -148,11 +145,11 @@ class MessageBoxSignalTest : public testing::Test
     }
 
     // Shows a box as the program does, its stderr kept in `printed`.
-    bool Show()
+    bool Show(const std::string& text = "It failed.\n\nThe program will now end.",
+              plat::MessageBoxIcon icon = plat::MessageBoxIcon::Error)
     {
         testing::internal::CaptureStderr();
-        const bool shown = plat::ShowMessageBox("Zephon Puzzle", "It failed.\n\nThe program will now end.",
-                                                plat::MessageBoxIcon::Error);
+        const bool shown = plat::ShowMessageBox("Zephon Puzzle", text, icon);
         printed = testing::internal::GetCapturedStderr();
         std::lock_guard<std::mutex> lock(mutex);
         returned = true;
@@ -209,7 +206,11 @@ class MessageBoxSignalTest : public testing::Test
     bool boxEnded = false, returned = false;
     bool endedByTheTest = false;
     std::string printed;
+    std::string boxText; // as the box got it
 };
+
+// The fixture's text as stderr has it.
+const std::string kSaid = "zephon: It failed.\nzephon: The program will now end.\n";
 
 TEST_F(MessageBoxSignalTest, ASignalEndsTheBoxAloneAndIsHandedOnOnce)
 {
@@ -235,7 +236,7 @@ TEST_F(MessageBoxSignalTest, ASignalEndsTheBoxAloneAndIsHandedOnOnce)
         EXPECT_FALSE(shown);
         EXPECT_TRUE(WIFSIGNALED(boxStatus));
         EXPECT_EQ(g_HandedOn[signal].load(), 1); // the program's own handling gets the signal
-        EXPECT_NE(printed.find("The program will now end."), std::string::npos);
+        EXPECT_EQ(printed, kSaid);
         // The other processes are still there, and the handlers are the program's again.
         ASSERT_GT(other, 0);
         EXPECT_TRUE(StillThere(before));
@@ -267,7 +268,7 @@ TEST_F(MessageBoxSignalTest, TwoSignalsEndTheBoxOnceAndBothAreHandedOn)
     EXPECT_TRUE(WIFSIGNALED(boxStatus));
     EXPECT_EQ(g_HandedOn[SIGINT].load(), 1);
     EXPECT_EQ(g_HandedOn[SIGTERM].load(), 1);
-    EXPECT_EQ(Occurrences(printed, "The program will now end."), 1u);
+    EXPECT_EQ(printed, kSaid);
 }
 
 TEST_F(MessageBoxSignalTest, ASignalThatCameAsTheBoxWasClosedStillCountsAsTextOnStderr)
@@ -291,7 +292,7 @@ TEST_F(MessageBoxSignalTest, ASignalThatCameAsTheBoxWasClosedStillCountsAsTextOn
     EXPECT_FALSE(endedByTheTest);
     EXPECT_TRUE(WIFEXITED(boxStatus) && WEXITSTATUS(boxStatus) == 0);
     EXPECT_FALSE(shown);
-    EXPECT_EQ(Occurrences(printed, "The program will now end."), 1u);
+    EXPECT_EQ(printed, kSaid);
     EXPECT_EQ(g_HandedOn[SIGTERM].load(), 1);
 }
 
@@ -306,7 +307,7 @@ TEST_F(MessageBoxSignalTest, ASignalBeforeTheBoxProcessesStartedEndsEachAsItStar
     EXPECT_FALSE(shown);
     EXPECT_TRUE(WIFSIGNALED(boxStatus));
     EXPECT_EQ(g_HandedOn[SIGTERM].load(), 1);
-    EXPECT_NE(printed.find("The program will now end."), std::string::npos);
+    EXPECT_EQ(printed, kSaid);
 }
 
 TEST_F(MessageBoxSignalTest, ASignalTheProcessIgnoresLeavesTheBoxUp)
@@ -329,7 +330,7 @@ TEST_F(MessageBoxSignalTest, ASignalTheProcessIgnoresLeavesTheBoxUp)
     EXPECT_FALSE(endedByTheTest);
     EXPECT_TRUE(shown);
     EXPECT_TRUE(WIFEXITED(boxStatus) && WEXITSTATUS(boxStatus) == 0) << "the box was ended";
-    EXPECT_EQ(printed, "");
+    EXPECT_EQ(printed, kSaid);
     struct sigaction now = {};
     sigaction(SIGINT, nullptr, &now);
     EXPECT_EQ(now.sa_handler, SIG_IGN);
@@ -362,7 +363,7 @@ TEST_F(MessageBoxSignalTest, TheSameSignalTwiceIsHandedOnOnce)
         EXPECT_FALSE(endedByTheTest) << "the signal did not end the box";
         EXPECT_FALSE(shown);
         EXPECT_EQ(g_HandedOn[signal].load(), 1);
-        EXPECT_EQ(Occurrences(printed, "The program will now end."), 1u);
+        EXPECT_EQ(printed, kSaid);
         close(okButton);
         okButton = -1;
     }
@@ -383,6 +384,7 @@ TEST_F(MessageBoxSignalTest, ACloseSignalSentToTheBoxProcessEndsIt)
         EXPECT_FALSE(endedByTheTest) << "the box's process kept on";
         EXPECT_TRUE(WIFSIGNALED(boxStatus) && WTERMSIG(boxStatus) == signal) << boxStatus;
         EXPECT_FALSE(shown);
+        EXPECT_EQ(printed, kSaid);
         EXPECT_EQ(g_HandedOn[SIGINT].load() + g_HandedOn[SIGTERM].load() + g_HandedOn[SIGHUP].load(), 0);
         close(okButton);
         okButton = -1;
@@ -391,13 +393,38 @@ TEST_F(MessageBoxSignalTest, ACloseSignalSentToTheBoxProcessEndsIt)
 
 TEST_F(MessageBoxSignalTest, ABoxClosedWithoutASignalHandsNothingOn)
 {
+    // An error's text is on stderr as well as in its box; a warning's is in its box alone.
+    for (plat::MessageBoxIcon icon : {plat::MessageBoxIcon::Error, plat::MessageBoxIcon::Warning})
+    {
+        SCOPED_TRACE(static_cast<int>(icon));
+        boxPid = 0;
+        boxEnded = returned = false;
+        std::thread user = WhenTheBoxIsUp([this](pid_t) { PressOk(); });
+        const bool shown = Show("It failed.\n\nThe program will now end.", icon);
+        user.join();
+        EXPECT_FALSE(endedByTheTest);
+        EXPECT_TRUE(shown);
+        EXPECT_EQ(printed, icon == plat::MessageBoxIcon::Error ? kSaid : "");
+        EXPECT_EQ(g_HandedOn[SIGINT].load() + g_HandedOn[SIGTERM].load(), 0);
+    }
+}
+
+TEST_F(MessageBoxSignalTest, TheBoxBreaksLongLinesWhereStderrKeepsThemWhole)
+{
+    // Stderr keeps each line whole, for a terminal wraps them and a search finds them there.
+    const std::string text = "Could not load required media.\nThe game's data file "
+                             "/home/someone/Games/zephon/ZephonPuzzle.grp is damaged: its directory names "
+                             "data up to byte 29720176, past its end at byte 14860088.\n\nThe game will now exit.";
     std::thread user = WhenTheBoxIsUp([this](pid_t) { PressOk(); });
-    const bool shown = Show();
+    EXPECT_TRUE(Show(text));
     user.join();
-    EXPECT_FALSE(endedByTheTest);
-    EXPECT_TRUE(shown);
-    EXPECT_EQ(printed, "");
-    EXPECT_EQ(g_HandedOn[SIGINT].load() + g_HandedOn[SIGTERM].load(), 0);
+    EXPECT_EQ(boxText, "Could not load required media.\n"
+                       "The game's data file /home/someone/Games/zephon/ZephonPuzzle.grp\n"
+                       "is damaged: its directory names data up to byte 29720176, past\n"
+                       "its end at byte 14860088.\n\nThe game will now exit.");
+    EXPECT_EQ(printed, "zephon: Could not load required media.\nzephon: The game's data file "
+                       "/home/someone/Games/zephon/ZephonPuzzle.grp is damaged: its directory names data up "
+                       "to byte 29720176, past its end at byte 14860088.\nzephon: The game will now exit.\n");
 }
 
 TEST_F(MessageBoxSignalTest, ASignalSdlMadeAQuitBeforeTheBoxShowsNoBoxAndTheQuitStays)
@@ -421,7 +448,7 @@ TEST_F(MessageBoxSignalTest, ASignalSdlMadeAQuitBeforeTheBoxShowsNoBoxAndTheQuit
     guard.join();
     EXPECT_FALSE(shown);
     EXPECT_EQ(boxPid, 0) << "a box came up";
-    EXPECT_NE(printed.find("The program will now end."), std::string::npos);
+    EXPECT_EQ(printed, kSaid);
     bool closed = false;
     while (window->PeekMessage(message))
         closed = closed || message.message == plat::wm::Close;
@@ -429,15 +456,24 @@ TEST_F(MessageBoxSignalTest, ASignalSdlMadeAQuitBeforeTheBoxShowsNoBoxAndTheQuit
 }
 
 // The program that shows its box as SDL does on X11 (message_box_program.cpp), started with the
-// close signals at their default; the id of its box's process once the box is up (0: none came).
-pid_t StartBoxProgram(pid_t& program)
+// close signals at their default, its stderr readable from `errors`; the id of its box's process
+// once the box is up (0: none came).
+pid_t StartBoxProgram(pid_t& program, int& errors)
 {
-    int out[2];
+    int out[2], err[2];
     if (pipe2(out, O_CLOEXEC) != 0)
         return 0;
+    if (pipe2(err, O_CLOEXEC) != 0)
+    {
+        close(out[0]);
+        close(out[1]);
+        return 0;
+    }
+    errors = err[0];
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, out[1], 1);
+    posix_spawn_file_actions_adddup2(&actions, err[1], 2);
     posix_spawnattr_t attributes;
     posix_spawnattr_init(&attributes);
     sigset_t closeSignals, none;
@@ -453,6 +489,7 @@ pid_t StartBoxProgram(pid_t& program)
     posix_spawn_file_actions_destroy(&actions);
     posix_spawnattr_destroy(&attributes);
     close(out[1]);
+    close(err[1]);
     std::string line;
     char c = 0;
     pollfd ready{out[0], POLLIN, 0};
@@ -460,6 +497,23 @@ pid_t StartBoxProgram(pid_t& program)
         line += c;
     close(out[0]);
     return line.empty() ? 0 : static_cast<pid_t>(std::stoi(line));
+}
+
+// What `fd` holds now: read until `expected` came whole or nothing more came for a minute, or,
+// with no `expected`, until its writers are all gone.
+std::string ReadStderr(int fd, const std::string& expected = {})
+{
+    std::string text;
+    char chunk[256];
+    pollfd ready{fd, POLLIN, 0};
+    while ((expected.empty() || text.size() < expected.size()) && poll(&ready, 1, 60000) > 0)
+    {
+        const ssize_t n = read(fd, chunk, sizeof chunk);
+        if (n <= 0)
+            break;
+        text.append(chunk, static_cast<std::size_t>(n));
+    }
+    return text;
 }
 
 TEST(MessageBoxProcess, TheBoxEndsWithTheProgramHoweverItEnds)
@@ -479,18 +533,23 @@ TEST(MessageBoxProcess, TheBoxEndsWithTheProgramHoweverItEnds)
         {"SIGTERM to the program", SIGTERM, false, SIGTERM},
         {"SIGTERM to the box", SIGTERM, true, 3 << 8}, // the box not shown: exit status 3
     };
+    // The program's error, on its stderr before its box showed, and so there while it is up.
+    const std::string said = "zephon: Could not load required media.\nzephon: The game will now exit.\n";
     for (const auto& c : cases)
     {
         SCOPED_TRACE(c.what);
         pid_t program = 0;
-        const pid_t box = StartBoxProgram(program);
+        int errors = -1;
+        const pid_t box = StartBoxProgram(program, errors);
         ASSERT_GT(program, 0);
         if (box <= 0)
         {
             kill(program, SIGKILL);
             waitpid(program, nullptr, 0);
+            close(errors);
             FAIL() << "the box did not come up";
         }
+        EXPECT_EQ(ReadStderr(errors, said), said) << "not on stderr while the box is up";
         kill(c.toTheBox ? box : program, c.signal);
         // Whether `pid` ended within a minute (collected, by this process or by its parent).
         const auto ends = [](pid_t pid, int& status)
@@ -516,6 +575,9 @@ TEST(MessageBoxProcess, TheBoxEndsWithTheProgramHoweverItEnds)
         int boxStatus = 0;
         const bool boxEnded = programEnded && ends(box, boxStatus);
         EXPECT_TRUE(boxEnded) << "the box's process stayed";
+        // Said once: nothing more however the box and the program ended.
+        EXPECT_EQ(ReadStderr(errors), "");
+        close(errors);
         for (const auto& [pid, ended] : {std::pair(program, programEnded), std::pair(box, boxEnded)})
             if (!ended)
             {
@@ -524,6 +586,46 @@ TEST(MessageBoxProcess, TheBoxEndsWithTheProgramHoweverItEnds)
             }
     }
     prctl(PR_SET_CHILD_SUBREAPER, 0);
+}
+
+std::vector<std::string> Words(const std::string& text)
+{
+    std::istringstream in(text);
+    std::vector<std::string> words;
+    for (std::string word; in >> word;)
+        words.push_back(word);
+    return words;
+}
+
+TEST(MessageBoxText, LongLinesBreakAtSpacesAndALongerWordStandsWhole)
+{
+    // Lines of at most 20 characters here; the text's own breaks and empty lines stay.
+    const struct
+    {
+        const char* text;
+        const char* box;
+    } cases[] = {
+        {"Short enough.", "Short enough."},
+        {"Exactly twenty chars", "Exactly twenty chars"},
+        {"One two three four five six seven", "One two three four\nfive six seven"},
+        {"It failed.\n\nThe program will now end.", "It failed.\n\nThe program will now\nend."},
+        {"The data file /home/someone/Games/zephon/pack.grp is damaged.",
+         "The data file\n/home/someone/Games/zephon/pack.grp\nis damaged."},
+        {"/home/someone/Games/zephon/pack.grp", "/home/someone/Games/zephon/pack.grp"},
+        {"/home/someone/Games/zephon/pack.grp is gone", "/home/someone/Games/zephon/pack.grp\nis gone"},
+        {"cannot be loaded:\n/home/someone/Games/zephon/Scenes/Game.lbm names no entity,",
+         "cannot be loaded:\n/home/someone/Games/zephon/Scenes/Game.lbm\nnames no entity,"},
+        {"spaces at     the    break are dropped", "spaces at     the\nbreak are dropped"},
+        {"  an indented line that runs on", "  an indented line\nthat runs on"},
+        {"trailing spaces past the end               ", "trailing spaces past\nthe end"},
+        {"", ""},
+    };
+    for (const auto& c : cases)
+    {
+        const std::string box = plat::BreakIntoLines(c.text, 20);
+        EXPECT_EQ(box, c.box) << '"' << c.text << '"';
+        EXPECT_EQ(Words(box), Words(c.text)) << '"' << c.text << '"';
+    }
 }
 
 TEST(MessageBoxWithoutWindowSystem, TheDriversAskedForAreReadAsSdlReadsThem)
@@ -561,13 +663,16 @@ TEST(MessageBoxWithoutWindowSystem, TheTextGoesToStderrAtOnce)
     const std::string savedDisplay = oldDisplay ? oldDisplay : "";
     setenv("DISPLAY", ":93", 1);
     for (const char* driver : {"offscreen", "dummy", "no-such-driver", "offscreen, x11"})
-    {
-        setenv("SDL_VIDEODRIVER", driver, 1);
-        EXPECT_FALSE(plat::HasDisplay()) << driver;
-        testing::internal::CaptureStderr();
-        EXPECT_FALSE(plat::ShowMessageBox("Zephon Puzzle", "No window.", plat::MessageBoxIcon::Error));
-        EXPECT_EQ(testing::internal::GetCapturedStderr(), "Zephon Puzzle (error):\nNo window.\n");
-    }
+        for (plat::MessageBoxIcon icon : {plat::MessageBoxIcon::Error, plat::MessageBoxIcon::Information})
+        {
+            SCOPED_TRACE(driver);
+            setenv("SDL_VIDEODRIVER", driver, 1);
+            EXPECT_FALSE(plat::HasDisplay());
+            testing::internal::CaptureStderr();
+            EXPECT_FALSE(plat::ShowMessageBox("Zephon Puzzle", "No window.\n\nThe program will now end.", icon));
+            EXPECT_EQ(testing::internal::GetCapturedStderr(),
+                      "zephon: No window.\nzephon: The program will now end.\n");
+        }
     if (oldDriver)
         setenv("SDL_VIDEODRIVER", savedDriver.c_str(), 1);
     else

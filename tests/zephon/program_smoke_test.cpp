@@ -1,5 +1,6 @@
 // The real program under the headless video driver: started from a folder of its own (so its
 // logs stay there), ended with SIGTERM once it runs, it closes through its ordinary close.
+#include "platform/message_box.h"
 #include "platform/process.h"
 #include "tests/support/pack_fixture.h"
 #include "tests/support/temp_folder.h"
@@ -65,13 +66,13 @@ struct EndedRun
     bool endedByItself = false;
 };
 
-// Runs the program of `folder` with `args` and the variables `set` given (an empty value leaves
-// the variable out) until it ends by itself, killing it after a minute. Its stderr goes to a file
-// of the folder, its per-user files under the folder's "user".
-EndedRun RunToItsEnd(const TempFolder& folder, const std::vector<std::string>& args,
+// Runs the program of the folder `place` with `args` and the variables `set` given (an empty value
+// leaves the variable out) until it ends by itself, killing it after a minute. Its stderr goes to
+// a file of the folder, its per-user files under the folder's "user".
+EndedRun RunToItsEnd(const fs::path& place, const std::vector<std::string>& args,
                      const std::vector<std::pair<std::string, std::string>>& set)
 {
-    const fs::path user = folder.Path() / "user";
+    const fs::path user = place / "user";
     std::vector<std::pair<std::string, std::string>> all = {
         {"HOME", user.string()}, {"XDG_DATA_HOME", ""}, {"XDG_CONFIG_HOME", ""}};
     all.insert(all.end(), set.begin(), set.end());
@@ -86,14 +87,14 @@ EndedRun RunToItsEnd(const TempFolder& folder, const std::vector<std::string>& a
             setenv(name.c_str(), value.c_str(), 1);
     }
     // The child's stderr is this process's at the moment it starts.
-    const fs::path errors = folder.Path() / "stderr.txt";
+    const fs::path errors = place / "stderr.txt";
     std::fflush(stderr);
     const int kept = dup(2);
     const int file = open(errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     dup2(file, 2);
     close(file);
     int pid = 0;
-    const bool spawned = plat::SpawnProcess((folder.Path() / "zephon").string(), args, pid);
+    const bool spawned = plat::SpawnProcess((place / "zephon").string(), args, pid);
     dup2(kept, 2);
     close(kept);
     for (const auto& [name, value] : saved)
@@ -118,6 +119,12 @@ EndedRun RunToItsEnd(const TempFolder& folder, const std::vector<std::string>& a
     text << in.rdbuf();
     run.stderrText = text.str();
     return run;
+}
+
+EndedRun RunToItsEnd(const TempFolder& folder, const std::vector<std::string>& args,
+                     const std::vector<std::pair<std::string, std::string>>& set)
+{
+    return RunToItsEnd(folder.Path(), args, set);
 }
 
 // The regular files under `folder`, relative.
@@ -256,7 +263,7 @@ INSTANTIATE_TEST_SUITE_P(
                     {},
                     "copy",
                     1,
-                    {"Could not load required media.", "The scene \"Intro.xml\" cannot be loaded:\nits copy in the data file ",
+                    {"Could not load required media.", "The scene \"Intro.xml\" cannot be loaded:\nzephon: its copy in the data file ",
                      "ZephonPuzzle.grp is damaged."},
                     false,
                     "Scenes/Intro.lbm"},
@@ -265,7 +272,7 @@ INSTANTIATE_TEST_SUITE_P(
                     {},
                     "copy",
                     1,
-                    {"The scene \"Game.xml\" cannot be loaded:\nits copy in the data file ", "ZephonPuzzle.grp is damaged."},
+                    {"The scene \"Game.xml\" cannot be loaded:\nzephon: its copy in the data file ", "ZephonPuzzle.grp is damaged."},
                     true,
                     "Scenes/Game.lbm"},
         FailedStart{"DamagedGameSceneNamedOnTheLine",
@@ -273,7 +280,7 @@ INSTANTIATE_TEST_SUITE_P(
                     {},
                     "copy",
                     1,
-                    {"The scene \"Game.xml\" cannot be loaded:\nits copy in the data file "},
+                    {"The scene \"Game.xml\" cannot be loaded:\nzephon: its copy in the data file "},
                     true,
                     "Scenes/Game.lbm"},
         FailedStart{"LooseGameSceneOverADamagedCopy",
@@ -281,8 +288,8 @@ INSTANTIATE_TEST_SUITE_P(
                     {},
                     "copy",
                     1,
-                    {"The scene \"Game.xml\" cannot be loaded:\n",
-                     "/Scenes/Game.lbm names no entity,\nand its copy in the data file ", "ZephonPuzzle.grp is damaged."},
+                    {"zephon: The scene \"Game.xml\" cannot be loaded:\nzephon: ",
+                     "/Scenes/Game.lbm names no entity,\nzephon: and its copy in the data file ", "ZephonPuzzle.grp is damaged."},
                     true,
                     "Scenes/Game.lbm",
                     {{"Scenes/Game.lbm", "<Level/>"}}},
@@ -295,6 +302,145 @@ INSTANTIATE_TEST_SUITE_P(
                     {"the scene \"Broken.xml\" could not be loaded"},
                     true}),
     [](const testing::TestParamInfo<FailedStart>& info) { return std::string(info.param.name); });
+
+// Every fatal message the game has, from the program in a folder whose path is long: on stderr
+// once, each line saying whose it is, and broken for its box into lines that fit a 1024-pixel
+// screen with no word lost or split (a path longer than a line stands whole on one of its own).
+struct FatalMessage
+{
+    const char* name;
+    std::vector<std::string> args;
+    std::string pack = "copy"; // as for a failed start
+    std::string flipBitIn = {};
+    std::vector<std::pair<std::string, std::string>> loose = {}; // documents beside the program
+    std::vector<std::pair<std::string, std::string>> environment = {};
+    bool namesThePack = true;
+};
+
+void PrintTo(const FatalMessage& message, std::ostream* out)
+{
+    *out << message.name;
+}
+
+class FatalMessageTest : public testing::TestWithParam<FatalMessage>
+{
+};
+
+// SDL's box on X11 under the 1024 by 768 Xvfb screen: a character 7 pixels wide, 15 pixels of
+// margin each side.
+constexpr std::size_t kBoxPixels(std::size_t characters)
+{
+    return characters * 7 + 2 * 15;
+}
+
+TEST_P(FatalMessageTest, IsSaidOnceOnStderrAndItsBoxFitsTheScreen)
+{
+    const FatalMessage& m = GetParam();
+    TempFolder folder;
+    const fs::path place = folder.Path() / "home/annabelle-marie/Games/zephon-puzzle-complete-edition";
+    fs::create_directories(place);
+    const fs::path build = ZEPHON_BUILD_DIR;
+    fs::copy_file(ZEPHON_PROGRAM, place / "zephon");
+    fs::copy_file(build / "Localisation.lbm", place / "Localisation.lbm");
+    const auto write = [&place](const fs::path& relative, const std::string& bytes)
+    {
+        fs::create_directories((place / relative).parent_path());
+        std::ofstream(place / relative, std::ios::binary) << bytes;
+    };
+    if (m.pack == "copy" || m.pack == "half")
+    {
+        std::ifstream in(build / "ZephonPuzzle.grp", std::ios::binary);
+        std::string pack((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        if (m.pack == "half")
+            pack.resize(pack.size() / 2);
+        if (!m.flipBitIn.empty())
+        {
+            ASSERT_TRUE(FlipBitInPackEntry(pack, m.flipBitIn)) << m.flipBitIn;
+        }
+        write("ZephonPuzzle.grp", pack);
+    }
+    else if (m.pack != "none")
+        write("ZephonPuzzle.grp", m.pack);
+    for (const auto& [path, xml] : m.loose)
+        write(path, LbmFromText(xml));
+
+    const EndedRun run = RunToItsEnd(place, m.args, m.environment);
+    ASSERT_TRUE(run.endedByItself) << "the program ran on";
+    EXPECT_EQ(run.status, 1);
+
+    // The message: its lines from "Could not ..." to the last one, each once.
+    std::vector<std::string> lines;
+    std::istringstream printed(run.stderrText);
+    for (std::string line; std::getline(printed, line);)
+    {
+        ASSERT_EQ(line.rfind("zephon: ", 0), 0u) << line;
+        lines.push_back(line.substr(8));
+    }
+    const auto first = std::find_if(lines.begin(), lines.end(), [](const std::string& line)
+                                    { return line.rfind("Could not ", 0) == 0; });
+    const auto last = std::find(lines.begin(), lines.end(), "The game will now exit.");
+    ASSERT_TRUE(first != lines.end() && last != lines.end() && first < last) << run.stderrText;
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), *first), 1) << run.stderrText;
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), *last), 1) << run.stderrText;
+    std::string text;
+    for (auto line = first; line <= last; ++line)
+        text += *line + (line < last ? "\n" : "");
+    const std::string pack = (place / "ZephonPuzzle.grp").string();
+    EXPECT_EQ(text.find(pack) != std::string::npos, m.namesThePack) << text;
+
+    const std::string box = plat::BreakIntoLines(text);
+    std::vector<std::string> words[2];
+    for (int i = 0; i < 2; ++i)
+    {
+        std::istringstream in(i == 0 ? text : box);
+        for (std::string word; in >> word;)
+            words[i].push_back(word);
+    }
+    EXPECT_EQ(words[1], words[0]) << box;
+    std::istringstream boxLines(box);
+    bool packAlone = false;
+    for (std::string line; std::getline(boxLines, line);)
+    {
+        EXPECT_LE(kBoxPixels(line.size()), 1024u) << line;
+        if (line.find(' ') != std::string::npos)
+        {
+            EXPECT_LE(line.size(), plat::kBoxLineLength) << line;
+        }
+        packAlone = packAlone || (line.rfind(pack, 0) == 0 && line.find(' ') == std::string::npos);
+    }
+    EXPECT_EQ(packAlone, m.namesThePack) << "the path of the pack is not whole on a line of its own:\n" << box;
+}
+
+// A scene the game runs on whose copy in the pack is damaged, loaded from the command line.
+FatalMessage DamagedScene(const char* name, const char* scene, std::vector<std::string> args)
+{
+    return FatalMessage{name, std::move(args), "copy", std::string("Scenes/") + scene + ".lbm"};
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    ProgramSmoke, FatalMessageTest,
+    testing::Values(
+        FatalMessage{"PackMissing", {}, "none"},
+        FatalMessage{"PackOfAnotherKind", {}, "not a pack"},
+        FatalMessage{"PackCutToHalf", {}, "half"},
+        FatalMessage{"OpenGLTooOld", {}, "copy", {}, {}, {{"MESA_GL_VERSION_OVERRIDE", "2.1"}}, false},
+        DamagedScene("Intro", "Intro", {}),
+        DamagedScene("StartUp", "StartUp", {"/scene", "StartUp.xml"}),
+        DamagedScene("Game", "Game", {"/level", "1"}),
+        DamagedScene("IngameFrontend", "IngameFrontend", {"/scene", "IngameFrontend.xml"}),
+        DamagedScene("ZAxis", "ZAxis", {"/scene", "ZAxis.xml"}),
+        FatalMessage{"LooseGameSceneNamingNoEntityOverADamagedCopy",
+                     {"/level", "1"},
+                     "copy",
+                     "Scenes/Game.lbm",
+                     {{"Scenes/Game.lbm", "<Level/>"}}},
+        FatalMessage{"LooseGameSceneRunningNothing",
+                     {"/level", "1"},
+                     "copy",
+                     {},
+                     {{"Scenes/Game.lbm", "<Scene><AllEntities><Entity FileName=\"idle.xml\"/></AllEntities></Scene>"},
+                      {"Entities/idle.lbm", "<Entity Name=\"Idle\"><AIList/></Entity>"}}}),
+    [](const testing::TestParamInfo<FatalMessage>& info) { return std::string(info.param.name); });
 
 // Waits up to a minute until the program runs: its device is made once the closing line of
 // the device's description stands in `log` (the restore step logs after it). False, with a
