@@ -7,8 +7,11 @@
 #include "platform/message_box.h"
 #include "tests/support/pack_fixture.h"
 #include "tests/zephon/program_run.h"
+#include "tests/zephon/saved_players.h"
 
 #include <algorithm>
+#include <filesystem>
+#include <map>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -26,6 +29,12 @@ struct NeededSceneCase
     bool play;                    // Play and Start are pressed in the menu
     std::vector<std::string> boxSays; // empty: no box, the level plays
     std::string logSays;
+    // Five players saved, Ann the last active one with her saved game, and a high-score table,
+    // in place of a player without a game: Play offers Ann's game, and `loadButton` is pressed
+    // (Continue it, or New: a new game, which would replace it). A run that fails before a game
+    // was set up leaves their files byte for byte.
+    bool fivePlayers = false;
+    const char* loadButton = "Load\\New";
 };
 
 void PrintTo(const NeededSceneCase& c, std::ostream* out)
@@ -40,7 +49,15 @@ class NeededScenesTest : public ProgramRunTest, public testing::WithParamInterfa
 TEST_P(NeededScenesTest, AFailedSceneEndsTheRunWithItsMessageAndARefusedLooseOneGivesWayToThePack)
 {
     const NeededSceneCase& c = GetParam();
-    KnownPlayer("Zoe");
+    const std::filesystem::path players = userData.Path() / "Tarvik Games/Zephon Puzzle";
+    std::map<std::string, std::string> before;
+    if (c.fivePlayers)
+    {
+        SaveFivePlayers(players);
+        before = SavedPlayerBytes(players);
+    }
+    else
+        KnownPlayer("Zoe");
     if (!c.looseGameScene.empty())
         exe.WriteFile("Scenes/Game.lbm", LbmFromText(c.looseGameScene));
     if (!c.damagedPackEntry.empty())
@@ -58,6 +75,7 @@ TEST_P(NeededScenesTest, AFailedSceneEndsTheRunWithItsMessageAndARefusedLooseOne
         WaitMain,
         PressPlay,
         WaitHelpStart,
+        PressLoadButton,
         PressStart,
         WaitField,
     };
@@ -83,6 +101,12 @@ TEST_P(NeededScenesTest, AFailedSceneEndsTheRunWithItsMessageAndARefusedLooseOne
             case WaitHelpStart:
                 if (dialog == "HelpStart" && still)
                     phase = PressStart;
+                else if (dialog == "Load" && still)
+                    phase = PressLoadButton;
+                break;
+            case PressLoadButton:
+                if (ClickControl(input, c.loadButton))
+                    phase = std::string(c.loadButton) == "Load\\New" ? WaitHelpStart : WaitField;
                 break;
             case PressStart:
                 if (clicker.Click(input, tick, 320, 392))
@@ -106,6 +130,10 @@ TEST_P(NeededScenesTest, AFailedSceneEndsTheRunWithItsMessageAndARefusedLooseOne
         EXPECT_TRUE(fieldPlays) << "stopped in phase " << phase << " after " << run.ticks << " steps";
         EXPECT_TRUE(boxes.empty()) << boxes.front();
         return;
+    }
+    if (c.fivePlayers)
+    {
+        ExpectPlayersKept(before, players);
     }
     // The run ended by itself, long before the script would have ended it.
     EXPECT_EQ(run.code, 1);
@@ -141,7 +169,23 @@ INSTANTIATE_TEST_SUITE_P(
                         "Error! The scene \"Game.xml\" cannot be loaded"},
         NeededSceneCase{"DamagedStartUpScene", "", "Scenes/StartUp.lbm", false,
                         {"The scene \"StartUp.xml\" cannot be loaded:\nits copy in the data file "},
-                        "Error! The scene \"StartUp.xml\" cannot be loaded"}),
+                        "Error! The scene \"StartUp.xml\" cannot be loaded"},
+        // With players saved: the menu that fails after the intro, a new game and a continued
+        // one that fail at Play.
+        NeededSceneCase{"DamagedStartUpSceneWithPlayersSaved", "", "Scenes/StartUp.lbm", false,
+                        {"The scene \"StartUp.xml\" cannot be loaded:"},
+                        "Error! The scene \"StartUp.xml\" cannot be loaded", true},
+        NeededSceneCase{"DamagedGameSceneAtANewGameOfASavedPlayer", "", "Scenes/Game.lbm", true,
+                        {"The scene \"Game.xml\" cannot be loaded:"},
+                        "Error! The scene \"Game.xml\" cannot be loaded", true},
+        NeededSceneCase{"GameSceneWithoutTheFieldAtASavedGame",
+                        R"(<Scene><AllEntities><Entity FileName="Game\HUD.xml"/></AllEntities></Scene>)",
+                        "",
+                        true,
+                        {"The scene \"Game.xml\" loads without the play field:"},
+                        "Error! The scene \"Game.xml\" loads without the play field",
+                        true,
+                        "Load\\Continue"}),
     [](const testing::TestParamInfo<NeededSceneCase>& info) { return std::string(info.param.name); });
 
 } // namespace
