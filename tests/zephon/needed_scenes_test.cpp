@@ -1,7 +1,8 @@
 // The scenes the game runs on, damaged or overridden, in the real program: a loose game scene
 // that names no entity gives way to the pack's copy and the level plays; a game or start-up
 // scene that cannot be read, or loads without what it runs, ends the run with the fatal
-// message (box and log) and status 1, where it once left a screen that answered nothing.
+// message (box and log) and status 1; with players saved, such a run leaves their files byte
+// for byte, also where Play started a new game over a saved one.
 #include "frontend/frontend_manager.h"
 #include "game/field/ai_game_logic.h"
 #include "platform/message_box.h"
