@@ -32,9 +32,9 @@ class ICommandLineActions
     // the next start continues it.
     virtual void SaveAndSelectProfile() = 0;
     virtual void LoadAutoSave() = 0;
-    // Whether the run has failed on what a switch did (a scene that did not load, a fatal
-    // message): the rest of the line is then not carried out, and "/level" saves no game that was
-    // never set up.
+    // Whether the run has failed on what a switch did (a scene the line names that did not
+    // load, a fatal message): the rest of the line is then not carried out, and "/level" saves no
+    // game that was never set up.
     virtual bool RunFailed() const = 0;
 };
 

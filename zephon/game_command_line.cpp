@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace
@@ -25,7 +26,10 @@ namespace
 class GameCommandLineActions : public ICommandLineActions
 {
   public:
-    explicit GameCommandLineActions(const bool& runFailed) : m_bRunFailed(runFailed) {}
+    GameCommandLineActions(const bool& runFailed, std::vector<std::string> named)
+        : m_Named(std::move(named)), m_bRunFailed(runFailed)
+    {
+    }
 
     void SetTestLevel() override { GetGameManager()->m_bTestLevel = true; }
     void ResetAndLoadScene(const std::string& scene) override
@@ -47,12 +51,22 @@ class GameCommandLineActions : public ICommandLineActions
         GetGameManager()->m_bResumeGame = true;
         GetGameManager()->LoadGame(0);
     }
-    bool RunFailed() const override { return m_bRunFailed || !m_FailedScenes.empty(); }
+    // A fatal message, or a scene the line names that did not load (which ends the run).
+    bool RunFailed() const override
+    {
+        return m_bRunFailed || std::any_of(m_FailedScenes.begin(), m_FailedScenes.end(),
+                                           [this](const std::string& scene) { return Named(scene); });
+    }
+    bool Named(const std::string& scene) const
+    {
+        return std::find(m_Named.begin(), m_Named.end(), scene) != m_Named.end();
+    }
 
     std::vector<std::string> m_FailedScenes;
 
   private:
-    const bool& m_bRunFailed; // the application's: a fatal message sets it
+    const std::vector<std::string> m_Named; // the scenes "/scene" loads
+    const bool& m_bRunFailed;               // the application's: a fatal message sets it
 };
 
 } // namespace
@@ -129,16 +143,15 @@ std::string CMyD3DApplication::RefuseCommandLine(const std::vector<std::string>&
 
 void CMyD3DApplication::ParseCommandLine(const std::vector<std::string>& words)
 {
-    GameCommandLineActions actions(m_bRunFailed);
+    GameCommandLineActions actions(m_bRunFailed, ReadStartRequest(words).m_Scenes);
     ParseCommandLineSwitches(words, actions);
     // A scene the line names that does not load would leave an empty black window: the run
     // ends. The game's own scenes that other switches load are the data's matter, not the line's.
-    const std::vector<std::string> named = ReadStartRequest(words).m_Scenes;
     bool failed = false;
     for (const std::string& scene : actions.m_FailedScenes)
     {
         // A scene the game needs has said why in its fatal message already.
-        if (std::find(named.begin(), named.end(), scene) == named.end() || m_bRunFailed)
+        if (!actions.Named(scene) || m_bRunFailed)
             continue;
         CDebugLog::Instance()->Print(1, "Error: the scene \"%s\" of the command line could not be loaded.",
                                      scene.c_str());
