@@ -4,6 +4,7 @@
 #include "platform/ascii.h"
 
 #include <charconv>
+#include <cstddef>
 
 bool g_bAutoRebuildCache = false;
 
@@ -112,15 +113,26 @@ tStartRequest ReadStartRequest(const std::vector<std::string>& words)
     {
         const std::string& w = words[i];
         const tValueSwitch* takesValue = ValueSwitch(w);
+        const bool plays = !Is(w, "/localisation") && (takesValue || Is(w, "/loadautosave"));
+        if (Is(w, "/autorebuildcache"))
+            request.m_bRebuildCache = true;
         if (!takesValue)
+        {
+            if (plays && request.m_sFirstPlaySwitch.empty())
+                request.m_sFirstPlaySwitch = w;
             continue;
+        }
         if (i + 1 == words.size())
         {
             request.m_sSwitchWithoutValue = w;
             request.m_sMissingValue = takesValue->value;
+            if (plays && request.m_sFirstPlaySwitch.empty())
+                request.m_sFirstPlaySwitch = w;
             break;
         }
         const std::string& argument = words[++i];
+        if (plays && request.m_sFirstPlaySwitch.empty())
+            request.m_sFirstPlaySwitch = JoinCommandLine({w, argument});
         if (Is(w, "/scene"))
         {
             if (argument == "TmpLevel.xml")
@@ -184,6 +196,13 @@ void ParseCommandLineSwitches(const std::vector<std::string>& words, ICommandLin
     for (std::size_t i = 0; i < words.size(); ++i)
     {
         const std::string& w = words[i];
+        if (actions.RunFailed())
+        {
+            const std::vector<std::string> rest(words.begin() + static_cast<std::ptrdiff_t>(i), words.end());
+            log->Print(1, "CommandLine: the run has failed; the rest of the line is not carried out: %s",
+                       JoinCommandLine(rest).c_str());
+            return;
+        }
         const bool hasArgument = i + 1 < words.size();
         if (Is(w, "/scene"))
         {
@@ -218,7 +237,8 @@ void ParseCommandLineSwitches(const std::vector<std::string>& words, ICommandLin
                 actions.SetLevel(number);
                 if (!sceneGiven)
                     actions.ResetAndLoadScene("Game.xml");
-                actions.SaveAndSelectProfile();
+                if (!actions.RunFailed()) // else no game was set up, and the players stay as they were
+                    actions.SaveAndSelectProfile();
             }
         }
         else if (Is(w, "/loadautosave"))

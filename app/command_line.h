@@ -32,6 +32,10 @@ class ICommandLineActions
     // the next start continues it.
     virtual void SaveAndSelectProfile() = 0;
     virtual void LoadAutoSave() = 0;
+    // Whether the run has failed on what a switch did (a scene the line names that did not
+    // load, a fatal message): the rest of the line is then not carried out, and "/level" saves no
+    // game that was never set up.
+    virtual bool RunFailed() const = 0;
 };
 
 // What a line asks the second pass to play and show, read without acting on it, so that the
@@ -54,6 +58,11 @@ struct tStartRequest
     // level number"); empty when there is none.
     std::string m_sSwitchWithoutValue;
     std::string m_sMissingValue;
+    bool m_bRebuildCache = false; // "/autorebuildcache"
+    // The first switch that asks for something to play or show, as given with its value
+    // ("/scene Test.xml", "/level 3", "/loadautosave"; "/level" as the last word); empty when
+    // there is none.
+    std::string m_sFirstPlaySwitch;
 };
 // The largest episode or level number the second pass takes; a number beyond it, or below 1, is
 // a typing error.
@@ -68,5 +77,5 @@ void PreParseCommandLine(const std::vector<std::string>& words);
 std::string UnknownSwitchesNote(const std::vector<std::string>& words);
 // The second pass. Logs the line, then acts on each switch; unknown words are logged as
 // warnings and skipped, and numbers that are not plain, sane episode or level numbers are
-// warned about and ignored.
+// warned about and ignored. Once the run has failed, the rest of the line is logged and skipped.
 void ParseCommandLineSwitches(const std::vector<std::string>& words, ICommandLineActions& actions);

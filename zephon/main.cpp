@@ -58,8 +58,9 @@ int main(int argc, char** argv)
     }
     else if (refusal = app->RefuseCommandLine(words); !refusal.empty())
     {
-        // A level, episode or scene the game does not have: refused before any window opens or
-        // anything is written, so no player is saved holding it.
+        // A level, episode or scene the game does not have, or the cache rebuild with something
+        // to play or show: refused before any window opens or anything is written, so no player
+        // is saved holding it and no run waits for what never comes.
         CDebugLog::Instance()->Print(1, "Refused: %s", refusal.c_str());
         std::fprintf(stderr, "zephon: %s\n", refusal.c_str());
         exitCode = kRefusedRequest;

@@ -376,8 +376,13 @@ gfx::Result CMyD3DApplication::DeleteDeviceObjects()
 gfx::Result CMyD3DApplication::FinalCleanup()
 {
     // From the close, after the device is gone. A start that failed wrote nothing and writes
-    // nothing now: what was read stays as it was, and a first start leaves no files behind.
-    if (m_bCreated)
+    // nothing now: what was read stays as it was, and a first start leaves no files behind. A run
+    // that failed before a play field set a game up (a scene the game needs that did not load,
+    // at the start, from the command line or from Play) played nothing either: the profiles and
+    // the high scores stay as they were, byte for byte; the settings and the options are written
+    // as at every close.
+    const bool playedNothing = m_bRunFailed && !GetGameManager()->m_bGameSetUp;
+    if (m_bCreated && !playedNothing)
     {
         GetGameManager()->SaveProfiles();
         GetGameManager()->SaveHighScores();

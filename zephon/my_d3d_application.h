@@ -69,10 +69,12 @@ class CMyD3DApplication : public tmSingletonGD<CMyD3DApplication, CD3DApplicatio
     void ReadSettings();
     void WriteSettings();
     // Before Create, with the pack open: why the line cannot be carried out (a level, an
-    // episode or a scene the game does not have, named with what it has), or empty.
+    // episode or a scene the game does not have, named with what it has, or the cache rebuild
+    // with something to play or show), or empty.
     std::string RefuseCommandLine(const std::vector<std::string>& words) const;
-    // The second pass over the command line, after Create. A scene it loads that fails to load
-    // is said on stderr, and the run ends as a failure.
+    // The second pass over the command line, after Create. A scene the line names that fails to
+    // load is said on stderr, and the run ends as a failure; nothing after a failure is carried
+    // out, and no game is saved for it.
     void ParseCommandLine(const std::vector<std::string>& words);
     // The device settings dialog and, on OK, a reset into the chosen configuration.
     gfx::Result SelectDevice();

@@ -1,8 +1,7 @@
 // The application's settings outside its data files: the per-user folder, the registry values
-// with the options file, the second pass over the command line, and the device settings dialog.
+// with the options file, and the device settings dialog.
 #include "zephon/my_d3d_application.h"
 
-#include "app/command_line.h"
 #include "app/d3d_settings_dialog.h"
 #include "app/failed_save.h"
 #include "app/game_global_options.h"
@@ -11,53 +10,15 @@
 #include "core/debug_log.h"
 #include "core/file_functions.h"
 #include "core/split_string.h"
-#include "core/xml_cache.h"
-#include "entities/scene_manager.h"
-#include "game/field/level_catalogue.h"
 #include "game/progress/game_game_manager.h"
 #include "game/progress/user_file.h"
-#include "platform/ascii.h"
 #include "platform/host_paths.h"
 #include "platform/settings_store.h"
 #include "platform/window.h"
 
 #include <algorithm>
 #include <cstdint>
-#include <cstdio>
 #include <vector>
-
-namespace
-{
-
-// The scene switches act through the scene loader at once; the test level, the episode, the
-// level and the saved-game flag go to the game manager.
-class GameCommandLineActions : public ICommandLineActions
-{
-  public:
-    void SetTestLevel() override { GetGameManager()->m_bTestLevel = true; }
-    void ResetAndLoadScene(const std::string& scene) override
-    {
-        CSceneManager::Instance()->ResetScene();
-        if (!CSceneManager::Instance()->LoadScene(scene))
-            m_FailedScenes.push_back(scene);
-    }
-    void SetEpisode(int episode) override { GetGameManager()->m_iEpisode = episode; }
-    void SetLevel(int level) override { GetGameManager()->m_iLevel = level; }
-    void SaveAndSelectProfile() override
-    {
-        GetGameManager()->AutoSave();
-        GetGameManager()->SelectProfile(0);
-    }
-    void LoadAutoSave() override
-    {
-        GetGameManager()->m_bResumeGame = true;
-        GetGameManager()->LoadGame(0);
-    }
-
-    std::vector<std::string> m_FailedScenes;
-};
-
-} // namespace
 
 void CMyD3DApplication::CreateUserFolder()
 {
@@ -161,96 +122,6 @@ void CMyD3DApplication::WriteSettings()
     }
     if (enGlobalOptions* options = enGlobalOptions::Instance())
         options->Save();
-}
-
-std::string CMyD3DApplication::RefuseCommandLine(const std::vector<std::string>& words) const
-{
-    const tStartRequest request = ReadStartRequest(words);
-    for (const std::string& scene : request.m_Scenes)
-        if (!CXmlCache::Instance()->Exists(GetExeFolder() + "Scenes\\" + scene))
-            return "/scene " + scene + ": there is no scene \"" + scene +
-                   "\" (looked for in Scenes beside the program and in its pack).";
-    if (request.m_Numbers.empty() && request.m_sSwitchWithoutValue.empty())
-        return {};
-
-    const CLevelCatalogue levels = CLevelCatalogue::Read();
-    // "its levels are 1 to 100", or with the episode named, "the levels of episode 1 are 1 to 100".
-    const auto levelsOf = [&levels](int episode, bool named)
-    {
-        const std::string list = levels.DescribeLevels(episode);
-        const bool one = list.find_first_of(", ") == std::string::npos;
-        if (!named)
-            return (one ? "its level is " : "its levels are ") + list;
-        return (one ? "the level of episode " : "the levels of episode ") + std::to_string(episode) +
-               (one ? " is " : " are ") + list;
-    };
-    // The numbers act in the order given, and the first tick plays the last level with the
-    // last episode: after each, the episode and the level in force then are checked. A word the
-    // second pass would skip is refused as well, so that nothing else is started in place of
-    // what the line asks. The level-test mode plays its own file, whatever level it is given.
-    const int current = GetGameManager()->m_iEpisode;
-    int episode = current < 1 ? 1 : current; // 0: a number no episode can have
-    std::string episodeGiven = std::to_string(episode);
-    const tStartRequest::tNumber* level = nullptr; // the level in force
-    // What there is in place of an episode, or of a level of the episode in force.
-    const auto whatThereIs = [&](bool ofEpisodes)
-    {
-        return ofEpisodes || !levels.HasEpisode(episode) ? "the game has " + levels.DescribeEpisodes()
-                                                          : levelsOf(episode, true);
-    };
-    for (const tStartRequest::tNumber& number : request.m_Numbers)
-    {
-        const std::string given = (number.bEpisode ? "/episode " : "/level ") + number.sText + ": ";
-        if (!number.bNumber)
-            return given + "\"" + number.sText + "\" is not a number; " + whatThereIs(number.bEpisode) + ".";
-        if (number.bEpisode)
-        {
-            episode = number.iNumber;
-            episodeGiven = number.sText;
-        }
-        else
-            level = &number;
-        if (request.m_bTestLevel && number.iNumber > 0)
-            continue;
-        if (!levels.HasEpisode(episode))
-            return given + "the game has no episode " + episodeGiven + "; it has " + levels.DescribeEpisodes() + ".";
-        if (level && !levels.HasLevel(episode, level->iNumber))
-            return given + "episode " + std::to_string(episode) + " has no level " + level->sText + "; " +
-                   levelsOf(episode, false) + ".";
-    }
-    const std::string& bare = request.m_sSwitchWithoutValue;
-    if (bare.empty())
-        return {};
-    const std::string missing = bare + ": " + request.m_sMissingValue + " is missing";
-    if (plat::EqualsNoCaseAscii(bare, "/episode") || plat::EqualsNoCaseAscii(bare, "/level"))
-        return missing + "; " + whatThereIs(plat::EqualsNoCaseAscii(bare, "/episode")) + ".";
-    return missing + "."; // a file name: there is nothing to list
-}
-
-void CMyD3DApplication::ParseCommandLine(const std::vector<std::string>& words)
-{
-    GameCommandLineActions actions;
-    ParseCommandLineSwitches(words, actions);
-    // A scene the line names that does not load would leave an empty black window: the run
-    // ends. The game's own scenes that other switches load are the data's matter, not the line's.
-    const std::vector<std::string> named = ReadStartRequest(words).m_Scenes;
-    bool failed = false;
-    for (const std::string& scene : actions.m_FailedScenes)
-    {
-        // A scene the game needs has said why in its fatal message already.
-        if (std::find(named.begin(), named.end(), scene) == named.end() || m_bRunFailed)
-            continue;
-        CDebugLog::Instance()->Print(1, "Error: the scene \"%s\" of the command line could not be loaded.",
-                                     scene.c_str());
-        std::fprintf(stderr, "zephon: the scene \"%s\" could not be loaded (see the debug log).\n",
-                     scene.c_str());
-        failed = true;
-    }
-    if (failed)
-    {
-        m_bRunFailed = true;
-        Exit();
-    }
 }
 
 gfx::Result CMyD3DApplication::SelectDevice()

@@ -136,6 +136,7 @@ void CAIGameLogic::ReadParameters(const enXml* element)
         }
 
     element->GetIntValue("iNumberOfLives", m_iNumberOfLives);
+    GetGameManager()->m_bGameSetUp = true;
     CBroker* broker = CBroker::Instance();
     if (!GetGameManager()->m_bResumeGame) // a resumed game brings its own lives, score and bonuses
     {

@@ -113,6 +113,10 @@ class gaGameManager : public tmSingletonGD<gaGameManager, enGameManager>
     bool m_bTestLevel = false;                 // the level-test mode of "/scene TmpLevel.xml"
     bool m_bResumeGame = false;                // "/loadautosave" asked for saved game 0
     bool m_bGameFinished = false;              // mirrors the registry's "GameFinished"
+    // Set once a play field has set a game up in this run (its lives, score and bonuses): a run
+    // that fails before then has played nothing, and its close leaves the players' files as
+    // they were.
+    bool m_bGameSetUp = false;
 
   private:
     void HandleLoadLevel(const std::string& argument);

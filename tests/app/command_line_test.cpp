@@ -37,12 +37,19 @@ class Recorder : public ICommandLineActions
 {
   public:
     void SetTestLevel() override { calls.push_back("test level"); }
-    void ResetAndLoadScene(const std::string& scene) override { calls.push_back("scene " + scene); }
+    void ResetAndLoadScene(const std::string& scene) override
+    {
+        calls.push_back("scene " + scene);
+        failed = failed || scene == failing;
+    }
     void SetEpisode(int e) override { calls.push_back("episode " + std::to_string(e)); }
     void SetLevel(int l) override { calls.push_back("level " + std::to_string(l)); }
     void SaveAndSelectProfile() override { calls.push_back("save"); }
     void LoadAutoSave() override { calls.push_back("autosave"); }
+    bool RunFailed() const override { return failed; }
     std::vector<std::string> calls;
+    std::string failing; // a scene that does not load
+    bool failed = false;
 };
 
 class CommandLinePass : public testing::Test
@@ -60,9 +67,11 @@ class CommandLinePass : public testing::Test
         CDebugLog::DestroyInstance();
         g_bAutoRebuildCache = false;
     }
-    std::vector<std::string> Run(const std::string& line)
+    // The calls of the second pass over `line`, the scene `failing` not loading.
+    std::vector<std::string> Run(const std::string& line, const std::string& failing = "")
     {
         Recorder r;
+        r.failing = failing;
         ParseCommandLineSwitches(SplitCommandLine(line), r);
         return r.calls;
     }
@@ -86,6 +95,18 @@ TEST_F(CommandLinePass, SwitchesActInTheOrderGiven)
     EXPECT_EQ(Run("/localisation French.xml /level 1"), (V{"level 1", "scene Game.xml", "save"}));
     EXPECT_EQ(Run("/autorebuildcache"), (V{"scene Game.xml"}));
     EXPECT_TRUE(g_bAutoRebuildCache);
+}
+
+TEST_F(CommandLinePass, AFailedSceneEndsThePassAndSavesNoGame)
+{
+    // A game scene that does not load set no game up: "/level" saves nothing, and nothing more of
+    // the line is carried out (the run ends).
+    using V = std::vector<std::string>;
+    EXPECT_EQ(Run("/level 3 /scene Menu.xml", "Game.xml"), (V{"level 3", "scene Game.xml"}));
+    EXPECT_EQ(Run("/scene Broken.xml /level 3 /loadautosave", "Broken.xml"), (V{"scene Broken.xml"}));
+    EXPECT_EQ(Run("/loadautosave /level 3", "Game.xml"), (V{"autosave", "level 3", "scene Game.xml"}));
+    EXPECT_NE(Log().find("the rest of the line is not carried out: /level 3 /loadautosave"), std::string::npos)
+        << Log();
 }
 
 TEST_F(CommandLinePass, BadNumbersAndUnknownWordsAreWarnedAboutAndSkipped)
@@ -148,6 +169,30 @@ TEST(CommandLine, ReadsWhatTheStartAsksWithTheWordsItCannotTake)
         EXPECT_EQ(last.m_sMissingValue, value);
     }
     EXPECT_TRUE(ReadStartRequest({"/scene", "/level"}).m_sSwitchWithoutValue.empty()) << "the scene's name";
+
+    // The cache rebuild, and the first switch that asks for something to play or show.
+    const struct
+    {
+        std::vector<std::string> line;
+        bool rebuild;
+        const char* firstPlay;
+    } plays[] = {
+        {{}, false, ""},
+        {{"/AutoRebuildCache", "/localisation", "x.xml", "--help"}, true, ""},
+        {{"/scene", "/autorebuildcache", "/level", "3"}, false, "/scene /autorebuildcache"}, // the scene's name
+        {{"/localisation", "x.xml", "/level", "3"}, false, "/level 3"},
+        {{"/autorebuildcache", "/scene", "Test.xml", "/level", "3"}, true, "/scene Test.xml"},
+        {{"/scene", "My Scene.xml"}, false, "/scene \"My Scene.xml\""},
+        {{"/scene", "TmpLevel.xml", "/autorebuildcache"}, true, "/scene TmpLevel.xml"},
+        {{"/LoadAutoSave", "/episode", "1"}, false, "/LoadAutoSave"},
+        {{"/autorebuildcache", "/Episode"}, true, "/Episode"},
+    };
+    for (const auto& p : plays)
+    {
+        const tStartRequest r = ReadStartRequest(p.line);
+        EXPECT_EQ(r.m_bRebuildCache, p.rebuild) << JoinCommandLine(p.line);
+        EXPECT_EQ(r.m_sFirstPlaySwitch, p.firstPlay) << JoinCommandLine(p.line);
+    }
 }
 
 TEST(CommandLine, UnknownWordsAreNamedOnceWithTheSwitchesTheGameKnows)

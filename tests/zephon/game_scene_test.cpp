@@ -7,7 +7,8 @@
 // with no life left the game-over panel opens and its button returns to the menu. The run's log
 // names no missing content. A game over left by SIGTERM, or by Ok and then the window's close,
 // puts its score into the high-score table once, where the next start finds it. A game the real
-// program started with "/level" and SIGTERM ended is continued by the next start's Play.
+// program started with "/level" and SIGTERM ended is continued by the next start's Play, also
+// where five players were saved before.
 #include "core/broker.h"
 #include "entities/entity.h"
 #include "entities/entity_manager.h"
@@ -24,6 +25,7 @@
 #include "platform/process.h"
 #include "platform/window.h"
 #include "tests/zephon/program_run.h"
+#include "tests/zephon/saved_players.h"
 
 #include <algorithm>
 #include <csignal>
@@ -584,97 +586,114 @@ TEST_F(GameSceneTest, AGameOverEndedBySigtermOrOkThenTheCloseReachesTheTableOnce
 
 TEST_F(GameSceneTest, AGameTheLevelSwitchStartedAndSigtermEndedIsContinuedByTheNextStartsPlay)
 {
-    // The real program, on fresh per-user folders, plays level 3 from its command line until
-    // SIGTERM ends it.
+    // The real program plays level 3 from its command line until SIGTERM ends it: on fresh
+    // per-user folders, and with five players saved, where the save under "autosave" pushes out
+    // the oldest, Eve, and becomes the player (not the newest of the others, Ann).
     std::filesystem::copy_file(ZEPHON_PROGRAM, exe.Path() / "zephon");
-    int pid = 0;
-    ASSERT_TRUE(plat::SpawnProcess((exe.Path() / "zephon").string(), {"/level", "3"}, pid));
-    const std::filesystem::path log = exe.Path() / "DebugLogs" / "Debug0000.log";
-    int status = -2;
-    bool playing = false;
-    for (int i = 0; i < 6000 && !playing; ++i)
+    const std::filesystem::path players = userData.Path() / "Tarvik Games/Zephon Puzzle";
+    for (const bool fivePlayers : {false, true})
     {
-        const std::vector<std::string> lines = exe.LogMessages();
-        const auto at = std::find(lines.begin(), lines.end(), "Load level: Episode 1, Level 3");
-        playing = at != lines.end() && std::find(at, lines.end(), "Load level: Success") != lines.end();
-        if (!playing && plat::WaitProcess(pid, 20, status))
-            FAIL() << "the program ended by itself with status " << status;
-    }
-    EXPECT_TRUE(playing) << "level 3 did not start within two minutes";
-    ASSERT_EQ(kill(pid, SIGTERM), 0);
-    ASSERT_TRUE(plat::WaitProcess(pid, 60000, status));
-    EXPECT_EQ(status, 0);
-    std::filesystem::rename(exe.Path() / "DebugLogs", exe.Path() / "FirstRunLogs");
+        SCOPED_TRACE(fivePlayers ? "five players saved" : "fresh per-user folders");
+        std::filesystem::remove_all(players);
+        std::filesystem::remove_all(exe.Path() / "FirstRunLogs");
+        std::filesystem::remove_all(exe.Path() / "DebugLogs");
+        if (fivePlayers)
+            SaveFivePlayers(players);
+        int pid = 0;
+        ASSERT_TRUE(plat::SpawnProcess((exe.Path() / "zephon").string(), {"/level", "3"}, pid));
+        const std::filesystem::path log = exe.Path() / "DebugLogs" / "Debug0000.log";
+        int status = -2;
+        bool playing = false;
+        for (int i = 0; i < 6000 && !playing; ++i)
+        {
+            const std::vector<std::string> lines = exe.LogMessages();
+            const auto at = std::find(lines.begin(), lines.end(), "Load level: Episode 1, Level 3");
+            playing = at != lines.end() && std::find(at, lines.end(), "Load level: Success") != lines.end();
+            if (!playing && plat::WaitProcess(pid, 20, status))
+                FAIL() << "the program ended by itself with status " << status;
+        }
+        EXPECT_TRUE(playing) << "level 3 did not start within two minutes";
+        ASSERT_EQ(kill(pid, SIGTERM), 0);
+        ASSERT_TRUE(plat::WaitProcess(pid, 60000, status));
+        EXPECT_EQ(status, 0);
+        std::filesystem::rename(exe.Path() / "DebugLogs", exe.Path() / "FirstRunLogs");
 
-    // The next start greets the player the switch made; Play offers the saved game, and
-    // Continue plays level 3 with the lives the game started with.
-    enum Phase
-    {
-        WaitMain,
-        PressPlay,
-        WaitOffer,
-        PressContinue,
-        WaitField,
-        Done,
-    };
-    Phase phase = WaitMain;
-    std::string greeting, offered;
-    int level = 0, lives = -100, phaseTick = 0;
-    Clicker clicker(*this);
-    RunScript(*this,
-              [&](ProbeGame&, FakeInputBackend& input, int tick)
-              {
-                  const std::string dialog = CurrentDialog();
-                  const CAIGameLogic* field = CAIGameLogic::s_pInstance;
-                  const auto next = [&](Phase p)
+        // The next start greets the player the switch made; Play offers the saved game, and
+        // Continue plays level 3 with the lives the game started with.
+        enum Phase
+        {
+            WaitMain,
+            PressPlay,
+            WaitOffer,
+            PressContinue,
+            WaitField,
+            Done,
+        };
+        Phase phase = WaitMain;
+        std::string greeting, offered;
+        std::vector<std::string> names; // the profiles, newest first
+        int level = 0, lives = -100, phaseTick = 0;
+        Clicker clicker(*this);
+        RunScript(*this,
+                  [&](ProbeGame&, FakeInputBackend& input, int tick)
                   {
-                      phase = p;
-                      phaseTick = tick;
-                  };
-                  switch (phase)
-                  {
-                  case WaitMain:
-                      if (dialog == "Main" && !Fading())
+                      const std::string dialog = CurrentDialog();
+                      const CAIGameLogic* field = CAIGameLogic::s_pInstance;
+                      const auto next = [&](Phase p)
                       {
-                          greeting = Greeting();
-                          next(PressPlay);
-                      }
-                      break;
-                  case PressPlay:
-                      if (clicker.Click(input, tick, 320, 166))
-                          next(WaitOffer);
-                      break;
-                  case WaitOffer:
-                      // "Load" offers the saved game; "HelpStart" ("Ready to Play?") a new one.
-                      if ((dialog == "Load" || dialog == "HelpStart") && !Fading())
+                          phase = p;
+                          phaseTick = tick;
+                      };
+                      switch (phase)
                       {
-                          offered = dialog;
-                          next(dialog == "Load" ? PressContinue : Done);
+                      case WaitMain:
+                          if (dialog == "Main" && !Fading())
+                          {
+                              greeting = Greeting();
+                              for (std::size_t i = 0; i < GetGameManager()->m_Profiles.size(); ++i)
+                                  names.push_back(GetGameManager()->GetProfileName(static_cast<int>(i)));
+                              next(PressPlay);
+                          }
+                          break;
+                      case PressPlay:
+                          if (clicker.Click(input, tick, 320, 166))
+                              next(WaitOffer);
+                          break;
+                      case WaitOffer:
+                          // "Load" offers the saved game; "HelpStart" ("Ready to Play?") a new one.
+                          if ((dialog == "Load" || dialog == "HelpStart") && !Fading())
+                          {
+                              offered = dialog;
+                              next(dialog == "Load" ? PressContinue : Done);
+                          }
+                          break;
+                      case PressContinue:
+                          if (clicker.Click(input, tick, 320, 270))
+                              next(WaitField);
+                          break;
+                      case WaitField:
+                          if (field && FieldAtRest(*field))
+                          {
+                              level = GetGameManager()->GetLevelNumber();
+                              lives = BrokerInt("Game\\iLives");
+                              next(Done);
+                          }
+                          break;
+                      case Done:
+                          break;
                       }
-                      break;
-                  case PressContinue:
-                      if (clicker.Click(input, tick, 320, 270))
-                          next(WaitField);
-                      break;
-                  case WaitField:
-                      if (field && FieldAtRest(*field))
-                      {
-                          level = GetGameManager()->GetLevelNumber();
-                          lives = BrokerInt("Game\\iLives");
-                          next(Done);
-                      }
-                      break;
-                  case Done:
-                      break;
-                  }
-                  return phase == Done || tick > phaseTick + 900;
-              },
-              4000);
-    EXPECT_EQ(greeting, "WELCOME,\nautosave !");
-    EXPECT_EQ(offered, "Load") << "Play offers a new game";
-    EXPECT_EQ(phase, Done) << "stopped in phase " << phase;
-    EXPECT_EQ(level, 3);
-    EXPECT_EQ(lives, 3) << "the lives a game starts with";
+                      return phase == Done || tick > phaseTick + 900;
+                  },
+                  4000);
+        EXPECT_EQ(greeting, "WELCOME,\nautosave !");
+        const std::vector<std::string> kept = fivePlayers ? std::vector<std::string>{"autosave", "Ann", "Bob", "Cid", "Dan"}
+                                                          : std::vector<std::string>{"autosave"};
+        EXPECT_EQ(names, kept);
+        EXPECT_EQ(offered, "Load") << "Play offers a new game";
+        EXPECT_EQ(phase, Done) << "stopped in phase " << phase;
+        EXPECT_EQ(level, 3);
+        EXPECT_EQ(lives, 3) << "the lives a game starts with";
+    }
 }
 
 } // namespace

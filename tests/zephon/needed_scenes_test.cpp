@@ -1,14 +1,19 @@
 // The scenes the game runs on, damaged or overridden, in the real program: a loose game scene
 // that names no entity gives way to the pack's copy and the level plays; a game, start-up or
 // pause-menu scene (reached by Play, at the start, by Escape in play) that cannot be read, or
-// loads without what it runs, ends the run with the fatal message (box and log) and status 1.
+// loads without what it runs, ends the run with the fatal message (box and log) and status 1;
+// with players saved, such a run leaves their files byte for byte, also where Play started a
+// new game over a saved one.
 #include "frontend/frontend_manager.h"
 #include "game/field/ai_game_logic.h"
 #include "platform/message_box.h"
 #include "tests/support/pack_fixture.h"
 #include "tests/zephon/program_run.h"
+#include "tests/zephon/saved_players.h"
 
 #include <algorithm>
+#include <filesystem>
+#include <map>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -28,6 +33,12 @@ struct NeededSceneCase
     std::string logSays;
     bool pause = false; // Escape is pressed once the level plays
     std::string looseFile = "Scenes/Game.lbm";
+    // Five players saved, Ann the last active one with her saved game, and a high-score table,
+    // in place of a player without a game: Play offers Ann's game, and `loadButton` is pressed
+    // (Continue it, or New: a new game, which would replace it). A run that fails before a game
+    // was set up leaves their files byte for byte.
+    bool fivePlayers = false;
+    const char* loadButton = "Load\\New";
 };
 
 void PrintTo(const NeededSceneCase& c, std::ostream* out)
@@ -42,7 +53,15 @@ class NeededScenesTest : public ProgramRunTest, public testing::WithParamInterfa
 TEST_P(NeededScenesTest, AFailedSceneEndsTheRunWithItsMessageAndARefusedLooseOneGivesWayToThePack)
 {
     const NeededSceneCase& c = GetParam();
-    KnownPlayer("Zoe");
+    const std::filesystem::path players = userData.Path() / "Tarvik Games/Zephon Puzzle";
+    std::map<std::string, std::string> before;
+    if (c.fivePlayers)
+    {
+        SaveFivePlayers(players);
+        before = SavedPlayerBytes(players);
+    }
+    else
+        KnownPlayer("Zoe");
     if (!c.looseScene.empty())
         exe.WriteFile(c.looseFile, LbmFromText(c.looseScene));
     if (!c.damagedPackEntry.empty())
@@ -60,6 +79,7 @@ TEST_P(NeededScenesTest, AFailedSceneEndsTheRunWithItsMessageAndARefusedLooseOne
         WaitMain,
         PressPlay,
         WaitHelpStart,
+        PressLoadButton,
         PressStart,
         WaitField,
         WaitPause,
@@ -86,6 +106,12 @@ TEST_P(NeededScenesTest, AFailedSceneEndsTheRunWithItsMessageAndARefusedLooseOne
             case WaitHelpStart:
                 if (dialog == "HelpStart" && still)
                     phase = PressStart;
+                else if (dialog == "Load" && still)
+                    phase = PressLoadButton;
+                break;
+            case PressLoadButton:
+                if (ClickControl(input, c.loadButton))
+                    phase = std::string(c.loadButton) == "Load\\New" ? WaitHelpStart : WaitField;
                 break;
             case PressStart:
                 if (clicker.Click(input, tick, 320, 392))
@@ -117,6 +143,10 @@ TEST_P(NeededScenesTest, AFailedSceneEndsTheRunWithItsMessageAndARefusedLooseOne
         EXPECT_TRUE(fieldPlays) << "stopped in phase " << phase << " after " << run.ticks << " steps";
         EXPECT_TRUE(boxes.empty()) << boxes.front();
         return;
+    }
+    if (c.fivePlayers)
+    {
+        ExpectPlayersKept(before, players);
     }
     // The run ended by itself, long before the script would have ended it.
     EXPECT_EQ(run.code, 1);
@@ -166,7 +196,25 @@ INSTANTIATE_TEST_SUITE_P(
                          "which stands over the copy in the data file "},
                         "Error! The scene \"IngameFrontend.xml\" loads without the pause menu's panels",
                         true,
-                        "Scenes/IngameFrontend.lbm"}),
+                        "Scenes/IngameFrontend.lbm"},
+        // With players saved: the menu that fails after the intro, a new game and a continued
+        // one that fail at Play.
+        NeededSceneCase{"DamagedStartUpSceneWithPlayersSaved", "", "Scenes/StartUp.lbm", false,
+                        {"The scene \"StartUp.xml\" cannot be loaded:"},
+                        "Error! The scene \"StartUp.xml\" cannot be loaded", false, "Scenes/Game.lbm", true},
+        NeededSceneCase{"DamagedGameSceneAtANewGameOfASavedPlayer", "", "Scenes/Game.lbm", true,
+                        {"The scene \"Game.xml\" cannot be loaded:"},
+                        "Error! The scene \"Game.xml\" cannot be loaded", false, "Scenes/Game.lbm", true},
+        NeededSceneCase{"GameSceneWithoutTheFieldAtASavedGame",
+                        R"(<Scene><AllEntities><Entity FileName="Game\HUD.xml"/></AllEntities></Scene>)",
+                        "",
+                        true,
+                        {"The scene \"Game.xml\" loads without the play field:"},
+                        "Error! The scene \"Game.xml\" loads without the play field",
+                        false,
+                        "Scenes/Game.lbm",
+                        true,
+                        "Load\\Continue"}),
     [](const testing::TestParamInfo<NeededSceneCase>& info) { return std::string(info.param.name); });
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "platform/process.h"
 #include "tests/support/pack_fixture.h"
 #include "tests/support/temp_folder.h"
+#include "tests/zephon/saved_players.h"
 
 #include <gtest/gtest.h>
 
@@ -19,6 +20,7 @@
 #include <fstream>
 #include <initializer_list>
 #include <iterator>
+#include <map>
 #include <optional>
 #include <ostream>
 #include <sstream>
@@ -139,7 +141,8 @@ std::vector<std::string> FilesUnder(const fs::path& folder)
 }
 
 // A start that cannot do what it was asked ends by itself with a failure status and says why on
-// stderr, in words of this platform; one that fails before its window leaves no per-user file.
+// stderr, in words of this platform; one that fails before its window leaves no per-user file,
+// and one that fails after it, before a game was set up, leaves the players' files as they were.
 struct FailedStart
 {
     const char* name;
@@ -151,6 +154,10 @@ struct FailedStart
     bool filesWritten = false;     // the window was up and the run closed as runs do
     std::string flipBitIn = {};    // an entry of the copied pack damaged by one bit
     std::vector<std::pair<std::string, std::string>> loose = {}; // documents beside the program, as text XML
+    // Five players and a high-score table saved before the run: the run leaves them byte for
+    // byte, and writes only the settings and the options, as its close does.
+    bool playersSaved = false;
+    std::vector<std::string> notSaid = {}; // on stderr
 };
 
 void PrintTo(const FailedStart& start, std::ostream* out)
@@ -187,12 +194,33 @@ TEST_P(FailedStartTest, SaysWhyOnStderrAndEndsAsAFailure)
     for (const auto& [path, xml] : start.loose)
         folder.WriteFile(path, LbmFromText(xml));
 
+    const fs::path players = folder.Path() / "user/.local/share/Tarvik Games/Zephon Puzzle";
+    std::map<std::string, std::string> before;
+    if (start.playersSaved)
+    {
+        SaveFivePlayers(players);
+        before = SavedPlayerBytes(players);
+    }
+
     const EndedRun run = RunToItsEnd(folder, start.args, start.environment);
     ASSERT_TRUE(run.endedByItself) << "the program ran on";
     EXPECT_EQ(run.status, start.status);
     for (const std::string& words : start.said)
         EXPECT_NE(run.stderrText.find(words), std::string::npos) << "stderr lacks \"" << words << "\":\n"
                                                                  << run.stderrText;
+    for (const std::string& words : start.notSaid)
+        EXPECT_EQ(run.stderrText.find(words), std::string::npos) << "stderr says \"" << words << "\":\n"
+                                                                 << run.stderrText;
+    if (start.playersSaved)
+    {
+        ExpectPlayersKept(before, players);
+        std::vector<std::string> files = FilesUnder(folder.Path() / "user");
+        std::sort(files.begin(), files.end());
+        const std::string data = ".local/share/Tarvik Games/Zephon Puzzle/";
+        EXPECT_EQ(files, (std::vector<std::string>{".config/Tarvik Games/Zephon Puzzle/settings.ini",
+                                                   data + "HighScores/HighScores.lbm", data + "Options.lbm",
+                                                   data + "Profiles/Profiles.lbm"}));
+    }
     for (const char* foreign : {"DirectX", "sample", "ALSA lib"})
         EXPECT_EQ(run.stderrText.find(foreign), std::string::npos) << run.stderrText;
     if (!start.filesWritten)
@@ -274,7 +302,19 @@ INSTANTIATE_TEST_SUITE_P(
                     1,
                     {"The scene \"Game.xml\" cannot be loaded:\nzephon: its copy in the data file ", "ZephonPuzzle.grp is damaged."},
                     true,
-                    "Scenes/Game.lbm"},
+                    "Scenes/Game.lbm",
+                    {},
+                    true},
+        FailedStart{"GameSceneWithoutTheFieldAtALevel",
+                    {"/level", "1"},
+                    {},
+                    "copy",
+                    1,
+                    {"Could not load required media.", "The scene \"Game.xml\" loads without the play field:"},
+                    true,
+                    "",
+                    {{"Scenes/Game.lbm", R"(<Scene><AllEntities><Entity FileName="Game\HUD.xml"/></AllEntities></Scene>)"}},
+                    true},
         FailedStart{"DamagedGameSceneNamedOnTheLine",
                     {"/scene", "Game.xml"},
                     {},
@@ -282,7 +322,10 @@ INSTANTIATE_TEST_SUITE_P(
                     1,
                     {"The scene \"Game.xml\" cannot be loaded:\nzephon: its copy in the data file "},
                     true,
-                    "Scenes/Game.lbm"},
+                    "Scenes/Game.lbm",
+                    {},
+                    true,
+                    {"the scene \"Game.xml\" could not be loaded"}}, // said once, by the fatal message
         FailedStart{"LooseGameSceneOverADamagedCopy",
                     {"/level", "1"},
                     {},
@@ -292,7 +335,8 @@ INSTANTIATE_TEST_SUITE_P(
                      "/Scenes/Game.lbm names no entity,\nzephon: and its copy in the data file ", "ZephonPuzzle.grp is damaged."},
                     true,
                     "Scenes/Game.lbm",
-                    {{"Scenes/Game.lbm", "<Level/>"}}},
+                    {{"Scenes/Game.lbm", "<Level/>"}},
+                    true},
         FailedStart{"SceneItDoesNotHave", {"/scene", "NoSuch.xml"}, {}, "copy", 2, {"NoSuch.xml"}},
         FailedStart{"SceneThatDoesNotLoad",
                     {"/scene", "Broken.xml"},
@@ -300,7 +344,28 @@ INSTANTIATE_TEST_SUITE_P(
                     "copy",
                     1,
                     {"the scene \"Broken.xml\" could not be loaded"},
-                    true}),
+                    true,
+                    "",
+                    {},
+                    true},
+        FailedStart{"SceneThatDoesNotLoadBeforeALevel",
+                    {"/scene", "Broken.xml", "/level", "3"},
+                    {},
+                    "copy",
+                    1,
+                    {"the scene \"Broken.xml\" could not be loaded"},
+                    true,
+                    "",
+                    {},
+                    true},
+        // The cache rebuild is a run of its own: a scene with it would keep it from ever starting.
+        FailedStart{"CacheRebuildWithAScene",
+                    {"/autorebuildcache", "/scene", "Test.xml"},
+                    {},
+                    "copy",
+                    2,
+                    {"zephon: /scene Test.xml: /autorebuildcache only builds the level caches and ends; it takes no "
+                     "scene, episode, level or saved game.\n"}}),
     [](const testing::TestParamInfo<FailedStart>& info) { return std::string(info.param.name); });
 
 // Every fatal message the game has, from the program in a folder whose path is long: on stderr

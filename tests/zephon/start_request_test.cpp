@@ -15,6 +15,8 @@ TEST_F(GameFixture, TheStartRefusesWhatTheGameDoesNotHaveAndNamesWhatItHas)
         exe.WriteFile(std::string("Levels/") + level + ".lbm");
     exe.WriteFile("Scenes/Menu.lbm");
 
+    const std::string kRebuildAlone =
+        ": /autorebuildcache only builds the level caches and ends; it takes no scene, episode, level or saved game.";
     struct Case
     {
         std::vector<std::string> line;
@@ -49,6 +51,11 @@ TEST_F(GameFixture, TheStartRefusesWhatTheGameDoesNotHaveAndNamesWhatItHas)
         {{"/level", "0", "/scene", "TmpLevel.xml"},
          "/level 0: episode 1 has no level 0; its levels are 1 to 3, 5 and 7 to 8."},
         {{"/level", "abc"}, "/level abc: \"abc\" is not a number; the levels of episode 1 are 1 to 3, 5 and 7 to 8."},
+        {{"/level", "-"}, "/level -: \"-\" is not a number; the levels of episode 1 are 1 to 3, 5 and 7 to 8."},
+        // No levels are listed for an episode the game does not have (the level-test mode let
+        // it pass).
+        {{"/episode", "5", "/scene", "TmpLevel.xml", "/level", "abc"},
+         "/level abc: \"abc\" is not a number; the game has episodes 1 (levels 1 to 3, 5 and 7 to 8) and 2 (level 2)."},
         {{"/episode", "2", "/level", "3x"}, "/level 3x: \"3x\" is not a number; the level of episode 2 is 2."},
         {{"/episode", "x", "/level", "3"},
          "/episode x: \"x\" is not a number; the game has episodes 1 (levels 1 to 3, 5 and 7 to 8) and 2 (level 2)."},
@@ -62,6 +69,18 @@ TEST_F(GameFixture, TheStartRefusesWhatTheGameDoesNotHaveAndNamesWhatItHas)
          "/episode: the episode number is missing; the game has episodes 1 (levels 1 to 3, 5 and 7 to 8) and 2 (level 2)."},
         {{"/scene"}, "/scene: the scene file name is missing."},
         {{"/level", "3", "/localisation"}, "/localisation: the localisation file name is missing."},
+        // The cache rebuild builds the caches and ends: nothing else to play or show goes with it,
+        // in either order; a localisation does.
+        {{"/autorebuildcache"}, ""},
+        {{"/autorebuildcache", "/localisation", "French.xml"}, ""},
+        {{"/autorebuildcache", "/scene", "Menu.xml"}, "/scene Menu.xml" + kRebuildAlone},
+        {{"/scene", "Menu.xml", "/autorebuildcache"}, "/scene Menu.xml" + kRebuildAlone},
+        {{"/autorebuildcache", "/scene", "NoSuch.xml"}, "/scene NoSuch.xml" + kRebuildAlone},
+        {{"/autorebuildcache", "/scene", "TmpLevel.xml"}, "/scene TmpLevel.xml" + kRebuildAlone},
+        {{"/autorebuildcache", "/episode", "1", "/level", "3"}, "/episode 1" + kRebuildAlone},
+        {{"/level", "3", "/autorebuildcache"}, "/level 3" + kRebuildAlone},
+        {{"/AutoRebuildCache", "/LoadAutoSave"}, "/LoadAutoSave" + kRebuildAlone},
+        {{"/autorebuildcache", "/level"}, "/level" + kRebuildAlone},
     };
     for (const Case& c : cases)
         EXPECT_EQ(game->RefuseCommandLine(c.line), c.refusal) << JoinCommandLine(c.line);
