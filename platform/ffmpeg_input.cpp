@@ -51,7 +51,8 @@ AVCodecContext* FfmpegInput::OpenDecoder(const AVStream* stream, std::string& pr
         char tag[AV_FOURCC_MAX_STRING_SIZE] = {};
         problem = stream->codecpar->codec_id != AV_CODEC_ID_NONE
                       ? std::string("no decoder for ") + avcodec_get_name(stream->codecpar->codec_id)
-                      : std::string("an unknown codec, tag ") + av_fourcc_make_string(tag, stream->codecpar->codec_tag);
+                      : std::string("an unknown codec, tag ") +
+                            av_fourcc_make_string(tag, stream->codecpar->codec_tag);
         return nullptr;
     }
     AVCodecContext* context = avcodec_alloc_context3(codec);
@@ -115,7 +116,8 @@ FfmpegInput::OpenResult FfmpegInput::Open(const std::string& enginePath, bool wi
     else if (video >= 0)
     {
         avcodec_free_context(&m_pVideo);
-        m_sProblem = "its pictures cannot be decoded (" + (problem.empty() ? "no picture size" : problem) + ")";
+        m_sProblem =
+            "its pictures cannot be decoded (" + (problem.empty() ? "no picture size" : problem) + ")";
     }
     if (withAudio)
     {
@@ -124,7 +126,8 @@ FfmpegInput::OpenResult FfmpegInput::Open(const std::string& enginePath, bool wi
         if (audio >= 0 && (m_pAudio = OpenDecoder(m_pFormat->streams[audio], problem)))
             m_iAudioStream = audio;
         else if (audio >= 0)
-            m_sProblem += (m_sProblem.empty() ? "" : "; ") + ("its sound cannot be decoded (" + problem + ")");
+            m_sProblem +=
+                (m_sProblem.empty() ? "" : "; ") + ("its sound cannot be decoded (" + problem + ")");
     }
     return OpenResult::Ok;
 }

@@ -92,7 +92,8 @@ TEST_F(PlayVideoFileTest, AFailureIsLoggedWithItsFileAndCauseClearsTheFlagAtOnce
     WriteTestVideo(exe.Path() / "Unknown.avi", 30, 30);
     std::string bytes = exe.ReadFile("Unknown.avi");
     int tags = 0;
-    for (std::size_t at = bytes.find("FFV1"); at != std::string::npos; at = bytes.find("FFV1", at + 4), ++tags)
+    for (std::size_t at = bytes.find("FFV1"); at != std::string::npos;
+         at = bytes.find("FFV1", at + 4), ++tags)
         bytes.replace(at, 4, "ZZZ9");
     ASSERT_EQ(tags, 2);
     exe.WriteFile("Unknown.avi", bytes);
@@ -103,7 +104,8 @@ TEST_F(PlayVideoFileTest, AFailureIsLoggedWithItsFileAndCauseClearsTheFlagAtOnce
         const char* line;
         const char* why;
     } cases[] = {
-        {"..\\Missing.avi", "FAILED(hr=0x80040216) in m_pGB->RenderFile(wsFilePath, NULL)", "No such file or directory"},
+        {"..\\Missing.avi", "FAILED(hr=0x80040216) in m_pGB->RenderFile(wsFilePath, NULL)",
+         "No such file or directory"},
         {"..\\Text.avi", "FAILED(hr=0x80040240) in m_pGB->RenderFile(wsFilePath, NULL)",
          "Invalid data found when processing input"},
         {"..\\Cut.avi", "FAILED(hr=0x80040240) in m_pGB->RenderFile(wsFilePath, NULL)",
@@ -124,7 +126,8 @@ TEST_F(PlayVideoFileTest, AFailureIsLoggedWithItsFileAndCauseClearsTheFlagAtOnce
         {
             EXPECT_EQ(log.Count(c.line), before + 1);
             const std::string file = std::string(c.file).substr(3);
-            EXPECT_EQ(log.Count("Error: the video \"" + folder + file + "\" cannot be played: " + c.why + ".\n"), 1)
+            EXPECT_EQ(
+                log.Count("Error: the video \"" + folder + file + "\" cannot be played: " + c.why + ".\n"), 1)
                 << log.Text();
         }
         EXPECT_TRUE(Behaviour(entity)->m_sFileName.empty());

@@ -89,7 +89,8 @@ std::map<std::string, std::string> ShownTexts()
     for (const char* text : kCodeTexts)
         used.emplace(text, "the code");
     for (const fs::directory_entry& file : fs::recursive_directory_iterator(kData))
-        if (file.is_regular_file() && file.path().extension() == ".xml" && file.path().filename() != "Localisation.xml")
+        if (file.is_regular_file() && file.path().extension() == ".xml" &&
+            file.path().filename() != "Localisation.xml")
             if (auto root = Read(file.path()))
                 CollectTexts(root.get(), fs::relative(file.path(), kData).string(), used);
     return used;

@@ -164,7 +164,8 @@ inline std::vector<std::string> PageLayoutFaults(const CEntity* page)
     for (std::size_t i = 0; i < parts.size(); ++i)
     {
         const plat::Box3& b = parts[i].box;
-        if (b.vMin.x < edge.vMin.x || b.vMin.y < edge.vMin.y || b.vMax.x > edge.vMax.x || b.vMax.y > edge.vMax.y)
+        if (b.vMin.x < edge.vMin.x || b.vMin.y < edge.vMin.y || b.vMax.x > edge.vMax.x ||
+            b.vMax.y > edge.vMax.y)
             faults.push_back(text(parts[i]) + " leaves the panel");
         for (std::size_t j = i + 1; j < parts.size(); ++j)
         {
