@@ -5,6 +5,7 @@
 #include "core/file_functions.h"
 #include "core/xml.h"
 #include "entities/entity.h"
+#include "platform/host_paths.h"
 
 namespace
 {
@@ -85,16 +86,26 @@ std::int32_t CAIPlayVideoFile::InitVideoWindow()
     // the window, the sound to the audio output); a file where none can fails.
     m_pGraph->SetAudioOutput(true);
     std::int32_t hr = m_pGraph->AddSourceFilter(m_sFileName);
+    std::string why = m_pGraph->SourceProblem();
     if (hr >= 0)
     {
         bool any = false;
         for (int pin = 0; pin < m_pGraph->PinCount(); ++pin)
             any = m_pGraph->Render(pin, m_pVideoWindow.get()) == plat::media_result::Ok || any;
         if (!any)
+        {
             hr = plat::media_result::CannotRender;
+            why = "it holds nothing that can be played" + (why.empty() ? std::string() : ": " + why);
+        }
     }
     if (Logged(hr, "m_pGB->RenderFile(wsFilePath, NULL)") < 0)
+    {
+        // The code alone names neither the file nor the cause.
+        CDebugLog::Instance()->Print(1, "Error: the video \"%s\" cannot be played: %s.",
+                                     plat::HostPathForMessage(m_sFileName).c_str(),
+                                     why.empty() ? "it cannot be opened" : why.c_str());
         return hr;
+    }
 
     m_bAudioOnly = !m_pGraph->HasVideo();
     if (!m_bAudioOnly)

@@ -11,6 +11,8 @@ extern "C"
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <mutex>
 
 namespace plat
@@ -20,6 +22,13 @@ void QuietFfmpegLogs()
 {
     static std::once_flag once;
     std::call_once(once, [] { av_log_set_level(AV_LOG_FATAL); });
+}
+
+std::string FfmpegErrorText(int code)
+{
+    char text[AV_ERROR_MAX_STRING_SIZE] = {};
+    av_strerror(code, text, sizeof text);
+    return text;
 }
 
 FfmpegInput::FfmpegInput() = default;
@@ -34,51 +43,91 @@ FfmpegInput::~FfmpegInput()
     avformat_close_input(&m_pFormat);
 }
 
-AVCodecContext* FfmpegInput::OpenDecoder(const AVStream* stream)
+AVCodecContext* FfmpegInput::OpenDecoder(const AVStream* stream, std::string& problem)
 {
     const AVCodec* codec = avcodec_find_decoder(stream->codecpar->codec_id);
     if (!codec)
+    {
+        char tag[AV_FOURCC_MAX_STRING_SIZE] = {};
+        problem = stream->codecpar->codec_id != AV_CODEC_ID_NONE
+                      ? std::string("no decoder for ") + avcodec_get_name(stream->codecpar->codec_id)
+                      : std::string("an unknown codec, tag ") +
+                            av_fourcc_make_string(tag, stream->codecpar->codec_tag);
         return nullptr;
+    }
     AVCodecContext* context = avcodec_alloc_context3(codec);
     if (!context)
+    {
+        problem = FfmpegErrorText(AVERROR(ENOMEM));
         return nullptr;
+    }
     // One thread: pictures come out in order and the worker is the only one decoding.
     context->thread_count = 1;
-    if (avcodec_parameters_to_context(context, stream->codecpar) < 0 ||
-        avcodec_open2(context, codec, nullptr) < 0)
+    int code = avcodec_parameters_to_context(context, stream->codecpar);
+    if (code >= 0)
+        code = avcodec_open2(context, codec, nullptr);
+    if (code < 0)
+    {
+        problem = FfmpegErrorText(code);
         avcodec_free_context(&context);
+    }
     return context;
 }
 
 FfmpegInput::OpenResult FfmpegInput::Open(const std::string& enginePath, bool withAudio)
 {
     QuietFfmpegLogs();
+    m_sProblem.clear();
     std::string host;
     struct stat info
     {
     };
-    if (!ToHostPath(enginePath, host) || stat(host.c_str(), &info) != 0 || !S_ISREG(info.st_mode))
+    if (!ToHostPath(enginePath, host))
+    {
+        m_sProblem = "its drive is not mapped";
         return OpenResult::NotFound;
-    if (avformat_open_input(&m_pFormat, host.c_str(), nullptr, nullptr) < 0)
+    }
+    if (stat(host.c_str(), &info) != 0)
+    {
+        m_sProblem = std::strerror(errno);
+        return OpenResult::NotFound;
+    }
+    if (!S_ISREG(info.st_mode))
+    {
+        m_sProblem = "not a regular file";
+        return OpenResult::NotFound;
+    }
+    int code = avformat_open_input(&m_pFormat, host.c_str(), nullptr, nullptr);
+    if (code >= 0)
+        code = avformat_find_stream_info(m_pFormat, nullptr);
+    if (code >= 0 && (!(m_pPacket = av_packet_alloc()) || !(m_pFrame = av_frame_alloc())))
+        code = AVERROR(ENOMEM);
+    if (code < 0)
+    {
+        m_sProblem = FfmpegErrorText(code);
         return OpenResult::NotMedia;
-    if (avformat_find_stream_info(m_pFormat, nullptr) < 0)
-        return OpenResult::NotMedia;
-    m_pPacket = av_packet_alloc();
-    m_pFrame = av_frame_alloc();
-    if (!m_pPacket || !m_pFrame)
-        return OpenResult::NotMedia;
+    }
 
     const int video = av_find_best_stream(m_pFormat, AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0);
-    if (video >= 0 && (m_pVideo = OpenDecoder(m_pFormat->streams[video])) && m_pVideo->width > 0 &&
+    std::string problem;
+    if (video >= 0 && (m_pVideo = OpenDecoder(m_pFormat->streams[video], problem)) && m_pVideo->width > 0 &&
         m_pVideo->height > 0)
         m_iVideoStream = video;
-    else
+    else if (video >= 0)
+    {
         avcodec_free_context(&m_pVideo);
+        m_sProblem =
+            "its pictures cannot be decoded (" + (problem.empty() ? "no picture size" : problem) + ")";
+    }
     if (withAudio)
     {
         const int audio = av_find_best_stream(m_pFormat, AVMEDIA_TYPE_AUDIO, -1, -1, nullptr, 0);
-        if (audio >= 0 && (m_pAudio = OpenDecoder(m_pFormat->streams[audio])))
+        problem.clear();
+        if (audio >= 0 && (m_pAudio = OpenDecoder(m_pFormat->streams[audio], problem)))
             m_iAudioStream = audio;
+        else if (audio >= 0)
+            m_sProblem +=
+                (m_sProblem.empty() ? "" : "; ") + ("its sound cannot be decoded (" + problem + ")");
     }
     return OpenResult::Ok;
 }

@@ -33,7 +33,8 @@ class FfmpegInput
     FfmpegInput& operator=(const FfmpegInput&) = delete;
 
     // Opens the engine path and the decoders of the best video stream and (with `withAudio`) the
-    // best audio stream; a stream whose decoder cannot open is left out (index -1).
+    // best audio stream; a stream whose decoder cannot open is left out (index -1). A failure, and
+    // a video stream left out, is told in words in m_sProblem.
     OpenResult Open(const std::string& enginePath, bool withAudio);
 
     // Packed rows of 24-bit blue, green, red pixels, the bottom row first, each row padded to a
@@ -50,9 +51,13 @@ class FfmpegInput
     AVCodecContext* m_pAudio = nullptr;
     AVPacket* m_pPacket = nullptr;
     AVFrame* m_pFrame = nullptr;
+    // Why Open failed or left the video out, in words (FFmpeg's own text where it has one); empty
+    // when all went well.
+    std::string m_sProblem;
 
   private:
-    static AVCodecContext* OpenDecoder(const AVStream* stream);
+    // The stream's decoder, opened; null with the reason in `problem`.
+    static AVCodecContext* OpenDecoder(const AVStream* stream, std::string& problem);
 
     SwsContext* m_pScaler = nullptr;
     std::vector<std::uint8_t> m_TopDown;
@@ -60,5 +65,8 @@ class FfmpegInput
 
 // Keeps FFmpeg's own messages about damaged input off stderr: the callers log what failed.
 void QuietFfmpegLogs();
+
+// FFmpeg's own words for one of its error codes.
+std::string FfmpegErrorText(int code);
 
 } // namespace plat

@@ -87,7 +87,9 @@ std::int32_t MediaGraph::AddSourceFilter(const std::string& enginePath)
     if (m_pInput)
         return media_result::Unexpected;
     auto input = std::make_unique<FfmpegInput>();
-    switch (input->Open(enginePath, true))
+    const FfmpegInput::OpenResult opened = input->Open(enginePath, true);
+    m_sSourceProblem = input->m_sProblem;
+    switch (opened)
     {
     case FfmpegInput::OpenResult::NotFound:
         return media_result::NotFound;

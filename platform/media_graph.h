@@ -78,6 +78,9 @@ class MediaGraph
     // Opens the file at the engine path as the source: NotFound without a file, UnknownFileType
     // for a file that holds no media.
     std::int32_t AddSourceFilter(const std::string& enginePath);
+    // After AddSourceFilter, in words: why it failed, or the streams of the file that cannot be
+    // decoded (empty when there are none).
+    const std::string& SourceProblem() const { return m_sSourceProblem; }
     // The source's output pins (its streams); 0 without a source.
     int PinCount() const;
     // NotConnected until the pin was rendered, then Ok.
@@ -118,6 +121,7 @@ class MediaGraph
     double Seconds(int stream, std::int64_t stamp) const;
 
     std::unique_ptr<FfmpegInput> m_pInput;
+    std::string m_sSourceProblem;
     VideoSink* m_pSink = nullptr;
     bool m_bVideoConnected = false, m_bAudioConnected = false;
     bool m_bAudioOutput = false;

@@ -1,6 +1,6 @@
 // The help balloons of the play field: once per tick a shown balloon is kept on the entity it
-// explains (and closed when that entity goes), or the first help due is shown; and the HUD
-// dialog shown or hidden as a whole.
+// explains (and closed when that entity goes), or, until the level is complete, the first help
+// due is shown; and the HUD dialog shown or hidden as a whole.
 #include "core/broker.h"
 #include "core/localisation.h"
 #include "entities/entity.h"
@@ -129,6 +129,10 @@ void CAIGameLogic::UpdateHelpBalloons()
         return;
     }
     m_iBalloonTargetID = -1;
+    // A complete level hid its balloons for the level-complete box, and its field takes no more
+    // input: no new help comes up over the box.
+    if (m_bLevelComplete)
+        return;
 
     // The hint arrow's balloons: the swap first, the tiles only after it.
     const bool arrowHelp0 = !help->IsDone(kHelpBallsMove);

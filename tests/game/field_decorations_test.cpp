@@ -1,9 +1,11 @@
 // The field's decorations and help balloons: the glare's period and sweep, the counter labels'
 // blink, the lives' blink, the music ducked under the level-complete sound, the time-bonus
 // digits at the timer bar; the balloons' rules (one at a time, the swap's help before the
-// tiles', balloons following balls and locks and closed when they go) and the HUD switch.
+// tiles', balloons following balls and locks and closed when they go, none over the
+// level-complete box) and the HUD switch.
 #include "frontend/dialog.h"
 #include "frontend/static.h"
+#include "game/dialogs/level_complete_dialog.h"
 #include "game/progress/baloon_help.h"
 #include "tests/game/field_hud_bonus_fixture.h"
 
@@ -413,6 +415,36 @@ TEST_F(FieldDecorationsTest, BonusBalloonsNeedAnEnabledVisibleButtonAndTheirStoc
     SetStock(3, 3);
     logic->UpdateHelpBalloons();
     EXPECT_EQ(ShownIndex(), 12);
+}
+
+// The level completes with the cards' balloon up and a bomb ball whose help is still due: the
+// box hides the one, and the other waits for a field in play (the tick's order: level end, then
+// balloons).
+TEST_F(FieldDecorationsTest, NoBalloonComesUpOverTheLevelCompleteBox)
+{
+    CAIGameLogic* logic = EmptyField();
+    CBaloonHelp* help = CBaloonHelp::Instance();
+    for (int i : {0, 1})
+        help->MarkDone(i);
+    CBroker::Instance()->SetIntSubParameter("Game\\Crystal\\iLevel", 1);
+    PutBall(4, 4, 8)->m_iFieldBonus = 0;
+    PutTile(10, 10);
+    logic->UpdateHelpBalloons();
+    ASSERT_EQ(ShownIndex(), 3);
+
+    logic->m_iTilesLeft = 0; // the last tile broke
+    CAILevelCompleteDialog box(nullptr);
+    int balloon = -1, tick = 0;
+    for (; tick < 300 && balloon == -1; ++tick)
+    {
+        logic->UpdateLevelEnd();
+        logic->UpdateHelpBalloons();
+        balloon = ShownIndex();
+    }
+    EXPECT_EQ(balloon, -1) << "balloon " << balloon << " came up over the box on tick " << tick;
+    EXPECT_TRUE(logic->m_bLevelCompleteShown);
+    EXPECT_TRUE(help->IsDone(3));
+    EXPECT_FALSE(help->IsDone(5));
 }
 
 TEST_F(FieldDecorationsTest, HidingAndShowingTheHudTouchesOnlyItsOwnFlag)

@@ -6,10 +6,13 @@
 #include "tests/media/video_texture_fixture.h"
 
 #include <chrono>
+#include <filesystem>
 #include <thread>
 
 namespace
 {
+
+namespace fs = std::filesystem;
 
 class PlayVideoFileTest : public VideoTextureTest
 {
@@ -77,34 +80,62 @@ TEST_F(PlayVideoFileTest, WithoutDieOnFinishTheEntityStaysAndTheBehaviourGoesIne
     EXPECT_FALSE(Behaviour(entity)->m_pGraph);
 }
 
-TEST_F(PlayVideoFileTest, AFailureClearsTheFlagAtOnceAndKeepsTheEntity)
+// Each failure is logged with its code and, in a second line, with the file and the cause in
+// words.
+TEST_F(PlayVideoFileTest, AFailureIsLoggedWithItsFileAndCauseClearsTheFlagAtOnceAndKeepsTheEntity)
 {
     exe.WriteFile("Text.avi", "no media here");
+    WriteTestVideo(exe.Path() / "Cut.avi", 30, 30);
+    fs::resize_file(exe.Path() / "Cut.avi", 64); // a copy broken off in its header
+    // A codec tag damaged in both places the file names it: the pictures are there, but nothing
+    // can decode them.
+    WriteTestVideo(exe.Path() / "Unknown.avi", 30, 30);
+    std::string bytes = exe.ReadFile("Unknown.avi");
+    int tags = 0;
+    for (std::size_t at = bytes.find("FFV1"); at != std::string::npos;
+         at = bytes.find("FFV1", at + 4), ++tags)
+        bytes.replace(at, 4, "ZZZ9");
+    ASSERT_EQ(tags, 2);
+    exe.WriteFile("Unknown.avi", bytes);
+    const std::string folder = exe.Path().string() + "/";
     struct
     {
         const char* file;
         const char* line;
+        const char* why;
     } cases[] = {
-        {"..\\Missing.avi", "FAILED(hr=0x80040216) in m_pGB->RenderFile(wsFilePath, NULL)"},
-        {"..\\Text.avi", "FAILED(hr=0x80040240) in m_pGB->RenderFile(wsFilePath, NULL)"},
-        {"", nullptr}, // no file: nothing to play and nothing to say
+        {"..\\Missing.avi", "FAILED(hr=0x80040216) in m_pGB->RenderFile(wsFilePath, NULL)",
+         "No such file or directory"},
+        {"..\\Text.avi", "FAILED(hr=0x80040240) in m_pGB->RenderFile(wsFilePath, NULL)",
+         "Invalid data found when processing input"},
+        {"..\\Cut.avi", "FAILED(hr=0x80040240) in m_pGB->RenderFile(wsFilePath, NULL)",
+         "Invalid data found when processing input"},
+        {"..\\Unknown.avi", "FAILED(hr=0x80040218) in m_pGB->RenderFile(wsFilePath, NULL)",
+         "it holds nothing that can be played: its pictures cannot be decoded (an unknown codec, tag ZZZ9)"},
+        {"", nullptr, nullptr}, // no file: nothing to play and nothing to say
     };
     int n = 0;
     for (const auto& c : cases)
     {
         SCOPED_TRACE(c.file);
         const std::string name = "Failing" + std::to_string(n++);
+        const int before = c.line ? log.Count(c.line) : 0;
         CEntity* entity = Player(Key("sFileName", c.file), name);
         EXPECT_FALSE(Playing());
         if (c.line)
         {
-            EXPECT_EQ(log.Count(c.line), 1);
+            EXPECT_EQ(log.Count(c.line), before + 1);
+            const std::string file = std::string(c.file).substr(3);
+            EXPECT_EQ(
+                log.Count("Error: the video \"" + folder + file + "\" cannot be played: " + c.why + ".\n"), 1)
+                << log.Text();
         }
         EXPECT_TRUE(Behaviour(entity)->m_sFileName.empty());
         Tick();
         Tick();
         EXPECT_FALSE(Gone(name));
     }
+    EXPECT_EQ(log.Count("cannot be played"), 4) << "one line a failure, none for no file";
     EXPECT_EQ(CAIPlayVideoFile::PlayingCount(), 0);
 }
 

@@ -1,12 +1,13 @@
 // The translator's one file: every text the game shows, from the data (labels, tooltips, the
 // credits' lines, the roulette's messages, text messages) and from the code, has its entry in
-// data/Localisation.xml, and no entry is given twice.
+// data/Localisation.xml, no entry is given twice, and no text is shown spelled two ways.
 #include "core/messages_broker.h"
 #include "core/xml.h"
 #include "tools/xml_text_reader.h"
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <filesystem>
 #include <map>
 #include <set>
@@ -81,6 +82,20 @@ std::unique_ptr<enXml> Read(const fs::path& file)
     return root;
 }
 
+// Every text the game shows, from the code and the data, with a place that shows it.
+std::map<std::string, std::string> ShownTexts()
+{
+    std::map<std::string, std::string> used; // text -> a file that uses it
+    for (const char* text : kCodeTexts)
+        used.emplace(text, "the code");
+    for (const fs::directory_entry& file : fs::recursive_directory_iterator(kData))
+        if (file.is_regular_file() && file.path().extension() == ".xml" &&
+            file.path().filename() != "Localisation.xml")
+            if (auto root = Read(file.path()))
+                CollectTexts(root.get(), fs::relative(file.path(), kData).string(), used);
+    return used;
+}
+
 } // namespace
 
 TEST(LocalisationData, EveryShownTextHasOneEntry)
@@ -91,13 +106,7 @@ TEST(LocalisationData, EveryShownTextHasOneEntry)
     for (const enXml* entry = table->GetFirstChild(); entry; entry = entry->GetNextSibling())
         ++entries[Attribute(entry, "String")];
 
-    std::map<std::string, std::string> used; // text -> a file that uses it
-    for (const char* text : kCodeTexts)
-        used.emplace(text, "the code");
-    for (const fs::directory_entry& file : fs::recursive_directory_iterator(kData))
-        if (file.is_regular_file() && file.path().extension() == ".xml" && file.path().filename() != "Localisation.xml")
-            if (auto root = Read(file.path()))
-                CollectTexts(root.get(), fs::relative(file.path(), kData).string(), used);
+    const std::map<std::string, std::string> used = ShownTexts();
     ASSERT_GT(used.size(), std::size(kCodeTexts)) << "the data's texts were found";
 
     std::string missing;
@@ -108,4 +117,19 @@ TEST(LocalisationData, EveryShownTextHasOneEntry)
     for (const auto& [text, count] : entries)
         EXPECT_EQ(count, 1) << "\"" << text << "\" has " << count << " entries";
     EXPECT_EQ(entries.count(""), 0u) << "an entry without its String";
+}
+
+// One word is written one way wherever it shows: two texts that differ only in letter case
+// ("Ok" on one button, "OK" on the others) are one text spelled two ways.
+TEST(LocalisationData, NoTwoShownTextsDifferOnlyInLetterCase)
+{
+    std::map<std::string, std::string> seen; // lower-case form -> the text as shown, with its place
+    for (const auto& [text, where] : ShownTexts())
+    {
+        std::string folded = text;
+        for (char& c : folded)
+            c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        const auto [at, added] = seen.emplace(folded, "\"" + text + "\" (" + where + ")");
+        EXPECT_TRUE(added) << at->second << " and \"" << text << "\" (" << where << ")";
+    }
 }

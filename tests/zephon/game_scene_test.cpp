@@ -1,6 +1,7 @@
 // The game scene end to end, in the real program: from the menu, Play and Start reach level 1;
 // Escape opens the pause menu over the paused game with its panels loaded, its options panel
-// swaps in and Escape swaps it back, its rules page opens and Escape closes it, and "Continue"
+// swaps in and Escape swaps it back, its rules page opens (its lines and button on its panel,
+// clear of each other) and Escape closes it, and "Continue"
 // closes the menu and removes the panels; the self-test player plays; the level's last tiles and locks
 // go through the field's own removal, the level-complete panel shows the results and its button
 // leads to the next level; a time-out darkens the screen, costs a life and restarts the level;
@@ -147,6 +148,7 @@ TEST_F(GameSceneTest, PauseLevelCompleteTimeOutAndGameOverInTheRealProgram)
     bool pausedWhileOpen = false, pauseHadPanels = false, fadeShown = false;
     std::size_t loadedWhileOpen = 0;
     bool optionsShown = false, helpShown = false, helpHidden = false;
+    std::vector<std::string> helpLayout{"the rules page was not seen"};
     bool pausedAfterClose = true, panelsGoneAfterClose = false;
     int scoreBeforeSelfPlay = 0, scoreAfterSelfPlay = 0, levelBeforeClear = 0, levelAfter = 0;
     std::string cardsText, timeLeftText, totalScoreText;
@@ -257,6 +259,7 @@ TEST_F(GameSceneTest, PauseLevelCompleteTimeOutAndGameOverInTheRealProgram)
                 {
                     const CAIDialog* help = Dialog<CAIDialog>("Help");
                     helpShown = help && help->m_pOwner && help->m_pOwner->m_bEffectivelyVisible;
+                    helpLayout = PageLayoutFaults(help ? help->m_pOwner : nullptr);
                     input.Press(kEscape);
                     next(WaitPauseAgain);
                 }
@@ -412,6 +415,8 @@ TEST_F(GameSceneTest, PauseLevelCompleteTimeOutAndGameOverInTheRealProgram)
     EXPECT_GT(loadedWhileOpen, 0u);
     EXPECT_TRUE(optionsShown);
     EXPECT_TRUE(helpShown);
+    for (const std::string& fault : helpLayout)
+        ADD_FAILURE() << "the rules page: " << fault;
     EXPECT_TRUE(helpHidden);
     EXPECT_FALSE(pausedAfterClose);
     EXPECT_TRUE(panelsGoneAfterClose);

@@ -1,8 +1,9 @@
 // The game's first scenes end to end: the real application object over the GL device under the
 // headless video driver, with the built pack and localisation beside it, runs its own loop from
 // the intro to the main menu. Keys shorten both intro screens, a click on "Help" opens the rules
-// page, Escape comes back, a quick click on "Quit" (down for one poll only) ends the loop with
-// exit code 0, and the run's log names no missing entity, font, texture, sound, control or dialog.
+// page (its lines, film and button on its panel, clear of each other), Escape comes back, a quick
+// click on "Quit" (down for one poll only) ends the loop with exit code 0, and the run's log
+// names no missing entity, font, texture, sound, control or dialog.
 // A first start asks for the player's name, welcomes the first player (the map behind the
 // welcome lights its twenty buildings in turn) and greets them in the menu, where Play and the
 // new-game help's Start post the messages that load the game scene at level 1, and the player is
@@ -112,6 +113,7 @@ TEST_F(MenuScenesTest, KeysShortenTheIntroHelpOpensAndClosesAndQuitEndsTheProgra
     Phase phase = WaitFilm;
     int presentsTick = 0, titleTick = 0, mainTick = 0, helpClickTick = 0, phaseTick = 0;
     bool sawFilm = false, sawPresents = false, sawTitle = false, hoveredHelp = false;
+    std::vector<std::string> helpLayout{"the rules page was not seen"};
     constexpr int kTickLimit = 1500;
     auto next = [&](Phase p, int tick)
     {
@@ -189,6 +191,7 @@ TEST_F(MenuScenesTest, KeysShortenTheIntroHelpOpensAndClosesAndQuitEndsTheProgra
         case WaitHelp:
             if (CurrentDialog() == "Help")
             {
+                helpLayout = PageLayoutFaults(enEntityManager::Instance()->FindEntityByName("HelpDialog"));
                 input->Press(kEscape);
                 next(WaitMainAgain, tick);
             }
@@ -226,6 +229,8 @@ TEST_F(MenuScenesTest, KeysShortenTheIntroHelpOpensAndClosesAndQuitEndsTheProgra
     EXPECT_LT(mainTick, 150) << "presents " << presentsTick << ", title " << titleTick;
     EXPECT_TRUE(hoveredHelp);
     EXPECT_GT(helpClickTick, 0);
+    for (const std::string& fault : helpLayout)
+        ADD_FAILURE() << "the rules page: " << fault;
     EXPECT_EQ(phase, Done) << "stopped in phase " << phase;
     EXPECT_LE(game->ticks, phaseTick + 5) << "Quit ends the program within a few steps of its click";
     game.reset();

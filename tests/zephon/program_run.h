@@ -5,8 +5,12 @@
 #pragma once
 
 #include "core/messages_broker.h"
+#include "entities/entity.h"
+#include "entities/motion_math.h"
+#include "render/d3d_font.h"
 #include "tests/zephon/program_run_fixture.h"
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -94,5 +98,85 @@ class Clicker
     ProgramRunTest& m_Test;
     int m_Start = -1;
 };
+
+// What keeps a page from reading whole: a part of `page` (a child with what it shows: a text line,
+// a picture, a button with its caption) that leaves the page's "Panel" or overlaps another part.
+// One line a fault, none when the page lies clear.
+inline std::vector<std::string> PageLayoutFaults(const CEntity* page)
+{
+    const CEntity* panel = page ? page->FindChild("Panel") : nullptr;
+    if (!panel)
+        return {"the page has no panel"};
+    struct Part
+    {
+        std::string name;
+        plat::Box3 box;
+        bool any = false;
+    };
+    // A text's box as its font measures it where the entity stands (the text's own world box is
+    // kept only for entities that are pointed at); a picture's, its model's world box.
+    auto boxOf = [](const CEntity* entity)
+    {
+        if (!entity->m_bTextLabel)
+            return entity->m_WorldBox;
+        const gfx::Matrix& m = entity->m_mWorld;
+        const CD3DFont::tExtent extent =
+            entity->m_pFont ? entity->m_pFont->GetTextExtent(entity->m_sText, motion::RowLength(m, 0),
+                                                             motion::RowLength(m, 1))
+                            : CD3DFont::tExtent{};
+        plat::Vec3 min{m.m[3][0], m.m[3][1], 0};
+        if (entity->m_dwTextFlags & D3DFONT_CENTERED_X)
+            min.x -= extent.fWidth / 2;
+        if (entity->m_dwTextFlags & D3DFONT_CENTERED_Y)
+            min.y -= extent.fHeight / 2;
+        return plat::Box3{min, {min.x + extent.fWidth, min.y + extent.fHeight, 0}};
+    };
+    const std::function<void(const CEntity*, Part&)> take = [&take, &boxOf](const CEntity* entity, Part& part)
+    {
+        if (!entity->m_bEffectivelyVisible)
+            return;
+        if (entity->m_pModel || (entity->m_bTextLabel && !entity->m_sText.empty()))
+        {
+            const plat::Box3 b = boxOf(entity);
+            if (!part.any)
+                part.box = b;
+            part.box.vMin = {std::min(part.box.vMin.x, b.vMin.x), std::min(part.box.vMin.y, b.vMin.y), 0};
+            part.box.vMax = {std::max(part.box.vMax.x, b.vMax.x), std::max(part.box.vMax.y, b.vMax.y), 0};
+            part.any = true;
+        }
+        for (const CEntity* child = entity->GetFirstChild(); child; child = child->GetNextSibling())
+            take(child, part);
+    };
+    std::vector<Part> parts;
+    for (const CEntity* child = page->GetFirstChild(); child; child = child->GetNextSibling())
+    {
+        Part part{child->m_bTextLabel ? "\"" + child->m_sText + "\"" : child->m_sName, {}, false};
+        if (child != panel && (take(child, part), part.any))
+            parts.push_back(part);
+    }
+    const plat::Box3& edge = panel->m_WorldBox;
+    auto text = [](const Part& p)
+    {
+        return p.name + " (" + std::to_string(p.box.vMin.x) + ", " + std::to_string(p.box.vMin.y) + " to " +
+               std::to_string(p.box.vMax.x) + ", " + std::to_string(p.box.vMax.y) + ")";
+    };
+    std::vector<std::string> faults;
+    for (std::size_t i = 0; i < parts.size(); ++i)
+    {
+        const plat::Box3& b = parts[i].box;
+        if (b.vMin.x < edge.vMin.x || b.vMin.y < edge.vMin.y || b.vMax.x > edge.vMax.x ||
+            b.vMax.y > edge.vMax.y)
+            faults.push_back(text(parts[i]) + " leaves the panel");
+        for (std::size_t j = i + 1; j < parts.size(); ++j)
+        {
+            const plat::Box3& o = parts[j].box;
+            if (b.vMin.x < o.vMax.x && o.vMin.x < b.vMax.x && b.vMin.y < o.vMax.y && o.vMin.y < b.vMax.y)
+                faults.push_back(text(parts[i]) + " overlaps " + text(parts[j]));
+        }
+    }
+    if (parts.empty())
+        faults.push_back("the page shows nothing on its panel");
+    return faults;
+}
 
 } // namespace program_run
