@@ -437,7 +437,9 @@ TEST_F(HelpAndScoresTest, PublishPostsTheNewEntryAndOpensTheOnlineTableEitherWay
         DefaultScoreServer() = {"127.0.0.1", c.port, 2000, c.totalMs};
         Press("HighScores\\Publish");
         if (c.server && c.server != &silent) // an answer comes only after the request was read
+        {
             EXPECT_EQ(c.server->Requests().size(), 1u);
+        }
         EXPECT_EQ(TakePosted(), std::vector<std::string>{Msg(MT_OpenHighScoreLink)});
         Step();
         const bool posted = c.server == &ok;
