@@ -3,7 +3,10 @@
 // software rasteriser's compiled shaders are kept in one cache folder of the build that every
 // test process shares: with a temporary HOME each process would otherwise compile them all
 // again, which cost the GL tests most of their time. The rasteriser draws in the calling thread
-// (the tests draw small frames, and ctest already runs one test per core). Each test starts
+// (the tests draw small frames, and ctest already runs one test per core). The close signals
+// (SIGINT, SIGTERM, SIGHUP) start at their default, as in a game started from a terminal,
+// however the test program was started (a background job of a script ignores SIGINT, nohup
+// SIGHUP): the tests that raise them expect what the game makes of them then. Each test starts
 // with the run's environment variables and current folder: what a test changed of them is put
 // back as it ends, so the next test of the process never meets it.
 #include "platform/third_party_leaks.h"
@@ -12,6 +15,7 @@
 
 #include <unistd.h>
 
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
@@ -70,6 +74,8 @@ class KeepEnvironment : public testing::EmptyTestEventListener
 int main(int argc, char** argv)
 {
     testing::InitGoogleTest(&argc, argv);
+    for (const int signal : {SIGINT, SIGTERM, SIGHUP})
+        std::signal(signal, SIG_DFL);
 
     std::string tmpl = (std::filesystem::temp_directory_path() / "zephon-home-XXXXXX").string();
     const char* home = mkdtemp(tmpl.data());
