@@ -520,8 +520,19 @@ bool Window::IsKeyHeldForDialog(int scancode) const
 bool Window::PeekMessage(WindowMessage& message)
 {
     Event event;
-    while (!m_Detached && m_Pending.empty() && SDL_PollEvent(&event.sdl))
-        Translate(event);
+    while (!m_Detached && m_Pending.empty())
+    {
+        if (SDL_PollEvent(&event.sdl))
+        {
+            Translate(event);
+            continue;
+        }
+        // SDL ends a round of polls at a marker it queued as the round began, before the events
+        // queued since (a message posted after a peek that left others waiting): those are
+        // polled in a new round, so that false means that no event waits.
+        if (SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) <= 0)
+            break;
+    }
     if (m_Pending.empty())
         return false;
     message = m_Pending.front();

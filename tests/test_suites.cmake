@@ -6,8 +6,14 @@
 # SLOW filter names run one to a process, first and with a longer limit, so that they spread over
 # the cores and do not end a parallel run alone.
 #
+# A suite's tests run in an order shuffled with a seed that changes from run to run (GoogleTest
+# takes it from the clock and prints it), so a test that passes only after another of its suite
+# shows. With WHOLE, the program runs once more whole in one process, shuffled likewise, its slow
+# tests left out, so a test that passes only after another suite's shows too.
+#
 # Input variables: PROGRAM (the test program), NAME (its target name, the tests' prefix), SLOW
-# (a GoogleTest filter of positive patterns, or empty), LIST_FILE (where the tests are written).
+# (a GoogleTest filter of positive patterns, or empty), WHOLE (ON or OFF), LIST_FILE (where the
+# tests are written).
 
 function(zephon_filter_regex filter out)
   set(regexes)
@@ -53,6 +59,8 @@ function(zephon_write_suite_tests)
   endforeach()
 
   set(script "")
+  set(all_slow_tests)
+  set(all_count 0)
   foreach(suite IN LISTS suites)
     set(slow_tests)
     set(count 0)
@@ -66,6 +74,7 @@ function(zephon_write_suite_tests)
       endforeach()
       if(is_slow)
         list(APPEND slow_tests "${full}")
+        list(APPEND all_slow_tests "${full}")
         string(APPEND script
           "add_test([==[${NAME}/${full}]==] [==[${PROGRAM}]==] [==[--gtest_filter=${full}]==])\n"
           "set_tests_properties([==[${NAME}/${full}]==] PROPERTIES WORKING_DIRECTORY [==[${dir}]==]"
@@ -77,6 +86,7 @@ function(zephon_write_suite_tests)
     if(count EQUAL 0)
       continue()
     endif()
+    math(EXPR all_count "${all_count} + ${count}")
     set(filter "${suite}.*")
     if(slow_tests)
       string(REPLACE ";" ":" slow_list "${slow_tests}")
@@ -89,10 +99,21 @@ function(zephon_write_suite_tests)
       set(timeout 1800)
     endif()
     string(APPEND script
-      "add_test([==[${NAME}/${suite}]==] [==[${PROGRAM}]==] [==[--gtest_filter=${filter}]==])\n"
+      "add_test([==[${NAME}/${suite}]==] [==[${PROGRAM}]==] [==[--gtest_filter=${filter}]==] --gtest_shuffle)\n"
       "set_tests_properties([==[${NAME}/${suite}]==] PROPERTIES WORKING_DIRECTORY [==[${dir}]==]"
       " TIMEOUT ${timeout} COST ${count})\n")
   endforeach()
+  if(WHOLE AND all_count GREATER 0)
+    set(filter "*")
+    if(all_slow_tests)
+      string(REPLACE ";" ":" slow_list "${all_slow_tests}")
+      string(APPEND filter "-${slow_list}")
+    endif()
+    string(APPEND script
+      "add_test([==[${NAME}/WholeShuffled]==] [==[${PROGRAM}]==] [==[--gtest_filter=${filter}]==] --gtest_shuffle)\n"
+      "set_tests_properties([==[${NAME}/WholeShuffled]==] PROPERTIES WORKING_DIRECTORY [==[${dir}]==]"
+      " TIMEOUT 1800 COST ${all_count} LABELS whole)\n")
+  endif()
   file(WRITE "${LIST_FILE}" "${script}")
 endfunction()
 

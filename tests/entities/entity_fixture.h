@@ -5,6 +5,7 @@
 // the scene loader's update and the render pass on the recording device.
 #pragma once
 
+#include "app/global_options.h"
 #include "core/debug_log.h"
 #include "core/group_file.h"
 #include "core/messages_broker.h"
@@ -60,12 +61,23 @@ class EntityTest : public testing::Test
         gaEntityManager::Register();
         gaHitManager::Register();
         CCameraManager::DestroyInstance();
+        ForgetOptions();
     }
     ~EntityTest() override
     {
         ResetServices();
         if (enGameManager::s_pInstance)
             enGameManager::s_pInstance->DestroyInstance();
+        ForgetOptions();
+    }
+
+    // No options and no class registered to make them: a test that wants them makes its own.
+    // Options made while the log runs set its level from then on.
+    static void ForgetOptions()
+    {
+        if (enGlobalOptions::s_pInstance)
+            enGlobalOptions::s_pInstance->DestroyInstance();
+        enGlobalOptions::s_Creator = nullptr;
     }
 
     static void ResetServices()

@@ -11,6 +11,7 @@
 #include "frontend/frontend_behaviours.h"
 #include "frontend/frontend_control.h"
 #include "frontend/frontend_manager.h"
+#include "media/music_manager.h"
 #include "tests/entities/entity_fixture.h"
 #include "tests/entities/test_behaviours.h"
 #include "tests/support/fake_input_backend.h"
@@ -95,6 +96,7 @@ class FrontendTest : public EntityTest
         auto backend = std::make_unique<FakeInputBackend>();
         keys = backend.get();
         CInputManager::Instance()->Init(std::move(backend));
+        ForgetSounds();
     }
     ~FrontendTest() override
     {
@@ -103,6 +105,13 @@ class FrontendTest : public EntityTest
         CFrontendManager::DestroyInstance();
         CInputManager::DestroyInstance();
         CBroker::DestroyInstance();
+        ForgetSounds();
+    }
+    // The sound registry a control's sound read, with its samples in the sound library of then.
+    static void ForgetSounds()
+    {
+        delete g_pMusicManager;
+        g_pMusicManager = nullptr;
     }
 
     static CFrontendManager* Frontend() { return CFrontendManager::Instance(); }

@@ -56,6 +56,8 @@ class FieldTest : public GameTest
         // The registry is read when the entity manager is made: a fresh one reads this one.
         if (enEntityManager::s_pInstance)
             enEntityManager::s_pInstance->DestroyInstance();
+        delete g_pMusicManager; // its samples are in the sound library it was made with
+        g_pMusicManager = nullptr;
         auto fake = std::make_unique<RecordingAudio>();
         audio = fake.get();
         plat::SetAudio(std::move(fake));

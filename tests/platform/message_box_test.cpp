@@ -430,11 +430,16 @@ TEST_F(MessageBoxSignalTest, TheBoxBreaksLongLinesWhereStderrKeepsThemWhole)
 TEST_F(MessageBoxSignalTest, ASignalSdlMadeAQuitBeforeTheBoxShowsNoBoxAndTheQuitStays)
 {
     // SDL's own handling of SIGTERM, as the program has it from its window on: the signal becomes
-    // a quit, handed over when events are next pumped.
-    sigaction(SIGTERM, &oldTerm, nullptr);
+    // a quit, handed over when events are next pumped. SDL takes up the close signals that are at
+    // their default as its video system starts (here, when no test started it before), so the
+    // test's own handlers give way first, and what the window's system set stays after the test.
+    const std::pair<int, struct sigaction*> kept[] = {{SIGINT, &oldInt}, {SIGTERM, &oldTerm}, {SIGHUP, &oldHup}};
+    for (const auto& [signal, old] : kept)
+        sigaction(signal, old, nullptr);
     auto window = plat::Window::Create("box", 64, 64);
     ASSERT_TRUE(window);
-    sigaction(SIGTERM, nullptr, &oldTerm); // the window's system keeps its handling
+    for (const auto& [signal, old] : kept)
+        sigaction(signal, nullptr, old);
     plat::WindowMessage message;
     while (window->PeekMessage(message))
     {

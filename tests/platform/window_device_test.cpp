@@ -14,6 +14,7 @@
 
 #include <csignal>
 #include <thread>
+#include <vector>
 
 namespace
 {
@@ -171,6 +172,19 @@ TEST(WindowMessages, PostedMessagesArriveInOrderAndWakeAWait)
     ASSERT_TRUE(window->PeekMessage(msg));
     EXPECT_EQ(msg.message, plat::wm::Quit);
     EXPECT_EQ(msg.wParam, 3u);
+
+    // Posted after a peek that left another waiting, a message is there for the peeks that
+    // follow: none answers false while one waits.
+    window->PostMessage(plat::wm::Command, 1);
+    window->PostMessage(plat::wm::Command, 2);
+    ASSERT_TRUE(window->PeekMessage(msg));
+    EXPECT_EQ(msg.wParam, 1u);
+    window->PostMessage(plat::wm::Command, 3);
+    std::vector<std::uintptr_t> rest;
+    while (window->PeekMessage(msg))
+        if (msg.message == plat::wm::Command)
+            rest.push_back(msg.wParam);
+    EXPECT_EQ(rest, (std::vector<std::uintptr_t>{2, 3}));
 
     std::thread poster([&] { window->PostMessage(plat::wm::Close); });
     window->WaitMessage(msg);

@@ -1,5 +1,8 @@
 #include "tests/support/temp_folder.h"
 
+#include "core/group_file.h"
+#include "core/localisation.h"
+#include "core/xml_cache.h"
 #include "platform/host_paths.h"
 
 #include <cstdlib>
@@ -38,9 +41,31 @@ std::string TempFolder::ReadFile(const std::string& relative) const
 
 bool TempFolder::Exists(const std::string& relative) const { return std::filesystem::exists(m_Path / relative); }
 
-TempExeFolder::TempExeFolder() { plat::SetExeFolderOverride(Path().string()); }
+namespace
+{
 
-TempExeFolder::~TempExeFolder() { plat::SetExeFolderOverride(""); }
+// What the process read from the executable's folder: the cached documents (kept by their "Z:\"
+// path, which names another folder now), the pack and the translations.
+void ForgetWhatWasReadFromTheExeFolder()
+{
+    CXmlCache::DestroyInstance();
+    CGroupFile::DestroyInstance();
+    CLocalisation::DestroyInstance();
+}
+
+} // namespace
+
+TempExeFolder::TempExeFolder()
+{
+    ForgetWhatWasReadFromTheExeFolder();
+    plat::SetExeFolderOverride(Path().string());
+}
+
+TempExeFolder::~TempExeFolder()
+{
+    ForgetWhatWasReadFromTheExeFolder();
+    plat::SetExeFolderOverride("");
+}
 
 std::vector<std::string> LogMessages(const std::filesystem::path& logFile)
 {

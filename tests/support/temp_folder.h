@@ -28,7 +28,9 @@ class TempFolder
 // when the file does not exist.
 std::vector<std::string> LogMessages(const std::filesystem::path& logFile);
 
-// A temporary folder mapped as the executable's folder while it lives.
+// A temporary folder mapped as the executable's folder while it lives. What the process read from
+// the executable's folder before (the XML cache, the pack, the translations) is forgotten as it
+// is mapped and as it goes, so a test meets only its own folder's documents.
 class TempExeFolder : public TempFolder
 {
   public:
