@@ -65,7 +65,7 @@ void SayOnStderr(const std::string& utf8Text)
 }
 
 // One line, broken at its spaces into lines of at most `width` characters, onto `out`.
-void BreakLine(std::string_view line, std::size_t width, std::string& out)
+void BreakLine(std::string_view line, std::size_t width, std::size_t longest, std::string& out)
 {
     std::size_t start = 0;
     while (line.size() - start > width)
@@ -75,9 +75,22 @@ void BreakLine(std::string_view line, std::size_t width, std::string& out)
         std::size_t cut = line.rfind(' ', start + width);
         if (cut == std::string_view::npos || cut < words)
         {
-            // The first word alone is longer than a line: it stands whole on its own.
-            cut = line.find(' ', words);
-            if (cut == std::string_view::npos)
+            // The first word alone is longer than a line: it stands whole on its own, unless it
+            // is longer than the screen may hold. Such a word (a deep path) is cut after its last
+            // '/' within `longest`, or else at `longest`.
+            const std::size_t wordEnd = std::min(line.find(' ', words), line.size());
+            if (wordEnd - words > longest)
+            {
+                const std::size_t limit = words + longest;
+                const std::size_t slash = line.rfind('/', limit - 1);
+                const std::size_t end = slash != std::string_view::npos && slash > words ? slash + 1 : limit;
+                out.append(line.substr(start, end - start));
+                out += '\n';
+                start = end;
+                continue;
+            }
+            cut = wordEnd;
+            if (cut == line.size())
                 break;
         }
         std::size_t end = cut;
@@ -128,7 +141,7 @@ bool HasDisplay()
     return (x11 && *x11) || (wayland && *wayland);
 }
 
-std::string BreakIntoLines(const std::string& text, std::size_t width)
+std::string BreakIntoLines(const std::string& text, std::size_t width, std::size_t longest)
 {
     std::string broken;
     broken.reserve(text.size() + text.size() / (width + 1));
@@ -136,8 +149,9 @@ std::string BreakIntoLines(const std::string& text, std::size_t width)
     for (;;)
     {
         const std::size_t end = text.find('\n', start);
-        BreakLine(std::string_view(text).substr(start, end == std::string::npos ? std::string::npos : end - start),
-                  width, broken);
+        BreakLine(
+            std::string_view(text).substr(start, end == std::string::npos ? std::string::npos : end - start),
+            width, longest, broken);
         if (end == std::string::npos)
             return broken;
         broken += '\n';

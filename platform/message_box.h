@@ -39,16 +39,20 @@ bool HasDisplay();
 // could a box), whether SDL knows the names or not.
 bool NamesWindowSystemDriver(std::string_view drivers);
 
-// The longest line a box shows, in characters. SDL's box on X11 draws its text in a font of 12
-// points, 7 pixels a character wide on a common X server, with 15 pixels each side: a line of 64
-// characters makes a box 478 pixels wide, and one of 142 the width of a 1024-pixel screen. The
-// room between leaves a font twice as wide within such a screen.
+// The longest line of words a box shows, in characters. SDL's box on X11 draws its text in a font
+// of 12 points, 7 pixels a character wide on a common X server, with 15 pixels each side: a line of
+// 64 characters makes a box 478 pixels wide, one of 128 (the most a single long word takes) 926,
+// and one of 142 the width of a 1024-pixel screen.
 constexpr std::size_t kBoxLineLength = 64;
+constexpr std::size_t kBoxWordLength = 2 * kBoxLineLength;
 
 // The text as a box shows it: each line longer than `width` characters is broken at its spaces
 // into lines of at most `width` (the spaces at a break are left out); a word longer than `width`,
-// such as a long path, stands whole on a line of its own. The text's own line breaks stay.
-std::string BreakIntoLines(const std::string& text, std::size_t width = kBoxLineLength);
+// such as a long path, stands whole on a line of its own, and one longer than `longest` is cut
+// after a '/' (or, with none, at `longest`) into lines of at most `longest`. The text's own line
+// breaks stay.
+std::string BreakIntoLines(const std::string& text, std::size_t width = kBoxLineLength,
+                           std::size_t longest = kBoxWordLength);
 
 // Shows the box and waits until it is closed. Returns true when a box was shown, false when the
 // text went to stderr instead (also when a signal ended the box); an error's text went to stderr

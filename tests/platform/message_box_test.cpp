@@ -19,6 +19,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <chrono>
@@ -630,6 +631,45 @@ TEST(MessageBoxText, LongLinesBreakAtSpacesAndALongerWordStandsWhole)
         const std::string box = plat::BreakIntoLines(c.text, 20);
         EXPECT_EQ(box, c.box) << '"' << c.text << '"';
         EXPECT_EQ(Words(box), Words(c.text)) << '"' << c.text << '"';
+    }
+}
+
+TEST(MessageBoxText, AWordLongerThanTheScreenHoldsIsCutAfterASlash)
+{
+    // Lines of at most 20 characters, a word of at most 40.
+    const struct
+    {
+        const char* text;
+        const char* box;
+    } cases[] = {
+        {"at most 40: /home/someone/Games/zephon/Scenes/Ga.lbm",
+         "at most 40:\n/home/someone/Games/zephon/Scenes/Ga.lbm"},
+        {"The data file /home/someone-with-a-long-name/Games/zephon-puzzle/pack.grp is damaged.",
+         "The data file\n/home/someone-with-a-long-name/Games/\nzephon-puzzle/pack.grp\nis damaged."},
+        {"/a-folder-name-longer-than-two-lines-of-text-here/pack.grp",
+         "/a-folder-name-longer-than-two-lines-of-\ntext-here/pack.grp"},
+        {"/home/a/b/c/d/e/f/g/h/i/j/k/l/m/n/o/p/q/r/s/t/u/v/w/x/y/z/pack.grp",
+         "/home/a/b/c/d/e/f/g/h/i/j/k/l/m/n/o/p/q/\nr/s/t/u/v/w/x/y/z/pack.grp"},
+    };
+    for (const auto& c : cases)
+    {
+        const std::string box = plat::BreakIntoLines(c.text, 20, 40);
+        EXPECT_EQ(box, c.box) << '"' << c.text << '"';
+        // No word is lost or joined to another; one is cut only where it is longer than 40.
+        const std::vector<std::string> boxWords = Words(box);
+        for (const std::string& word : Words(c.text))
+        {
+            if (word.size() <= 40)
+            {
+                EXPECT_NE(std::find(boxWords.begin(), boxWords.end(), word), boxWords.end()) << word;
+            }
+        }
+        const auto unspaced = [](std::string s)
+        {
+            std::erase_if(s, [](char ch) { return ch == ' ' || ch == '\n'; });
+            return s;
+        };
+        EXPECT_EQ(unspaced(box), unspaced(c.text)) << '"' << c.text << '"';
     }
 }
 

@@ -370,7 +370,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 // Every fatal message the game has, from the program in a folder whose path is long: on stderr
 // once, each line saying whose it is, and broken for its box into lines that fit a 1024-pixel
-// screen with no word lost or split (a path longer than a line stands whole on one of its own).
+// screen with no word lost or split (a path longer than a line stands whole on one of its own; one
+// longer than two lines, from a folder deeper still, is cut after a '/').
 struct FatalMessage
 {
     const char* name;
@@ -380,6 +381,7 @@ struct FatalMessage
     std::vector<std::pair<std::string, std::string>> loose = {}; // documents beside the program
     std::vector<std::pair<std::string, std::string>> environment = {};
     bool namesThePack = true;
+    std::string deeper = {}; // folders the program lies in below the usual place
 };
 
 void PrintTo(const FatalMessage& message, std::ostream* out)
@@ -402,7 +404,8 @@ TEST_P(FatalMessageTest, IsSaidOnceOnStderrAndItsBoxFitsTheScreen)
 {
     const FatalMessage& m = GetParam();
     TempFolder folder;
-    const fs::path place = folder.Path() / "home/annabelle-marie/Games/zephon-puzzle-complete-edition";
+    const fs::path place =
+        folder.Path() / "home/annabelle-marie/Games/zephon-puzzle-complete-edition" / m.deeper;
     fs::create_directories(place);
     const fs::path build = ZEPHON_BUILD_DIR;
     fs::copy_file(ZEPHON_PROGRAM, place / "zephon");
@@ -454,6 +457,7 @@ TEST_P(FatalMessageTest, IsSaidOnceOnStderrAndItsBoxFitsTheScreen)
     EXPECT_EQ(text.find(pack) != std::string::npos, m.namesThePack) << text;
 
     const std::string box = plat::BreakIntoLines(text);
+    const bool packCut = pack.size() > plat::kBoxWordLength;
     std::vector<std::string> words[2];
     for (int i = 0; i < 2; ++i)
     {
@@ -461,9 +465,13 @@ TEST_P(FatalMessageTest, IsSaidOnceOnStderrAndItsBoxFitsTheScreen)
         for (std::string word; in >> word;)
             words[i].push_back(word);
     }
-    EXPECT_EQ(words[1], words[0]) << box;
+    if (!packCut)
+    {
+        EXPECT_EQ(words[1], words[0]) << box;
+    }
     std::istringstream boxLines(box);
     bool packAlone = false;
+    std::string unbroken;
     for (std::string line; std::getline(boxLines, line);)
     {
         EXPECT_LE(kBoxPixels(line.size()), 1024u) << line;
@@ -472,8 +480,18 @@ TEST_P(FatalMessageTest, IsSaidOnceOnStderrAndItsBoxFitsTheScreen)
             EXPECT_LE(line.size(), plat::kBoxLineLength) << line;
         }
         packAlone = packAlone || (line.rfind(pack, 0) == 0 && line.find(' ') == std::string::npos);
+        unbroken += line;
     }
-    EXPECT_EQ(packAlone, m.namesThePack) << "the path of the pack is not whole on a line of its own:\n" << box;
+    if (packCut)
+    {
+        EXPECT_NE(unbroken.find(pack), std::string::npos) << "the path of the pack is not there whole:\n"
+                                                          << box;
+    }
+    else
+    {
+        EXPECT_EQ(packAlone, m.namesThePack) << "the path of the pack is not whole on a line of its own:\n"
+                                             << box;
+    }
 }
 
 // A scene the game runs on whose copy in the pack is damaged, loaded from the command line.
@@ -485,12 +503,18 @@ FatalMessage DamagedScene(const char* name, const char* scene, std::vector<std::
 INSTANTIATE_TEST_SUITE_P(
     ProgramSmoke, FatalMessageTest,
     testing::Values(
-        FatalMessage{"PackMissing", {}, "none"},
-        FatalMessage{"PackOfAnotherKind", {}, "not a pack"},
+        FatalMessage{"PackMissing", {}, "none"}, FatalMessage{"PackOfAnotherKind", {}, "not a pack"},
         FatalMessage{"PackCutToHalf", {}, "half"},
+        FatalMessage{"PackCutToHalfInAFolderDeeperThanTheScreenIsWide",
+                     {},
+                     "half",
+                     {},
+                     {},
+                     {},
+                     true,
+                     "library/collections-of-games-bought-over-the-years/puzzles-and-other-quiet-ones"},
         FatalMessage{"OpenGLTooOld", {}, "copy", {}, {}, {{"MESA_GL_VERSION_OVERRIDE", "2.1"}}, false},
-        DamagedScene("Intro", "Intro", {}),
-        DamagedScene("StartUp", "StartUp", {"/scene", "StartUp.xml"}),
+        DamagedScene("Intro", "Intro", {}), DamagedScene("StartUp", "StartUp", {"/scene", "StartUp.xml"}),
         DamagedScene("Game", "Game", {"/level", "1"}),
         DamagedScene("IngameFrontend", "IngameFrontend", {"/scene", "IngameFrontend.xml"}),
         DamagedScene("ZAxis", "ZAxis", {"/scene", "ZAxis.xml"}),
@@ -499,12 +523,13 @@ INSTANTIATE_TEST_SUITE_P(
                      "copy",
                      "Scenes/Game.lbm",
                      {{"Scenes/Game.lbm", "<Level/>"}}},
-        FatalMessage{"LooseGameSceneRunningNothing",
-                     {"/level", "1"},
-                     "copy",
-                     {},
-                     {{"Scenes/Game.lbm", "<Scene><AllEntities><Entity FileName=\"idle.xml\"/></AllEntities></Scene>"},
-                      {"Entities/idle.lbm", "<Entity Name=\"Idle\"><AIList/></Entity>"}}}),
+        FatalMessage{
+            "LooseGameSceneRunningNothing",
+            {"/level", "1"},
+            "copy",
+            {},
+            {{"Scenes/Game.lbm", "<Scene><AllEntities><Entity FileName=\"idle.xml\"/></AllEntities></Scene>"},
+             {"Entities/idle.lbm", "<Entity Name=\"Idle\"><AIList/></Entity>"}}}),
     [](const testing::TestParamInfo<FatalMessage>& info) { return std::string(info.param.name); });
 
 // Waits up to a minute until the program runs: its device is made once the closing line of
