@@ -4,6 +4,7 @@
 #include "core/file_functions.h"
 #include "core/xml.h"
 #include "entities/entity.h"
+#include "platform/host_paths.h"
 #include "render/d3d_file.h"
 #include "render/model.h"
 
@@ -58,15 +59,18 @@ std::int32_t CAIVideo2TextureDS::BuildGraph()
     // A sound pin plays through the audio system, as the graph's default sound renderer would.
     m_pGraph->SetAudioOutput(true);
     hr = m_pGraph->AddSourceFilter(m_sSourceFile);
-    if (hr == plat::media_result::NotFound)
-    {
-        log->Print(1, "CAIVideo2TextureDS: Could not add source filter to graph!  (hr==VFW_E_NOT_FOUND)");
-        return hr;
-    }
     if (hr < 0)
     {
-        log->Print(1, "CAIVideo2TextureDS: Could not add source filter to graph!  hr=0x%x",
-                   static_cast<unsigned>(hr));
+        if (hr == plat::media_result::NotFound)
+            log->Print(1, "CAIVideo2TextureDS: Could not add source filter to graph!  (hr==VFW_E_NOT_FOUND)");
+        else
+            log->Print(1, "CAIVideo2TextureDS: Could not add source filter to graph!  hr=0x%x",
+                       static_cast<unsigned>(hr));
+        // The code alone names neither the file nor the cause.
+        const std::string& why = m_pGraph->SourceProblem();
+        log->Print(1, "Error: the video \"%s\" cannot be played: %s.",
+                   plat::HostPathForMessage(m_sSourceFile).c_str(),
+                   why.empty() ? "it cannot be opened" : why.c_str());
         return hr;
     }
 

@@ -196,10 +196,15 @@ TEST_F(Video2TextureDSTest, FailuresOfTheGraphLeaveTheBehaviourIdleWithTheirCode
         std::string keys;
         std::vector<std::string> lines;
     } cases[] = {
+        // A file that cannot be opened is also named, with the cause in words.
         {Key("sSourceFile", "Missing.avi") + Key("sTargetTexture", "Screen.tga"),
-         {"CAIVideo2TextureDS: Could not add source filter to graph!  (hr==VFW_E_NOT_FOUND)"}},
+         {"CAIVideo2TextureDS: Could not add source filter to graph!  (hr==VFW_E_NOT_FOUND)",
+          "Error: the video \"" + exe.Path().string() +
+              "/Missing.avi\" cannot be played: No such file or directory."}},
         {Key("sSourceFile", "Text.avi") + Key("sTargetTexture", "Screen.tga"),
-         {"CAIVideo2TextureDS: Could not add source filter to graph!  hr=0x80040240"}},
+         {"CAIVideo2TextureDS: Could not add source filter to graph!  hr=0x80040240",
+          "Error: the video \"" + exe.Path().string() +
+              "/Text.avi\" cannot be played: Invalid data found when processing input."}},
         {Key("sSourceFile", "Clip.avi") + Key("sTargetTexture", "Nibbles.tga"),
          {"CAIVideo2TextureDS: Texture is format we can't handle! Format = 0x1a",
           "CAIVideo2TextureDS: Could not render source output pin!  hr=0x8004022a",
