@@ -113,26 +113,21 @@ tStartRequest ReadStartRequest(const std::vector<std::string>& words)
     {
         const std::string& w = words[i];
         const tValueSwitch* takesValue = ValueSwitch(w);
+        const bool hasValue = takesValue && i + 1 < words.size();
         const bool plays = !Is(w, "/localisation") && (takesValue || Is(w, "/loadautosave"));
+        if (plays && request.m_sFirstPlaySwitch.empty())
+            request.m_sFirstPlaySwitch = hasValue ? JoinCommandLine({w, words[i + 1]}) : w;
         if (Is(w, "/autorebuildcache"))
             request.m_bRebuildCache = true;
         if (!takesValue)
-        {
-            if (plays && request.m_sFirstPlaySwitch.empty())
-                request.m_sFirstPlaySwitch = w;
             continue;
-        }
-        if (i + 1 == words.size())
+        if (!hasValue)
         {
             request.m_sSwitchWithoutValue = w;
             request.m_sMissingValue = takesValue->value;
-            if (plays && request.m_sFirstPlaySwitch.empty())
-                request.m_sFirstPlaySwitch = w;
             break;
         }
         const std::string& argument = words[++i];
-        if (plays && request.m_sFirstPlaySwitch.empty())
-            request.m_sFirstPlaySwitch = JoinCommandLine({w, argument});
         if (Is(w, "/scene"))
         {
             if (argument == "TmpLevel.xml")

@@ -24,12 +24,18 @@ void QuietFfmpegLogs()
     std::call_once(once, [] { av_log_set_level(AV_LOG_FATAL); });
 }
 
+namespace
+{
+
+// FFmpeg's own words for one of its error codes.
 std::string FfmpegErrorText(int code)
 {
     char text[AV_ERROR_MAX_STRING_SIZE] = {};
     av_strerror(code, text, sizeof text);
     return text;
 }
+
+} // namespace
 
 FfmpegInput::FfmpegInput() = default;
 

@@ -34,7 +34,7 @@ class FfmpegInput
 
     // Opens the engine path and the decoders of the best video stream and (with `withAudio`) the
     // best audio stream; a stream whose decoder cannot open is left out (index -1). A failure, and
-    // a video stream left out, is told in words in m_sProblem.
+    // a stream left out, is told in words in m_sProblem.
     OpenResult Open(const std::string& enginePath, bool withAudio);
 
     // Packed rows of 24-bit blue, green, red pixels, the bottom row first, each row padded to a
@@ -51,7 +51,7 @@ class FfmpegInput
     AVCodecContext* m_pAudio = nullptr;
     AVPacket* m_pPacket = nullptr;
     AVFrame* m_pFrame = nullptr;
-    // Why Open failed or left the video out, in words (FFmpeg's own text where it has one); empty
+    // Why Open failed or left a stream out, in words (FFmpeg's own text where it has one); empty
     // when all went well.
     std::string m_sProblem;
 
@@ -65,8 +65,5 @@ class FfmpegInput
 
 // Keeps FFmpeg's own messages about damaged input off stderr: the callers log what failed.
 void QuietFfmpegLogs();
-
-// FFmpeg's own words for one of its error codes.
-std::string FfmpegErrorText(int code);
 
 } // namespace plat

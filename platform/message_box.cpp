@@ -168,15 +168,14 @@ bool ShowMessageBox(const std::string& caption, const std::string& text, Message
     }
     const std::string utf8Text = Cp1252ToUtf8(text);
     // Said once: an error's text at once, any other's when no box shows it.
-    bool said = false;
+    const bool isError = icon == MessageBoxIcon::Error;
+    if (isError)
+        SayOnStderr(utf8Text);
     const auto say = [&]
     {
-        if (!said)
+        if (!isError)
             SayOnStderr(utf8Text);
-        said = true;
     };
-    if (icon == MessageBoxIcon::Error)
-        say();
     if (Substitute() || HasDisplay())
     {
         // The box blocks this thread until it is closed; SIGINT, SIGTERM and SIGHUP still end

@@ -530,7 +530,7 @@ bool Window::PeekMessage(WindowMessage& message)
         // SDL ends a round of polls at a marker it queued as the round began, before the events
         // queued since (a message posted after a peek that left others waiting): those are
         // polled in a new round, so that false means that no event waits.
-        if (SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) <= 0)
+        if (!SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT))
             break;
     }
     if (m_Pending.empty())
