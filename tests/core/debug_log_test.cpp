@@ -1,4 +1,5 @@
 #include "core/debug_log.h"
+#include "core/user_notice.h"
 #include "tests/support/piped_stderr.h"
 #include "tests/support/temp_folder.h"
 
@@ -224,4 +225,26 @@ TEST_F(DebugLogTest, AFailureTheLogCannotHoldIsSaidOnStandardError)
         const std::vector<std::string> messages = exe.LogMessages();
         EXPECT_EQ(messages, logged ? std::vector<std::string>{line} : std::vector<std::string>{});
     }
+}
+
+TEST_F(DebugLogTest, WhatTheUserMustLearnIsSaidOnceASubjectOnStderrEscapedAndLogged)
+{
+    ForgetSaidToUser();
+    CDebugLog::Instance()->Init();
+    std::string said;
+    {
+        PipedStderr err;
+        EXPECT_TRUE(SayToUserOnce("/games/a.lbm", "the file /games/a.lbm is damaged\n(cut)"));
+        EXPECT_FALSE(SayToUserOnce("/games/a.lbm", "the file /games/a.lbm is damaged again"));
+        EXPECT_TRUE(SayToUserOnce("/games/b\xFF.lbm", "the file /games/b\xFF.lbm cannot be read"));
+        said = err.Text();
+    }
+    EXPECT_EQ(said, "zephon: the file /games/a.lbm is damaged\\n(cut)\n"
+                    "zephon: the file /games/b\\xFF.lbm cannot be read\n");
+    EXPECT_TRUE(WasSaidToUser("/games/a.lbm"));
+    const std::vector<std::string> log = Lines("Debug0000.log");
+    ASSERT_EQ(log.size(), 2u);
+    EXPECT_NE(log[0].find("the file /games/a.lbm is damaged\\n(cut)"), std::string::npos) << log[0];
+    ForgetSaidToUser();
+    EXPECT_FALSE(WasSaidToUser("/games/a.lbm"));
 }

@@ -1,10 +1,12 @@
 #include "platform/numconv.h"
+#include "platform/terminal_text.h"
 
 #include <gtest/gtest.h>
 
 #include <climits>
 #include <clocale>
 #include <cmath>
+#include <string>
 
 TEST(NumConv, ParseIntHasAtoiResultsWithoutOverflow)
 {
@@ -81,4 +83,28 @@ TEST(NumConv, IndependentOfTheProcessLocale)
     EXPECT_DOUBLE_EQ(plat::ParseDouble("2.5"), 2.5);
     EXPECT_EQ(plat::FloatToText(2.5), "2.5");
     std::setlocale(LC_ALL, "C");
+}
+
+TEST(TerminalText, KeepsUtf8AndShowsEveryOtherByteAndEachControlEscaped)
+{
+    struct Case
+    {
+        std::string text;
+        std::string shown;
+    } cases[] = {
+        {"plain words", "plain words"},
+        {"caf\xC3\xA9 \xE2\x82\xAC \xF0\x9F\x8E\xB2", "caf\xC3\xA9 \xE2\x82\xAC \xF0\x9F\x8E\xB2"},
+        {"dir\xFF\xFEname", "dir\\xFF\\xFEname"},
+        {"Spielst\xE4nde", "Spielst\\xE4nde"},      // a Windows-1252 byte alone
+        {"cut \xE2\x82", "cut \\xE2\\x82"},          // a sequence cut short at the end
+        {"\xC0\xAF", "\\xC0\\xAF"},                  // an overlong '/'
+        {"\xED\xA0\x80", "\\xED\\xA0\\x80"},         // a surrogate
+        {"\xF4\x90\x80\x80", "\\xF4\\x90\\x80\\x80"}, // beyond U+10FFFF
+        {"a\nb\rc\td", "a\\nb\\rc\\td"},
+        {std::string("nul\0end", 7), "nul\\x00end"},
+        {"\x1B[31mred\x7F", "\\x1B[31mred\\x7F"},
+        {"c1 \xC2\x85 nbsp \xC2\xA0", "c1 \\xC2\\x85 nbsp \xC2\xA0"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(plat::TerminalText(c.text), c.shown) << c.shown;
 }

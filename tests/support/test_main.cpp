@@ -8,7 +8,9 @@
 // however the test program was started (a background job of a script ignores SIGINT, nohup
 // SIGHUP): the tests that raise them expect what the game makes of them then. Each test starts
 // with the run's environment variables and current folder: what a test changed of them is put
-// back as it ends, so the next test of the process never meets it.
+// back as it ends, so the next test of the process never meets it; and, as in a new run, nothing
+// has been said to the user yet (core/user_notice.h).
+#include "core/user_notice.h"
 #include "platform/third_party_leaks.h"
 
 #include <gtest/gtest.h>
@@ -45,6 +47,8 @@ class KeepEnvironment : public testing::EmptyTestEventListener
 {
     void OnTestStart(const testing::TestInfo&) override
     {
+        // Each test is a run of its own: what a run says once to the user is said again.
+        ForgetSaidToUser();
         m_Variables = Environment();
         std::error_code ec;
         m_Folder = std::filesystem::current_path(ec);
