@@ -314,3 +314,11 @@ void CXmlCache::Remove(const std::string& path)
         }
     }
 }
+
+void CXmlCache::RemoveAll()
+{
+    for (auto& [key, entry] : m_Entries)
+        m_Retired.push_back(std::move(entry.m_pTree));
+    m_Entries.clear();
+    m_RefusedLoose.clear();
+}

@@ -5,7 +5,7 @@
 #include "core/file_functions.h"
 #include "core/xml.h"
 #include "entities/entity.h"
-#include "platform/host_paths.h"
+#include "media/video_failure.h"
 
 namespace
 {
@@ -100,10 +100,7 @@ std::int32_t CAIPlayVideoFile::InitVideoWindow()
     }
     if (Logged(hr, "m_pGB->RenderFile(wsFilePath, NULL)") < 0)
     {
-        // The code alone names neither the file nor the cause.
-        CDebugLog::Instance()->Print(1, "Error: the video \"%s\" cannot be played: %s.",
-                                     plat::HostPathForMessage(m_sFileName).c_str(),
-                                     why.empty() ? "it cannot be opened" : why.c_str());
+        LogVideoCannotBePlayed(m_sFileName, why);
         return hr;
     }
 

@@ -4,7 +4,7 @@
 #include "core/file_functions.h"
 #include "core/xml.h"
 #include "entities/entity.h"
-#include "platform/host_paths.h"
+#include "media/video_failure.h"
 #include "render/d3d_file.h"
 #include "render/model.h"
 
@@ -66,11 +66,7 @@ std::int32_t CAIVideo2TextureDS::BuildGraph()
         else
             log->Print(1, "CAIVideo2TextureDS: Could not add source filter to graph!  hr=0x%x",
                        static_cast<unsigned>(hr));
-        // The code alone names neither the file nor the cause.
-        const std::string& why = m_pGraph->SourceProblem();
-        log->Print(1, "Error: the video \"%s\" cannot be played: %s.",
-                   plat::HostPathForMessage(m_sSourceFile).c_str(),
-                   why.empty() ? "it cannot be opened" : why.c_str());
+        LogVideoCannotBePlayed(m_sSourceFile, m_pGraph->SourceProblem());
         return hr;
     }
 
@@ -79,6 +75,14 @@ std::int32_t CAIVideo2TextureDS::BuildGraph()
     {
         log->Print(1, "CAIVideo2TextureDS: Could not render source output pins!  hr=0x%x",
                    static_cast<unsigned>(hr));
+        // A stream that cannot be rendered is the file's fault (pictures or sound that nothing
+        // decodes, in the graph's words); a texture that cannot take the pictures was logged above.
+        if (hr == plat::media_result::CannotRender)
+        {
+            const std::string& why = m_pGraph->SourceProblem();
+            LogVideoCannotBePlayed(m_sSourceFile,
+                                   why.empty() ? "it holds a stream that cannot be played" : why);
+        }
         return hr;
     }
 

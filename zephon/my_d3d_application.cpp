@@ -387,8 +387,8 @@ gfx::Result CMyD3DApplication::FinalCleanup()
     // at the start, from the command line or from Play) played nothing either: the profiles and
     // the high scores stay as they were, byte for byte; the settings and the options are written
     // as at every close.
-    const bool playedNothing = m_bRunFailed && !GetGameManager()->m_bGameSetUp;
-    if (m_bCreated && !playedNothing)
+    const bool runFailedBeforeAGame = m_bRunFailed && !GetGameManager()->m_bGameSetUp;
+    if (m_bCreated && !runFailedBeforeAGame)
     {
         GetGameManager()->SaveProfiles();
         GetGameManager()->SaveHighScores();

@@ -87,16 +87,7 @@ TEST_F(PlayVideoFileTest, AFailureIsLoggedWithItsFileAndCauseClearsTheFlagAtOnce
     exe.WriteFile("Text.avi", "no media here");
     WriteTestVideo(exe.Path() / "Cut.avi", 30, 30);
     fs::resize_file(exe.Path() / "Cut.avi", 64); // a copy broken off in its header
-    // A codec tag damaged in both places the file names it: the pictures are there, but nothing
-    // can decode them.
-    WriteTestVideo(exe.Path() / "Unknown.avi", 30, 30);
-    std::string bytes = exe.ReadFile("Unknown.avi");
-    int tags = 0;
-    for (std::size_t at = bytes.find("FFV1"); at != std::string::npos;
-         at = bytes.find("FFV1", at + 4), ++tags)
-        bytes.replace(at, 4, "ZZZ9");
-    ASSERT_EQ(tags, 2);
-    exe.WriteFile("Unknown.avi", bytes);
+    WriteTestVideoOfUnknownCodec(exe.Path() / "Unknown.avi", 30, 30);
     const std::string folder = exe.Path().string() + "/";
     struct
     {

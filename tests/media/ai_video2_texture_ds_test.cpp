@@ -189,6 +189,7 @@ TEST_F(Video2TextureDSTest, FailuresOfTheGraphLeaveTheBehaviourIdleWithTheirCode
 {
     WriteTestVideo(exe.Path() / "Clip.avi", 3, 30);
     exe.WriteFile("Text.avi", "not media");
+    WriteTestVideoOfUnknownCodec(exe.Path() / "Unknown.avi", 3, 30);
     TgaTexture("Screen.tga", 32, 32, 0xFF123456);
     CachedTexture("Nibbles.tga", 32, 32, gfx::Format::A4R4G4B4);
     struct
@@ -205,6 +206,13 @@ TEST_F(Video2TextureDSTest, FailuresOfTheGraphLeaveTheBehaviourIdleWithTheirCode
          {"CAIVideo2TextureDS: Could not add source filter to graph!  hr=0x80040240",
           "Error: the video \"" + exe.Path().string() +
               "/Text.avi\" cannot be played: Invalid data found when processing input."}},
+        // Pictures that nothing decodes: the stream cannot be rendered, for a cause in words.
+        {Key("sSourceFile", "Unknown.avi") + Key("sTargetTexture", "Screen.tga"),
+         {"CAIVideo2TextureDS: Could not render source output pin!  hr=0x80040218",
+          "CAIVideo2TextureDS: Could not render source output pins!  hr=0x80040218",
+          "Error: the video \"" + exe.Path().string() +
+              "/Unknown.avi\" cannot be played: its pictures cannot be decoded (an unknown codec, tag "
+              "ZZZ9)."}},
         {Key("sSourceFile", "Clip.avi") + Key("sTargetTexture", "Nibbles.tga"),
          {"CAIVideo2TextureDS: Texture is format we can't handle! Format = 0x1a",
           "CAIVideo2TextureDS: Could not render source output pin!  hr=0x8004022a",

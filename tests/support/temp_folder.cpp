@@ -45,10 +45,11 @@ namespace
 {
 
 // What the process read from the executable's folder: the cached documents (kept by their "Z:\"
-// path, which names another folder now), the pack and the translations.
+// path, which names another folder now), the pack and the translations. The cache forgets its
+// documents without freeing them: a reader may still hold a tree it read from the last folder.
 void ForgetWhatWasReadFromTheExeFolder()
 {
-    CXmlCache::DestroyInstance();
+    CXmlCache::Instance()->RemoveAll();
     CGroupFile::DestroyInstance();
     CLocalisation::DestroyInstance();
 }

@@ -10,6 +10,8 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -69,4 +71,20 @@ inline void WriteTestSound(const std::filesystem::path& file, double seconds, in
     for (int at = 0; at < frames; at += 1024)
         ASSERT_TRUE(writer.WriteAudio(samples.data() + 2 * at, std::min(1024, frames - at)));
     ASSERT_TRUE(writer.Close());
+}
+
+// Writes a test video whose codec tag is damaged in both places the file names it ("ZZZ9"): the
+// pictures are there, but nothing can decode them.
+inline void WriteTestVideoOfUnknownCodec(const std::filesystem::path& file, int frames, int fps)
+{
+    WriteTestVideo(file, frames, fps);
+    std::ifstream in(file, std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    in.close();
+    int tags = 0;
+    for (std::size_t at = bytes.find("FFV1"); at != std::string::npos;
+         at = bytes.find("FFV1", at + 4), ++tags)
+        bytes.replace(at, 4, "ZZZ9");
+    ASSERT_EQ(tags, 2);
+    std::ofstream(file, std::ios::binary | std::ios::trunc) << bytes;
 }
