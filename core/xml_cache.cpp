@@ -320,5 +320,4 @@ void CXmlCache::RemoveAll()
     for (auto& [key, entry] : m_Entries)
         m_Retired.push_back(std::move(entry.m_pTree));
     m_Entries.clear();
-    m_RefusedLoose.clear();
 }

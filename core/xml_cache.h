@@ -112,8 +112,8 @@ class CXmlCache : public tmSingleton<CXmlCache>
     // Forgets the document so the next Load reads it again; its tree stays valid for readers
     // holding it. Nothing happens when it is not cached.
     void Remove(const std::string& path);
-    // Forgets every document as Remove does (their trees stay valid for readers holding them),
-    // and which loose files were said to be given up: for a program whose folder changed.
+    // Forgets every document as Remove does (their trees stay valid for readers holding them):
+    // for a program whose folder changed.
     void RemoveAll();
 
     // The cache key of a document name: false for names under three characters.
