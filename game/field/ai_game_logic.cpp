@@ -370,6 +370,8 @@ void CAIGameLogic::RefuseLevel(const std::string& name, int level, const std::st
     SayToUserOnce("level " + name, "Level " + std::to_string(level) + " cannot be played: " + why +
                                        "; the game goes back to the menu, and nothing is saved for it.");
     UpdateBackground(); // the refused level left the grid, and its background number, as it was
+    // No game runs: the HUD would show the values of another (a saved game put back, say).
+    ShowHUD(false);
     CEntity* message = enEntityManager::Instance()->CreateEntityByNameWithMatrix(
         "Universal Text Message", gfx::MatrixTranslation(320.0f, 236.75f, 0.74f), false);
     if (message)

@@ -1,9 +1,10 @@
 // A level that cannot be played, reached as a player reaches it in the real program: a new game
-// started over a saved one, its first level damaged in the pack, is said on the field, on
+// started over a saved one, its first level damaged in the pack, is said on the field (no HUD), on
 // standard error and by the menu's page, and the players' files stay byte for byte as they were,
 // the close's save included. And a run that fails after a game was set up (a fatal message
 // once the play field has read its parameters, with the new game's LoadLevel message handled
 // after it) writes the players' files no more.
+#include "frontend/dialog.h"
 #include "frontend/frontend_manager.h"
 #include "game/field/ai_game_logic.h"
 #include "platform/message_box.h"
@@ -90,7 +91,7 @@ TEST_F(RefusedLevelTest, ANewGameOnALevelDamagedInThePackIsSaidAndSavesNothing)
         WaitMain,
     };
     Phase phase = NewGame;
-    bool plateSaid = false, pageKeptFiles = false;
+    bool plateSaid = false, hudHidden = false, pageKeptFiles = false;
     std::vector<std::string> pageFaults{"the page was not seen"};
     testing::internal::CaptureStderr();
     const RunResult run = RunScript(
@@ -109,6 +110,9 @@ TEST_F(RefusedLevelTest, ANewGameOnALevelDamagedInThePackIsSaidAndSavesNothing)
                     const CEntity* plate =
                         enEntityManager::Instance()->GetEntityByID(field->m_iRefusedMessageID);
                     plateSaid = plate && plate->m_sText == "This level cannot be played";
+                    // No game runs: the HUD, which would show the saved game put back, is hidden.
+                    const CAIDialog* hud = CFrontendManager::Instance()->FindDialog("HUD");
+                    hudHidden = hud && hud->m_pOwner && !hud->m_pOwner->m_bVisible;
                     phase = WaitPage;
                 }
                 break;
@@ -134,6 +138,7 @@ TEST_F(RefusedLevelTest, ANewGameOnALevelDamagedInThePackIsSaidAndSavesNothing)
     EXPECT_EQ(run.code, 0);
     EXPECT_EQ(phase, WaitMain) << "stopped after " << run.ticks << " steps";
     EXPECT_TRUE(plateSaid);
+    EXPECT_TRUE(hudHidden);
     for (const std::string& fault : pageFaults)
         ADD_FAILURE() << "the page: " << fault;
     EXPECT_TRUE(pageKeptFiles);
