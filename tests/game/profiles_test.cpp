@@ -87,18 +87,8 @@ class ProfileTest : public GameTest
         Game()->m_sLastActiveProfile = "<unset>";
         Game()->LoadProfiles();
     }
-    // A level document of the Levels folder with a row of four plain cells in the middle of
-    // the screen: a level a player can move on.
-    void PlayableLevel(const std::string& file)
-    {
-        std::string rows;
-        for (int i = 0; i < 16; ++i)
-            rows += "<Row/>";
-        rows += "<Row>";
-        for (int i = 0; i < 20; ++i)
-            rows += i < 16 ? "<Cell/>" : "<Cell iColor=\"0\"/>";
-        Document("Levels/" + file, "<Level>" + rows + "</Row></Level>");
-    }
+    // A level document of the Levels folder a player can move on.
+    void PlayableLevel(const std::string& file) { Document("Levels/" + file, PlayableLevelText()); }
     static constexpr const char* kUserFile = "Z:\\User\\Profiles\\Profiles.xml";
     static constexpr const char* kStored = "User/Profiles/Profiles.lbm";
     static constexpr const char* kScoresStored = "User/HighScores/HighScores.lbm";

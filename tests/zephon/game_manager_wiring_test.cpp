@@ -73,15 +73,9 @@ TEST_F(GameManagerWiringTest, MadeAtStartUpTickedBeforeTheEntitiesAndSavedAtTheC
     EXPECT_EQ(game->ticks, 2);
 
     // The command line's switches set the game manager's state; "/level" saves the game under
-    // "autosave" (no player is named) and selects it, its level being one that can be played (a
-    // row of four plain cells in the middle of the screen), "/loadautosave" resumes it.
-    std::string rows;
-    for (int i = 0; i < 16; ++i)
-        rows += "<Row/>";
-    rows += "<Row>";
-    for (int i = 0; i < 20; ++i)
-        rows += i < 16 ? "<Cell/>" : "<Cell iColor=\"0\"/>";
-    exe.WriteFile("Levels/e2l7.lbm", LbmFromText("<Level>" + rows + "</Row></Level>"));
+    // "autosave" (no player is named) and selects it, its level being one that can be played,
+    // "/loadautosave" resumes it.
+    exe.WriteFile("Levels/e2l7.lbm", LbmFromText(PlayableLevelText()));
     game->ParseCommandLine({"/episode", "2", "/level", "7", "/scene", "TmpLevel.xml", "/loadautosave"});
     EXPECT_EQ(GetGameManager()->GetEpisodeNumber(), 2);
     EXPECT_EQ(GetGameManager()->GetLevelNumber(), 7);
