@@ -29,7 +29,8 @@ class ICommandLineActions
     // After "/level" has set the level and loaded its game scene (unless a scene was given
     // before): the game is saved under the current player and the newest profile becomes the
     // player. Saved once the scene has set the game up (its lives, score and bonuses), so that
-    // the next start continues it.
+    // the next start continues it; a level that cannot be played ends the run instead, saving
+    // nothing.
     virtual void SaveAndSelectProfile() = 0;
     virtual void LoadAutoSave() = 0;
     // Whether the run has failed on what a switch did (a scene the line names that did not

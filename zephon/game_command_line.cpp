@@ -6,14 +6,17 @@
 #include "app/command_line.h"
 #include "core/debug_log.h"
 #include "core/file_functions.h"
+#include "core/user_notice.h"
 #include "core/xml_cache.h"
 #include "entities/scene_manager.h"
 #include "game/field/level_catalogue.h"
+#include "game/field/level_manager.h"
 #include "game/progress/game_game_manager.h"
 #include "platform/ascii.h"
 
 #include <algorithm>
 #include <cstdio>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -26,8 +29,9 @@ namespace
 class GameCommandLineActions : public ICommandLineActions
 {
   public:
-    GameCommandLineActions(const bool& runFailed, std::vector<std::string> named)
-        : m_Named(std::move(named)), m_bRunFailed(runFailed)
+    GameCommandLineActions(const bool& runFailed, std::vector<std::string> named,
+                           std::function<void(const std::string&)> fail)
+        : m_Named(std::move(named)), m_bRunFailed(runFailed), m_Fail(std::move(fail))
     {
     }
 
@@ -42,9 +46,33 @@ class GameCommandLineActions : public ICommandLineActions
     void SetLevel(int level) override { GetGameManager()->m_iLevel = level; }
     void SaveAndSelectProfile() override
     {
-        // The save is the newest profile: the game it holds is this player's.
-        GetGameManager()->AutoSave();
-        GetGameManager()->SelectProfile(0);
+        gaGameManager* game = GetGameManager();
+        const std::string given = "/level " + std::to_string(game->m_iLevel);
+        // A game is set up only on a level that can be played: one that cannot ends the run with
+        // the reason, and no player is saved for it. The level-test mode plays its own file,
+        // and waits for it to change while it is refused.
+        std::string why;
+        if (!game->m_bTestLevel &&
+            !CLevelManager::Instance()->LoadLevel(game->m_iEpisode == -1 ? 1 : game->m_iEpisode,
+                                                  game->m_iLevel, false, &why))
+        {
+            m_Fail(given + ": the level cannot be played: " + why + ".");
+            return;
+        }
+        std::vector<std::string> before;
+        for (int i = 0; i < static_cast<int>(game->m_Profiles.size()); ++i)
+            before.push_back(game->GetProfileName(i));
+        // The save is the newest profile: the game it holds is this player's. In a full list it
+        // takes the place of the oldest player, whom the one who started the game is told of.
+        game->AutoSave();
+        const std::string saved = game->GetProfileName(0);
+        for (const std::string& name : before)
+            if (name != saved && game->FindProfile(name) < 0)
+                SayToUserOnce("/level",
+                              given + ": the game is saved as the player \"" + saved +
+                                  "\", who takes the place of \"" + name + "\", the oldest of the " +
+                                  std::to_string(gaGameManager::kMaxProfiles) + " players the game keeps.");
+        game->SelectProfile(0);
     }
     void LoadAutoSave() override
     {
@@ -67,6 +95,8 @@ class GameCommandLineActions : public ICommandLineActions
   private:
     const std::vector<std::string> m_Named; // the scenes "/scene" loads
     const bool& m_bRunFailed;               // the application's: a fatal message sets it
+    // The fatal message, with what failed: it ends the run.
+    const std::function<void(const std::string&)> m_Fail;
 };
 
 } // namespace
@@ -143,7 +173,9 @@ std::string CMyD3DApplication::RefuseCommandLine(const std::vector<std::string>&
 
 void CMyD3DApplication::ParseCommandLine(const std::vector<std::string>& words)
 {
-    GameCommandLineActions actions(m_bRunFailed, ReadStartRequest(words).m_Scenes);
+    GameCommandLineActions actions(m_bRunFailed, ReadStartRequest(words).m_Scenes,
+                                   [this](const std::string& text)
+                                   { DisplayErrorMsg(D3DAPP_E_MEDIA_NOT_FOUND, MSG_FATAL, text); });
     ParseCommandLineSwitches(words, actions);
     // A scene the line names that does not load would leave an empty black window: the run
     // ends. The game's own scenes that other switches load are the data's matter, not the line's.

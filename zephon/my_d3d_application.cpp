@@ -88,6 +88,7 @@ CMyD3DApplication::CMyD3DApplication()
     // The texture cache, serving every request for a full mip chain with one level.
     CTextureCache::Instance()->m_bKeepMipLevels = false;
     ReadSettings(); // the registry values (which make the game manager), then the options
+    GetGameManager()->m_pRunFailed = &m_bRunFailed; // a failed run writes the players' files no more
     GetGameManager()->LoadProfiles();
     GetGameManager()->LoadHighScores();
 }
@@ -99,6 +100,8 @@ CMyD3DApplication::~CMyD3DApplication()
     if (CXmlCache::s_pInstance)
         CXmlCache::s_pInstance->SetNeededFailureHandler(nullptr);
     CAIMouse::s_pActionStates = nullptr;
+    if (enGameManager::s_pInstance)
+        GetGameManager()->m_pRunFailed = nullptr;
     CDebugLog::Instance()->PrintAlways("=========== Program Finished ===========");
     CExternalDebug::DestroyInstance();
 }
@@ -382,13 +385,12 @@ gfx::Result CMyD3DApplication::DeleteDeviceObjects()
 gfx::Result CMyD3DApplication::FinalCleanup()
 {
     // From the close, after the device is gone. A start that failed wrote nothing and writes
-    // nothing now: what was read stays as it was, and a first start leaves no files behind. A run
-    // that failed before a play field set a game up (a scene the game needs that did not load,
-    // at the start, from the command line or from Play) played nothing either: the profiles and
-    // the high scores stay as they were, byte for byte; the settings and the options are written
-    // as at every close.
-    const bool runFailedBeforeAGame = m_bRunFailed && !GetGameManager()->m_bGameSetUp;
-    if (m_bCreated && !runFailedBeforeAGame)
+    // nothing now: what was read stays as it was, and a first start leaves no files behind. Once
+    // the run has failed (a scene the game needs that did not load, a level that cannot be
+    // played from the command line, any fatal message) the game manager writes the profiles and
+    // the high scores no more: they stay as the last save before the failure left them, byte for
+    // byte; the settings and the options are written as at every close.
+    if (m_bCreated)
     {
         GetGameManager()->SaveProfiles();
         GetGameManager()->SaveHighScores();

@@ -97,6 +97,13 @@ void CAIMainDialog::AutoActivate()
     }
     if (Flag(kRelaxModeOn))
         return; // the other flags wait for the end of relax mode
+    // Back from a level that cannot be played: the page says why the game came back.
+    if (Flag("Frontend\\bAutoActivateLevelRefusedDialog"))
+    {
+        frontend->SwitchDialog("LevelRefused");
+        SetFlag("Frontend\\bAutoActivateLevelRefusedDialog", false);
+        return;
+    }
     if (Flag("Frontend\\bAutoActivateVictoryDialog"))
     {
         frontend->SwitchDialog("Victory");

@@ -1,6 +1,7 @@
 // The main menu: its buttons enabled only while a player is selected, the greeting with the
 // player's name, the switches by itself to the victory, continue or high-score dialog that the
-// last game asked for (each once), and relax mode, in which the menu steps aside for the
+// last game asked for, or to the page of a level that could not be played (each once), and relax
+// mode, in which the menu steps aside for the
 // scenery until any key is pressed. Its state lives in the broker's Frontend flags.
 #pragma once
 

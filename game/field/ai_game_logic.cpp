@@ -9,6 +9,7 @@
 #include "core/localisation.h"
 #include "core/messages_broker.h"
 #include "core/split_string.h"
+#include "core/user_notice.h"
 #include "core/xml_cache.h"
 #include "core/xml.h"
 #include "entities/entity.h"
@@ -136,7 +137,6 @@ void CAIGameLogic::ReadParameters(const enXml* element)
         }
 
     element->GetIntValue("iNumberOfLives", m_iNumberOfLives);
-    GetGameManager()->m_bGameSetUp = true;
     CBroker* broker = CBroker::Instance();
     if (!GetGameManager()->m_bResumeGame) // a resumed game brings its own lives, score and bonuses
     {
@@ -298,8 +298,9 @@ bool CAIGameLogic::FirstTick()
         WaitForTestLevel();
         return false;
     }
-    const bool loaded = game->m_bTestLevel ? levels->LoadLevelFile("TmpLevel.xml", retry)
-                                           : levels->LoadLevel(episode, level, retry);
+    std::string why;
+    const bool loaded = game->m_bTestLevel ? levels->LoadLevelFile("TmpLevel.xml", retry, &why)
+                                           : levels->LoadLevel(episode, level, retry, &why);
     if (!loaded)
     {
         // A level that is there was refused: trying again gives the same, but for the level
@@ -312,7 +313,7 @@ bool CAIGameLogic::FirstTick()
         {
             if (!game->m_bTestLevel)
             {
-                RefuseLevel(file);
+                RefuseLevel(file, level, why);
                 return false;
             }
             if (!m_bTestLevelWaiting)
@@ -358,13 +359,19 @@ bool CAIGameLogic::FirstTick()
     return true;
 }
 
-void CAIGameLogic::RefuseLevel(const std::string& name)
+void CAIGameLogic::RefuseLevel(const std::string& name, int level, const std::string& why)
 {
     m_bLevelRefused = true;
     m_bFirstTick = false;
     ClearLevel(false);
     CDebugLog::Instance()->Print(1, "Error! The level %s cannot be played; back to the menu.", name.c_str());
+    // Said where the player who started the game from a terminal reads it, with what is wrong
+    // with which file; once a run for each level.
+    SayToUserOnce("level " + name, "Level " + std::to_string(level) + " cannot be played: " + why +
+                                       "; the game goes back to the menu, and nothing is saved for it.");
     UpdateBackground(); // the refused level left the grid, and its background number, as it was
+    // No game runs: the HUD would show the values of another (a saved game put back, say).
+    ShowHUD(false);
     CEntity* message = enEntityManager::Instance()->CreateEntityByNameWithMatrix(
         "Universal Text Message", gfx::MatrixTranslation(320.0f, 236.75f, 0.74f), false);
     if (message)
@@ -407,6 +414,8 @@ void CAIGameLogic::LeaveRefusedLevel()
         return;
     m_bRefusedLeft = true;
     GetGameManager()->m_bPaused = false;
+    // The menu then says why the game came back, until the player has read it.
+    CBroker::Instance()->SetBoolSubParameter("Frontend\\bAutoActivateLevelRefusedDialog", true);
     CMessagesBroker* messages = CMessagesBroker::Instance();
     messages->Post("ResetScene");
     messages->Post("LoadScene(StartUp.xml)");

@@ -502,10 +502,11 @@ class CAIGameLogic : public C_AI
     void CreateBallPointers();
     // The first tick: starts the level of the game manager; false while it cannot be loaded.
     bool FirstTick();
-    // A level (the document `name` of the Levels folder) that cannot be played: the player is
-    // told over the first world's background, so that no picture of an earlier frame stays on
-    // screen, and the game returns to the menu once the message has gone.
-    void RefuseLevel(const std::string& name);
+    // A level (the document `name` of the Levels folder, the player's level `level`) that cannot
+    // be played, for the reason `why`: the player is told over the first world's background, so
+    // that no picture of an earlier frame stays on screen, and on standard error, and the game
+    // returns to the menu once the message has gone.
+    void RefuseLevel(const std::string& name, int level, const std::string& why);
     // The level under test cannot be played: its refusal is shown (again, once a message has
     // gone) over the first world's background while the game waits for the file to change.
     void WaitForTestLevel();

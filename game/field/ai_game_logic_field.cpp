@@ -311,12 +311,22 @@ void CAIGameLogic::NextLevel()
     const int episode = game->m_iEpisode;
     int level = game->m_iLevel;
     CLevelManager* levels = CLevelManager::Instance();
-    if (!levels->LoadLevel(episode, level + 1))
+    const auto name = [episode](int number)
+    { return "e" + std::to_string(episode) + "l" + std::to_string(number) + ".xml"; };
+    std::string why;
+    if (!levels->LoadLevel(episode, level + 1, false, &why))
     {
-        // After the episode's last level its first one comes again.
-        if (!levels->LoadLevel(episode, 1))
+        // A next level that is there but cannot be played is said, and the game goes back to
+        // the menu: the player is not sent back to the first level for it.
+        if (CLevel::FileExists(name(level + 1)))
         {
-            RefuseLevel("e" + std::to_string(episode) + "l1.xml");
+            RefuseLevel(name(level + 1), level + 1, why);
+            return;
+        }
+        // After the episode's last level its first one comes again.
+        if (!levels->LoadLevel(episode, 1, false, &why))
+        {
+            RefuseLevel(name(1), 1, why);
             return;
         }
         level = 0;

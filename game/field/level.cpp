@@ -9,6 +9,7 @@
 #include "core/xml.h"
 #include "core/xml_bml_converter.h"
 #include "game/field/field_lattice.h"
+#include "platform/host_paths.h"
 
 #include <cmath>
 #include <cstdio>
@@ -25,26 +26,71 @@ void CLevel::Reset()
     m_iBackGround = 1;
 }
 
-bool CLevel::LoadFile(const std::string& name, bool quiet)
+namespace
 {
-    enXml document;
-    if (!document.LoadFromFile(GetExeFolder() + "Levels\\" + name))
+
+// The pack as messages name it.
+std::string PackName()
+{
+    const std::string& pack = CGroupFile::Instance()->GetFileName();
+    return pack.empty() ? std::string("the data file") : "the data file " + plat::HostPathForMessage(pack);
+}
+
+// Why neither place gave a level document, as the XML cache found them: each copy that is there
+// is named with what is wrong with it.
+std::string NeitherReads(const std::string& loose, const CXmlCache::tOrigin& origin)
+{
+    const std::string looseWrong = origin.m_Loose.m_bThere ? origin.m_Loose.m_sRefused : std::string();
+    const std::string packWrong = origin.m_Pack.m_bThere ? origin.m_Pack.m_sRefused : std::string();
+    if (looseWrong.empty() && packWrong.empty())
+        return "there is no " + loose + ", and " + PackName() + " holds no copy of it";
+    if (packWrong.empty())
+        return loose + " " + looseWrong + ", and " + PackName() + " holds no copy of it";
+    if (looseWrong.empty())
+        return "its copy in " + PackName() + " " + packWrong;
+    return loose + " " + looseWrong + ", and its copy in " + PackName() + " " + packWrong;
+}
+
+} // namespace
+
+bool CLevel::LoadFile(const std::string& name, bool quiet, std::string* why)
+{
+    const auto refuse = [why](std::string text)
+    {
+        if (why)
+            *why = std::move(text);
         return false;
-    if (Load(&document, quiet))
-        return true;
-    // A loose level that is refused stands over the pack's copy, which may well be playable.
+    };
     const std::string stored = StoredPath(name);
-    if (stored.empty() || !PathExists(stored))
-        return false;
+    // Named as the folder holds it ("e1l5.lbm" for "e1l5.xml"), not as the cache keys it.
+    const std::string loose = plat::HostPathForMessage(
+        GetExeFolder() + "Levels\\" + (name.size() < 3 ? name : name.substr(0, name.size() - 3) + "lbm"));
+    CXmlCache::tOrigin origin;
+    const enXml* document = CXmlCache::Instance()->Load(GetExeFolder() + "Levels\\" + name, nullptr, origin);
+    if (!document)
+        return refuse(NeitherReads(loose, origin));
+    std::string refused;
+    if (Load(document, quiet, &refused))
+        return true;
+    // What the cache took was the pack's copy: there is no other.
+    if (origin.m_From == CXmlCache::eFrom::Pack)
+        return refuse((origin.m_Loose.m_bThere
+                           ? loose + " " + origin.m_Loose.m_sRefused + ", and its copy in "
+                           : std::string("its copy in ")) +
+                      PackName() + ": " + refused);
+    // A loose level that is refused stands over the pack's copy, which may well be playable.
+    const std::string looseRefused = loose + ": " + refused;
+    if (!origin.m_Pack.m_bThere)
+        return refuse(looseRefused + ", and " + PackName() + " holds no copy of it");
     std::vector<std::uint8_t> bytes;
     if (!CGroupFile::Instance()->ReadFile(stored, bytes) || bytes.empty())
-        return false;
+        return refuse(looseRefused + ", and its copy in " + PackName() + " could not be read");
     std::unique_ptr<enXml> packed(CXmlBmlConverter::BmlToXml(bytes.data(), bytes.size()));
     if (!packed)
-        return false;
+        return refuse(looseRefused + ", and its copy in " + PackName() + " is damaged");
     packed->SetFileName(stored);
-    if (!Load(packed.get(), quiet))
-        return false;
+    if (!Load(packed.get(), quiet, &refused))
+        return refuse(looseRefused + ", and its copy in " + PackName() + ": " + refused);
     if (!quiet)
         CDebugLog::Instance()->Print(
             1, "Error! CLevel::Load: the loose level %s is refused; the pack's copy is played.",
@@ -177,14 +223,20 @@ std::string CLevel::Unplayable() const
     return "no ball of the level can ever be moved into a line on the screen";
 }
 
-bool CLevel::Load(const enXml* root, bool quiet)
+bool CLevel::Load(const enXml* root, bool quiet, std::string* why)
 {
     CDebugLog* log = quiet ? nullptr : CDebugLog::Instance();
+    const auto refuse = [why](const char* text)
+    {
+        if (why)
+            *why = text;
+        return false;
+    };
     if (!root || !NamedExactly(root, "Level"))
     {
         if (log)
             log->Print(1, "Error! CLevel::Load: This is not a level XML. (%s)", root ? root->GetFileName().c_str() : "");
-        return false;
+        return refuse("it is not a level");
     }
     // Read aside first: a level that is refused leaves the grid as it was.
     int background = 1;
@@ -211,7 +263,7 @@ bool CLevel::Load(const enXml* root, bool quiet)
             if (log)
                 log->Print(1, "Error! CLevel::Load: the level's p3Origin is not a finite point; the level is not loaded. (%s)",
                            root->GetFileName().c_str());
-            return false;
+            return refuse("the level's p3Origin is not a finite point");
         }
     }
     // The grid as the file holds it: old[row of the file][cell of the row].
@@ -260,12 +312,12 @@ bool CLevel::Load(const enXml* root, bool quiet)
             level.Cell(r, c) = read[c][kSize - 1 - r];
     // A level on which the player can never make a move would end in "No more moves" again and
     // again until the game is over.
-    if (const std::string why = level.Unplayable(); !why.empty())
+    if (const std::string unplayable = level.Unplayable(); !unplayable.empty())
     {
         if (log)
-            log->Print(1, "Error! CLevel::Load: %s; the level is not loaded. (%s)", why.c_str(),
+            log->Print(1, "Error! CLevel::Load: %s; the level is not loaded. (%s)", unplayable.c_str(),
                        root->GetFileName().c_str());
-        return false;
+        return refuse(unplayable.c_str());
     }
     *this = level;
     return true;

@@ -27,18 +27,21 @@ class CLevel
     // Every cell a hole and not locked, origin (320, 240), background 1.
     void Reset();
     // Reads "<exe>\Levels\<name>"; false (the grid as it was) when it cannot be read or is
-    // refused. `quiet` leaves out the log lines (a retry of a load that was logged already).
-    bool LoadFile(const std::string& name, bool quiet = false);
+    // refused, and then, when `why` is given, why in words that follow "cannot be played: " (each
+    // copy looked at named with what is wrong with it). `quiet` leaves out the log lines (a retry
+    // of a load that was logged already).
+    bool LoadFile(const std::string& name, bool quiet = false, std::string* why = nullptr);
     // Whether "<exe>\Levels\<name>" is there to be read (loose or in the pack), asked without
     // the log line of a failed load.
     static bool FileExists(const std::string& name);
     // The file a level document of the Levels folder is read from when it is loose: the
     // compact binary twin of "<exe>\Levels\<name>" ("e1l5.xml" is read from "...\e1l5.lbm").
     static std::string StoredPath(const std::string& name);
-    // Reads a "Level" document; false, with the grid as it was (logged), for another root name,
-    // an origin that is not a finite point, or a level that cannot be played (`Unplayable`). A
-    // background number outside the shipped ones is taken as 1 (logged).
-    bool Load(const enXml* root, bool quiet = false);
+    // Reads a "Level" document; false, with the grid as it was (logged, and said in `why` when
+    // given), for another root name, an origin that is not a finite point, or a level that cannot
+    // be played (`Unplayable`). A background number outside the shipped ones is taken as 1
+    // (logged).
+    bool Load(const enXml* root, bool quiet = false, std::string* why = nullptr);
     // Why a player could never make a move on this grid, or empty when a move can come: no cell
     // at all; no cell on the screen; no two neighbouring cells on the screen whose balls can be
     // swapped (no tile over them, no lock, no ray of the start's locks through them) where the

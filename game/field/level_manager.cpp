@@ -76,7 +76,7 @@ CLevelManager::CLevelManager()
     LoadStats(MakeFullPath("Levels\\Stats.xml"));
 }
 
-bool CLevelManager::LoadLevel(int episode, int level, bool quiet)
+bool CLevelManager::LoadLevel(int episode, int level, bool quiet, std::string* why)
 {
     if (!quiet)
         CDebugLog::Instance()->Print(1, "Load level: Episode %i, Level %i", episode, level);
@@ -84,22 +84,22 @@ bool CLevelManager::LoadLevel(int episode, int level, bool quiet)
         return LogResult(false, quiet);
     char name[64];
     std::snprintf(name, sizeof name, "e%il%i.xml", episode, level);
-    return Load(name, quiet);
+    return Load(name, quiet, why);
 }
 
-bool CLevelManager::LoadLevelFile(const std::string& name, bool quiet)
+bool CLevelManager::LoadLevelFile(const std::string& name, bool quiet, std::string* why)
 {
     if (!quiet)
         CDebugLog::Instance()->Print(1, "Load level: %s", name.c_str());
-    return Load(name, quiet);
+    return Load(name, quiet, why);
 }
 
-bool CLevelManager::Load(const std::string& name, bool quiet)
+bool CLevelManager::Load(const std::string& name, bool quiet, std::string* why)
 {
     // A quiet retry of a missing document reads nothing, so no failed read is logged again.
     if (quiet && !CLevel::FileExists(name))
         return false;
-    return LogResult(m_Level.LoadFile(name, quiet), quiet);
+    return LogResult(m_Level.LoadFile(name, quiet, why), quiet);
 }
 
 CLevelStats* CLevelManager::GetLevelStats(int episode, int level)

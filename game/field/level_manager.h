@@ -28,10 +28,11 @@ class CLevelManager : public tmSingleton<CLevelManager>
     virtual ~CLevelManager() = default;
 
     // Loads "e<episode>l<level>.xml" (numbers 1-based); -1 for either fails at once. `quiet`
-    // leaves out the log lines (a retry of a load whose failure was logged already).
-    bool LoadLevel(int episode, int level, bool quiet = false);
+    // leaves out the log lines (a retry of a load whose failure was logged already); `why`, when
+    // given, says why a level that is there cannot be played (`CLevel::LoadFile`).
+    bool LoadLevel(int episode, int level, bool quiet = false, std::string* why = nullptr);
     // Loads a level document of the Levels folder by name ("TmpLevel.xml" when testing a level).
-    bool LoadLevelFile(const std::string& name, bool quiet = false);
+    bool LoadLevelFile(const std::string& name, bool quiet = false, std::string* why = nullptr);
     void ClearLevel() { m_Level.Reset(); }
     // Both indices 0-based; null for either out of range (negative ones included).
     CLevelStats* GetLevelStats(int episode, int level);
@@ -54,6 +55,6 @@ class CLevelManager : public tmSingleton<CLevelManager>
     std::string m_sStatsPath; // the statistics document read
 
   private:
-    bool Load(const std::string& name, bool quiet);
+    bool Load(const std::string& name, bool quiet, std::string* why);
     void ReadEpisode(const enXml* episode, int episodeNumber, const std::string& file);
 };

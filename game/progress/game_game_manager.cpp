@@ -54,6 +54,15 @@ void gaGameManager::SetGameFinished(bool finished)
     }
 }
 
+bool gaGameManager::SaveRefused(const char* what) const
+{
+    if (!RunFailed())
+        return false;
+    CDebugLog::Instance()->Print(
+        1, "The %s file is not saved: the run has failed, and the file stays as it was.", what);
+    return true;
+}
+
 void gaGameManager::HandleMessages()
 {
     for (const CMessagesBroker::tMessage& message : CMessagesBroker::Instance()->m_CurrentMessages)
@@ -113,13 +122,19 @@ void gaGameManager::HandleLoadLevel(const std::string& argument)
     }
     const int episode = plat::ParseInt(pieces[0]);
     const int level = plat::ParseInt(pieces[1]);
-    // Only a level that loaded becomes the current one.
-    if (CLevelManager::Instance()->LoadLevel(episode, level))
+    // A level that cannot be played starts no game, and the player's saved game stays: the play
+    // field says so and goes back to the menu. A level that loaded becomes the current one, and
+    // the game is saved under the current player.
+    if (!CLevelManager::Instance()->LoadLevel(episode, level))
     {
-        m_iEpisode = episode;
-        m_iLevel = level;
+        CDebugLog::Instance()->Print(1, "Episode %i, level %i did not load: no game is saved for it.",
+                                     episode, level);
+        PutBackProfilesBeforeNewGame();
+        return;
     }
-    // Whether or not the level loaded, the game is saved under the current player.
+    m_ProfilesBeforeNewGame.clear(); // the new game starts: it is the player's now
+    m_iEpisode = episode;
+    m_iLevel = level;
     AutoSave();
 }
 

@@ -9,6 +9,7 @@
 #include "entities/game_manager.h"
 #include "game/progress/high_score_entry.h"
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -47,11 +48,14 @@ class gaGameManager : public tmSingletonGD<gaGameManager, enGameManager>
     // Appends every profile of one file; false when it cannot be loaded or is not ours.
     bool ReadProfiles(const std::string& path);
     // Writes every profile into the per-user file whole; false (logged) when it cannot be
-    // written, the old file then staying as it was.
+    // written, the old file then staying as it was, and, writing nothing, once the run has failed.
     bool SaveProfiles();
     // A fresh profile (level 1, today) at the front, replacing one of the same name.
     void CreateProfile(const std::string& name);
     // The profile afresh, keeping its unlocked buildings; false when there is none of that name.
+    // A new game's step: until the game's level loads (the LoadLevel message), the profiles as
+    // they stood are kept, and a level that cannot be played puts them back, so that the saved
+    // game the new one would have replaced stays.
     bool RecreateProfile(const std::string& name);
     // The current game (when one runs) into the profile `name`, moved to the front. Memory only.
     void SaveProfile(const std::string& name);
@@ -86,7 +90,8 @@ class gaGameManager : public tmSingletonGD<gaGameManager, enGameManager>
     // Appends the entries of one file best first (equal scores in the file's order), at most the
     // table's ten; false when it cannot be loaded or is not ours.
     bool ReadHighScores(const std::string& path);
-    // Writes the table into the per-user file whole; false (logged) when it cannot be written.
+    // Writes the table into the per-user file whole; false (logged) when it cannot be written,
+    // and, writing nothing, once the run has failed.
     bool SaveHighScores();
     // Inserts the current player's score when it is good enough, describes the insertion in the
     // broker under LastHighScore and saves the table.
@@ -113,12 +118,23 @@ class gaGameManager : public tmSingletonGD<gaGameManager, enGameManager>
     bool m_bTestLevel = false;                 // the level-test mode of "/scene TmpLevel.xml"
     bool m_bResumeGame = false;                // "/loadautosave" asked for saved game 0
     bool m_bGameFinished = false;              // mirrors the registry's "GameFinished"
-    // Set once a play field has set a game up in this run (its lives, score and bonuses): a run
-    // that fails before then has played nothing, and its close leaves the players' files as
-    // they were.
-    bool m_bGameSetUp = false;
+    // The application's word that the run has failed (a fatal message, a failing frame); null
+    // without an application. From then on the players' files are not written again, whoever
+    // asks: a game the failure cut short, or one never set up, replaces no player and no saved
+    // game.
+    const bool* m_pRunFailed = nullptr;
+    bool RunFailed() const { return m_pRunFailed && *m_pRunFailed; }
 
   private:
+    // The profiles and the last active name before a new game recreated the player's profile,
+    // while its level is still to load; empty otherwise.
+    std::vector<std::unique_ptr<enXml>> m_ProfilesBeforeNewGame;
+    std::string m_sLastActiveBeforeNewGame;
+    // A new game's level could not be played: the profiles as they stood before it, the player
+    // selected again.
+    void PutBackProfilesBeforeNewGame();
+    // True, logged, once the run has failed: the file `what` names ("profiles") stays as it is.
+    bool SaveRefused(const char* what) const;
     void HandleLoadLevel(const std::string& argument);
     void HandleReplayLastEpisode();
     // Puts `profile` at the front in place of the first profile of its name; keeps five.

@@ -82,6 +82,8 @@ bool gaGameManager::ReadHighScores(const std::string& path)
 
 bool gaGameManager::SaveHighScores()
 {
+    if (SaveRefused("high-score"))
+        return false;
     CreateFolder(JoinPath(GetUserFolder(), "HighScores"));
     enXml root("HighScores");
     for (const CHighScoreEntry& entry : m_HighScores)

@@ -163,6 +163,8 @@ bool gaGameManager::ReadProfiles(const std::string& path)
 
 bool gaGameManager::SaveProfiles()
 {
+    if (SaveRefused("profiles"))
+        return false;
     CreateFolder(JoinPath(GetUserFolder(), "Profiles"));
     enXml root("Profiles");
     root.SetStringAttribute("sLastActiveProfile", m_sLastActiveProfile);
@@ -220,6 +222,10 @@ bool gaGameManager::RecreateProfile(const std::string& name)
     const int index = FindProfile(name);
     if (index < 0)
         return false;
+    m_ProfilesBeforeNewGame.clear();
+    for (const enXml* profile : m_Profiles)
+        m_ProfilesBeforeNewGame.emplace_back(profile->Clone());
+    m_sLastActiveBeforeNewGame = m_sLastActiveProfile;
     std::unique_ptr<enXml> buildings;
     if (const enXml* game = m_Profiles[static_cast<std::size_t>(index)]->FindChild("Game"))
         if (const enXml* kept = game->FindChild("Buildings"))
@@ -231,6 +237,21 @@ bool gaGameManager::RecreateProfile(const std::string& name)
         profile->AddChild("Game")->AppendChild(buildings.release());
     }
     return true;
+}
+
+void gaGameManager::PutBackProfilesBeforeNewGame()
+{
+    if (m_ProfilesBeforeNewGame.empty())
+        return;
+    for (enXml* profile : m_Profiles)
+        delete profile;
+    m_Profiles.clear();
+    for (std::unique_ptr<enXml>& profile : m_ProfilesBeforeNewGame)
+        m_Profiles.push_back(profile.release());
+    m_ProfilesBeforeNewGame.clear();
+    m_sLastActiveProfile = m_sLastActiveBeforeNewGame;
+    CDebugLog::Instance()->Print(1, "The new game did not start: the profiles are as they were before it.");
+    SelectLastActiveProfile();
 }
 
 void gaGameManager::SaveProfile(const std::string& name)

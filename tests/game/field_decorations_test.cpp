@@ -447,6 +447,38 @@ TEST_F(FieldDecorationsTest, NoBalloonComesUpOverTheLevelCompleteBox)
     EXPECT_FALSE(help->IsDone(5));
 }
 
+// The last tile breaks while balls still fall, one of them a bomb ball whose help is due: the
+// box waits for them to land, and no balloon comes up meanwhile, nor with the box (the tick's
+// order: the fall, the level end, the balloons).
+TEST_F(FieldDecorationsTest, NoBalloonComesUpWhileTheLastBallsFallBeforeTheBox)
+{
+    CAIGameLogic* logic = EmptyField();
+    CBaloonHelp* help = CBaloonHelp::Instance();
+    for (int i : {0, 1})
+        help->MarkDone(i);
+    CFieldBall* bomb = PutBall(4, 4, 8);
+    bomb->m_iFieldBonus = 0;
+    bomb->m_pEntity->m_mLocal.m[3][1] -= 40.0f; // above its cell: it falls
+    logic->m_iFieldState = 1;
+    logic->m_iTilesLeft = 0; // the last tile broke
+    CAILevelCompleteDialog box(nullptr);
+    int balloon = -1, tick = 0, fallingComplete = 0;
+    for (; tick < 300 && balloon == -1 && !logic->m_bLevelCompleteShown; ++tick)
+    {
+        logic->UpdateFalling();
+        logic->UpdateLevelEnd();
+        fallingComplete += logic->m_bLevelComplete && !logic->m_bLevelCompleteShown;
+        logic->UpdateHelpBalloons();
+        balloon = ShownIndex();
+    }
+    EXPECT_EQ(balloon, -1) << "balloon " << balloon << " came up on tick " << tick;
+    EXPECT_GT(fallingComplete, 2) << "the level was complete while the balls fell";
+    EXPECT_TRUE(logic->m_bLevelCompleteShown);
+    logic->UpdateHelpBalloons();
+    EXPECT_EQ(ShownIndex(), -1);
+    EXPECT_FALSE(help->IsDone(5));
+}
+
 TEST_F(FieldDecorationsTest, HidingAndShowingTheHudTouchesOnlyItsOwnFlag)
 {
     CAIGameLogic* logic = EmptyField();

@@ -3,7 +3,9 @@
 // rebuild run, and the instance pointer.
 #include "app/command_line.h"
 #include "app/input/input_device_mouse.h"
+#include "core/user_notice.h"
 #include "tests/game/field_fixture.h"
+#include "tests/support/piped_stderr.h"
 
 #include <cmath>
 #include <set>
@@ -433,9 +435,10 @@ TEST_F(GameLogicTest, ARefusedLevelSaysSoOverTheFirstBackgroundAndReturnsToTheMe
          {"...", "..."},
          "p3Origin 20000,300 puts every cell of the level off the screen"},
         {"", std::vector<std::string>(32, std::string(32, 's')), "no ball of the level can ever be moved"},
-        {"", {}, "This is not a level XML."},
+        {"", {}, "it is not a level"},
     };
     const char* const said = "Error! The level e1l4.xml cannot be played; back to the menu.";
+    const std::string file = (exe.Path() / "Levels/e1l4.lbm").string();
     for (const auto& c : cases)
     {
         SCOPED_TRACE(c.why);
@@ -444,11 +447,21 @@ TEST_F(GameLogicTest, ARefusedLevelSaysSoOverTheFirstBackgroundAndReturnsToTheMe
         else
             LevelFile(1, 4, c.rows, c.attributes);
         CXmlCache::DestroyInstance(); // the document changed under the same name
-        const int refusals = log.Count(c.why), saids = log.Count(said);
+        ForgetSaidToUser();           // each case as a run of its own
+        const int saids = log.Count(said);
         Game()->m_iEpisode = 1;
         Game()->m_iLevel = 4;
         CAIGameLogic* logic = Field();
+        PipedStderr stderrText;
         Step();
+        // Said on standard error too, with the file and what is wrong with it.
+        const std::string told = stderrText.Text();
+        EXPECT_EQ(told.rfind("zephon: Level 4 cannot be played: " + file + ": ", 0), 0u) << told;
+        EXPECT_NE(told.find(c.why), std::string::npos) << told;
+        EXPECT_NE(told.find("; the game goes back to the menu, and nothing is saved for it.\n"),
+                  std::string::npos)
+            << told;
+        const int refusals = log.Count(c.why);
         EXPECT_FALSE(logic->m_bFirstTick);
         ASSERT_NE(logic->m_pBackgroundEntity, nullptr);
         EXPECT_EQ(logic->m_pBackgroundEntity->m_sName, "Background 1");
@@ -459,7 +472,7 @@ TEST_F(GameLogicTest, ARefusedLevelSaysSoOverTheFirstBackgroundAndReturnsToTheMe
         // While the player reads it nothing is tried again, logged again or shown again.
         Run(20);
         EXPECT_EQ(RefusalMessages(), 1);
-        EXPECT_EQ(log.Count(c.why), refusals + 1);
+        EXPECT_EQ(log.Count(c.why), refusals);
         EXPECT_EQ(log.Count(said), saids + 1);
         EXPECT_TRUE(CMessagesBroker::Instance()->m_PendingMessages.empty());
         // The message gone, back to the menu, asked once.
@@ -494,6 +507,34 @@ TEST_F(GameLogicTest, ANextLevelThatFallsBackToARefusedFirstLevelIsRefusedToo)
     EXPECT_EQ(log.Count("Error! The level e1l1.xml cannot be played; back to the menu."), 1);
     for (int i = 0; i < 3 && CMessagesBroker::Instance()->m_PendingMessages.empty(); ++i)
         Step(); // no message entity here: the menu is asked for at once
+    ASSERT_EQ(CMessagesBroker::Instance()->m_PendingMessages.size(), 2u);
+    EXPECT_EQ(CMessagesBroker::Instance()->m_PendingMessages.front().m_Type, MT_ResetScene);
+    CMessagesBroker::Instance()->m_PendingMessages.clear();
+}
+
+// The next level is there but cannot be played: it is refused and said, and the game goes back
+// to the menu; the player is not sent to the episode's first level in its place.
+TEST_F(GameLogicTest, ANextLevelThatIsThereButCannotBePlayedIsRefusedNotSkipped)
+{
+    FullLevel(1, 1);
+    FullLevel(1, 4);
+    LevelFile(1, 5, {"#"}); // no playable cell
+    Game()->m_iEpisode = 1;
+    Game()->m_iLevel = 4;
+    CAIGameLogic* logic = Field();
+    Step();
+    ASSERT_FALSE(logic->m_Balls.empty());
+    PipedStderr stderrText;
+    logic->NextLevel();
+    const std::string told = stderrText.Text();
+    EXPECT_TRUE(logic->m_bLevelRefused);
+    EXPECT_TRUE(logic->m_Balls.empty());
+    EXPECT_EQ(Game()->m_iLevel, 4);
+    EXPECT_EQ(log.Count("Error! The level e1l5.xml cannot be played; back to the menu."), 1);
+    EXPECT_NE(told.find("zephon: Level 5 cannot be played: "), std::string::npos) << told;
+    EXPECT_NE(told.find("e1l5.lbm: the level has no playable cell"), std::string::npos) << told;
+    for (int i = 0; i < 3 && CMessagesBroker::Instance()->m_PendingMessages.empty(); ++i)
+        Step();
     ASSERT_EQ(CMessagesBroker::Instance()->m_PendingMessages.size(), 2u);
     EXPECT_EQ(CMessagesBroker::Instance()->m_PendingMessages.front().m_Type, MT_ResetScene);
     CMessagesBroker::Instance()->m_PendingMessages.clear();

@@ -313,6 +313,55 @@ TEST_F(LevelTest, ARefusedLooseLevelGivesWayToThePacksCopy)
     CGroupFile::DestroyInstance();
 }
 
+// A level that cannot be played is said with each copy there is and what is wrong with it: a
+// copy that does not decode is damaged, one that decodes is named with why it cannot be played.
+TEST_F(LevelTest, WhyALevelCannotBePlayedNamesEachCopyAndWhatIsWrongWithIt)
+{
+    const std::string noMove = LbmFromText("<Level>" + Middle({"..."}) + "</Level>");
+    const std::string good = LbmFromText("<Level>" + Middle({"...."}) + "</Level>");
+    WritePack((exe.Path() / "ZephonPuzzle.grp").string(), {{"Levels/e1l1.lbm", "not a document"},
+                                                           {"Levels/e1l3.lbm", "not a document"},
+                                                           {"Levels/e1l4.lbm", noMove},
+                                                           {"Levels/e1l5.lbm", noMove},
+                                                           {"Levels/e1l7.lbm", good}});
+    CGroupFile::DestroyInstance();
+    ASSERT_TRUE(CGroupFile::Instance()->Open("ZephonPuzzle.grp"));
+    exe.WriteFile("Levels/e1l2.lbm", noMove);
+    BareLevel("e1l3.xml", "", "");
+    exe.WriteFile("Levels/e1l4.lbm", "not a document");
+    Document("Levels/e1l5.xml", "<Levels/>");
+    exe.WriteFile("Levels/e1l6.lbm", "not a document");
+    exe.WriteFile("Levels/e1l7.lbm", "not a document");
+    const std::string pack = "the data file " + (exe.Path() / "ZephonPuzzle.grp").string();
+    const auto loose = [this](int level)
+    { return (exe.Path() / ("Levels/e1l" + std::to_string(level) + ".lbm")).string(); };
+    const std::string noMoveWhy = "no ball of the level can ever be moved into a line on the screen";
+    const std::string cases[] = {
+        "its copy in " + pack + " is damaged",
+        loose(2) + ": " + noMoveWhy + ", and " + pack + " holds no copy of it",
+        loose(3) + ": the level has no playable cell, and its copy in " + pack + " is damaged",
+        loose(4) + " is damaged, and its copy in " + pack + ": " + noMoveWhy,
+        loose(5) + ": it is not a level, and its copy in " + pack + ": " + noMoveWhy,
+        loose(6) + " is damaged, and " + pack + " holds no copy of it",
+        "there is no " + loose(8) + ", and " + pack + " holds no copy of it",
+    };
+    CLevelManager* manager = CLevelManager::Instance();
+    for (int level = 1; level <= 8; ++level)
+    {
+        std::string why = "<untold>";
+        const bool loaded = manager->LoadLevel(1, level, false, &why);
+        if (level == 7) // a damaged loose copy gives way to the pack's
+        {
+            EXPECT_TRUE(loaded);
+            EXPECT_EQ(why, "<untold>");
+            continue;
+        }
+        EXPECT_FALSE(loaded) << level;
+        EXPECT_EQ(why, cases[level < 7 ? level - 1 : level - 2]) << level;
+    }
+    CGroupFile::DestroyInstance();
+}
+
 TEST_F(LevelTest, MinusOneFailsAtOnceWithoutReadingAFile)
 {
     Level("e-1l3.xml", "", "<Row><Cell iColor=\"1\"/></Row>");

@@ -87,8 +87,11 @@ class ProfileTest : public GameTest
         Game()->m_sLastActiveProfile = "<unset>";
         Game()->LoadProfiles();
     }
+    // A level document of the Levels folder a player can move on.
+    void PlayableLevel(const std::string& file) { Document("Levels/" + file, PlayableLevelText()); }
     static constexpr const char* kUserFile = "Z:\\User\\Profiles\\Profiles.xml";
     static constexpr const char* kStored = "User/Profiles/Profiles.lbm";
+    static constexpr const char* kScoresStored = "User/HighScores/HighScores.lbm";
 };
 
 } // namespace
@@ -228,6 +231,54 @@ TEST_F(ProfileTest, CreateRecreateAndTheSavedGameQuestion)
     const std::vector<std::string> before = Names();
     EXPECT_FALSE(Game()->RecreateProfile("Zed"));
     EXPECT_EQ(Names(), before);
+}
+
+// A new game recreates the player's profile (the start dialog's step) and then loads its level:
+// a level that cannot be played starts nothing, and the profiles are as they were, the saved
+// game it would have replaced there to continue; a level that loads makes the new game the
+// player's.
+TEST_F(ProfileTest, ANewGameWhoseLevelCannotBePlayedLeavesTheSavedGame)
+{
+    Playing(7);
+    Game()->SaveProfile("Ann");
+    Game()->SaveProfile("Bob");
+    Game()->SelectProfile(1); // Ann, with her game at level 7
+    Game()->SaveProfiles();
+    const std::string saved = exe.ReadFile(kStored);
+    for (const char* level : {"LoadLevel(1,1)", "LoadLevel(1,2)"})
+    {
+        SCOPED_TRACE(level);
+        ASSERT_TRUE(Game()->RecreateProfile("Ann"));
+        Game()->SelectLastActiveProfile();
+        ASSERT_TRUE(Game()->HasNoSavedGame("Ann"));
+        if (std::string(level) == "LoadLevel(1,2)")
+            PlayableLevel("e1l2.xml");
+        Current(level); // level 1 is not there
+        Game()->HandleMessages();
+    }
+    // The first new game put the profiles back; the second, on a level there, is Ann's now.
+    EXPECT_EQ(log.Count("The new game did not start: the profiles are as they were before it."), 1);
+    EXPECT_EQ(Names(), (std::vector<std::string>{"Ann", "Bob"}));
+    EXPECT_EQ(Attribute(Profile("Ann"), "iLevel"), "2");
+    EXPECT_FALSE(exe.ReadFile(kStored) == saved);
+
+    // Once more over a saved game, at the missing level: the file is untouched, and what a
+    // close would write is what it holds.
+    Playing(7);
+    Game()->SaveProfile("Ann");
+    Game()->SaveProfiles();
+    const std::string again = exe.ReadFile(kStored);
+    ASSERT_TRUE(Game()->RecreateProfile("Ann"));
+    Game()->SelectLastActiveProfile();
+    Current("LoadLevel(1,1)");
+    Game()->HandleMessages();
+    EXPECT_FALSE(Game()->HasNoSavedGame("Ann"));
+    EXPECT_EQ(Game()->GetPlayerName(), "Ann");
+    EXPECT_EQ(Game()->m_iLevel, 7);
+    EXPECT_EQ(BrokerInt("Game\\iLives"), 3) << "the saved game is the player's again";
+    EXPECT_TRUE(exe.ReadFile(kStored) == again);
+    ASSERT_TRUE(Game()->SaveProfiles());
+    EXPECT_TRUE(exe.ReadFile(kStored) == again);
 }
 
 TEST_F(ProfileTest, CreatingANameTheListHoldsTwiceReplacesOnlyTheFirst)
@@ -394,10 +445,16 @@ TEST_F(ProfileTest, TheMessagesThatSaveAndLoad)
     EntityFile("field.xml", "Field", AIList(""));
     Scene("Game.xml", "<Entity FileName=\"field.xml\"/>");
 
-    // LoadLevel saves under the player, loaded or not, and writes the file.
+    // LoadLevel of a level that cannot be played (here missing) saves nothing: no game starts.
     Playing(3);
     Broker()->SetStringSubParameter("Profile\\sPlayerName", "Ann");
     Current("LoadLevel(1,3)");
+    Game()->HandleMessages();
+    EXPECT_EQ(Names(), std::vector<std::string>{});
+    EXPECT_FALSE(exe.Exists(kStored));
+    EXPECT_EQ(log.Count("Episode 1, level 3 did not load: no game is saved for it."), 1);
+    // One that loads saves under the player and writes the file.
+    PlayableLevel("e1l3.xml");
     Game()->HandleMessages();
     EXPECT_EQ(Names(), std::vector<std::string>{"Ann"});
     EXPECT_TRUE(exe.Exists(kStored));
@@ -448,6 +505,49 @@ TEST_F(ProfileTest, TheMessagesThatSaveAndLoad)
     Game()->HandleMessages();
     EXPECT_EQ(Names(), std::vector<std::string>{"Bob"});
     EXPECT_EQ(Game()->GetPlayerName(), "Bob");
+}
+
+// Once the run has failed, the players' files are written no more, whoever asks: here the
+// failure comes after a game was set up (the field's lives and score in the broker), and the
+// LoadLevel message of that game is handled after it, then the saves of the field, the dialogs
+// and the close.
+TEST_F(ProfileTest, NoSaveWritesThePlayersFilesOnceTheRunHasFailed)
+{
+    Playing(4);
+    Broker()->SetStringSubParameter("Profile\\sPlayerName", "Ann");
+    Game()->AutoSave();
+    Game()->m_HighScores = {{"Ann", 4, 900}};
+    ASSERT_TRUE(Game()->SaveHighScores());
+    const std::string profiles = exe.ReadFile(kStored), scores = exe.ReadFile(kScoresStored);
+    PlayableLevel("e1l3.xml");
+
+    bool failed = false;
+    Game()->m_pRunFailed = &failed;
+    Playing(3, 0); // a new game set up at level 3
+    failed = true;
+    Current("LoadLevel(1,3)");
+    Game()->HandleMessages();
+    EXPECT_EQ(Game()->m_iLevel, 3) << "the level loaded";
+    Broker()->SetIntSubParameter("Game\\Score\\iScore", 5000);
+    Game()->AddHighScore();
+    Game()->AutoSave();
+    EXPECT_FALSE(Game()->SaveProfiles());
+    EXPECT_FALSE(Game()->SaveHighScores());
+    EXPECT_TRUE(exe.ReadFile(kStored) == profiles) << "the profiles were rewritten";
+    EXPECT_TRUE(exe.ReadFile(kScoresStored) == scores) << "the high scores were rewritten";
+    EXPECT_EQ(log.Count("The profiles file is not saved: the run has failed, and the file stays as it was."),
+              3);
+    EXPECT_EQ(
+        log.Count("The high-score file is not saved: the run has failed, and the file stays as it was."), 2);
+    EXPECT_FALSE(AnySaveFailed()) << "a refused save is no failed one";
+
+    // The same saves write in a run that has not failed.
+    failed = false;
+    Game()->AutoSave();
+    EXPECT_TRUE(Game()->SaveHighScores());
+    EXPECT_FALSE(exe.ReadFile(kStored) == profiles);
+    EXPECT_FALSE(exe.ReadFile(kScoresStored) == scores);
+    Game()->m_pRunFailed = nullptr;
 }
 
 TEST_F(ProfileTest, TheFileRoundTripsWithTheExecutablesAsAFallback)

@@ -111,6 +111,17 @@ class PackDirectoryWalk
 
 } // namespace
 
+std::string PlayableLevelText()
+{
+    std::string rows;
+    for (int i = 0; i < 16; ++i)
+        rows += "<Row/>";
+    rows += "<Row>";
+    for (int i = 0; i < 20; ++i)
+        rows += i < 16 ? "<Cell/>" : "<Cell iColor=\"0\"/>";
+    return "<Level>" + rows + "</Row></Level>";
+}
+
 bool FlipBitInPackEntry(std::string& pack, const std::string& path)
 {
     std::vector<std::string> pieces(1);

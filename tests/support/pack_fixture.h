@@ -14,6 +14,10 @@ std::string LbmFromText(std::string_view xml);
 // Writes a pack with the tools' pack writer; `files` are {pack path, content}.
 void WritePack(const std::string& hostPath, const std::vector<std::pair<std::string, std::string>>& files);
 
+// The text XML of a level a player can move on: a row of four plain cells in the middle of the
+// screen, every other cell a hole.
+std::string PlayableLevelText();
+
 // Flips one bit in the middle of the data of the pack entry `path` ("Scenes/Game.lbm", any case,
 // '/' or '\\'), as a disk or a copy that damaged it would; false when the pack has no such entry.
 bool FlipBitInPackEntry(std::string& pack, const std::string& path);

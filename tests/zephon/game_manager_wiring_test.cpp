@@ -73,7 +73,9 @@ TEST_F(GameManagerWiringTest, MadeAtStartUpTickedBeforeTheEntitiesAndSavedAtTheC
     EXPECT_EQ(game->ticks, 2);
 
     // The command line's switches set the game manager's state; "/level" saves the game under
-    // "autosave" (no player is named) and selects it, "/loadautosave" resumes it.
+    // "autosave" (no player is named) and selects it, its level being one that can be played,
+    // "/loadautosave" resumes it.
+    exe.WriteFile("Levels/e2l7.lbm", LbmFromText(PlayableLevelText()));
     game->ParseCommandLine({"/episode", "2", "/level", "7", "/scene", "TmpLevel.xml", "/loadautosave"});
     EXPECT_EQ(GetGameManager()->GetEpisodeNumber(), 2);
     EXPECT_EQ(GetGameManager()->GetLevelNumber(), 7);

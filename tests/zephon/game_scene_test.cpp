@@ -1,7 +1,7 @@
 // The game scene end to end, in the real program: from the menu, Play and Start reach level 1;
 // Escape opens the pause menu over the paused game with its panels loaded, its options panel
 // swaps in and Escape swaps it back, its rules page opens (its lines and button on its panel,
-// clear of each other) and Escape closes it, and "Continue"
+// clear of each other, and what each bonus does told) and Escape closes it, and "Continue"
 // closes the menu and removes the panels; the self-test player plays; the level's last tiles and locks
 // go through the field's own removal, the level-complete panel shows the results and its button
 // leads to the next level; a time-out darkens the screen, costs a life and restarts the level;
@@ -9,7 +9,7 @@
 // names no missing content. A game over left by SIGTERM, or by Ok and then the window's close,
 // puts its score into the high-score table once, where the next start finds it. A game the real
 // program started with "/level" and SIGTERM ended is continued by the next start's Play, also
-// where five players were saved before.
+// where five players were saved before (the one its save pushed out named on standard error).
 #include "core/broker.h"
 #include "entities/entity.h"
 #include "entities/entity_manager.h"
@@ -28,8 +28,12 @@
 #include "tests/zephon/program_run.h"
 #include "tests/zephon/saved_players.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <csignal>
+#include <cstdio>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -260,6 +264,8 @@ TEST_F(GameSceneTest, PauseLevelCompleteTimeOutAndGameOverInTheRealProgram)
                     const CAIDialog* help = Dialog<CAIDialog>("Help");
                     helpShown = help && help->m_pOwner && help->m_pOwner->m_bEffectivelyVisible;
                     helpLayout = PageLayoutFaults(help ? help->m_pOwner : nullptr);
+                    for (const std::string& fault : BonusesUntold(help ? help->m_pOwner : nullptr))
+                        helpLayout.push_back(fault);
                     input.Press(kEscape);
                     next(WaitPauseAgain);
                 }
@@ -604,9 +610,18 @@ TEST_F(GameSceneTest, AGameTheLevelSwitchStartedAndSigtermEndedIsContinuedByTheN
         std::filesystem::remove_all(exe.Path() / "DebugLogs");
         if (fivePlayers)
             SaveFivePlayers(players);
+        // The program's standard error goes to a file: this process's at the moment it starts.
+        const std::filesystem::path errors = exe.Path() / "stderr.txt";
+        std::fflush(stderr);
+        const int ownStderr = dup(2);
+        const int file = open(errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        dup2(file, 2);
+        close(file);
         int pid = 0;
-        ASSERT_TRUE(plat::SpawnProcess((exe.Path() / "zephon").string(), {"/level", "3"}, pid));
-        const std::filesystem::path log = exe.Path() / "DebugLogs" / "Debug0000.log";
+        const bool spawned = plat::SpawnProcess((exe.Path() / "zephon").string(), {"/level", "3"}, pid);
+        dup2(ownStderr, 2);
+        close(ownStderr);
+        ASSERT_TRUE(spawned);
         int status = -2;
         bool playing = false;
         for (int i = 0; i < 6000 && !playing; ++i)
@@ -622,6 +637,12 @@ TEST_F(GameSceneTest, AGameTheLevelSwitchStartedAndSigtermEndedIsContinuedByTheN
         ASSERT_TRUE(plat::WaitProcess(pid, 60000, status));
         EXPECT_EQ(status, 0);
         std::filesystem::rename(exe.Path() / "DebugLogs", exe.Path() / "FirstRunLogs");
+        // The player the save pushed out of the full list is named where the line was typed.
+        const std::string said = exe.ReadFile("stderr.txt");
+        const std::string pushedOut =
+            "zephon: /level 3: the game is saved as the player \"autosave\", who takes the "
+            "place of \"Eve\", the oldest of the 5 players the game keeps.\n";
+        EXPECT_EQ(said.find(pushedOut) != std::string::npos, fivePlayers) << said;
 
         // The next start greets the player the switch made; Play offers the saved game, and
         // Continue plays level 3 with the lives the game started with.

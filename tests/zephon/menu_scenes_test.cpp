@@ -1,7 +1,8 @@
 // The game's first scenes end to end: the real application object over the GL device under the
 // headless video driver, with the built pack and localisation beside it, runs its own loop from
 // the intro to the main menu. Keys shorten both intro screens, a click on "Help" opens the rules
-// page (its lines, film and button on its panel, clear of each other), Escape comes back, a quick
+// page (its lines, film and button on its panel, clear of each other, and what each bonus does
+// told), Escape comes back, a quick
 // click on "Quit" (down for one poll only) ends the loop with exit code 0, and the run's log
 // names no missing entity, font, texture, sound, control or dialog.
 // A first start asks for the player's name, welcomes the first player (the map behind the
@@ -191,7 +192,10 @@ TEST_F(MenuScenesTest, KeysShortenTheIntroHelpOpensAndClosesAndQuitEndsTheProgra
         case WaitHelp:
             if (CurrentDialog() == "Help")
             {
-                helpLayout = PageLayoutFaults(enEntityManager::Instance()->FindEntityByName("HelpDialog"));
+                const CEntity* page = enEntityManager::Instance()->FindEntityByName("HelpDialog");
+                helpLayout = PageLayoutFaults(page);
+                for (const std::string& fault : BonusesUntold(page))
+                    helpLayout.push_back(fault);
                 input->Press(kEscape);
                 next(WaitMainAgain, tick);
             }

@@ -179,4 +179,55 @@ inline std::vector<std::string> PageLayoutFaults(const CEntity* page)
     return faults;
 }
 
+// A rules page that leaves a bonus untold: each of the five HUD bonuses must be named on one of
+// the page's shown lines ("Hammer: ...") and what follows its name, up to the next bonus named
+// there, must say what it does (the words listed for it). One line a fault, none when the page
+// tells all five.
+inline std::vector<std::string> BonusesUntold(const CEntity* page)
+{
+    std::vector<std::string> lines;
+    const std::function<void(const CEntity*)> take = [&](const CEntity* entity)
+    {
+        if (entity->m_bEffectivelyVisible && entity->m_bTextLabel && !entity->m_sText.empty())
+            lines.push_back(entity->m_sText);
+        for (const CEntity* child = entity->GetFirstChild(); child; child = child->GetNextSibling())
+            take(child);
+    };
+    if (page)
+        take(page);
+    const struct
+    {
+        const char* name;
+        std::vector<const char*> says; // what it does, in words the page must use
+    } bonuses[] = {{"Hammer", {"tile", "break"}},
+                   {"Key", {"lock", "open"}},
+                   {"Clock", {"time"}},
+                   {"Wizard", {"tiles", "move"}},
+                   {"Roulette", {"colour", "tiles", "locks"}}};
+    std::vector<std::string> faults;
+    for (const auto& bonus : bonuses)
+    {
+        const std::string named = std::string(bonus.name) + ":";
+        std::string told;
+        for (const std::string& line : lines)
+            if (const std::size_t at = line.find(named); at != std::string::npos)
+            {
+                told = line.substr(at + named.size());
+                for (const auto& other : bonuses)
+                    told = told.substr(0, told.find(std::string(other.name) + ":"));
+                break;
+            }
+        if (told.empty())
+        {
+            faults.push_back(std::string("no line says what the ") + bonus.name + " does");
+            continue;
+        }
+        for (const char* word : bonus.says)
+            if (told.find(word) == std::string::npos)
+                faults.push_back(std::string("the ") + bonus.name + "'s line (\"" + told + "\") lacks \"" +
+                                 word + "\"");
+    }
+    return faults;
+}
+
 } // namespace program_run
