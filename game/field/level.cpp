@@ -66,7 +66,9 @@ bool CLevel::LoadFile(const std::string& name, bool quiet, std::string* why)
     const std::string loose = plat::HostPathForMessage(
         GetExeFolder() + "Levels\\" + (name.size() < 3 ? name : name.substr(0, name.size() - 3) + "lbm"));
     CXmlCache::tOrigin origin;
-    const enXml* document = CXmlCache::Instance()->Load(GetExeFolder() + "Levels\\" + name, nullptr, origin);
+    CXmlCache::tAsk ask;
+    ask.m_sWithout.clear(); // a level that cannot be played is said by its reader, with every copy
+    const enXml* document = CXmlCache::Instance()->Load(GetExeFolder() + "Levels\\" + name, ask, origin);
     if (!document)
         return refuse(NeitherReads(loose, origin));
     std::string refused;
