@@ -106,7 +106,7 @@ void BM_PackCheckAgainstFirstPicture(benchmark::State& state)
         state.SkipWithError("the built pack is not there");
         return;
     }
-    const std::string pack = (game.exe.Path() / "ZephonPuzzle.grp").string();
+    const std::string pack = plat::ToEnginePath((game.exe.Path() / "ZephonPuzzle.grp").string());
     double firstPicture = 0, open = 0;
     for (auto _ : state)
     {
