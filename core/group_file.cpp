@@ -6,7 +6,10 @@
 #include "core/debug_log.h"
 #include "core/file_functions.h"
 #include "core/split_string.h"
+#include "platform/checksum.h"
 #include "platform/host_paths.h"
+
+#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -21,7 +24,80 @@ bool SameName(const CNameAtom& name, const std::string& piece, std::uint32_t has
     return name.GetEntry()->m_Hash == hash && name.GetText() == piece;
 }
 
+std::uint32_t U32At(const std::uint8_t* b)
+{
+    return std::uint32_t(b[0]) | std::uint32_t(b[1]) << 8 | std::uint32_t(b[2]) << 16 |
+           std::uint32_t(b[3]) << 24;
+}
+
 } // namespace
+
+// The open pack's bytes read through a window of 256 KiB: the check walks the file front to back
+// entry by entry, most entries smaller than the window, so one read serves many of them and the
+// bytes are summed while they are still in the processor's cache.
+class CGroupFile::cReadWindow
+{
+  public:
+    explicit cReadWindow(std::FILE* file) : m_Fd(fileno(file)), m_Bytes(256 * 1024) {}
+
+    // Continues `crc` over the bytes [offset, offset + size); false when they cannot be read.
+    bool Crc(std::uint64_t offset, std::uint64_t size, std::uint32_t& crc)
+    {
+        while (size > 0)
+        {
+            std::size_t available = 0;
+            const std::uint8_t* at = At(offset, available);
+            if (!at)
+                return false;
+            const std::size_t n = std::size_t(std::min<std::uint64_t>(size, available));
+            crc = plat::Crc32(crc, at, n);
+            offset += n;
+            size -= n;
+        }
+        return true;
+    }
+
+    bool Read(std::uint64_t offset, std::size_t size, std::uint8_t* out)
+    {
+        while (size > 0)
+        {
+            std::size_t available = 0;
+            const std::uint8_t* at = At(offset, available);
+            if (!at)
+                return false;
+            const std::size_t n = std::min(size, available);
+            std::memcpy(out, at, n);
+            out += n;
+            offset += n;
+            size -= n;
+        }
+        return true;
+    }
+
+  private:
+    // The bytes from `offset` on that the window holds, read anew when it does not hold it.
+    const std::uint8_t* At(std::uint64_t offset, std::size_t& available)
+    {
+        if (offset < m_Start || offset >= m_Start + m_Length)
+        {
+            ssize_t n = -1;
+            do
+                n = pread(m_Fd, m_Bytes.data(), m_Bytes.size(), off_t(offset));
+            while (n < 0 && errno == EINTR);
+            if (n <= 0)
+                return nullptr;
+            m_Start = offset;
+            m_Length = std::size_t(n);
+        }
+        available = std::size_t(m_Start + m_Length - offset);
+        return m_Bytes.data() + (offset - m_Start);
+    }
+
+    int m_Fd;
+    std::vector<std::uint8_t> m_Bytes;
+    std::uint64_t m_Start = 0;
+    std::size_t m_Length = 0;
+};
 
 CGroupFile::~CGroupFile()
 {
@@ -43,6 +119,7 @@ void CGroupFile::Close()
     m_pFile = nullptr;
     m_PackLength = 0;
     m_DataEnd = 0;
+    m_bChecked = false;
     ClearRoot();
 }
 
@@ -56,7 +133,7 @@ bool CGroupFile::ReadU32(std::uint32_t& value)
     return true;
 }
 
-bool CGroupFile::ReadName(CNameAtom& name)
+bool CGroupFile::ReadName(CNameAtom& name, std::string* spelled)
 {
     std::uint32_t length = 0;
     if (!ReadU32(length))
@@ -64,6 +141,8 @@ bool CGroupFile::ReadName(CNameAtom& name)
     if (length == 0)
     {
         name = CNameAtom();
+        if (spelled)
+            spelled->clear();
         return true;
     }
     if (length > kMaxNameLength)
@@ -71,15 +150,20 @@ bool CGroupFile::ReadName(CNameAtom& name)
     std::string text(length, '\0');
     if (std::fread(text.data(), 1, length, m_pFile) != length)
         return false;
+    if (spelled)
+        *spelled = text;
     NormalisePath(text);
     name = CNameAtom(text);
     return true;
 }
 
-bool CGroupFile::ReadDirectory(tDirectory& directory, int depth)
+bool CGroupFile::ReadDirectory(tDirectory& directory, int depth, const std::string& prefix,
+                               std::vector<std::string>& paths)
 {
-    if (depth > kMaxDepth || !ReadName(directory.m_Name))
+    std::string spelled;
+    if (depth > kMaxDepth || !ReadName(directory.m_Name, &spelled))
         return false;
+    const std::string here = depth == 0 ? std::string() : prefix + spelled + "/";
     // Counts are never used to reserve: a damaged count fails at the first record it lacks.
     // A count cut off by the file's end is damage, as a record cut off is.
     std::uint32_t files = 0;
@@ -88,10 +172,11 @@ bool CGroupFile::ReadDirectory(tDirectory& directory, int depth)
     for (std::uint32_t i = 0; i < files; ++i)
     {
         tFile file;
-        if (!ReadName(file.m_Name) || !ReadU32(file.m_Offset) || !ReadU32(file.m_Size))
+        if (!ReadName(file.m_Name, &spelled) || !ReadU32(file.m_Offset) || !ReadU32(file.m_Size))
             return false;
         m_DataEnd = std::max(m_DataEnd, std::uint64_t(file.m_Offset) + file.m_Size);
         directory.m_Files.push_back(file);
+        paths.push_back(here + spelled);
     }
     std::uint32_t subdirectories = 0;
     if (!ReadU32(subdirectories))
@@ -99,7 +184,7 @@ bool CGroupFile::ReadDirectory(tDirectory& directory, int depth)
     for (std::uint32_t i = 0; i < subdirectories; ++i)
     {
         auto sub = std::make_unique<tDirectory>();
-        if (!ReadDirectory(*sub, depth + 1))
+        if (!ReadDirectory(*sub, depth + 1, here, paths))
             return false;
         directory.AppendChild(sub.release());
     }
@@ -145,7 +230,8 @@ bool CGroupFile::Open(const std::string& fileName)
         Close();
         return false;
     }
-    if (!ReadDirectory(m_Root, 0))
+    std::vector<std::string> paths;
+    if (!ReadDirectory(m_Root, 0, std::string(), paths))
     {
         m_sOpenError = "is damaged: its directory cannot be read";
         CDebugLog::Instance()->Print(1, "Error in group file! Its directory is damaged: %s",
@@ -164,6 +250,118 @@ bool CGroupFile::Open(const std::string& fileName)
         Close();
         return false;
     }
+    const off_t directoryEnd = ftello(m_pFile);
+    if (directoryEnd <= 0)
+    {
+        m_sOpenError = std::string("cannot be read: ") + std::strerror(errno);
+        Close();
+        return false;
+    }
+    return CheckSums(paths, std::uint64_t(directoryEnd));
+}
+
+void CGroupFile::RefuseAsDamaged(const std::string& what)
+{
+    m_sOpenError = "is damaged: " + what;
+    CDebugLog::Instance()->Print(1, "Error in group file! It is damaged: %s: %s", what.c_str(),
+                                 m_FileName.c_str());
+    Close();
+}
+
+bool CGroupFile::FindSums(cReadWindow& window, std::uint64_t& start, std::uint32_t& count) const
+{
+    // The file's last 16 bytes: the count, the sums' own CRC and the magic.
+    constexpr std::uint64_t kTail = 16;
+    std::uint8_t tail[kTail];
+    if (m_PackLength < 4 + kTail || !window.Read(m_PackLength - kTail, kTail, tail) ||
+        std::memcmp(tail + 8, kChecksumMagic, 8) != 0)
+        return false;
+    count = U32At(tail);
+    // The directory's sum, one a counted entry, and the tail, after at least the version.
+    const std::uint64_t size = 4 * std::uint64_t(count) + 4 + kTail;
+    if (size > m_PackLength - 4)
+        return false;
+    start = m_PackLength - size;
+    std::uint32_t crc = 0;
+    return window.Crc(start, size - 12, crc) && crc == U32At(tail + 4);
+}
+
+bool CGroupFile::CheckSums(const std::vector<std::string>& paths, std::uint64_t directoryEnd)
+{
+    cReadWindow window(m_pFile);
+    std::string name = kChecksumEntryName;
+    NormalisePath(name);
+    std::vector<tFile>& rootFiles = m_Root.m_Files;
+    const auto record = std::find_if(rootFiles.begin(), rootFiles.end(),
+                                     [&name](const tFile& f) { return f.m_Name.GetText() == name; });
+    std::uint64_t start = 0;
+    std::uint32_t count = 0;
+    const bool whole = FindSums(window, start, count);
+    if (record == rootFiles.end())
+    {
+        if (whole)
+        {
+            // Sums that no record names: the record's name was damaged.
+            RefuseAsDamaged("the bytes of its directory differ from those it was made with");
+            return false;
+        }
+        CDebugLog::Instance()->Print(1, "The group file %s carries no checksums: its data are not checked.",
+                                     m_FileName.c_str());
+        return true;
+    }
+    if (!whole)
+    {
+        RefuseAsDamaged("the bytes of its checksums differ from those they were made with");
+        return false;
+    }
+
+    // The directory first: a damaged one may misplace everything else.
+    std::uint8_t stored[4];
+    std::uint32_t crc = 0;
+    const std::size_t sumsAt = std::size_t(record - rootFiles.begin());
+    if (!window.Read(start, 4, stored) || !window.Crc(0, directoryEnd, crc) || crc != U32At(stored) ||
+        count != paths.size() - 1 || record->m_Offset != start || record->m_Size != m_PackLength - start)
+    {
+        RefuseAsDamaged("the bytes of its directory differ from those it was made with");
+        return false;
+    }
+    // The count matches the directory's: the sums are no larger than it.
+    std::vector<std::uint8_t> sums(4 * std::size_t(count));
+    if (!window.Read(start + 4, sums.size(), sums.data()))
+    {
+        RefuseAsDamaged("the bytes of its checksums differ from those they were made with");
+        return false;
+    }
+
+    // The entries in record order, the sums' own left out; the first that differs is named.
+    std::size_t index = 0; // into paths, which has every record
+    std::size_t summed = 0;
+    bool damaged = false;
+    auto walk = [&](auto&& self, const tDirectory& directory) -> void
+    {
+        for (const tFile& f : directory.m_Files)
+        {
+            if (&f != &rootFiles[sumsAt])
+            {
+                std::uint32_t entryCrc = 0;
+                damaged = !window.Crc(f.m_Offset, f.m_Size, entryCrc) || entryCrc != U32At(&sums[4 * summed]);
+                if (damaged)
+                    return;
+                ++summed;
+            }
+            ++index;
+        }
+        for (const tDirectory* d = directory.m_pFirstChild; d && !damaged; d = d->m_pNextSibling)
+            self(self, *d);
+    };
+    walk(walk, m_Root);
+    if (damaged)
+    {
+        RefuseAsDamaged("the bytes of its entry \"" + paths[index] + "\" differ from those it was made with");
+        return false;
+    }
+    rootFiles.erase(rootFiles.begin() + std::ptrdiff_t(sumsAt));
+    m_bChecked = true;
     return true;
 }
 

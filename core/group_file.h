@@ -8,6 +8,18 @@
 // subdirectory records. A damaged pack is refused whole: a directory that cannot be read, or
 // one that names data past the file's end (a pack cut short); nothing is allocated before it is
 // known to fit.
+//
+// Checksums: the pack maker adds a root file record named kChecksumEntryName, a name no data
+// file can have (it holds a separator: the maker refuses one in a name, and every lookup splits
+// at them). Its data, the last of the file, are u32s: the CRC-32 of the pack's bytes from its
+// start to its directory's end (this record included: its name, offset and size do not depend on
+// the sums), the CRC-32 of each other entry's data in directory order (a directory's files, then
+// its subdirectories in turn), their count, the CRC-32 of those bytes, then the 8 bytes of
+// kChecksumMagic. Open reads such a pack whole once and refuses it when a byte does not match,
+// naming the first damaged part (its directory, an entry, or the sums themselves); the record is
+// then hidden from lookups and listings. A pack without that record (made before the maker wrote
+// one) opens unchecked, which the log says once; one whose file ends in a whole set of sums that
+// no record names lost that record's name to damage, and is refused as damaged.
 #pragma once
 
 #include "core/name_atom.h"
@@ -27,6 +39,9 @@ class CGroupFile : public tmSingleton<CGroupFile>
     static constexpr std::uint32_t kMaxNameLength = 259;
     // Deepest directory nesting accepted; far beyond any real data tree.
     static constexpr int kMaxDepth = 64;
+    // The root record of a checked pack's sums, and the bytes their data end with.
+    static constexpr const char* kChecksumEntryName = "checksums/crc32";
+    static constexpr char kChecksumMagic[9] = "PACKCRC1";
 
     struct tFile
     {
@@ -50,8 +65,11 @@ class CGroupFile : public tmSingleton<CGroupFile>
     // directory. A pack already open is closed first.
     bool Open(const std::string& fileName);
     // What was wrong with the pack the last Open refused, as the rest of a sentence that begins
-    // with its name ("is missing", "is not a pack of version 1 ..."); empty after a good Open.
+    // with its name ("is missing", "is not a pack of version 1 ..."; a damaged pack's begins
+    // "is damaged: "); empty after a good Open.
     const std::string& GetOpenError() const { return m_sOpenError; }
+    // Whether the open pack carried checksums, all of which matched.
+    bool IsChecked() const { return m_bChecked; }
     // Closes the pack and forgets its directory.
     void Close();
     bool IsOpen() const { return m_pFile != nullptr; }
@@ -74,8 +92,21 @@ class CGroupFile : public tmSingleton<CGroupFile>
     const std::string& GetFileName() const { return m_FileName; }
 
   private:
-    bool ReadDirectory(tDirectory& directory, int depth);
-    bool ReadName(CNameAtom& name);
+    class cReadWindow;
+
+    // Reads a directory record; `paths` gets each file record's path as the pack spells it
+    // ("Fonts/AllFonts.lbm"), in record order, for the checksums' messages.
+    bool ReadDirectory(tDirectory& directory, int depth, const std::string& prefix,
+                       std::vector<std::string>& paths);
+    bool ReadName(CNameAtom& name, std::string* spelled = nullptr);
+    // Checks a pack whose directory was read (up to `directoryEnd`) against its sums; false with
+    // the open error set when a part of it does not match.
+    bool CheckSums(const std::vector<std::string>& paths, std::uint64_t directoryEnd);
+    // Whether the file ends in a whole set of sums (their own CRC matches): where they start
+    // and how many entries they cover.
+    bool FindSums(cReadWindow& window, std::uint64_t& start, std::uint32_t& count) const;
+    // Refuses the open pack as damaged in `what` ("its directory", ...).
+    void RefuseAsDamaged(const std::string& what);
     bool ReadU32(std::uint32_t& value);
     // The directory of the pieces of `relative` (split at either separator); null when one is
     // missing.
@@ -88,4 +119,5 @@ class CGroupFile : public tmSingleton<CGroupFile>
     std::FILE* m_pFile = nullptr;
     std::uint64_t m_PackLength = 0;
     std::uint64_t m_DataEnd = 0; // the farthest end of an entry's data the directory names
+    bool m_bChecked = false;
 };

@@ -1,7 +1,9 @@
 // Fuzz target: the pack-file reader. The bytes are written as a pack in a temporary program
 // folder and opened; every entry found is looked up and read, and the listings are taken. Any
 // bytes must open or be refused, a pack that opens names no data past its end, and every read
-// must succeed within the file or fail cleanly.
+// must succeed within the file or fail cleanly. A pack with checksums (a seed has them) is read
+// whole and compared at its open, through the sums' own bounds and counts; one without (the
+// other seed) reaches the reads of its entries.
 #include "core/group_file.h"
 #include "platform/host_paths.h"
 

@@ -1,5 +1,6 @@
-// mkgrp OUT.grp FOLDER: packs a folder tree into a pack file.
-// mkgrp --list PACK: lists a pack's files (size and path) through the engine's own reader.
+// mkgrp OUT.grp FOLDER: packs a folder tree into a pack file, with its checksums.
+// mkgrp --list PACK: lists a pack's files (size and path) through the engine's own reader, which
+// checks the pack whole against its checksums first, and says whether it had any.
 #include "core/group_file.h"
 #include "platform/host_paths.h"
 #include "tools/pack_writer.h"
@@ -29,16 +30,22 @@ int ListPack(const char* pack)
     std::error_code ec;
     const std::string host = std::filesystem::absolute(pack, ec).string();
     CGroupFile* group = CGroupFile::Instance();
-    if (ec || !std::filesystem::is_regular_file(host) || !group->Open(plat::ToEnginePath(host)))
+    if (ec || !std::filesystem::is_regular_file(host))
     {
-        std::fprintf(
-            stderr, "%s: error: not a readable pack (missing, wrong version or a damaged directory)\n", pack);
+        std::fprintf(stderr, "%s: error: not a readable pack: it is missing or not a regular file\n", pack);
+        return 1;
+    }
+    if (!group->Open(plat::ToEnginePath(host)))
+    {
+        std::fprintf(stderr, "%s: error: not a readable pack: it %s\n", pack, group->GetOpenError().c_str());
         return 1;
     }
     unsigned files = 0;
     unsigned long long bytes = 0;
     List(group->GetRoot(), std::string(), files, bytes);
-    std::printf("%u files, %llu bytes\n", files, bytes);
+    std::printf("%u files, %llu bytes, %s\n", files, bytes,
+                group->IsChecked() ? "checked: every byte matches its checksums"
+                                   : "unchecked: made without checksums");
     return 0;
 }
 

@@ -3,6 +3,7 @@
 
 #include "core/group_file.h"
 #include "core/split_string.h"
+#include "platform/checksum.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -223,8 +224,10 @@ bool CPackWriter::AddFolder(const std::string& hostFolder, std::string& error)
 
 bool CPackWriter::Write(const std::string& hostPath, std::string& error) const
 {
-    // Directory size first: the data offsets follow it.
-    std::uint64_t directorySize = 0;
+    // Directory size first: the data offsets follow it. The root has one record more, the
+    // checksums', whose data come after every entry's.
+    const std::string sumsName = CGroupFile::kChecksumEntryName;
+    std::uint64_t directorySize = 4 + sumsName.size() + 8;
     std::vector<const tEntry*> order;
     auto measure = [&](auto&& self, const tFolder& f) -> void
     {
@@ -238,7 +241,9 @@ bool CPackWriter::Write(const std::string& hostPath, std::string& error) const
             self(self, *d);
     };
     measure(measure, *m_pRoot);
-    if (4 + directorySize + m_DataSize > kMaxPackSize)
+    // The directory's sum, one an entry, their count, their own sum and the magic.
+    const std::uint64_t sumsSize = 4 + 4 * std::uint64_t(order.size()) + 4 + 4 + 8;
+    if (4 + directorySize + m_DataSize + sumsSize > kMaxPackSize)
     {
         error = "the pack would be larger than 4 GiB";
         return false;
@@ -251,7 +256,14 @@ bool CPackWriter::Write(const std::string& hostPath, std::string& error) const
     {
         PutName(header, f.m_Name);
         const auto files = Sorted(f.m_Files);
-        PutU32(header, std::uint32_t(files.size()));
+        const bool root = &f == m_pRoot.get();
+        PutU32(header, std::uint32_t(files.size() + (root ? 1 : 0)));
+        if (root)
+        {
+            PutName(header, sumsName);
+            PutU32(header, std::uint32_t(4 + directorySize + m_DataSize));
+            PutU32(header, std::uint32_t(sumsSize));
+        }
         for (const tEntry* e : files)
         {
             PutName(header, e->m_Name);
@@ -273,6 +285,8 @@ bool CPackWriter::Write(const std::string& hostPath, std::string& error) const
         error = temp + ": cannot be created";
         return false;
     }
+    std::string sums;
+    PutU32(sums, plat::Crc32(0, header.data(), header.size()));
     bool ok = std::fwrite(header.data(), 1, header.size(), out) == header.size();
     for (const tEntry* e : order)
     {
@@ -280,15 +294,18 @@ bool CPackWriter::Write(const std::string& hostPath, std::string& error) const
             break;
         if (e->m_HostPath.empty())
         {
+            PutU32(sums, plat::Crc32(0, e->m_Data.data(), e->m_Data.size()));
             ok = std::fwrite(e->m_Data.data(), 1, e->m_Data.size(), out) == e->m_Data.size();
             continue;
         }
         std::FILE* in = std::fopen(e->m_HostPath.c_str(), "rb");
         std::uint64_t copied = 0;
+        std::uint32_t crc = 0;
         char buffer[65536];
         for (std::size_t n; in && (n = std::fread(buffer, 1, sizeof buffer, in)) > 0;)
         {
             copied += n;
+            crc = plat::Crc32(crc, buffer, n);
             ok = ok && std::fwrite(buffer, 1, n, out) == n;
         }
         if (in)
@@ -298,7 +315,12 @@ bool CPackWriter::Write(const std::string& hostPath, std::string& error) const
             error = e->m_HostPath + ": cannot be read, or it changed while the pack was written";
             ok = false;
         }
+        PutU32(sums, crc);
     }
+    PutU32(sums, std::uint32_t(order.size()));
+    PutU32(sums, plat::Crc32(0, sums.data(), sums.size()));
+    sums.append(CGroupFile::kChecksumMagic, 8);
+    ok = ok && std::fwrite(sums.data(), 1, sums.size(), out) == sums.size();
     ok = ok && std::fflush(out) == 0 && fsync(fileno(out)) == 0;
     ok = (std::fclose(out) == 0) && ok;
     ok = ok && std::rename(temp.c_str(), hostPath.c_str()) == 0;

@@ -1,5 +1,6 @@
 // Writes pack files in the format the engine's pack reader reads: version 1, the directory tree
-// (names, offsets, sizes), then the file data in directory order. Refused: names the reader
+// (names, offsets, sizes), then the file data in directory order, then the checksums (a CRC-32
+// of the directory and of each file) that the reader checks the pack against. Refused: names the reader
 // cannot hold (empty, over-long, with separators, control or non-ASCII bytes), names colliding
 // in one folder regardless of case, empty files, folders nested deeper than the reader accepts
 // and packs over 4 GiB.

@@ -23,11 +23,14 @@ namespace
 constexpr int kFailed = 1;         // the game could not start or ended on an error
 constexpr int kRefusedRequest = 2; // the command line asks for what the game does not have
 
-// The pack and what is wrong with it, for the failed start's message.
+// The pack and what is wrong with it, for the failed start's message; a damaged pack (cut short,
+// or bytes that differ from its checksums) is mended only by a whole copy.
 std::string PackProblem()
 {
     const CGroupFile* pack = CGroupFile::Instance();
-    return "The game's data file " + plat::HostPathForMessage(pack->GetFileName()) + " " + pack->GetOpenError() + ".";
+    const std::string& error = pack->GetOpenError();
+    return "The game's data file " + plat::HostPathForMessage(pack->GetFileName()) + " " + error + "." +
+           (error.rfind("is damaged: ", 0) == 0 ? " Reinstall the game to replace it." : "");
 }
 
 } // namespace

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <initializer_list>
+
 namespace
 {
 
@@ -218,4 +220,107 @@ TEST_F(GroupFileTest, DirectoryDepthIsCapped)
     EXPECT_TRUE(OpenRaw(nested(CGroupFile::kMaxDepth)));
     EXPECT_FALSE(OpenRaw(nested(CGroupFile::kMaxDepth + 1)));
     EXPECT_FALSE(OpenRaw(nested(100000)));
+}
+
+TEST_F(GroupFileTest, AChecksummedPackIsRefusedAtAnyDamageNamingItsFirstDamagedPart)
+{
+    WritePack(
+        (exe.Path() / "Good.grp").string(),
+        {{"Dir/One.bin", "11111"}, {"Dir/Sub/Two.bin", "22"}, {"Dir/Four.bin", "4444"}, {"Three.bin", "3"}});
+    const std::string good = exe.ReadFile("Good.grp");
+    CGroupFile* pack = CGroupFile::Instance();
+    ASSERT_TRUE(OpenRaw(good));
+    EXPECT_TRUE(pack->IsChecked());
+    EXPECT_EQ(log.Count("carries no checksums"), 0);
+    // The sums' record is no entry of the pack: not listed, not found.
+    ASSERT_EQ(pack->GetRoot().m_Files.size(), 1u);
+    EXPECT_EQ(pack->GetRoot().m_Files[0].m_Name.GetText(), "three.bin");
+    EXPECT_EQ(pack->FindFile("Z:\\checksums\\crc32"), nullptr);
+    EXPECT_EQ(Read("Z:\\Dir\\Sub\\Two.bin"), "22");
+
+    const auto flipped = [&good](std::initializer_list<const char*> entries)
+    {
+        std::string bytes = good;
+        for (const char* entry : entries)
+            EXPECT_TRUE(FlipBitInCheckedPackEntry(bytes, entry)) << entry;
+        return bytes;
+    };
+    const auto renamed = [&good](const std::string& from, const std::string& to)
+    {
+        std::string bytes = good;
+        const std::size_t at = bytes.find(from);
+        EXPECT_NE(at, std::string::npos) << from;
+        if (at != std::string::npos)
+            bytes.replace(at, from.size(), to);
+        return bytes;
+    };
+    std::string sumFlipped = good;
+    sumFlipped[good.size() - 20] ^= 0x01; // an entry's sum
+    const std::string entry = "is damaged: the bytes of its entry ";
+    const std::string directory = "is damaged: the bytes of its directory differ from those it was made with";
+    const struct
+    {
+        const char* what;
+        std::string bytes;
+        std::string error;
+    } damaged[] = {
+        {"an entry", flipped({"Dir/Sub/Two.bin"}),
+         entry + "\"Dir/Sub/Two.bin\" differ from those it was made with"},
+        // In directory order: the root's files, then each folder's, then its subfolders'.
+        {"two entries", flipped({"Dir/Sub/Two.bin", "Dir/One.bin"}),
+         entry + "\"Dir/One.bin\" differ from those it was made with"},
+        {"a root entry and a folder's", flipped({"Dir/Four.bin", "Three.bin"}),
+         entry + "\"Three.bin\" differ from those it was made with"},
+        {"an entry renamed", renamed("One.bin", "Onf.bin"), directory},
+        {"a folder renamed", renamed("Sub", "Sup"), directory},
+        {"the sums' record renamed", renamed(CGroupFile::kChecksumEntryName, "checksums/crc33"), directory},
+        {"a sum", sumFlipped, "is damaged: the bytes of its checksums differ from those they were made with"},
+    };
+    for (const auto& d : damaged)
+    {
+        EXPECT_FALSE(OpenRaw(d.bytes)) << d.what;
+        EXPECT_FALSE(pack->IsOpen()) << d.what;
+        EXPECT_EQ(pack->GetOpenError(), d.error) << d.what;
+        EXPECT_EQ(Read("Z:\\Three.bin"), "<fail>") << d.what;
+    }
+    EXPECT_EQ(
+        log.Count(
+            "Error in group file! It is damaged: the bytes of its entry \"Dir/Sub/Two.bin\" differ from "
+            "those it was made with: Z:\\Raw.grp"),
+        1);
+
+    // A bit flipped in any byte after the version, in the directory, the data or the sums, is
+    // found (each byte's bit in turn).
+    for (std::size_t at = 4; at < good.size(); ++at)
+    {
+        std::string bytes = good;
+        bytes[at] = static_cast<char>(bytes[at] ^ (1 << at % 8));
+        EXPECT_FALSE(OpenRaw(bytes)) << "byte " << at;
+        EXPECT_EQ(pack->GetOpenError().rfind("is damaged: ", 0), 0u)
+            << "byte " << at << ": " << pack->GetOpenError();
+    }
+}
+
+TEST_F(GroupFileTest, APackWithoutChecksumsOpensUncheckedAndTheLogSaysSoOnce)
+{
+    WritePack((exe.Path() / "Good.grp").string(),
+              {{"Dir/One.bin", "11111"}, {"Dir/Sub/Two.bin", "22"}, {"Three.bin", "3"}});
+    std::string old = exe.ReadFile("Good.grp");
+    ASSERT_TRUE(StripPackChecksums(old));
+    EXPECT_FALSE(StripPackChecksums(old));
+    CGroupFile* pack = CGroupFile::Instance();
+    ASSERT_TRUE(OpenRaw(old));
+    EXPECT_FALSE(pack->IsChecked());
+    EXPECT_EQ(log.Count("The group file Z:\\Raw.grp carries no checksums: its data are not checked."), 1);
+    EXPECT_EQ(Read("Z:\\Dir\\One.bin"), "11111");
+    EXPECT_EQ(Read("Z:\\Dir\\Sub\\Two.bin"), "22");
+    EXPECT_EQ(Read("Z:\\Three.bin"), "3");
+
+    // Its damage is left for what reads the entry to find.
+    std::string damaged = exe.ReadFile("Good.grp");
+    ASSERT_TRUE(FlipBitInPackEntry(damaged, "Dir/One.bin"));
+    ASSERT_TRUE(OpenRaw(damaged));
+    EXPECT_FALSE(pack->IsChecked());
+    EXPECT_EQ(Read("Z:\\Dir\\One.bin"), "11!11");
+    EXPECT_EQ(log.Count("carries no checksums"), 2); // once an open
 }

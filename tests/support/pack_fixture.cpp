@@ -1,12 +1,14 @@
 #include "tests/support/pack_fixture.h"
 
 #include "core/debug_log.h"
+#include "core/group_file.h"
 #include "core/xml_bml_converter.h"
 #include "tests/support/xml_text.h"
 #include "tools/pack_writer.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cstdint>
 
@@ -32,17 +34,27 @@ void WritePack(const std::string& hostPath, const std::vector<std::pair<std::str
 namespace
 {
 
+// A file record of a pack's directory: its path (lower case, '/' between folders), its depth,
+// where the record lies and where its offset field lies, and the data place it names.
+struct PackRecord
+{
+    std::string path;
+    int depth = 0;
+    std::size_t recordAt = 0, recordSize = 0, offsetAt = 0;
+    std::uint32_t offset = 0, size = 0;
+};
+
 // A reader of the pack's directory, written apart from the engine's so that it checks it.
 class PackDirectoryWalk
 {
   public:
     explicit PackDirectoryWalk(const std::string& pack) : m_Pack(pack) {}
 
-    // The entry's data place, walking the pieces of its path from the root record.
-    bool Find(std::vector<std::string> pieces, std::uint32_t& offset, std::uint32_t& size)
+    // Every file record in directory order; false when the directory cannot be read.
+    bool Records(std::vector<PackRecord>& records, std::size_t& rootCountAt)
     {
         m_At = 4; // after the version
-        return Directory(pieces, 0, offset, size);
+        return Directory(std::string(), 0, records, rootCountAt);
     }
 
   private:
@@ -67,47 +79,72 @@ class PackDirectoryWalk
         m_At += length;
         return true;
     }
-    // Reads a directory record; true once the entry is found inside it.
-    bool Directory(const std::vector<std::string>& pieces, std::size_t depth, std::uint32_t& offset,
-                   std::uint32_t& size)
+    bool Directory(const std::string& prefix, int depth, std::vector<PackRecord>& records,
+                   std::size_t& countAt)
     {
         std::string name;
         std::uint32_t files = 0, folders = 0;
-        if (!Name(name) || !U32(files))
+        if (!Name(name))
+            return false;
+        const std::string here = depth == 0 ? std::string() : prefix + name + "/";
+        countAt = m_At;
+        if (!U32(files))
             return false;
         for (std::uint32_t i = 0; i < files; ++i)
         {
-            std::uint32_t at = 0, length = 0;
-            if (!Name(name) || !U32(at) || !U32(length))
+            PackRecord r;
+            r.depth = depth;
+            r.recordAt = m_At;
+            if (!Name(name))
                 return false;
-            if (depth + 1 == pieces.size() && name == pieces[depth])
-            {
-                offset = at;
-                size = length;
-                return true;
-            }
+            r.path = here + name;
+            r.offsetAt = m_At;
+            if (!U32(r.offset) || !U32(r.size))
+                return false;
+            r.recordSize = m_At - r.recordAt;
+            records.push_back(r);
         }
         if (!U32(folders))
             return false;
         for (std::uint32_t i = 0; i < folders; ++i)
         {
-            const std::size_t start = m_At;
-            std::string folder;
-            if (!Name(folder))
+            std::size_t ignored = 0;
+            if (!Directory(here, depth + 1, records, ignored))
                 return false;
-            m_At = start;
-            // Only the folder on the path is looked into; the others are read past.
-            if (depth + 1 < pieces.size() && folder == pieces[depth])
-                return Directory(pieces, depth + 1, offset, size);
-            std::uint32_t ignored = 0;
-            Directory({}, 0, ignored, ignored);
         }
-        return false;
+        return true;
     }
 
     const std::string& m_Pack;
     std::size_t m_At = 0;
 };
+
+void PutU32At(std::string& pack, std::size_t at, std::uint32_t value)
+{
+    for (int i = 0; i < 4; ++i)
+        pack[at + i] = static_cast<char>(value >> (8 * i));
+}
+
+// Flips one bit in the middle of the entry's data, checksums or not.
+bool FlipBitInData(std::string& pack, const std::string& path)
+{
+    std::string wanted;
+    for (const char c : path)
+        wanted += c == '\\' ? '/' : static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    std::vector<PackRecord> records;
+    std::size_t rootCountAt = 0;
+    if (!PackDirectoryWalk(pack).Records(records, rootCountAt))
+        return false;
+    const auto entry = std::find_if(records.begin(), records.end(),
+                                    [&wanted](const PackRecord& r)
+                                    { return r.path == wanted && r.path != CGroupFile::kChecksumEntryName; });
+    if (entry == records.end() || entry->size == 0 ||
+        std::uint64_t(entry->offset) + entry->size > pack.size())
+        return false;
+    const std::size_t at = entry->offset + entry->size / 2;
+    pack[at] = static_cast<char>(pack[at] ^ 0x10);
+    return true;
+}
 
 } // namespace
 
@@ -122,22 +159,42 @@ std::string PlayableLevelText()
     return "<Level>" + rows + "</Row></Level>";
 }
 
+bool StripPackChecksums(std::string& pack)
+{
+    std::vector<PackRecord> records;
+    std::size_t rootCountAt = 0;
+    if (!PackDirectoryWalk(pack).Records(records, rootCountAt))
+        return false;
+    const auto sums = std::find_if(records.begin(), records.end(),
+                                   [](const PackRecord& r)
+                                   { return r.depth == 0 && r.path == CGroupFile::kChecksumEntryName; });
+    if (sums == records.end() || std::uint64_t(sums->offset) + sums->size > pack.size())
+        return false;
+    // Every other entry's data move back by the record taken out, and those after the sums' data
+    // (the maker puts none there) by those too.
+    for (const PackRecord& r : records)
+        if (&r != &*sums)
+            PutU32At(pack, r.offsetAt,
+                     static_cast<std::uint32_t>(r.offset - sums->recordSize -
+                                                (r.offset > sums->offset ? sums->size : 0)));
+    std::uint32_t rootFiles = 0;
+    for (int i = 3; i >= 0; --i)
+        rootFiles = rootFiles << 8 | static_cast<unsigned char>(pack[rootCountAt + i]);
+    PutU32At(pack, rootCountAt, rootFiles - 1);
+    pack.erase(sums->offset, sums->size);
+    pack.erase(sums->recordAt, sums->recordSize);
+    return true;
+}
+
 bool FlipBitInPackEntry(std::string& pack, const std::string& path)
 {
-    std::vector<std::string> pieces(1);
-    for (const char c : path)
-    {
-        if (c == '/' || c == '\\')
-            pieces.emplace_back();
-        else
-            pieces.back() += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    }
-    std::uint32_t offset = 0, size = 0;
-    if (!PackDirectoryWalk(pack).Find(pieces, offset, size) || size == 0 ||
-        std::uint64_t(offset) + size > pack.size())
-        return false;
-    pack[offset + size / 2] = static_cast<char>(pack[offset + size / 2] ^ 0x10);
-    return true;
+    StripPackChecksums(pack);
+    return FlipBitInData(pack, path);
+}
+
+bool FlipBitInCheckedPackEntry(std::string& pack, const std::string& path)
+{
+    return FlipBitInData(pack, path);
 }
 
 LogCapture::LogCapture(const TempFolder& exe, int level) : m_Exe(exe)

@@ -19,8 +19,15 @@ void WritePack(const std::string& hostPath, const std::vector<std::pair<std::str
 std::string PlayableLevelText();
 
 // Flips one bit in the middle of the data of the pack entry `path` ("Scenes/Game.lbm", any case,
-// '/' or '\\'), as a disk or a copy that damaged it would; false when the pack has no such entry.
+// '/' or '\\'), as a disk or a copy that damaged it would, in a pack made without checksums (a
+// checked one loses them first, as StripPackChecksums does): the pack opens, and the entry's
+// damage is left for what reads it to find. False when the pack has no such entry.
 bool FlipBitInPackEntry(std::string& pack, const std::string& path);
+// The same flip with the pack's checksums kept: its open finds the damage and refuses the pack.
+bool FlipBitInCheckedPackEntry(std::string& pack, const std::string& path);
+// Takes a checked pack's checksums out (their record and their data, the other entries' offsets
+// moved to match), leaving the pack an older maker would have written; false when it had none.
+bool StripPackChecksums(std::string& pack);
 
 // Starts the debug log (at `level`) in the executable folder of `exe` and reads it back.
 class LogCapture

@@ -1,4 +1,5 @@
 #include "core/group_file.h"
+#include "platform/checksum.h"
 #include "tests/support/pack_fixture.h"
 #include "tools/pack_writer.h"
 
@@ -85,4 +86,38 @@ TEST(PackWriter, RefusesPacksOver4GiB)
     std::string error;
     EXPECT_FALSE(writer.AddFolder(source.Path().string(), error));
     EXPECT_NE(error.find("larger than 4 GiB"), std::string::npos) << error;
+}
+
+TEST(PackWriter, WritesTheChecksumsOfTheDirectoryAndOfEveryFile)
+{
+    TempExeFolder exe;
+    WritePack((exe.Path() / "Sums.grp").string(), {{"b/Check.txt", "123456789"}, {"a.txt", "A"}});
+    const std::string pack = exe.ReadFile("Sums.grp");
+    // The sums end the file, after the data ("A", then "123456789"): the directory's, one a
+    // file in directory order, their count, their own and the magic.
+    constexpr std::size_t kSums = 4 + 2 * 4 + 4 + 4 + 8;
+    ASSERT_GT(pack.size(), kSums + 10);
+    const std::size_t sumsAt = pack.size() - kSums, directoryEnd = sumsAt - 10;
+    EXPECT_EQ(pack.substr(directoryEnd, 10), "A123456789");
+    const auto u32 = [&pack](std::size_t at)
+    {
+        std::uint32_t v = 0;
+        for (int i = 3; i >= 0; --i)
+            v = v << 8 | static_cast<unsigned char>(pack[at + i]);
+        return v;
+    };
+    EXPECT_EQ(u32(sumsAt), plat::Crc32(0, pack.data(), directoryEnd));
+    EXPECT_EQ(u32(sumsAt + 4), 0xD3D99E8Bu); // CRC-32 of "A"
+    EXPECT_EQ(u32(sumsAt + 8), 0xCBF43926u); // of "123456789", the polynomial's check value
+    EXPECT_EQ(u32(sumsAt + 12), 2u);
+    EXPECT_EQ(u32(sumsAt + 16), plat::Crc32(0, pack.data() + sumsAt, 16));
+    EXPECT_EQ(pack.substr(pack.size() - 8), "PACKCRC1");
+    // Named in the root's directory, where the reader finds them.
+    const std::string record = std::string("\x0f\0\0\0", 4) + CGroupFile::kChecksumEntryName;
+    EXPECT_NE(pack.find(record), std::string::npos);
+    EXPECT_LT(pack.find(record), directoryEnd);
+
+    CGroupFile reader;
+    ASSERT_TRUE(reader.Open("Sums.grp"));
+    EXPECT_TRUE(reader.IsChecked());
 }

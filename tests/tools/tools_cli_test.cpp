@@ -1,6 +1,7 @@
 // The data tools as the build runs them: exit codes and messages.
 #include "core/xml.h"
 #include "core/xml_bml_converter.h"
+#include "tests/support/pack_fixture.h"
 #include "tests/support/temp_folder.h"
 #include "tests/support/tool_run.h"
 #include "tests/support/x_file_writer.h"
@@ -55,7 +56,25 @@ TEST(DataTools, MkgrpPacksListsAndRefuses)
     ASSERT_EQ(r.status, 0) << r.output;
     r = Tool(std::string(MKGRP_PATH) + " --list " + Q(dir.Path() / "Out.grp"));
     ASSERT_EQ(r.status, 0) << r.output;
-    EXPECT_EQ(r.output, "           1  top.lbm\n           5  scenes\\game.lbm\n2 files, 6 bytes\n");
+    EXPECT_EQ(r.output,
+              "           1  top.lbm\n           5  scenes\\game.lbm\n2 files, 6 bytes, checked: every "
+              "byte matches its checksums\n");
+    std::string pack = dir.ReadFile("Out.grp");
+    ASSERT_TRUE(StripPackChecksums(pack));
+    dir.WriteFile("Old.grp", pack);
+    r = Tool(std::string(MKGRP_PATH) + " --list " + Q(dir.Path() / "Old.grp"));
+    ASSERT_EQ(r.status, 0) << r.output;
+    EXPECT_NE(r.output.find("2 files, 6 bytes, unchecked: made without checksums\n"), std::string::npos)
+        << r.output;
+    pack = dir.ReadFile("Out.grp");
+    ASSERT_TRUE(FlipBitInCheckedPackEntry(pack, "Scenes/Game.lbm"));
+    dir.WriteFile("Flipped.grp", pack);
+    r = Tool(std::string(MKGRP_PATH) + " --list " + Q(dir.Path() / "Flipped.grp"));
+    EXPECT_NE(r.status, 0);
+    EXPECT_NE(r.output.find("Flipped.grp: error: not a readable pack: it is damaged: the bytes of its entry "
+                            "\"Scenes/Game.lbm\" differ from those it was made with\n"),
+              std::string::npos)
+        << r.output;
 
     dir.WriteFile("clash/a.lbm", "1");
     dir.WriteFile("clash/A.lbm", "2");

@@ -158,6 +158,7 @@ struct FailedStart
     // byte, and writes only the settings and the options, as its close does.
     bool playersSaved = false;
     std::vector<std::string> notSaid = {}; // on stderr
+    bool checkedFlip = false;              // the flip keeps the pack's checksums: its open finds it
 };
 
 void PrintTo(const FailedStart& start, std::ostream* out)
@@ -184,7 +185,9 @@ TEST_P(FailedStartTest, SaysWhyOnStderrAndEndsAsAFailure)
             pack.resize(pack.size() / 2);
         if (!start.flipBitIn.empty())
         {
-            ASSERT_TRUE(FlipBitInPackEntry(pack, start.flipBitIn)) << start.flipBitIn;
+            ASSERT_TRUE(start.checkedFlip ? FlipBitInCheckedPackEntry(pack, start.flipBitIn)
+                                          : FlipBitInPackEntry(pack, start.flipBitIn))
+                << start.flipBitIn;
         }
         folder.WriteFile("ZephonPuzzle.grp", pack);
     }
@@ -265,24 +268,68 @@ INSTANTIATE_TEST_SUITE_P(
                     "copy",
                     2,
                     {"/episode 2: the game has no episode 2; it has episode 1 (levels 1 to 100)."}},
-        FailedStart{"LevelZero", {"/level", "0"}, {}, "copy", 2,
+        FailedStart{"LevelZero",
+                    {"/level", "0"},
+                    {},
+                    "copy",
+                    2,
                     {"zephon: /level 0: episode 1 has no level 0; its levels are 1 to 100.\n"}},
-        FailedStart{"NegativeLevel", {"/level", "-3"}, {}, "copy", 2,
+        FailedStart{"NegativeLevel",
+                    {"/level", "-3"},
+                    {},
+                    "copy",
+                    2,
                     {"zephon: /level -3: episode 1 has no level -3; its levels are 1 to 100.\n"}},
-        FailedStart{"LevelThatIsNoNumber", {"/level", "abc"}, {}, "copy", 2,
+        FailedStart{"LevelThatIsNoNumber",
+                    {"/level", "abc"},
+                    {},
+                    "copy",
+                    2,
                     {"zephon: /level abc: \"abc\" is not a number; the levels of episode 1 are 1 to 100.\n"}},
-        FailedStart{"LevelWithoutItsNumber", {"/level"}, {}, "copy", 2,
+        FailedStart{"LevelWithoutItsNumber",
+                    {"/level"},
+                    {},
+                    "copy",
+                    2,
                     {"zephon: /level: the level number is missing; the levels of episode 1 are 1 to 100.\n"}},
-        FailedStart{"EpisodeWithoutItsNumber", {"/level", "3", "/episode"}, {}, "copy", 2,
-                    {"zephon: /episode: the episode number is missing; the game has episode 1 (levels 1 to 100).\n"}},
-        FailedStart{"SceneWithoutItsName", {"/scene"}, {}, "copy", 2, {"zephon: /scene: the scene file name is missing.\n"}},
+        FailedStart{
+            "EpisodeWithoutItsNumber",
+            {"/level", "3", "/episode"},
+            {},
+            "copy",
+            2,
+            {"zephon: /episode: the episode number is missing; the game has episode 1 (levels 1 to 100).\n"}},
+        FailedStart{"SceneWithoutItsName",
+                    {"/scene"},
+                    {},
+                    "copy",
+                    2,
+                    {"zephon: /scene: the scene file name is missing.\n"}},
         FailedStart{"HalfAPack",
                     {},
                     {{"DISPLAY", ""}},
                     "half",
                     1,
                     {"Could not load required media.",
-                     "ZephonPuzzle.grp is damaged: its directory names data up to byte "}},
+                     "ZephonPuzzle.grp is damaged: its directory names data up to byte ",
+                     " Reinstall the game to replace it."}},
+        // Bits flipped in an entry the game would otherwise show broken or not at all, and in
+        // one nothing would ever say was damaged: the open refuses the pack, naming the entry.
+        FailedStart{
+            .name = "PackEntryDamaged",
+            .environment = {{"DISPLAY", ""}},
+            .status = 1,
+            .said = {"Could not load required media.",
+                     "ZephonPuzzle.grp is damaged: the bytes of its entry \"Fonts/AllFonts.lbm\" differ "
+                     "from those it was made with. Reinstall the game to replace it."},
+            .flipBitIn = "Fonts/AllFonts.lbm",
+            .checkedFlip = true},
+        FailedStart{.name = "PackSoundDamaged",
+                    .status = 1,
+                    .said = {"Could not load required media.", "\"Sound/combo08.wav\" differ",
+                             " Reinstall the game to replace it."},
+                    .flipBitIn = "Sound/combo08.wav",
+                    .checkedFlip = true},
         // A scene the game runs on that cannot be read or runs nothing: its fatal message. A
         // start that got no further than the intro writes nothing; one with a level writes the
         // player that the level made.
@@ -306,16 +353,18 @@ INSTANTIATE_TEST_SUITE_P(
                     "Scenes/Game.lbm",
                     {},
                     true},
-        FailedStart{"GameSceneWithoutTheFieldAtALevel",
-                    {"/level", "1"},
-                    {},
-                    "copy",
-                    1,
-                    {"Could not load required media.", "The scene \"Game.xml\" loads without the play field:"},
-                    true,
-                    "",
-                    {{"Scenes/Game.lbm", R"(<Scene><AllEntities><Entity FileName="Game\HUD.xml"/></AllEntities></Scene>)"}},
-                    true},
+        FailedStart{
+            "GameSceneWithoutTheFieldAtALevel",
+            {"/level", "1"},
+            {},
+            "copy",
+            1,
+            {"Could not load required media.", "The scene \"Game.xml\" loads without the play field:"},
+            true,
+            "",
+            {{"Scenes/Game.lbm",
+              R"(<Scene><AllEntities><Entity FileName="Game\HUD.xml"/></AllEntities></Scene>)"}},
+            true},
         FailedStart{"DamagedGameSceneNamedOnTheLine",
                     {"/scene", "Game.xml"},
                     {},
@@ -411,13 +460,14 @@ INSTANTIATE_TEST_SUITE_P(
                     {},
                     true},
         // The cache rebuild is a run of its own: a scene with it would keep it from ever starting.
-        FailedStart{"CacheRebuildWithAScene",
-                    {"/autorebuildcache", "/scene", "Test.xml"},
-                    {},
-                    "copy",
-                    2,
-                    {"zephon: /scene Test.xml: /autorebuildcache only builds the level caches and ends; it takes no "
-                     "scene, episode, level or saved game.\n"}}),
+        FailedStart{
+            "CacheRebuildWithAScene",
+            {"/autorebuildcache", "/scene", "Test.xml"},
+            {},
+            "copy",
+            2,
+            {"zephon: /scene Test.xml: /autorebuildcache only builds the level caches and ends; it takes no "
+             "scene, episode, level or saved game.\n"}}),
     [](const testing::TestParamInfo<FailedStart>& info) { return std::string(info.param.name); });
 
 // Every fatal message the game has, from the program in a folder whose path is long: on stderr
@@ -434,6 +484,7 @@ struct FatalMessage
     std::vector<std::pair<std::string, std::string>> environment = {};
     bool namesThePack = true;
     std::string deeper = {}; // folders the program lies in below the usual place
+    bool checkedFlip = false; // as for a failed start
 };
 
 void PrintTo(const FatalMessage& message, std::ostream* out)
@@ -475,7 +526,9 @@ TEST_P(FatalMessageTest, IsSaidOnceOnStderrAndItsBoxFitsTheScreen)
             pack.resize(pack.size() / 2);
         if (!m.flipBitIn.empty())
         {
-            ASSERT_TRUE(FlipBitInPackEntry(pack, m.flipBitIn)) << m.flipBitIn;
+            ASSERT_TRUE(m.checkedFlip ? FlipBitInCheckedPackEntry(pack, m.flipBitIn)
+                                      : FlipBitInPackEntry(pack, m.flipBitIn))
+                << m.flipBitIn;
         }
         write("ZephonPuzzle.grp", pack);
     }
@@ -557,6 +610,7 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         FatalMessage{"PackMissing", {}, "none"}, FatalMessage{"PackOfAnotherKind", {}, "not a pack"},
         FatalMessage{"PackCutToHalf", {}, "half"},
+        FatalMessage{.name = "PackEntryDamaged", .flipBitIn = "Textures/Balls.png", .checkedFlip = true},
         FatalMessage{"PackCutToHalfInAFolderDeeperThanTheScreenIsWide",
                      {},
                      "half",
