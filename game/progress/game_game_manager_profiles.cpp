@@ -103,7 +103,7 @@ void gaGameManager::LoadProfiles()
     for (enXml* profile : m_Profiles)
         delete profile;
     m_Profiles.clear();
-    if (!ReadUserFile(kRelativePath, "profiles",
+    if (!ReadUserFile(kRelativePath, {"profiles file", "no players", true},
                       [this](const std::string& path) { return ReadProfiles(path); }))
         CDebugLog::Instance()->Print(2, "Warning. Failed to load profiles.");
 }
@@ -163,6 +163,9 @@ bool gaGameManager::ReadProfiles(const std::string& path)
 
 bool gaGameManager::SaveProfiles()
 {
+    const std::string path = JoinPath(GetUserFolder(), kRelativePath);
+    if (SaveRefusedForKeptFile("profiles file", StoredXmlPath(path)))
+        return false; // the file the run could not read holds players it never saw
     CreateFolder(JoinPath(GetUserFolder(), "Profiles"));
     enXml root("Profiles");
     root.SetStringAttribute("sLastActiveProfile", m_sLastActiveProfile);
@@ -173,7 +176,6 @@ bool gaGameManager::SaveProfiles()
         root.AppendChild(copy);
     }
     WriteXmlVersion(root);
-    const std::string path = JoinPath(GetUserFolder(), kRelativePath);
     std::string why;
     if (root.SaveToFile(path, &why))
         return true;
