@@ -387,6 +387,7 @@ TEST_F(UserFilesTest, ADamagedSettingsFileIsKeptAsideAndSaidOnce)
                             "\" and the game starts with the default window settings.\n");
         damage.kept(file.string() + suffix, whole);
         EXPECT_EQ(TakeUserFileNoticesForScreen(), "") << "said on standard error only";
+        ASSERT_TRUE(fs::is_regular_file(file)) << "the close wrote no file of settings";
         EXPECT_NE(config.ReadFile(settings).find("Width=1024\n"), std::string::npos);
         ++n;
     }
