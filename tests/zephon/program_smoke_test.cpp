@@ -579,6 +579,30 @@ TEST(ProgramSmoke, RunsHeadlessAndEndsCleanlyOnSigterm)
 
 void NoteSignal(int) {}
 
+// The per-user folders (XDG_DATA_HOME, XDG_CONFIG_HOME) below `home` while it lives, for a
+// program started meanwhile; this process's own come back at its end.
+class HomeFolders
+{
+  public:
+    explicit HomeFolders(const fs::path& home)
+    {
+        for (const char* name : {"XDG_DATA_HOME", "XDG_CONFIG_HOME"})
+            m_Saved.emplace_back(name, std::getenv(name) ? std::getenv(name) : "");
+        setenv("XDG_DATA_HOME", (home / "data").c_str(), 1);
+        setenv("XDG_CONFIG_HOME", (home / "config").c_str(), 1);
+    }
+    ~HomeFolders()
+    {
+        for (const auto& [name, value] : m_Saved)
+            setenv(name.c_str(), value.c_str(), 1);
+    }
+    HomeFolders(const HomeFolders&) = delete;
+    HomeFolders& operator=(const HomeFolders&) = delete;
+
+  private:
+    std::vector<std::pair<std::string, std::string>> m_Saved;
+};
+
 // Starts `program` with its standard error going to the file `errors` and the per-user folders
 // (XDG_DATA_HOME, XDG_CONFIG_HOME) below `home` (this process keeps its own), with `args`. Of the
 // close signals, those in `ignored` are ignored in it (SIGHUP under nohup, SIGINT for a job
@@ -590,11 +614,7 @@ bool SpawnWithErrorsAndHome(const fs::path& program, const fs::path& errors, con
     const int file = open(errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (file < 0)
         return false;
-    std::vector<std::pair<std::string, std::string>> saved;
-    for (const char* name : {"XDG_DATA_HOME", "XDG_CONFIG_HOME"})
-        saved.emplace_back(name, std::getenv(name) ? std::getenv(name) : "");
-    setenv("XDG_DATA_HOME", (home / "data").c_str(), 1);
-    setenv("XDG_CONFIG_HOME", (home / "config").c_str(), 1);
+    const HomeFolders folders(home);
     std::fflush(stderr);
     const int kept = dup(2);
     dup2(file, 2);
@@ -616,8 +636,6 @@ bool SpawnWithErrorsAndHome(const fs::path& program, const fs::path& errors, con
     dup2(kept, 2);
     close(kept);
     close(file);
-    for (const auto& [name, value] : saved)
-        setenv(name.c_str(), value.c_str(), 1);
     return spawned;
 }
 
@@ -832,11 +850,7 @@ bool SpawnAsAnyUserWithErrorsAndHome(const fs::path& program, const fs::path& er
     const int file = open(errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (file < 0)
         return false;
-    std::vector<std::pair<std::string, std::string>> saved;
-    for (const char* name : {"XDG_DATA_HOME", "XDG_CONFIG_HOME"})
-        saved.emplace_back(name, std::getenv(name) ? std::getenv(name) : "");
-    setenv("XDG_DATA_HOME", (home / "data").c_str(), 1);
-    setenv("XDG_CONFIG_HOME", (home / "config").c_str(), 1);
+    const HomeFolders folders(home);
     std::string path = program.string();
     char* argv[] = {path.data(), nullptr};
     std::fflush(stderr);
@@ -849,8 +863,6 @@ bool SpawnAsAnyUserWithErrorsAndHome(const fs::path& program, const fs::path& er
         _exit(127);
     }
     close(file);
-    for (const auto& [name, value] : saved)
-        setenv(name.c_str(), value.c_str(), 1);
     pid = child;
     return child > 0;
 }
