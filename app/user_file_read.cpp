@@ -43,8 +43,8 @@ eFound LookAt(const std::string& stored, std::string& why)
         why = "is not a regular file";
     else if (refusal == plat::ReadRefusal::TooLarge)
         why = "is larger than the " + std::to_string(plat::kMaxReadFileSize >> 20) + " MB the game reads";
-    else if (error == ENOENT)
-        return eFound::Missing; // none yet (a first start), or a link to nothing
+    else if (error == ENOENT || error == ENOTDIR)
+        return eFound::Missing; // none yet (a first start), a link to nothing, or no folder for it
     else
     {
         why = std::strerror(error);
