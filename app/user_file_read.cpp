@@ -29,6 +29,9 @@ enum class eFound
     Unreadable, // there, but the system refuses to open it
 };
 
+// What stands at `stored`, opened (without waiting on a pipe) and closed again; `why` says what is
+// wrong with one that is no file to read (in words that follow its name) or the system's reason
+// it cannot be opened.
 eFound LookAt(const std::string& stored, std::string& why)
 {
     plat::ReadRefusal refusal = plat::ReadRefusal::None;
