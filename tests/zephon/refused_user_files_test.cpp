@@ -6,6 +6,7 @@
 #include "tests/support/temp_folder.h"
 #include "tests/zephon/game_fixture.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -22,7 +23,7 @@ class RefusedPlayersFilesTest : public GameFixture
         setenv("XDG_DATA_HOME", data.Path().c_str(), 1);
         data.WriteFile(kProfiles, "not a compact binary document");
         data.WriteFile(kHighScores, "");
-        TakeUserFileNoticesForScreen();
+        TakeUserFileNoticesForScreen(); // only this run's
         GameFixture::SetUp();
     }
     void TearDown() override
