@@ -4,6 +4,7 @@
 #include "platform/host_paths.h"
 
 #include <cstdio>
+#include <map>
 #include <set>
 
 namespace
@@ -13,6 +14,13 @@ namespace
 std::set<std::string>& Failed()
 {
     static std::set<std::string> files;
+    return files;
+}
+
+// The files no save of this run writes over, with why.
+std::map<std::string, std::string>& KeptUnwritten()
+{
+    static std::map<std::string, std::string> files;
     return files;
 }
 
@@ -37,6 +45,25 @@ void ReportFailedHostSave(const char* what, const std::string& hostPath, const s
     std::fflush(stderr);
 }
 
+void KeepFileUnwritten(const std::string& hostPath, const std::string& why)
+{
+    KeptUnwritten().emplace(hostPath, why);
+}
+
+bool SaveRefusedForKeptFile(const char* what, const std::string& enginePath)
+{
+    return SaveRefusedForKeptHostFile(what, plat::HostPathForMessage(enginePath));
+}
+
+bool SaveRefusedForKeptHostFile(const char* what, const std::string& hostPath)
+{
+    const auto kept = KeptUnwritten().find(hostPath);
+    if (kept == KeptUnwritten().end())
+        return false;
+    ReportFailedHostSave(what, hostPath, kept->second);
+    return true;
+}
+
 bool AnySaveFailed()
 {
     return !Failed().empty();
@@ -45,4 +72,5 @@ bool AnySaveFailed()
 void ForgetFailedSaves()
 {
     Failed().clear();
+    KeptUnwritten().clear();
 }

@@ -1,6 +1,7 @@
 #include "app/registry_key.h"
 
 #include "app/failed_save.h"
+#include "app/user_file_read.h"
 #include "core/debug_log.h"
 
 #include <cstdint>
@@ -45,20 +46,28 @@ bool CRegistryKey::Open()
         m_sOpenFailure = m_Store.OpenFailure();
         return false;
     }
+    const tUserFileKind kind = {"settings file", "the default window settings", false};
     if (result == R::Unreadable)
     {
-        CDebugLog::Instance()->Print(1, "Error: the settings file \"%s\" cannot be read; the defaults are used and "
-                                        "nothing is written over it.",
-                                     m_Store.FilePath().c_str());
+        // Left as it is: the run's close does not write the defaults over it.
+        SayUserFileLeftAsItIs(kind, m_Store.FilePath(), "cannot be read: " + m_Store.Refusal(),
+                              "it could not be read at the start (" + m_Store.Refusal() + ")", kind.instead);
         m_Store = plat::SettingsStore();
         return false;
     }
     if (result == R::Damaged)
-        CDebugLog::Instance()->Print(1, "Warning: the settings file \"%s\" is damaged; %s%s%s and the defaults are used.",
-                                     m_Store.FilePath().c_str(),
-                                     m_Store.KeptAs().empty() ? "it could not be moved aside" : "it was kept as \"",
-                                     m_Store.KeptAs().empty() ? "" : (m_Store.FilePath() + m_Store.KeptAs()).c_str(),
-                                     m_Store.KeptAs().empty() ? "" : "\"");
+    {
+        if (m_Store.KeptAs().empty())
+        {
+            // Not moved: it stays, and nothing is written over it in this run.
+            SayUserFileLeftAsItIs(kind, m_Store.FilePath(),
+                                  m_Store.Refusal() + " and could not be moved aside",
+                                  "it " + m_Store.Refusal() + " and could not be moved aside", kind.instead);
+            m_Store = plat::SettingsStore();
+            return false;
+        }
+        SayUserFileKeptAside(kind, m_Store.FilePath(), m_Store.Refusal(), m_Store.KeptAs(), kind.instead);
+    }
     // A new key exists from the moment it is opened, as a registry key would.
     m_bDirty = result != R::Opened;
     return true;
@@ -67,7 +76,8 @@ bool CRegistryKey::Open()
 void CRegistryKey::Close()
 {
     std::string why;
-    if (m_Store.IsOpen() && m_bDirty && !m_Store.Save(&why))
+    if (m_Store.IsOpen() && m_bDirty && !SaveRefusedForKeptHostFile("settings file", m_Store.FilePath()) &&
+        !m_Store.Save(&why))
         ReportFailedHostSave("settings file", m_Store.FilePath(), why);
     m_bDirty = false;
     m_Store = plat::SettingsStore();

@@ -90,6 +90,7 @@ SettingsStore::OpenResult SettingsStore::Open(const std::string& hostFolder)
     m_FilePath.clear();
     m_LockedPath.clear();
     m_KeptAs.clear();
+    m_Refusal.clear();
     m_Values.clear();
     m_OpenFailure.clear();
     int error = 0;
@@ -105,14 +106,30 @@ SettingsStore::OpenResult SettingsStore::Open(const std::string& hostFolder)
     }
     m_FilePath = hostFolder + "/" + kFileName;
 
+    // Kept aside for a look rather than overwritten at the next save.
+    const auto damaged = [this](const std::string& why)
+    {
+        m_Refusal = why;
+        m_KeptAs = KeepHostFileAside(m_FilePath);
+        return OpenResult::Damaged;
+    };
     ReadRefusal refusal = ReadRefusal::None;
     std::FILE* file = OpenHostFileForReading(m_FilePath, &refusal);
     if (!file)
     {
+        const int error = errno;
+        // Something that is no file of settings stands in the file's place: it holds no settings
+        // to lose, and left there it would refuse every save.
+        if (refusal == ReadRefusal::NotRegular)
+            return damaged("is not a regular file");
+        if (refusal == ReadRefusal::TooLarge)
+            return damaged("is larger than the " + std::to_string(kMaxReadFileSize >> 20) +
+                           " MB the game reads");
         struct stat st;
-        if (refusal == ReadRefusal::None && lstat(m_FilePath.c_str(), &st) != 0 && errno == ENOENT)
+        if (lstat(m_FilePath.c_str(), &st) != 0 && errno == ENOENT)
             return OpenResult::Created;
-        // There but not readable (no permission, not a regular file): never written over.
+        // There but the system will not let it be read (no permission): never written over.
+        m_Refusal = std::strerror(error);
         m_LockedPath = m_FilePath;
         m_FilePath.clear();
         return OpenResult::Unreadable;
@@ -124,10 +141,15 @@ SettingsStore::OpenResult SettingsStore::Open(const std::string& hostFolder)
     const bool readFailed = std::ferror(file) != 0;
     std::fclose(file);
 
+    if (readFailed)
+        return damaged("could not be read whole");
+    // The program always writes its header line: an empty file is one cut short.
+    if (text.empty())
+        return damaged("is empty");
     std::map<std::string, std::string> values;
-    bool damaged = readFailed;
+    bool broken = false;
     std::istringstream in(text);
-    for (std::string line; !damaged && std::getline(in, line);)
+    for (std::string line; !broken && std::getline(in, line);)
     {
         if (!line.empty() && line.back() == '\r')
             line.pop_back();
@@ -137,17 +159,13 @@ SettingsStore::OpenResult SettingsStore::Open(const std::string& hostFolder)
         std::string name = line.substr(0, eq);
         if (eq == std::string::npos || !ValidName(name))
         {
-            damaged = true;
+            broken = true;
             break;
         }
         values.emplace(name, line.substr(eq + 1)); // a repeated name keeps the first
     }
-    if (damaged)
-    {
-        // Keep the damaged file for a look rather than overwriting it at the next save.
-        m_KeptAs = KeepHostFileAside(m_FilePath);
-        return OpenResult::Damaged;
-    }
+    if (broken)
+        return damaged("is damaged");
     m_Values = std::move(values);
     return OpenResult::Opened;
 }

@@ -24,10 +24,11 @@ class SettingsStore
   public:
     enum class OpenResult
     {
-        Opened,   // the file was read
-        Created,  // there was none: the store starts empty
-        Damaged,    // the file could not be read whole: it was moved aside (KeptAs), the store starts empty
-        Unreadable, // the file is there but cannot be opened (no permission, not a regular file): the
+        Opened,     // the file was read
+        Created,    // there was none: the store starts empty
+        Damaged,    // the file could not be taken (empty, a line that is no setting, not a regular
+                    // file, too large): it was moved aside (KeptAs), the store starts empty
+        Unreadable, // the file is there but the system refuses to open it (no permission): the
                     // store is not open, so nothing is written over the file
         Failed,     // the folder cannot be made: nothing can be read or kept
     };
@@ -39,6 +40,10 @@ class SettingsStore
     // After Damaged: the suffix the damaged file was kept under (".bad", ".bad.1", ...), "" when
     // it could not be moved.
     const std::string& KeptAs() const { return m_KeptAs; }
+    // After Damaged or Unreadable: why, in words that follow the file's name after Damaged ("is
+    // damaged", "is not a regular file"), the system's reason after Unreadable ("Permission
+    // denied").
+    const std::string& Refusal() const { return m_Refusal; }
 
     // False (value unchanged) when the name is absent or does not hold a 32-bit number.
     bool GetInt(const std::string& name, std::uint32_t& value) const;
@@ -57,6 +62,7 @@ class SettingsStore
     std::string m_FilePath;
     std::string m_LockedPath; // the unreadable file of the last Open
     std::string m_KeptAs;
+    std::string m_Refusal;
     std::string m_OpenFailure;
     std::map<std::string, std::string> m_Values;
 };

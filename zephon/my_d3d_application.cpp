@@ -8,6 +8,7 @@
 #include "app/input/input_controller_set.h"
 #include "app/input/input_manager.h"
 #include "app/options_dlg.h"
+#include "app/user_file_read.h"
 #include "core/debug_log.h"
 #include "core/external_debug.h"
 #include "core/group_file.h"
@@ -35,6 +36,7 @@
 #include "media/music_manager.h"
 #include "media/video_window.h"
 #include "platform/gfx/math.h"
+#include "platform/message_box.h"
 #include "platform/process.h"
 #include "platform/window.h"
 #include "render/camera_manager.h"
@@ -217,8 +219,24 @@ gfx::Result CMyD3DApplication::FrameMove()
         SelectDevice();
         Pause(false);
     }
+    // The players' files refused at the start (read before the window was there) are said in a
+    // box once the game's first picture is on the screen.
+    if (!m_bFirstFrame)
+        ShowUserFileNotices();
     CCameraManager::Instance()->SetTransforms3D(m_pd3dDevice);
     return 0;
+}
+
+void CMyD3DApplication::ShowUserFileNotices()
+{
+    const std::string text = TakeUserFileNoticesForScreen();
+    if (text.empty())
+        return;
+    // A warning: the game goes on with what it has. Without a screen (a headless driver) the
+    // box's words go to stderr in its place, as every box's do.
+    Pause(true);
+    plat::ShowMessageBox(m_strWindowTitle, text, plat::MessageBoxIcon::Warning);
+    Pause(false);
 }
 
 gfx::Result CMyD3DApplication::Render()

@@ -78,6 +78,9 @@ class CMyD3DApplication : public tmSingletonGD<CMyD3DApplication, CD3DApplicatio
     void ParseCommandLine(const std::vector<std::string>& words);
     // The device settings dialog and, on OK, a reset into the chosen configuration.
     gfx::Result SelectDevice();
+    // The notices of the players' files refused at the start, in a warning box (between two
+    // steps, once the first frame is drawn); nothing when there are none.
+    void ShowUserFileNotices();
 
     // Development keys: F2 asks for the device settings (opened between steps), F4 for the
     // options dialog.

@@ -120,6 +120,8 @@ void CMyD3DApplication::WriteSettings()
         ReportFailedHostSave("settings file", file.empty() ? std::string("settings.ini") : file,
                              key.OpenFailure());
     }
+    else // a file the run could not read: left as it is, and said so
+        SaveRefusedForKeptHostFile("settings file", plat::SettingsFileHost());
     if (enGlobalOptions* options = enGlobalOptions::Instance())
         options->Save();
 }

@@ -48,7 +48,7 @@ void OrderHighScores(const std::string& file, std::vector<CHighScoreEntry>& entr
 void gaGameManager::LoadHighScores()
 {
     m_HighScores.clear();
-    if (!ReadUserFile(kRelativePath, "high-score",
+    if (!ReadUserFile(kRelativePath, {"high-score file", "an empty high-score table", true},
                       [this](const std::string& path) { return ReadHighScores(path); }))
         CDebugLog::Instance()->Print(2, "Warning. Failed to load High Scores.");
 }
@@ -84,6 +84,9 @@ bool gaGameManager::SaveHighScores()
 {
     if (SaveRefused("high-score"))
         return false;
+    const std::string path = JoinPath(GetUserFolder(), kRelativePath);
+    if (SaveRefusedForKeptFile("high-score file", StoredXmlPath(path)))
+        return false; // the file the run could not read holds scores it never saw
     CreateFolder(JoinPath(GetUserFolder(), "HighScores"));
     enXml root("HighScores");
     for (const CHighScoreEntry& entry : m_HighScores)
@@ -94,7 +97,6 @@ bool gaGameManager::SaveHighScores()
         element->SetIntValue("iScore", entry.iScore);
     }
     WriteXmlVersion(root);
-    const std::string path = JoinPath(GetUserFolder(), kRelativePath);
     std::string why;
     if (root.SaveToFile(path, &why))
         return true;

@@ -103,7 +103,7 @@ void gaGameManager::LoadProfiles()
     for (enXml* profile : m_Profiles)
         delete profile;
     m_Profiles.clear();
-    if (!ReadUserFile(kRelativePath, "profiles",
+    if (!ReadUserFile(kRelativePath, {"profiles file", "no players", true},
                       [this](const std::string& path) { return ReadProfiles(path); }))
         CDebugLog::Instance()->Print(2, "Warning. Failed to load profiles.");
 }
@@ -165,6 +165,9 @@ bool gaGameManager::SaveProfiles()
 {
     if (SaveRefused("profiles"))
         return false;
+    const std::string path = JoinPath(GetUserFolder(), kRelativePath);
+    if (SaveRefusedForKeptFile("profiles file", StoredXmlPath(path)))
+        return false; // the file the run could not read holds players it never saw
     CreateFolder(JoinPath(GetUserFolder(), "Profiles"));
     enXml root("Profiles");
     root.SetStringAttribute("sLastActiveProfile", m_sLastActiveProfile);
@@ -175,7 +178,6 @@ bool gaGameManager::SaveProfiles()
         root.AppendChild(copy);
     }
     WriteXmlVersion(root);
-    const std::string path = JoinPath(GetUserFolder(), kRelativePath);
     std::string why;
     if (root.SaveToFile(path, &why))
         return true;

@@ -2,6 +2,7 @@
 // folder with the executable folder's as a fallback, and a refused per-user file kept aside.
 #include "app/failed_save.h"
 #include "app/xml_version.h"
+#include "core/user_notice.h"
 #include "core/xml_cache.h"
 #include "tests/game/game_test_fixture.h"
 
@@ -276,6 +277,7 @@ TEST_F(HighScoreTest, ARefusedUserFileIsKeptAsBadAndNeverOverwritten)
         std::filesystem::remove(exe.Path() / "User/HighScores/HighScores.lbm.bad");
         c.write();
         const std::string original = exe.ReadFile("User/HighScores/HighScores.lbm");
+        ForgetSaidToUser(); // a new start
         CXmlCache::DestroyInstance();
         Game()->LoadHighScores();
         EXPECT_TRUE(Game()->m_HighScores.empty());
@@ -288,7 +290,10 @@ TEST_F(HighScoreTest, ARefusedUserFileIsKeptAsBadAndNeverOverwritten)
         ASSERT_TRUE(exe.Exists("User/HighScores/HighScores.lbm"));
         std::filesystem::remove(exe.Path() / "User/HighScores/HighScores.lbm");
     }
-    EXPECT_EQ(log.Count("it was kept as .bad"), 3);
+    EXPECT_EQ(
+        log.Count(
+            "; it was kept as \"HighScores.lbm.bad\" and the game starts with an empty high-score table."),
+        3);
     EXPECT_EQ(log.Count("High Scores file has wrong format."), 1);
 }
 

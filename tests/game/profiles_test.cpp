@@ -4,6 +4,7 @@
 // save and load.
 #include "app/failed_save.h"
 #include "app/xml_version.h"
+#include "core/user_notice.h"
 #include "core/xml_cache.h"
 #include "frontend/frontend_manager.h"
 #include "platform/local_time.h"
@@ -612,6 +613,7 @@ TEST_F(ProfileTest, ARefusedUserFileIsKeptAsBadAndNeverOverwritten)
         std::filesystem::remove(exe.Path() / "User/Profiles/Profiles.lbm.bad");
         c.write();
         const std::string original = exe.ReadFile(kStored);
+        ForgetSaidToUser(); // a new start
         Reload();
         EXPECT_TRUE(Game()->m_Profiles.empty());
         EXPECT_FALSE(exe.Exists(kStored));
@@ -624,7 +626,8 @@ TEST_F(ProfileTest, ARefusedUserFileIsKeptAsBadAndNeverOverwritten)
         std::filesystem::remove(exe.Path() / kStored);
     }
     EXPECT_EQ(log.Count("the profiles file"), 4);
-    EXPECT_EQ(log.Count("it was kept as .bad"), 4);
+    EXPECT_EQ(log.Count("; it was kept as \"Profiles.lbm.bad\" and the game starts with no players."), 4);
+    EXPECT_EQ(log.Count("\" is of another version; "), 1);
     EXPECT_EQ(log.Count("Profiles file has wrong format."), 2);
 }
 

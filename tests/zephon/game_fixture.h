@@ -4,6 +4,7 @@
 #pragma once
 
 #include "app/global_options.h"
+#include "app/user_file_read.h"
 #include "zephon/my_d3d_application.h"
 #include "app/input/input_controller_set.h"
 #include "app/input/input_manager.h"
@@ -122,6 +123,7 @@ inline void ResetProgramServices()
     if (enGameManager::s_pInstance)
         enGameManager::s_pInstance->DestroyInstance();
     CD3DApplication::s_bFatalErrorShown = false;
+    TakeUserFileNoticesForScreen(); // a refused file of this run is not the next run's
     // The options go before the log they give its level to: the next run's log takes the level
     // of the next run's options.
     if (enGlobalOptions::s_pInstance)

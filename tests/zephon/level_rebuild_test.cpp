@@ -5,13 +5,12 @@
 // byte those the data step made for the pack, and a later run plays a level from the pack's.
 #include "platform/process.h"
 #include "tests/support/pack_fixture.h"
+#include "tests/support/permission_overrides.h"
 #include "tests/support/temp_folder.h"
 
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
-#include <linux/capability.h>
-#include <sys/prctl.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -121,9 +120,7 @@ bool SpawnWithoutPermissionOverrides(const fs::path& program, const std::vector<
         const int file = open(errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         if (file >= 0)
             dup2(file, 2);
-        // Dropped from the bounding set, the powers are not the program's after exec.
-        for (int power : {CAP_DAC_OVERRIDE, CAP_DAC_READ_SEARCH, CAP_FOWNER})
-            prctl(PR_CAPBSET_DROP, power, 0, 0, 0);
+        DropPermissionOverridesForExec();
         execv(argv[0], argv.data());
         _exit(127);
     }

@@ -3,6 +3,7 @@
 #include "platform/message_box.h"
 #include "platform/process.h"
 #include "tests/support/pack_fixture.h"
+#include "tests/support/permission_overrides.h"
 #include "tests/support/temp_folder.h"
 #include "tests/zephon/saved_players.h"
 
@@ -687,6 +688,30 @@ TEST(ProgramSmoke, RunsHeadlessAndEndsCleanlyOnSigterm)
 
 void NoteSignal(int) {}
 
+// The per-user folders (XDG_DATA_HOME, XDG_CONFIG_HOME) below `home` while it lives, for a
+// program started meanwhile; this process's own come back at its end.
+class HomeFolders
+{
+  public:
+    explicit HomeFolders(const fs::path& home)
+    {
+        for (const char* name : {"XDG_DATA_HOME", "XDG_CONFIG_HOME"})
+            m_Saved.emplace_back(name, std::getenv(name) ? std::getenv(name) : "");
+        setenv("XDG_DATA_HOME", (home / "data").c_str(), 1);
+        setenv("XDG_CONFIG_HOME", (home / "config").c_str(), 1);
+    }
+    ~HomeFolders()
+    {
+        for (const auto& [name, value] : m_Saved)
+            setenv(name.c_str(), value.c_str(), 1);
+    }
+    HomeFolders(const HomeFolders&) = delete;
+    HomeFolders& operator=(const HomeFolders&) = delete;
+
+  private:
+    std::vector<std::pair<std::string, std::string>> m_Saved;
+};
+
 // Starts `program` with its standard error going to the file `errors` and the per-user folders
 // (XDG_DATA_HOME, XDG_CONFIG_HOME) below `home` (this process keeps its own), with `args`. Of the
 // close signals, those in `ignored` are ignored in it (SIGHUP under nohup, SIGINT for a job
@@ -698,11 +723,7 @@ bool SpawnWithErrorsAndHome(const fs::path& program, const fs::path& errors, con
     const int file = open(errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (file < 0)
         return false;
-    std::vector<std::pair<std::string, std::string>> saved;
-    for (const char* name : {"XDG_DATA_HOME", "XDG_CONFIG_HOME"})
-        saved.emplace_back(name, std::getenv(name) ? std::getenv(name) : "");
-    setenv("XDG_DATA_HOME", (home / "data").c_str(), 1);
-    setenv("XDG_CONFIG_HOME", (home / "config").c_str(), 1);
+    const HomeFolders folders(home);
     std::fflush(stderr);
     const int kept = dup(2);
     dup2(file, 2);
@@ -724,8 +745,6 @@ bool SpawnWithErrorsAndHome(const fs::path& program, const fs::path& errors, con
     dup2(kept, 2);
     close(kept);
     close(file);
-    for (const auto& [name, value] : saved)
-        setenv(name.c_str(), value.c_str(), 1);
     return spawned;
 }
 
@@ -868,6 +887,152 @@ TEST(ProgramSmoke, ARunWhoseSavesFailedSaysWhichAndEndsAsAFailure)
     // What could be saved was.
     EXPECT_TRUE(fs::exists(base / "Options.lbm"));
     EXPECT_TRUE(fs::exists(home.Path() / "config/Tarvik Games/Zephon Puzzle/settings.ini"));
+}
+
+// How often `part` stands in `text`.
+int Occurrences(const std::string& text, const std::string& part)
+{
+    int n = 0;
+    for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
+        ++n;
+    return n;
+}
+
+std::string FileText(const fs::path& file)
+{
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+TEST(ProgramSmoke, APlayersFileWithABitFlippedIsKeptAsideAndSaidOnStderrAndInTheBox)
+{
+    // Five saved players, and one bit of their file flipped so that it no longer decodes.
+    TempFolder folder;
+    CopyProgramAndData(folder);
+    TempFolder home;
+    const fs::path user = home.Path() / "data/Tarvik Games/Zephon Puzzle";
+    SaveFivePlayers(user);
+    const fs::path profiles = user / "Profiles/Profiles.lbm";
+    std::string damaged = FileText(profiles);
+    damaged[0] = static_cast<char>(damaged[0] ^ 0x80);
+    std::ofstream(profiles, std::ios::binary | std::ios::trunc) << damaged;
+    const std::string highScores = FileText(user / "HighScores/HighScores.lbm");
+
+    int pid = 0;
+    const fs::path errors = home.Path() / "stderr.txt";
+    ASSERT_TRUE(SpawnWithErrorsAndHome(folder.Path() / "zephon", errors, home.Path(), pid));
+    // The box comes over the first picture; under the headless driver its words go to stderr.
+    const std::string boxWords = "zephon: The profiles file \"" + profiles.string() + "\" is damaged;";
+    int status = -2;
+    bool boxed = false;
+    for (int i = 0; i < 3000 && !boxed; ++i)
+    {
+        boxed = FileText(errors).find(boxWords) != std::string::npos;
+        if (!boxed && plat::WaitProcess(pid, 20, status))
+            FAIL() << "the program ended by itself with status " << status;
+    }
+    ASSERT_EQ(kill(pid, SIGTERM), 0);
+    ASSERT_TRUE(plat::WaitProcess(pid, 60000, status));
+    EXPECT_TRUE(boxed) << "no box within a minute";
+    EXPECT_EQ(status, 0) << "a file set aside fails nothing";
+
+    const std::string printed = FileText(errors);
+    EXPECT_EQ(Occurrences(printed,
+                          "zephon: the profiles file \"" + profiles.string() +
+                              "\" is damaged; it was kept as \"Profiles.lbm.bad\" and the game starts with "
+                              "no players.\n"),
+              1)
+        << printed;
+    EXPECT_EQ(Occurrences(printed, boxWords), 1) << printed;
+    EXPECT_EQ(Occurrences(printed, "HighScores.lbm"), 0) << printed;
+    EXPECT_EQ(FileText(user / "Profiles/Profiles.lbm.bad"), damaged);
+    EXPECT_TRUE(fs::exists(profiles)) << "the close saved a new one beside it";
+    EXPECT_EQ(FileText(user / "HighScores/HighScores.lbm"), highScores);
+}
+
+// As SpawnWithErrorsAndHome, the program started without the powers that let the superuser read
+// and write whatever the permissions say (permission_overrides.h): a file of mode 000 refuses it
+// as it refuses any user.
+bool SpawnAsAnyUserWithErrorsAndHome(const fs::path& program, const fs::path& errors, const fs::path& home,
+                                     int& pid)
+{
+    const int file = open(errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (file < 0)
+        return false;
+    const HomeFolders folders(home);
+    std::string path = program.string();
+    char* argv[] = {path.data(), nullptr};
+    std::fflush(stderr);
+    const pid_t child = fork();
+    if (child == 0)
+    {
+        dup2(file, 2);
+        DropPermissionOverridesForExec();
+        execv(argv[0], argv);
+        _exit(127);
+    }
+    close(file);
+    pid = child;
+    return child > 0;
+}
+
+TEST(ProgramSmoke, PlayersAndSettingsFilesTheUserMayNotReadAreLeftAsTheyAreAndNotSavedOver)
+{
+    // Five saved players, their high scores and the window settings, all of mode 000.
+    TempFolder folder;
+    CopyProgramAndData(folder);
+    TempFolder home;
+    const fs::path user = home.Path() / "data/Tarvik Games/Zephon Puzzle";
+    SaveFivePlayers(user);
+    home.WriteFile("config/Tarvik Games/Zephon Puzzle/settings.ini",
+                   "FullScreen=0\nWidth=1024\nHeight=768\n");
+    const struct
+    {
+        fs::path file;
+        const char* what;
+        const char* instead;
+    } files[] = {
+        {home.Path() / "config/Tarvik Games/Zephon Puzzle/settings.ini", "settings file",
+         "the default window settings"},
+        {user / "Profiles/Profiles.lbm", "profiles file", "no players"},
+        // The game brings a table of its own, which stands in.
+        {user / "HighScores/HighScores.lbm", "high-score file", "the copy that came with the game"},
+    };
+    std::map<fs::path, std::string> before;
+    for (const auto& f : files)
+    {
+        before[f.file] = FileText(f.file);
+        fs::permissions(f.file, fs::perms::none);
+    }
+
+    int pid = 0;
+    const fs::path errors = home.Path() / "stderr.txt";
+    ASSERT_TRUE(SpawnAsAnyUserWithErrorsAndHome(folder.Path() / "zephon", errors, home.Path(), pid));
+    const int status = RunUntilRunningThenTerminate(pid, folder.Path() / "DebugLogs" / "Debug0000.log");
+    EXPECT_EQ(status, 1) << "a run whose saves were refused ends as one whose save failed";
+
+    const std::string printed = FileText(errors);
+    for (const auto& f : files)
+    {
+        SCOPED_TRACE(f.what);
+        const std::string head = "zephon: the " + std::string(f.what) + " \"" + f.file.string() + "\" ";
+        EXPECT_EQ(Occurrences(printed, head +
+                                           "cannot be read: Permission denied; it is left as it is, the game "
+                                           "starts with " +
+                                           f.instead + " and saves nothing over it in this run.\n"),
+                  1)
+            << printed;
+        EXPECT_EQ(
+            Occurrences(printed, head + "could not be saved: it could not be read at the start (Permission "
+                                        "denied); the copy saved before is kept.\n"),
+            1)
+            << printed;
+        EXPECT_EQ(fs::status(f.file).permissions(), fs::perms::none);
+        fs::permissions(f.file, fs::perms::owner_read | fs::perms::owner_write);
+        EXPECT_TRUE(FileText(f.file) == before[f.file]) << "written over";
+        EXPECT_FALSE(fs::exists(f.file.string() + ".bad"));
+    }
+    EXPECT_TRUE(fs::exists(user / "Options.lbm")) << "what could be saved was";
 }
 
 TEST(ProgramSmoke, UnknownSwitchesAreNamedOnceOnStderrAndTheGameRunsOn)
