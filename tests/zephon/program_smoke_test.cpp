@@ -147,8 +147,8 @@ std::vector<std::string> FilesUnder(const fs::path& folder)
 struct FailedStart
 {
     const char* name;
-    std::vector<std::string> args;
-    std::vector<std::pair<std::string, std::string>> environment;
+    std::vector<std::string> args = {};
+    std::vector<std::pair<std::string, std::string>> environment = {};
     std::string pack = "copy"; // "copy", "none", "half" (its first half), or the bytes of a damaged one
     int status;
     std::vector<std::string> said; // on stderr
@@ -478,7 +478,7 @@ INSTANTIATE_TEST_SUITE_P(
 struct FatalMessage
 {
     const char* name;
-    std::vector<std::string> args;
+    std::vector<std::string> args = {};
     std::string pack = "copy"; // as for a failed start
     std::string flipBitIn = {};
     std::vector<std::pair<std::string, std::string>> loose = {}; // documents beside the program
