@@ -336,13 +336,14 @@ TEST_F(LevelTest, WhyALevelCannotBePlayedNamesEachCopyAndWhatIsWrongWithIt)
     const auto loose = [this](int level)
     { return (exe.Path() / ("Levels/e1l" + std::to_string(level) + ".lbm")).string(); };
     const std::string noMoveWhy = "no ball of the level can ever be moved into a line on the screen";
+    const std::string damaged = " is damaged (its checksum does not match its contents)";
     const std::string cases[] = {
-        "its copy in " + pack + " is damaged",
+        "its copy in " + pack + damaged,
         loose(2) + ": " + noMoveWhy + ", and " + pack + " holds no copy of it",
-        loose(3) + ": the level has no playable cell, and its copy in " + pack + " is damaged",
-        loose(4) + " is damaged, and its copy in " + pack + ": " + noMoveWhy,
+        loose(3) + ": the level has no playable cell, and its copy in " + pack + damaged,
+        loose(4) + damaged + ", and its copy in " + pack + ": " + noMoveWhy,
         loose(5) + ": it is not a level, and its copy in " + pack + ": " + noMoveWhy,
-        loose(6) + " is damaged, and " + pack + " holds no copy of it",
+        loose(6) + damaged + ", and " + pack + " holds no copy of it",
         "there is no " + loose(8) + ", and " + pack + " holds no copy of it",
     };
     CLevelManager* manager = CLevelManager::Instance();

@@ -142,9 +142,11 @@ TEST_F(RefusedLevelTest, ANewGameOnALevelDamagedInThePackIsSaidAndSavesNothing)
     for (const std::string& fault : pageFaults)
         ADD_FAILURE() << "the page: " << fault;
     EXPECT_TRUE(pageKeptFiles);
-    const std::string line = "zephon: Level 1 cannot be played: its copy in the data file " +
-                             (exe.Path() / "ZephonPuzzle.grp").string() +
-                             " is damaged; the game goes back to the menu, and nothing is saved for it.\n";
+    const std::string line =
+        "zephon: Level 1 cannot be played: its copy in the data file " +
+        (exe.Path() / "ZephonPuzzle.grp").string() +
+        " is damaged (its checksum does not match its contents); the game goes back to the menu, "
+        "and nothing is saved for it.\n";
     EXPECT_NE(said.find(line), std::string::npos) << said;
     // The close wrote the players as they were: Ann's saved game is there to continue.
     ExpectPlayersKept(before, Players());
