@@ -6,11 +6,35 @@
 #include "platform/window.h"
 
 #include <algorithm>
+#include <functional>
 
 namespace
 {
 
 using ErrorMessagesTest = AppFixture;
+
+// What boxes that are shown (as on a display) got while `act` ran, and what went to stderr.
+struct ShownBoxes
+{
+    std::vector<std::string> texts;
+    std::string printed;
+};
+ShownBoxes WithBoxesShown(const std::function<void()>& act)
+{
+    ShownBoxes shown;
+    plat::SetMessageBoxHook(nullptr);
+    plat::SetModalBox(
+        [&](const std::string&, const std::string& text, plat::MessageBoxIcon)
+        {
+            shown.texts.push_back(text);
+            return true;
+        });
+    testing::internal::CaptureStderr();
+    act();
+    shown.printed = testing::internal::GetCapturedStderr();
+    plat::SetModalBox(nullptr);
+    return shown;
+}
 
 // The texts name what this platform has (the OpenGL device, the window, the display), never
 // another platform's graphics interface.
@@ -83,21 +107,13 @@ TEST_F(ErrorMessagesTest, FatalMessageNamesItsCauseInTheBoxTheLogAndOnStderr)
 {
     // A box that is shown (as on a display) takes the text; stderr gets it as well, for whoever
     // started the game from a terminal, each line saying whose it is. A warning stays in its box.
-    plat::SetMessageBoxHook(nullptr);
-    std::vector<std::string> shown;
-    plat::SetModalBox(
-        [&](const std::string&, const std::string& text, plat::MessageBoxIcon)
+    const auto [shown, printed] = WithBoxesShown(
+        [this]
         {
-            shown.push_back(text);
-            return true;
+            app.DisplayErrorMsg(D3DAPP_E_NULL_REF_DEVICE, MSG_WARNING);
+            app.DisplayErrorMsg(D3DAPP_E_NO_DIRECT3D, MSG_FATAL,
+                                "OpenGL 3.3 is needed; this system offers OpenGL 2.1.");
         });
-    testing::internal::CaptureStderr();
-    app.DisplayErrorMsg(D3DAPP_E_NULL_REF_DEVICE, MSG_WARNING);
-    app.DisplayErrorMsg(D3DAPP_E_NO_DIRECT3D, MSG_FATAL,
-                        "OpenGL 3.3 is needed; this system offers OpenGL 2.1.");
-    const std::string printed = testing::internal::GetCapturedStderr();
-    plat::SetModalBox(nullptr);
-
     ASSERT_EQ(shown.size(), 2u);
     EXPECT_EQ(shown[1],
               "Could not start the display.\nOpenGL 3.3 is needed; this system offers\nOpenGL 2.1.\n\n"
@@ -117,21 +133,13 @@ TEST_F(ErrorMessagesTest, FatalMessageKeepsEveryByteItsCauseNames)
     // A path in another encoding, or with a character the box's Windows-1252 text lacks: each
     // byte of it is in the box and on stderr, so that the file can be found; what the text can
     // hold stays as it is.
-    plat::SetMessageBoxHook(nullptr);
-    std::vector<std::string> shown;
-    plat::SetModalBox(
-        [&](const std::string&, const std::string& text, plat::MessageBoxIcon)
+    const auto [shown, printed] = WithBoxesShown(
+        [this]
         {
-            shown.push_back(text);
-            return true;
+            app.DisplayErrorMsg(D3DAPP_E_MEDIA_NOT_FOUND, MSG_FATAL,
+                                "The game's data file /home/\xC3\xA9mile/dir\xFF\xFEname/\xE6\xB8\xB8/"
+                                "ZephonPuzzle.grp is missing.");
         });
-    testing::internal::CaptureStderr();
-    app.DisplayErrorMsg(
-        D3DAPP_E_MEDIA_NOT_FOUND, MSG_FATAL,
-        "The game's data file /home/\xC3\xA9mile/dir\xFF\xFEname/\xE6\xB8\xB8/ZephonPuzzle.grp is "
-        "missing.");
-    const std::string printed = testing::internal::GetCapturedStderr();
-    plat::SetModalBox(nullptr);
 
     const std::string path = "/home/\xC3\xA9mile/dir\\xFF\\xFEname/\\xE6\\xB8\\xB8/ZephonPuzzle.grp";
     ASSERT_EQ(shown.size(), 1u);
