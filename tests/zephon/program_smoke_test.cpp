@@ -604,7 +604,9 @@ TEST_P(FatalBoxOnScreenTest, LiesWithinTheScreenWhateverTheFolderIsNamed)
         ended = true;
         player.join();
 
-        ASSERT_TRUE(box.shown) << "no box showed; stderr:\n" << run.stderrText;
+        ASSERT_TRUE(box.shown) << "no box showed (SDL's box needs an X font of 12 points, such as xfonts-base's); "
+                                  "stderr:\n"
+                               << run.stderrText;
         EXPECT_EQ(box.screenWidth, 1024);
         EXPECT_GE(box.x, 0) << "the box is " << box.width << " pixels wide";
         EXPECT_LE(box.x + box.width, box.screenWidth)
