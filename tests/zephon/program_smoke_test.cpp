@@ -350,12 +350,13 @@ INSTANTIATE_TEST_SUITE_P(
                     {"zephon: skipping the unknown switches \"--x\\ny\" and \"\\x1B[2J\"; the switches the "
                      "game knows",
                      "\nzephon: /level 101: episode 1 has no level 101;"}},
-        FailedStart{"SceneNameWithALineBreakAndBytesThatAreNoUtf8",
-                    {"/scene", "No\nSuch\xFF.xml"},
-                    {},
-                    "copy",
-                    2,
-                    {"zephon: /scene No\\nSuch\\xFF.xml: there is no scene \"No\\nSuch\\xFF.xml\" (looked for"}},
+        FailedStart{
+            "SceneNameWithALineBreakAndBytesThatAreNoUtf8",
+            {"/scene", "No\nSuch\xFF.xml"},
+            {},
+            "copy",
+            2,
+            {"zephon: /scene No\\nSuch\\xFF.xml: there is no scene \"No\\nSuch\\xFF.xml\" (looked for"}},
         FailedStart{"SceneThatDoesNotLoad",
                     {"/scene", "Broken.xml"},
                     {},
@@ -604,9 +605,9 @@ TEST_P(FatalBoxOnScreenTest, LiesWithinTheScreenWhateverTheFolderIsNamed)
         ended = true;
         player.join();
 
-        ASSERT_TRUE(box.shown) << "no box showed (SDL's box needs an X font of 12 points, such as xfonts-base's); "
-                                  "stderr:\n"
-                               << run.stderrText;
+        ASSERT_TRUE(box.shown)
+            << "no box showed (SDL's box needs an X font of 12 points, such as xfonts-base's); stderr:\n"
+            << run.stderrText;
         EXPECT_EQ(box.screenWidth, 1024);
         EXPECT_GE(box.x, 0) << "the box is " << box.width << " pixels wide";
         EXPECT_LE(box.x + box.width, box.screenWidth)
