@@ -6,7 +6,9 @@
 #include "platform/find_file.h"
 #include "platform/host_paths.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <vector>
 
 namespace
@@ -44,15 +46,24 @@ std::string GetUserFolder() { return g_UserFolder.empty() ? GetExeFolder() : g_U
 
 void SetUserFolder(const std::string& folder) { g_UserFolder = folder; }
 
-std::FILE* OpenFileForReading(const std::string& path)
+std::FILE* OpenFileForReading(const std::string& path, std::string* why)
 {
     plat::ReadRefusal refusal = plat::ReadRefusal::None;
+    errno = 0;
     std::FILE* f = plat::OpenFile(path, "rb", &refusal);
+    const int error = errno;
+    const unsigned largest = static_cast<unsigned>(plat::kMaxReadFileSize >> 20);
     if (refusal == plat::ReadRefusal::NotRegular)
         CDebugLog::Instance()->Print(1, "Error: \"%s\" is not a regular file; it is not read.", path.c_str());
     else if (refusal == plat::ReadRefusal::TooLarge)
         CDebugLog::Instance()->Print(1, "Error: \"%s\" is larger than %u MB; it is not read.", path.c_str(),
-                                     static_cast<unsigned>(plat::kMaxReadFileSize >> 20));
+                                     largest);
+    if (!f && why)
+        *why = refusal == plat::ReadRefusal::NotRegular ? std::string("it is not a regular file")
+               : refusal == plat::ReadRefusal::TooLarge
+                   ? "it is larger than " + std::to_string(largest) + " MB"
+               : error != 0 ? std::string(std::strerror(error))
+                            : std::string("it is not there");
     return f;
 }
 
@@ -161,18 +172,22 @@ std::int64_t GetFileModTime(const std::string& path)
 
 bool CreateFolder(const std::string& path) { return plat::MakeFolder(path); }
 
-bool ReadWholeFile(const std::string& path, std::vector<std::uint8_t>& bytes, bool* opened)
+bool ReadWholeFile(const std::string& path, std::vector<std::uint8_t>& bytes, bool* opened, std::string* why)
 {
     bytes.clear();
-    std::FILE* f = OpenFileForReading(path); // regular files of a sane size only
+    std::FILE* f = OpenFileForReading(path, why); // regular files of a sane size only
     if (opened)
         *opened = f != nullptr;
     if (!f)
         return false;
     std::uint8_t chunk[65536];
+    errno = 0;
     for (std::size_t n; (n = std::fread(chunk, 1, sizeof chunk, f)) > 0;)
         bytes.insert(bytes.end(), chunk, chunk + n);
     const bool failed = std::ferror(f) != 0;
+    const int error = errno;
     std::fclose(f);
+    if (failed && why)
+        *why = error != 0 ? std::strerror(error) : "it could not be read to its end";
     return !failed;
 }

@@ -18,8 +18,9 @@ void SetUserFolder(const std::string& folder);
 bool PathExists(const std::string& path);
 // Opens a file to be read whole: only a regular file of at most 64 MB, so a named pipe or a
 // device put in a file's place neither blocks nor exhausts memory. A file that exists but is
-// refused for that is logged at level 1; null when it is refused, missing or unreadable.
-std::FILE* OpenFileForReading(const std::string& path);
+// refused for that is logged at level 1; null when it is refused, missing or unreadable, with
+// `why`, when given, saying which ("it is not a regular file", "Permission denied").
+std::FILE* OpenFileForReading(const std::string& path, std::string* why = nullptr);
 // A folder and a name within it with one '\' between them, whether or not the folder ends in
 // one or the name begins with one (the executable's folder ends in '\', the user's does not).
 std::string JoinPath(const std::string& folder, const std::string& name);
@@ -36,5 +37,6 @@ std::int64_t GetFileModTime(const std::string& path);
 // True when the folder was created or already exists; its parent must exist.
 bool CreateFolder(const std::string& path);
 // The whole contents of the loose file at `path` into `bytes`; false when it cannot be opened
-// (then `*opened` is false) or read.
-bool ReadWholeFile(const std::string& path, std::vector<std::uint8_t>& bytes, bool* opened = nullptr);
+// (then `*opened` is false) or read, with `why`, when given, saying why.
+bool ReadWholeFile(const std::string& path, std::vector<std::uint8_t>& bytes, bool* opened = nullptr,
+                   std::string* why = nullptr);

@@ -4,6 +4,7 @@
 #include "core/file_functions.h"
 #include "core/name_atom.h"
 #include "core/xml.h"
+#include "core/xml_cache.h"
 
 #include <unordered_set>
 
@@ -16,7 +17,15 @@ CLocalisation::CLocalisation()
 
 bool CLocalisation::ReadDocument(enXml& document)
 {
-    return document.LoadFromFile(MakeFullPath("Localisation.xml"));
+    // Read before the pack opens: a loose file that cannot be read has no copy to give way to.
+    CXmlCache::tAsk ask;
+    ask.m_sWithout = "the texts are shown untranslated";
+    CXmlCache::tOrigin origin;
+    const enXml* tree = CXmlCache::Instance()->Load(MakeFullPath("Localisation.xml"), ask, origin);
+    if (!tree)
+        return false;
+    document.CopyFrom(*tree);
+    return true;
 }
 
 bool CLocalisation::Load()

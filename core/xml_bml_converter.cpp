@@ -420,17 +420,26 @@ enXml* CXmlBmlConverter::ReadElement(tReader& in, int depth)
     return element.release();
 }
 
-enXml* CXmlBmlConverter::BmlToXml(const std::uint8_t* bytes, std::size_t length)
+enXml* CXmlBmlConverter::BmlToXml(const std::uint8_t* bytes, std::size_t length, std::string* why)
 {
-    if (!bytes || length < 8)
+    const auto refuse = [why](std::string reason) -> enXml*
+    {
+        if (why)
+            *why = std::move(reason);
         return nullptr;
+    };
+    if (!bytes || length == 0)
+        return refuse("it is empty");
+    if (length < 8)
+        return refuse("it is only " + std::to_string(length) + (length == 1 ? " byte" : " bytes") + " long");
     const std::size_t body = length - 8;
     std::uint64_t stored = 0;
     for (int i = 0; i < 8; ++i)
         stored |= std::uint64_t(bytes[body + std::size_t(i)]) << (8 * i);
     if (stored != Checksum(bytes, body))
-        return nullptr;
+        return refuse("its checksum does not match its contents");
     tReader in{bytes, bytes + body, {}};
     // Bytes after the root (before the trailer) are not read; the checksum covered them.
-    return ReadElement(in, 0);
+    enXml* root = ReadElement(in, 0);
+    return root ? root : refuse("its contents make no document");
 }

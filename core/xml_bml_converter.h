@@ -47,8 +47,9 @@ class CXmlBmlConverter
     // checksum appended. Returns the buffer (valid until the next top-level encode), or null
     // when the tree cannot be carried by the form (logged).
     static const std::vector<std::uint8_t>* XmlToBml(const enXml& element, bool top = true);
-    // Decodes a whole file's bytes; a new root the caller owns, or null.
-    static enXml* BmlToXml(const std::uint8_t* bytes, std::size_t length);
+    // Decodes a whole file's bytes; a new root the caller owns, or null with `why`, when given,
+    // saying what is wrong with them ("its checksum does not match its contents").
+    static enXml* BmlToXml(const std::uint8_t* bytes, std::size_t length, std::string* why = nullptr);
 
     // Index 0..12 of the first keyword equal to `text` (case-sensitive), or -1.
     static int FindKeyword(const std::string& text);

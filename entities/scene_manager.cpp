@@ -2,16 +2,12 @@
 
 #include "core/debug_log.h"
 #include "core/file_functions.h"
-#include "core/group_file.h"
 #include "core/messages_broker.h"
 #include "core/xml.h"
 #include "core/xml_cache.h"
 #include "entities/entity.h"
 #include "entities/entity_manager.h"
 #include "platform/ascii.h"
-#include "platform/host_paths.h"
-
-#include <cstdio>
 
 namespace
 {
@@ -49,53 +45,19 @@ bool AnyInTree(const CEntity& entity, CSceneManager::RunsCheck runs)
     return false;
 }
 
-// The name a scene is stored under ("Game.lbm" for "Game.xml").
-std::string StoredName(const std::string& name)
-{
-    return name.size() >= 3 ? name.substr(0, name.size() - 3) + "lbm" : name;
-}
-
-// The engine path of a scene's stored form beside the program ("Z:\Scenes\Game.lbm").
-std::string StoredScene(const std::string& name)
-{
-    return GetExeFolder() + "Scenes\\" + StoredName(name);
-}
-
-std::string PackName()
-{
-    const std::string& pack = CGroupFile::Instance()->GetFileName();
-    return pack.empty() ? std::string("the data file") : "the data file " + plat::HostPathForMessage(pack);
-}
-
-// What is wrong in each place a scene is looked for, as the XML cache found it: each copy that is
-// there is named with why it would not do. The text breaks its lines where a clause ends: the
-// box shows each line whole, and a line with two paths would run off the screen.
-std::string Places(const std::string& name, const CXmlCache::tOrigin& origin)
-{
-    const std::string looseName = plat::HostPathForMessage(StoredScene(name));
-    const std::string loose = origin.m_Loose.m_bThere ? origin.m_Loose.m_sRefused : std::string();
-    const std::string packed = origin.m_Pack.m_bThere ? origin.m_Pack.m_sRefused : std::string();
-    if (loose.empty() && packed.empty())
-        return "there is no Scenes\\" + StoredName(name) + " beside the program or in " + PackName();
-    if (packed.empty())
-        return looseName + " " + loose + ",\nand " + PackName() + " holds no copy of it";
-    if (loose.empty())
-        return "its copy in " + PackName() + " " + packed;
-    return looseName + " " + loose + ",\nand its copy in " + PackName() + " " + packed;
-}
-
 // Where the scene was read from, for a message about what it loaded: the loose file (over the
 // pack's copy when there is one), or the pack's copy in the place of a refused loose file. Empty
 // for the pack's copy alone.
-std::string ReadFrom(const std::string& name, const CXmlCache::tOrigin& origin)
+std::string ReadFrom(const std::string& path, const CXmlCache::tOrigin& origin)
 {
-    const std::string looseName = plat::HostPathForMessage(StoredScene(name));
+    const std::string looseName = CXmlCache::LooseName(path);
+    const std::string pack = CXmlCache::PackName();
     if (origin.m_From == CXmlCache::eFrom::Loose)
         return "\nIt is read from " + looseName +
-               (origin.m_Pack.m_bThere ? ",\nwhich stands over the copy in " + PackName() + "." : ".");
+               (origin.m_Pack.m_bThere ? ",\nwhich stands over the copy in " + pack + "." : ".");
     if (origin.m_From == CXmlCache::eFrom::Pack && origin.m_Loose.m_bThere)
-        return "\nIt is read from the copy in " + PackName() + ",\nas " + looseName + " " + origin.m_Loose.m_sRefused +
-               ".";
+        return "\nIt is read from the copy in " + pack + ",\nas " + looseName + " " +
+               origin.m_Loose.m_sRefused + ".";
     return {};
 }
 
@@ -139,37 +101,27 @@ void CSceneManager::Fail(const std::string& message) const
         m_Failure(message);
 }
 
-void CSceneManager::SayLooseRefused(const std::string& name, const enXml& scene, const CXmlCache::tOrigin& origin)
-{
-    if (origin.m_From != CXmlCache::eFrom::Pack || !origin.m_Loose.m_bThere ||
-        !m_SaidLoose.insert(scene.GetFileName()).second)
-        return;
-    const std::string looseName = plat::HostPathForMessage(StoredScene(name));
-    const std::string& why = origin.m_Loose.m_sRefused;
-    CDebugLog::Instance()->Print(1, "Error! The loose scene %s %s; the pack's copy is loaded.", looseName.c_str(),
-                                 why.c_str());
-    std::fprintf(stderr, "zephon: the scene file %s %s; the copy in %s is loaded instead.\n", looseName.c_str(),
-                 why.c_str(), PackName().c_str());
-}
-
 bool CSceneManager::LoadScene(const std::string& name, std::vector<std::int32_t>* ids)
 {
     CDebugLog* log = CDebugLog::Instance();
     log->Print(2, "Load scene: %s.", name.c_str());
     const tNeed* need = FindNeed(name);
-    // A scene that names no entity is refused where the other place has one that does.
+    // A scene that names no entity is refused where the other place has one that does. A refused
+    // copy is said by the cache, but for a needed scene that fails: its failure says it.
+    const std::string path = GetExeFolder() + "Scenes\\" + name;
+    CXmlCache::tAsk ask;
+    ask.m_Check = [](const enXml& document)
+    { return NamesEntity(document) ? std::string() : std::string("names no entity"); };
+    if (need)
+        ask.m_sWithout.clear();
     CXmlCache::tOrigin origin;
-    const enXml* scene = CXmlCache::Instance()->Load(
-        GetExeFolder() + "Scenes\\" + name,
-        [](const enXml& document) { return NamesEntity(document) ? std::string() : std::string("names no entity"); },
-        origin);
+    const enXml* scene = CXmlCache::Instance()->Load(path, ask, origin);
     if (!scene || (need && !origin.Passed()))
     {
         if (need)
-            Fail("The scene \"" + name + "\" cannot be loaded:\n" + Places(name, origin) + ".");
+            Fail("The scene \"" + name + "\" cannot be loaded:\n" + CXmlCache::Places(path, origin) + ".");
         return false;
     }
-    SayLooseRefused(name, *scene, origin);
     const enXml* all = scene->FindChild(kAllEntities);
     if (!all)
     {
@@ -201,7 +153,7 @@ bool CSceneManager::LoadScene(const std::string& name, std::vector<std::int32_t>
     {
         const std::string message = "The scene \"" + name + "\" loads without " + need->m_sWhat +
                               ":\nnone of the entities it names runs it (see the debug log).";
-        Fail(message + ReadFrom(name, origin));
+        Fail(message + ReadFrom(path, origin));
         return false;
     }
     return true;

@@ -4,8 +4,8 @@
 // right after the entity manager's update, or by direct calls.
 //
 // A loose scene that does not decode, or names no entity, gives way to the pack's copy when that
-// one names an entity (the XML cache makes the choice), said once a run on standard error and in
-// the log.
+// one names an entity: the XML cache makes the choice and says it once a run on standard error
+// and in the log.
 //
 // The scenes the game cannot do without are marked as needed, each with the behaviour that runs
 // it: a needed scene that cannot be read, names no entity in either place, or loads without that
@@ -15,12 +15,10 @@
 #pragma once
 
 #include "core/singleton.h"
-#include "core/xml_cache.h"
 #include "entities/entity.h"
 
 #include <cstdint>
 #include <functional>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -63,14 +61,10 @@ class CSceneManager : public tmSingleton<CSceneManager>
         RunsCheck m_Runs = nullptr;
     };
     const tNeed* FindNeed(const std::string& name) const;
-    // Says once a run, on standard error and in the log, that the loose file of the scene was
-    // refused and the pack's copy loaded (`origin` says whether it was, and why).
-    void SayLooseRefused(const std::string& name, const enXml& scene, const CXmlCache::tOrigin& origin);
     void Fail(const std::string& message) const;
 
     std::vector<tNeed> m_Needs;
     FailureHandler m_Failure;
-    std::set<std::string> m_SaidLoose; // the scenes whose refused loose file was said, by stored path
 };
 
 // Whether the entity carries a behaviour of class T in its behaviour lists.

@@ -7,6 +7,7 @@
 #include "core/file_functions.h"
 #include "core/split_string.h"
 #include "core/xml.h"
+#include "core/xml_cache.h"
 #include "render/font_cache.h"
 #include "render/texture_cache.h"
 
@@ -95,9 +96,11 @@ gfx::Result CD3DFont::LoadImageFont(gfx::Device* device)
     if (!CFontCache::Instance()->GetFontFileName(m_strName, fileName))
         return kFail; // the font list has said so
     const std::string fontFile = GetExeFolder() + "Fonts\\" + fileName;
-    enXml document;
-    if (!document.LoadFromFile(fontFile))
+    // As the font list: a font whose description cannot be read ends the run on its message.
+    const enXml* tree = CXmlCache::Instance()->LoadNeeded(fontFile, "The font \"" + m_strName + "\"");
+    if (!tree)
         return kFail;
+    const enXml& document = *tree;
 
     std::string imageName;
     const enXml* image = document.FindChild(CNameAtom("Image"));

@@ -5,6 +5,7 @@
 #include "core/debug_log.h"
 #include "core/file_functions.h"
 #include "core/xml.h"
+#include "core/xml_cache.h"
 #include "platform/ascii.h"
 
 CFontCache::CFontCache()
@@ -20,9 +21,12 @@ CFontCache::~CFontCache()
 
 void CFontCache::LoadFontList()
 {
-    enXml root;
-    if (!root.LoadFromFile(GetExeFolder() + "Fonts\\AllFonts.xml"))
+    // Without it no text could be drawn: the run ends on the failure's message.
+    const enXml* list =
+        CXmlCache::Instance()->LoadNeeded(GetExeFolder() + "Fonts\\AllFonts.xml", "The font list");
+    if (!list)
         return;
+    const enXml& root = *list;
     CDebugLog* log = CDebugLog::Instance();
     if (!root.m_Name.Matches(CNameAtom("AllFonts")))
     {

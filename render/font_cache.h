@@ -1,6 +1,8 @@
 // The font list and the fonts made from it: Fonts\AllFonts.xml maps short font names to font
 // files; each name asked for becomes one CD3DFont, kept for the rest of the run and taken
-// through the device-object steps with the device.
+// through the device-object steps with the device. The list and each font's description are
+// documents the game cannot do without (CXmlCache::LoadNeeded): one that cannot be read from
+// anywhere ends the run on the application's fatal message rather than leaving texts blank.
 #pragma once
 
 #include "core/singleton.h"

@@ -13,6 +13,7 @@
 #include "core/group_file.h"
 #include "core/localisation.h"
 #include "core/messages_broker.h"
+#include "core/xml_cache.h"
 #include "entities/entity_manager.h"
 #include "entities/game_entity_manager.h"
 #include "entities/game_hit_manager.h"
@@ -95,6 +96,8 @@ CMyD3DApplication::~CMyD3DApplication()
 {
     if (CSceneManager::s_pInstance)
         CSceneManager::s_pInstance->SetFailureHandler(nullptr);
+    if (CXmlCache::s_pInstance)
+        CXmlCache::s_pInstance->SetNeededFailureHandler(nullptr);
     CAIMouse::s_pActionStates = nullptr;
     CDebugLog::Instance()->PrintAlways("=========== Program Finished ===========");
     CExternalDebug::DestroyInstance();
@@ -111,8 +114,11 @@ void CMyD3DApplication::NeedScenes()
     scenes->Need("IngameFrontend.xml", "the pause menu's panels", RunsBehaviour<CAIDialog>);
     scenes->Need("ZAxis.xml", "the world map", RunsBehaviour<CAIZAxisDialog>);
     // The fatal message: its box, the log and standard error, and the run ends as a failure.
-    scenes->SetFailureHandler([this](const std::string& message)
-                              { DisplayErrorMsg(D3DAPP_E_MEDIA_NOT_FOUND, MSG_FATAL, message); });
+    const auto fatal = [this](const std::string& message)
+    { DisplayErrorMsg(D3DAPP_E_MEDIA_NOT_FOUND, MSG_FATAL, message); };
+    scenes->SetFailureHandler(fatal);
+    // The documents without which the screen could show no text (the fonts) end it the same way.
+    CXmlCache::Instance()->SetNeededFailureHandler(fatal);
 }
 
 gfx::Result CMyD3DApplication::ConfirmDevice(const gfx::DeviceCaps*, std::uint32_t, gfx::Format)

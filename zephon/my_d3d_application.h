@@ -60,7 +60,7 @@ class CMyD3DApplication : public tmSingletonGD<CMyD3DApplication, CD3DApplicatio
 
     // Marks the scenes the game cannot run without (the intro, the menu, the game, the pause
     // menu's panels, the world map), each with the behaviour that runs it; one that fails ends
-    // the run with the fatal message.
+    // the run with the fatal message, as does a document the XML cache loads as needed (the fonts).
     void NeedScenes();
 
     // Settings outside the data files.

@@ -1,12 +1,15 @@
 #include "core/debug_log.h"
 #include "core/file_functions.h"
 #include "core/localisation.h"
+#include "core/user_notice.h"
 #include "core/xml.h"
+#include "tests/support/piped_stderr.h"
 #include "tests/support/temp_folder.h"
 
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <utility>
 
 namespace
 {
@@ -154,4 +157,36 @@ TEST_F(LocalisationTest, ReadsTheDocumentBesideTheExecutable)
     ASSERT_TRUE(exe.Exists("Localisation.lbm"));
 
     EXPECT_STREQ(CLocalisation::Instance()->Translate("Zephon Puzzle"), "Zephon-Puzzle");
+}
+
+// Read before the pack opens, a damaged table has no copy to give way to: that, and that the
+// texts are shown untranslated, is said once a run, however it was damaged.
+TEST_F(LocalisationTest, ADamagedDocumentIsSaidOnceAndTheTextsStandUntranslated)
+{
+    enXml root("Localisation");
+    AddTranslator(root, "Zephon Puzzle", "Zephon-Puzzle");
+    ASSERT_TRUE(root.SaveToFile(GetExeFolder() + "Localisation.xml"));
+    const std::string whole = exe.ReadFile("Localisation.lbm");
+    std::string flipped = whole;
+    flipped[flipped.size() / 2] ^= 0x01;
+    const std::pair<std::string, const char*> damages[] = {
+        {whole.substr(0, whole.size() - 3), "its checksum does not match its contents"},
+        {"", "it is empty"},
+        {flipped, "its checksum does not match its contents"},
+    };
+    const std::string file = (exe.Path() / "Localisation.lbm").string();
+    for (const auto& [bytes, why] : damages)
+    {
+        SCOPED_TRACE(why);
+        exe.WriteFile("Localisation.lbm", bytes);
+        ForgetSaidToUser(); // a run of its own
+        PipedStderr errors;
+        for (int run = 0; run < 2; ++run)
+        {
+            CLocalisation::DestroyInstance();
+            EXPECT_STREQ(CLocalisation::Instance()->Translate("Zephon Puzzle"), "Zephon Puzzle");
+        }
+        EXPECT_EQ(errors.Text(),
+                  "zephon: " + file + " is damaged (" + why + "); the texts are shown untranslated.\n");
+    }
 }

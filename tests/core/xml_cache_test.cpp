@@ -2,10 +2,13 @@
 #include "core/file_functions.h"
 #include "core/group_file.h"
 #include "core/xml.h"
+#include "core/xml_bml_converter.h"
 #include "tests/support/pack_fixture.h"
+#include "tests/support/piped_stderr.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
@@ -68,15 +71,20 @@ TEST_F(XmlCacheTest, LooseFileThenPackAndBadLooseFallsBack)
           {"Damaged.lbm", LbmFromText(R"(<D Name="packed"/>)")},
           {"Levels/Only.lbm", LbmFromText(R"(<D Name="packed"/>)")}});
 
+    PipedStderr errors;
     EXPECT_EQ(NameOf("Both.xml"), "loose");
     EXPECT_EQ(NameOf("Damaged.xml"), "packed");
     EXPECT_EQ(NameOf("levels\\only.xml"), "packed");
 
-    // The fallback is said once per file, at the level a player's log keeps.
+    // The fallback is said once a run for each file, on stderr and at the level a player's log keeps.
     CXmlCache::Instance()->Remove("Damaged.xml");
     EXPECT_EQ(NameOf("Damaged.xml"), "packed");
-    EXPECT_EQ(log.Count("Error: the loose file \"z:\\damaged.lbm\" could not be decoded; the pack's copy is used."), 1);
-    EXPECT_EQ(log.Count("could not be decoded"), 1);
+    const std::string said =
+        (exe.Path() / "Damaged.lbm").string() +
+        " is damaged (its checksum does not match its contents); the copy in the data file " +
+        (exe.Path() / "ZephonPuzzle.grp").string() + " is used instead.";
+    EXPECT_EQ(errors.Text(), "zephon: " + said + "\n");
+    EXPECT_EQ(log.Count(said), 1);
 }
 
 TEST_F(XmlCacheTest, ALooseFileThatIsNoRegularFileOrTooLargeIsNotRead)
@@ -97,7 +105,11 @@ TEST_F(XmlCacheTest, ALooseFileThatIsNoRegularFileOrTooLargeIsNotRead)
     EXPECT_EQ(NameOf("Huge.xml"), "packed");
     EXPECT_EQ(log.Count("Error: \"z:\\pipe.lbm\" is not a regular file; it is not read."), 1);
     EXPECT_EQ(log.Count("Error: \"z:\\huge.lbm\" is larger than 64 MB; it is not read."), 1);
-    EXPECT_EQ(log.Count("Error: the loose file \"z:\\pipe.lbm\" could not be read; the pack's copy is used."), 1);
+    EXPECT_EQ(log.Count((exe.Path() / "Pipe.lbm").string() +
+                        " could not be read (it is not a regular file); the copy in the data file "),
+              1);
+    EXPECT_EQ(
+        log.Count((exe.Path() / "Huge.lbm").string() + " could not be read (it is larger than 64 MB); "), 1);
     // A device by its own name is refused in the same way.
     EXPECT_EQ(OpenFileForReading("C:\\dev\\zero"), nullptr);
     EXPECT_EQ(log.Count("is not a regular file; it is not read."), 3); // the pipe, the folder, the device
@@ -161,6 +173,8 @@ std::string CopyBytes(Copy copy, const char* where)
     return bytes;
 }
 
+constexpr const char* kDamaged = "is damaged (its checksum does not match its contents)";
+
 struct OriginCase
 {
     const char* name;
@@ -178,15 +192,15 @@ TEST_F(XmlCacheTest, TheReadersCheckPicksAPlaceAndTheOriginSaysWhichAndWhy)
     using From = CXmlCache::eFrom;
     const OriginCase cases[] = {
         {"LooseOverTheCopy", Copy::Passes, Copy::Passes, "loose", From::Loose, true, "", ""},
-        {"DamagedLoose", Copy::Damaged, Copy::Passes, "packed", From::Pack, true, "is damaged", ""},
+        {"DamagedLoose", Copy::Damaged, Copy::Passes, "packed", From::Pack, true, kDamaged, ""},
         {"RefusedLoose", Copy::Fails, Copy::Passes, "packed", From::Pack, true, "is bad", ""},
-        {"RefusedLooseOverADamagedCopy", Copy::Fails, Copy::Damaged, "bad loose", From::Loose, false, "is bad",
-         "is damaged"},
+        {"RefusedLooseOverADamagedCopy", Copy::Fails, Copy::Damaged, "bad loose", From::Loose, false,
+         "is bad", kDamaged},
         {"BothRefused", Copy::Fails, Copy::Fails, "bad loose", From::Loose, false, "is bad", "is bad"},
         {"RefusedLooseAlone", Copy::Fails, Copy::None, "bad loose", From::Loose, false, "is bad", ""},
-        {"DamagedLooseOverARefusedCopy", Copy::Damaged, Copy::Fails, "bad packed", From::Pack, false, "is damaged",
-         "is bad"},
-        {"BothDamaged", Copy::Damaged, Copy::Damaged, nullptr, From::Nowhere, false, "is damaged", "is damaged"},
+        {"DamagedLooseOverARefusedCopy", Copy::Damaged, Copy::Fails, "bad packed", From::Pack, false,
+         kDamaged, "is bad"},
+        {"BothDamaged", Copy::Damaged, Copy::Damaged, nullptr, From::Nowhere, false, kDamaged, kDamaged},
         {"Nowhere", Copy::None, Copy::None, nullptr, From::Nowhere, false, "", ""},
     };
     std::vector<std::pair<std::string, std::string>> packed;
@@ -199,8 +213,10 @@ TEST_F(XmlCacheTest, TheReadersCheckPicksAPlaceAndTheOriginSaysWhichAndWhy)
     }
     Pack(packed);
 
-    const CXmlCache::Check check = [](const enXml& tree)
+    CXmlCache::tAsk ask;
+    ask.m_Check = [](const enXml& tree)
     { return tree.GetRootName().rfind("bad", 0) == 0 ? std::string("is bad") : std::string(); };
+    PipedStderr errors;
     for (const OriginCase& c : cases)
     {
         SCOPED_TRACE(c.name);
@@ -208,7 +224,7 @@ TEST_F(XmlCacheTest, TheReadersCheckPicksAPlaceAndTheOriginSaysWhichAndWhy)
         for (int load = 0; load < 2; ++load)
         {
             CXmlCache::tOrigin origin;
-            const enXml* tree = CXmlCache::Instance()->Load(std::string(c.name) + ".xml", check, origin);
+            const enXml* tree = CXmlCache::Instance()->Load(std::string(c.name) + ".xml", ask, origin);
             EXPECT_EQ(tree ? tree->GetRootName() : "<none>", c.tree ? c.tree : "<none>");
             EXPECT_EQ(origin.m_From, c.from);
             EXPECT_EQ(origin.Passed(), c.passed);
@@ -218,8 +234,204 @@ TEST_F(XmlCacheTest, TheReadersCheckPicksAPlaceAndTheOriginSaysWhichAndWhy)
             EXPECT_EQ(origin.m_Pack.m_sRefused, c.packRefused);
         }
     }
-    // The cache's own log names only the loose files it could not decode and gave up for the
-    // pack's copy; a tree the check refused is the reader's to word.
-    EXPECT_EQ(log.Count("Error: the loose file \"z:\\damagedloose.lbm\" could not be decoded; the pack's copy is used."), 1);
-    EXPECT_EQ(log.Count("could not be decoded"), 2);
+    // Each copy that could not be read and each loose one that gave way is said once, with what
+    // stands in its place; a loose tree the check refused and that is used all the same is not.
+    const std::string pack = "the data file " + (exe.Path() / "ZephonPuzzle.grp").string();
+    const auto loose = [this](const char* name) { return (exe.Path() / name).string(); };
+    for (const std::string& said : {
+             loose("DamagedLoose.lbm") + " " + kDamaged + "; the copy in " + pack + " is used instead.",
+             loose("RefusedLoose.lbm") + " is bad; the copy in " + pack + " is used instead.",
+             loose("RefusedLooseOverADamagedCopy.lbm") + " is bad, and its copy in " + pack + " " + kDamaged +
+                 "; it is used as it is.",
+             loose("DamagedLooseOverARefusedCopy.lbm") + " " + kDamaged + ", and its copy in " + pack +
+                 " is bad; that copy is used as it is.",
+             loose("BothDamaged.lbm") + " " + kDamaged + ", and its copy in " + pack + " " + kDamaged +
+                 "; it is not used.",
+         })
+        EXPECT_EQ(log.Count(said), 1) << said;
+    const std::string said = errors.Text();
+    EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 5) << said;
+}
+
+namespace
+{
+
+// A loose document damaged in one of the ways a disk, a copy or an editor damages a file.
+struct DamagedLoose
+{
+    const char* name;
+    std::string bytes; // the loose file's bytes; empty with `folder`: a folder in its place
+    const char* why;   // the words after its name
+    bool folder = false;
+};
+
+// The bytes of a document whose checksum matches but which make no tree.
+std::string NoTreeUnderAGoodChecksum()
+{
+    const std::uint8_t body[] = {0x01};
+    const std::uint64_t sum = CXmlBmlConverter::Checksum(body, sizeof body);
+    std::string bytes(1, char(body[0]));
+    for (int i = 0; i < 8; ++i)
+        bytes += char(sum >> (8 * i));
+    return bytes;
+}
+
+} // namespace
+
+// Every loose document that cannot be used is said once a run on stderr and in the log, with
+// why and what is used in its place: the pack's copy, or nothing. A per-user file is its reader's
+// to say.
+TEST_F(XmlCacheTest, EveryDamagedDocumentIsSaidOnceWithWhyAndWhatStandsInItsPlace)
+{
+    const std::string good = LbmFromText(R"(<D Name="loose"><Child Value="1"/></D>)");
+    std::string flipped = good;
+    flipped[flipped.size() / 2] ^= 0x08;
+    const std::string kChecksum = "is damaged (its checksum does not match its contents)";
+    const DamagedLoose cases[] = {
+        {"Cut", good.substr(0, good.size() / 2), kChecksum.c_str()},
+        {"Empty", "", "is damaged (it is empty)"},
+        {"Flipped", flipped, kChecksum.c_str()},
+        {"Garbage", "<D Name=\"a text file, not its compact form\"/>", kChecksum.c_str()},
+        {"Short", "<D/>", "is damaged (it is only 4 bytes long)"},
+        {"NoTree", NoTreeUnderAGoodChecksum(), "is damaged (its contents make no document)"},
+        {"Folder", "", "could not be read (it is not a regular file)", true},
+    };
+    std::vector<std::pair<std::string, std::string>> packed = {
+        {"Packed/Damaged.lbm", LbmFromText(R"(<D Name="packed"/>)")}};
+    for (const DamagedLoose& c : cases)
+        for (const char* folder : {"WithCopy/", "Alone/"})
+        {
+            const std::string file = folder + std::string(c.name) + ".lbm";
+            if (c.folder)
+                std::filesystem::create_directories(exe.Path() / file);
+            else
+                exe.WriteFile(file, c.bytes);
+            if (std::string(folder) == "WithCopy/")
+                packed.emplace_back(file, LbmFromText(R"(<D Name="packed"/>)"));
+        }
+    exe.WriteFile("User/Profiles.lbm", "damaged");
+    WritePack((exe.Path() / "ZephonPuzzle.grp").string(), packed);
+    std::string pack = exe.ReadFile("ZephonPuzzle.grp");
+    ASSERT_TRUE(FlipBitInPackEntry(pack, "Packed/Damaged.lbm"));
+    exe.WriteFile("ZephonPuzzle.grp", pack);
+    ASSERT_TRUE(CGroupFile::Instance()->Open("ZephonPuzzle.grp"));
+    SetUserFolder("Z:\\User");
+
+    PipedStderr errors;
+    // Twice, the second time read again: said once all the same.
+    for (int load = 0; load < 2; ++load)
+    {
+        for (const DamagedLoose& c : cases)
+        {
+            EXPECT_EQ(NameOf(("WithCopy\\" + std::string(c.name) + ".xml").c_str()), "packed") << c.name;
+            EXPECT_EQ(NameOf(("Alone\\" + std::string(c.name) + ".xml").c_str()), "<none>") << c.name;
+            CXmlCache::Instance()->Remove("WithCopy\\" + std::string(c.name) + ".xml");
+        }
+        EXPECT_EQ(NameOf("Packed/Damaged.xml"), "<none>");
+        EXPECT_EQ(NameOf("User/Profiles.xml"), "<none>");
+    }
+    SetUserFolder("");
+
+    const std::string packName = "the data file " + (exe.Path() / "ZephonPuzzle.grp").string();
+    std::string expected;
+    for (const DamagedLoose& c : cases)
+    {
+        const std::string withCopy = (exe.Path() / "WithCopy" / c.name).string() + ".lbm";
+        const std::string alone = (exe.Path() / "Alone" / c.name).string() + ".lbm";
+        expected += "zephon: " + withCopy + " " + c.why + "; the copy in " + packName + " is used instead.\n";
+        expected += "zephon: " + alone + " " + c.why + ", and " + packName +
+                    " holds no copy of it; it is not used.\n";
+    }
+    expected += "zephon: Packed\\Damaged.lbm in " + packName + " " + kChecksum + "; it is not used.\n";
+    EXPECT_EQ(errors.Text(), expected);
+    EXPECT_EQ(log.Count("Packed\\Damaged.lbm in " + packName + " " + kChecksum + "; it is not used."), 1);
+}
+
+// A check that a plain load never ran holds all the same: the tree that load chose is checked,
+// and a tree that fails gives way to the other place's as if the check had come first.
+TEST_F(XmlCacheTest, TheReadersCheckHoldsForATreeThatALoadWithoutItReadFirst)
+{
+    exe.WriteFile("Refused.lbm", LbmFromText(R"(<D Name="bad loose"/>)"));
+    exe.WriteFile("Passes.lbm", LbmFromText(R"(<D Name="loose"/>)"));
+    Pack({{"Refused.lbm", LbmFromText(R"(<D Name="packed"/>)")},
+          {"Passes.lbm", LbmFromText(R"(<D Name="packed"/>)")}});
+    CXmlCache* cache = CXmlCache::Instance();
+    CXmlCache::tAsk ask;
+    ask.m_Check = [](const enXml& tree)
+    { return tree.GetRootName().rfind("bad", 0) == 0 ? std::string("is bad") : std::string(); };
+
+    const enXml* plain = cache->Load("Refused.xml");
+    ASSERT_NE(plain, nullptr);
+    EXPECT_EQ(plain->GetRootName(), "bad loose");
+    CXmlCache::tOrigin origin;
+    const enXml* checked = cache->Load("Refused.xml", ask, origin);
+    ASSERT_NE(checked, nullptr);
+    EXPECT_EQ(checked->GetRootName(), "packed");
+    EXPECT_EQ(origin.m_From, CXmlCache::eFrom::Pack);
+    EXPECT_TRUE(origin.Passed());
+    EXPECT_EQ(origin.m_Loose.m_sRefused, "is bad");
+    EXPECT_EQ(plain->GetRootName(), "bad loose") << "the plain reader's tree stays valid";
+    EXPECT_EQ(cache->Load("Refused.xml"), checked) << "later loads get the tree that passes";
+    EXPECT_EQ(cache->Load("Refused.xml", ask, origin), checked);
+    EXPECT_EQ(origin.m_From, CXmlCache::eFrom::Pack);
+
+    // A tree that passes is kept, not read again.
+    const enXml* passes = cache->Load("Passes.xml");
+    EXPECT_EQ(cache->Load("Passes.xml", ask, origin), passes);
+    EXPECT_EQ(origin.m_From, CXmlCache::eFrom::Loose);
+    EXPECT_TRUE(origin.Passed());
+    EXPECT_EQ(log.Count("XML Cache miss with z:\\passes.lbm"), 1);
+}
+
+// A document the game cannot do without goes to the failure handler, naming each place and why,
+// and is said nowhere else; one whose loose copy gives way to a good packed one is said as any.
+TEST_F(XmlCacheTest, ANeededDocumentThatNoPlaceGivesGoesToTheFailureHandler)
+{
+    std::string damaged = LbmFromText(R"(<D Name="loose"/>)");
+    damaged.back() ^= 0x55;
+    exe.WriteFile("Fonts/Damaged.lbm", damaged);
+    exe.WriteFile("Fonts/OverACopy.lbm", damaged);
+    std::vector<std::pair<std::string, std::string>> files = {
+        {"Fonts/OverACopy.lbm", LbmFromText(R"(<D Name="packed"/>)")},
+        {"Fonts/InThePack.lbm", LbmFromText(R"(<D Name="packed"/>)")}};
+    WritePack((exe.Path() / "ZephonPuzzle.grp").string(), files);
+    std::string pack = exe.ReadFile("ZephonPuzzle.grp");
+    ASSERT_TRUE(FlipBitInPackEntry(pack, "Fonts/InThePack.lbm"));
+    exe.WriteFile("ZephonPuzzle.grp", pack);
+    ASSERT_TRUE(CGroupFile::Instance()->Open("ZephonPuzzle.grp"));
+    CXmlCache* cache = CXmlCache::Instance();
+    std::vector<std::string> failures;
+    cache->SetNeededFailureHandler([&](const std::string& message) { failures.push_back(message); });
+
+    PipedStderr errors;
+    EXPECT_EQ(cache->LoadNeeded("Fonts\\Nowhere.xml", "The font list"), nullptr);
+    EXPECT_EQ(cache->LoadNeeded("Fonts\\Damaged.xml", "The font \"Damaged\""), nullptr);
+    EXPECT_EQ(cache->LoadNeeded("Fonts\\InThePack.xml", "The font \"InThePack\""), nullptr);
+    const enXml* overACopy = cache->LoadNeeded("Fonts\\OverACopy.xml", "The font \"OverACopy\"");
+    ASSERT_NE(overACopy, nullptr);
+    EXPECT_EQ(overACopy->GetRootName(), "packed");
+
+    const std::string packName = "the data file " + (exe.Path() / "ZephonPuzzle.grp").string();
+    const std::string checksum = "is damaged (its checksum does not match its contents)";
+    EXPECT_EQ(
+        failures,
+        (std::vector<std::string>{
+            "The font list (Fonts\\Nowhere.lbm) cannot be loaded:\nthere is no Fonts\\Nowhere.lbm beside the "
+            "program or in " +
+                packName + ".",
+            "The font \"Damaged\" (Fonts\\Damaged.lbm) cannot be loaded:\n" +
+                (exe.Path() / "Fonts/Damaged.lbm").string() + " " + checksum + ",\nand " + packName +
+                " holds no copy of it.",
+            "The font \"InThePack\" (Fonts\\InThePack.lbm) cannot be loaded:\nits copy in " + packName + " " +
+                checksum + "."}));
+    EXPECT_EQ(errors.Text(), "zephon: " + (exe.Path() / "Fonts/OverACopy.lbm").string() + " " + checksum +
+                                 "; the copy in " + packName + " is used instead.\n");
+    EXPECT_EQ(log.Count("Error! The font \"Damaged\" (Fonts\\Damaged.lbm) cannot be loaded:"), 1);
+
+    // Without a handler it is a document as any other.
+    cache->SetNeededFailureHandler(nullptr);
+    PipedStderr said;
+    EXPECT_EQ(cache->LoadNeeded("Fonts\\Damaged.xml", "The font \"Damaged\""), nullptr);
+    EXPECT_EQ(said.Text(), "zephon: " + (exe.Path() / "Fonts/Damaged.lbm").string() + " " + checksum +
+                               ", and " + packName + " holds no copy of it; it is not used.\n");
 }

@@ -94,11 +94,14 @@ TEST_F(SceneTest, ALooseSceneThatIsDamagedOrNamesNoEntityGivesWayToThePacksCopyS
             EXPECT_TRUE(CSceneManager::Instance()->LoadScene(scene)) << scene;
     EXPECT_EQ(Names(), (std::vector<std::string>{"A", "A", "A", "A"}));
     const std::string pack = "the data file " + (exe.Path() / "Data.grp").string();
-    EXPECT_EQ(errors.Text(), "zephon: the scene file " + (exe.Path() / "Scenes" / "Cut.lbm").string() +
-                                 " is damaged; the copy in " + pack + " is loaded instead.\n"
-                                 "zephon: the scene file " + (exe.Path() / "Scenes" / "Bare.lbm").string() +
-                                 " names no entity; the copy in " + pack + " is loaded instead.\n");
-    EXPECT_EQ(log.Count("Error! The loose scene "), 2);
+    const std::string cut = (exe.Path() / "Scenes" / "Cut.lbm").string() +
+                            " is damaged (it is only 5 bytes long); the copy in " + pack +
+                            " is used instead.";
+    const std::string bare = (exe.Path() / "Scenes" / "Bare.lbm").string() +
+                             " names no entity; the copy in " + pack + " is used instead.";
+    EXPECT_EQ(errors.Text(), "zephon: " + cut + "\nzephon: " + bare + "\n");
+    EXPECT_EQ(log.Count(cut), 1);
+    EXPECT_EQ(log.Count(bare), 1);
 }
 
 // The states a needed scene's copy can be in, beside the program or in the pack.
@@ -116,7 +119,8 @@ struct NeededCase
     const char* name;
     Copy loose, packed;
     std::vector<std::string> created; // the entities the load made
-    const char* says;                 // the failure's words; null: none ("L" and "P" stand for the two files)
+    const char* says;                 // the failure's words; null: none ("L" and "P" stand for the two
+                                      // files, "D" for the words that say a copy is damaged)
     const char* refused = nullptr;    // why the loose file gave way to the pack's copy, said on stderr
 };
 
@@ -181,23 +185,30 @@ TEST_P(NeededSceneTest, LoadsWhatRunsOrSaysWhyInNeitherPlaceItWillDo)
 
     const std::string looseName = (exe.Path() / "Scenes" / "Need.lbm").string();
     const std::string packName = "the data file " + (exe.Path() / "Data.grp").string();
-    EXPECT_EQ(log.Count("Error! The loose scene "), c.refused ? 1 : 0);
+    const auto fill = [&](std::string text)
+    {
+        for (const auto& [mark, name] : {std::pair{std::string("L"), looseName},
+                                         {"P", packName},
+                                         {"D", "is damaged (its checksum does not match its contents)"}})
+            for (std::size_t at = text.find("<" + mark + ">"); at != std::string::npos;
+                 at = text.find("<" + mark + ">"))
+                text.replace(at, mark.size() + 2, name);
+        return text;
+    };
+    const std::string refused =
+        c.refused ? looseName + " " + fill(c.refused) + "; the copy in " + packName + " is used instead."
+                  : "";
     if (c.refused)
     {
-        EXPECT_EQ(log.Count("Error! The loose scene " + looseName + " " + c.refused + "; the pack's copy is loaded."), 1);
+        EXPECT_EQ(log.Count(refused), 1);
     }
-    EXPECT_EQ(said, c.refused ? "zephon: the scene file " + looseName + " " + c.refused + "; the copy in " +
-                                    packName + " is loaded instead.\n"
-                              : std::string());
+    EXPECT_EQ(said, c.refused ? "zephon: " + refused + "\n" : std::string());
     if (!c.says)
     {
         EXPECT_TRUE(failures.empty()) << failures.front();
         return;
     }
-    std::string says = c.says;
-    for (const auto& [mark, name] : {std::pair{std::string("L"), looseName}, {"P", packName}})
-        for (std::size_t at = says.find("<" + mark + ">"); at != std::string::npos; at = says.find("<" + mark + ">"))
-            says.replace(at, mark.size() + 2, name);
+    const std::string says = fill(c.says);
     EXPECT_EQ(failures, (std::vector<std::string>{says, says}));
     EXPECT_EQ(log.Count("Error! " + says), 2);
 }
@@ -207,20 +218,20 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         NeededCase{"InThePack", Copy::None, Copy::Runs, {"Parent"}, nullptr},
         NeededCase{"LooseOverADamagedCopy", Copy::Runs, Copy::Damaged, {"Parent"}, nullptr},
-        NeededCase{"DamagedLooseOverAGoodCopy", Copy::Damaged, Copy::Runs, {"Parent"}, nullptr, "is damaged"},
+        NeededCase{"DamagedLooseOverAGoodCopy", Copy::Damaged, Copy::Runs, {"Parent"}, nullptr, "<D>"},
         NeededCase{"LooseNamingNoEntityGivesWay", Copy::NamesNothing, Copy::Runs, {"Parent"}, nullptr,
                    "names no entity"},
         NeededCase{"Nowhere", Copy::None, Copy::None, {},
                    "The scene \"Need.xml\" cannot be loaded:\nthere is no Scenes\\Need.lbm beside the program or "
                    "in <P>."},
         NeededCase{"DamagedInThePack", Copy::None, Copy::Damaged, {},
-                   "The scene \"Need.xml\" cannot be loaded:\nits copy in <P> is damaged."},
+                   "The scene \"Need.xml\" cannot be loaded:\nits copy in <P> <D>."},
         NeededCase{"DamagedLooseAlone", Copy::Damaged, Copy::None, {},
-                   "The scene \"Need.xml\" cannot be loaded:\n<L> is damaged,\nand <P> holds no copy of it."},
+                   "The scene \"Need.xml\" cannot be loaded:\n<L> <D>,\nand <P> holds no copy of it."},
         NeededCase{"BothDamaged", Copy::Damaged, Copy::Damaged, {},
-                   "The scene \"Need.xml\" cannot be loaded:\n<L> is damaged,\nand its copy in <P> is damaged."},
+                   "The scene \"Need.xml\" cannot be loaded:\n<L> <D>,\nand its copy in <P> <D>."},
         NeededCase{"LooseNamingNoEntityOverADamagedCopy", Copy::NamesNothing, Copy::Damaged, {},
-                   "The scene \"Need.xml\" cannot be loaded:\n<L> names no entity,\nand its copy in <P> is damaged."},
+                   "The scene \"Need.xml\" cannot be loaded:\n<L> names no entity,\nand its copy in <P> <D>."},
         NeededCase{"LooseNamingNoEntityAlone", Copy::NamesNothing, Copy::None, {},
                    "The scene \"Need.xml\" cannot be loaded:\n<L> names no entity,\nand <P> holds no copy of it."},
         NeededCase{"BothNamingNoEntity", Copy::NamesNothing, Copy::NamesNothing, {},
@@ -228,7 +239,7 @@ INSTANTIATE_TEST_SUITE_P(
         NeededCase{"PackCopyNamingNoEntity", Copy::None, Copy::NamesNothing, {},
                    "The scene \"Need.xml\" cannot be loaded:\nits copy in <P> names no entity."},
         NeededCase{"DamagedLooseOverACopyNamingNoEntity", Copy::Damaged, Copy::NamesNothing, {},
-                   "The scene \"Need.xml\" cannot be loaded:\n<L> is damaged,\nand its copy in <P> names no entity."},
+                   "The scene \"Need.xml\" cannot be loaded:\n<L> <D>,\nand its copy in <P> names no entity."},
         NeededCase{"RunsNothing", Copy::None, Copy::RunsNothing, {"A"},
                    "The scene \"Need.xml\" loads without the mover:\nnone of the entities it names runs it "
                    "(see the debug log)."},
@@ -244,8 +255,8 @@ INSTANTIATE_TEST_SUITE_P(
                    "(see the debug log).\nIt is read from <L>."},
         NeededCase{"DamagedLooseOverACopyThatRunsNothing", Copy::Damaged, Copy::RunsNothing, {"A"},
                    "The scene \"Need.xml\" loads without the mover:\nnone of the entities it names runs it "
-                   "(see the debug log).\nIt is read from the copy in <P>,\nas <L> is damaged.",
-                   "is damaged"},
+                   "(see the debug log).\nIt is read from the copy in <P>,\nas <L> <D>.",
+                   "<D>"},
         NeededCase{"LooseNamingNoEntityOverACopyThatRunsNothing", Copy::NamesNothing, Copy::RunsNothing, {"A"},
                    "The scene \"Need.xml\" loads without the mover:\nnone of the entities it names runs it "
                    "(see the debug log).\nIt is read from the copy in <P>,\nas <L> names no entity.",

@@ -11,6 +11,7 @@
 #include "core/broker.h"
 #include "core/debug_log.h"
 #include "core/messages_broker.h"
+#include "core/xml_cache.h"
 #include "entities/game_manager.h"
 #include "frontend/frontend_manager.h"
 #include "frontend/mouse_abs.h"
@@ -221,9 +222,10 @@ class GameFixture : public testing::Test
         savedConfigHome = oldConfig ? oldConfig : "";
         setenv("XDG_CONFIG_HOME", config.Path().c_str(), 1);
         game = std::make_unique<ProbeGame>();
-        // The game's own scenes are not there (the fixture has none of the game's data): the
-        // tests' scenes take their names, and none is needed.
+        // The game's own scenes and fonts are not there (the fixture has none of the game's
+        // data): the tests' scenes take their names, and none is needed, nor is any document.
         CSceneManager::Instance()->ClearNeeds();
+        CXmlCache::Instance()->SetNeededFailureHandler(nullptr);
         // Start-up steps are logged at level 3, which the options then set.
         enGlobalOptions::Instance()->iDebugInfoLevel = 3;
         game->m_Platform.createDisplaySystem = [this](std::string* error) -> gfx::DisplaySystem*

@@ -690,7 +690,7 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         BrokenMap{"DamagedCopy", "Scenes/ZAxis.lbm", "",
                   {"The scene \"ZAxis.xml\" cannot be loaded:", "its copy in the data file ",
-                   "ZephonPuzzle.grp is damaged."}},
+                   "ZephonPuzzle.grp is damaged (its checksum does not match its contents)."}},
         BrokenMap{"LooseSceneRunningNothing", "",
                   R"(<Scene><AllEntities><Entity FileName="Map\Backdrop.xml"/></AllEntities></Scene>)",
                   {"The scene \"ZAxis.xml\" loads without the world map:", "none of the entities it names runs it",
