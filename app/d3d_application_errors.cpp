@@ -68,7 +68,7 @@ gfx::Result CD3DApplication::DisplayErrorMsg(gfx::Result code, int type, const s
 
     std::string text = ErrorText(code);
     if (!cause.empty())
-        text += "\n" + plat::Utf8ToCp1252(cause); // the system's words, in UTF-8
+        text += "\n" + plat::Utf8ToCp1252Shown(cause); // the system's words, in UTF-8, every byte kept
     plat::MessageBoxIcon icon = plat::MessageBoxIcon::Warning;
     if (type == MSG_FATAL)
     {

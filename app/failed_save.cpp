@@ -2,6 +2,7 @@
 
 #include "core/debug_log.h"
 #include "platform/host_paths.h"
+#include "platform/terminal_text.h"
 
 #include <cstdio>
 #include <map>
@@ -28,7 +29,8 @@ std::map<std::string, std::string>& KeptUnwritten()
 
 void ReportFailedSave(const char* what, const std::string& enginePath, const std::string& why)
 {
-    ReportFailedHostSave(what, plat::HostPathForMessage(enginePath), why);
+    std::string host;
+    ReportFailedHostSave(what, plat::ToHostPath(enginePath, host) ? host : enginePath, why);
 }
 
 void ReportFailedHostSave(const char* what, const std::string& hostPath, const std::string& why)
@@ -36,11 +38,12 @@ void ReportFailedHostSave(const char* what, const std::string& hostPath, const s
     // A failed save leaves what stood there untouched: a file there now is the one saved before.
     plat::FileInfo info;
     const bool oldKept = plat::StatPath(plat::ToEnginePath(hostPath), info) && !info.isFolder;
-    CDebugLog::Instance()->Print(1, "Error: could not write the %s \"%s\": %s; %s.", what, hostPath.c_str(),
+    const std::string shown = plat::TerminalText(hostPath); // every byte of it, on one line
+    CDebugLog::Instance()->Print(1, "Error: could not write the %s \"%s\": %s; %s.", what, shown.c_str(),
                                  why.c_str(), oldKept ? "the old one is kept" : "there is no older one");
     if (!Failed().insert(hostPath).second)
         return;
-    std::fprintf(stderr, "zephon: the %s \"%s\" could not be saved: %s; %s.\n", what, hostPath.c_str(),
+    std::fprintf(stderr, "zephon: the %s \"%s\" could not be saved: %s; %s.\n", what, shown.c_str(),
                  why.c_str(), oldKept ? "the copy saved before is kept" : "no earlier copy of it exists");
     std::fflush(stderr);
 }

@@ -1,5 +1,7 @@
 #include "platform/cp1252.h"
 
+#include <cstdio>
+
 namespace plat
 {
 namespace
@@ -73,12 +75,14 @@ std::string Cp1252ToUtf8(std::string_view text)
 namespace
 {
 
-// Decodes one UTF-8 sequence at `i`; 0xFFFD (one byte consumed) when it is malformed or cut.
+// Decodes one UTF-8 sequence at `i`; 0xFFFD (one byte consumed) when it is malformed or cut: an
+// overlong form, a surrogate and a code point past U+10FFFF are malformed too.
 char32_t DecodeUtf8(std::string_view s, std::size_t& i)
 {
     const auto b = static_cast<std::uint8_t>(s[i]);
     std::size_t extra;
     char32_t c;
+    std::uint8_t low = 0x80, high = 0xBF; // the range of the second byte
     if (b < 0x80)
     {
         ++i;
@@ -87,9 +91,17 @@ char32_t DecodeUtf8(std::string_view s, std::size_t& i)
     if (b >= 0xC2 && b < 0xE0)
         extra = 1, c = b & 0x1F;
     else if (b >= 0xE0 && b < 0xF0)
+    {
         extra = 2, c = b & 0x0F;
+        low = b == 0xE0 ? 0xA0 : 0x80;
+        high = b == 0xED ? 0x9F : 0xBF;
+    }
     else if (b >= 0xF0 && b < 0xF5)
+    {
         extra = 3, c = b & 0x07;
+        low = b == 0xF0 ? 0x90 : 0x80;
+        high = b == 0xF4 ? 0x8F : 0xBF;
+    }
     else
     {
         ++i;
@@ -103,7 +115,7 @@ char32_t DecodeUtf8(std::string_view s, std::size_t& i)
     for (std::size_t k = 1; k <= extra; ++k)
     {
         const auto n = static_cast<std::uint8_t>(s[i + k]);
-        if ((n & 0xC0) != 0x80)
+        if (n < (k == 1 ? low : 0x80) || n > (k == 1 ? high : 0xBF))
         {
             ++i;
             return 0xFFFD;
@@ -128,6 +140,29 @@ std::string Utf8ToCp1252(std::string_view text)
         std::uint8_t byte;
         if (UnicodeToCp1252(DecodeUtf8(text, i), byte))
             out += static_cast<char>(byte);
+    }
+    return out;
+}
+
+std::string Utf8ToCp1252Shown(std::string_view text)
+{
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t i = 0; i < text.size();)
+    {
+        const std::size_t start = i;
+        const char32_t c = DecodeUtf8(text, i);
+        std::uint8_t byte;
+        // U+FFFD itself has no Windows-1252 byte either: its bytes are shown as a malformed one's.
+        if (UnicodeToCp1252(c, byte))
+            out += static_cast<char>(byte);
+        else
+            for (std::size_t k = start; k < i; ++k)
+            {
+                char hex[5];
+                std::snprintf(hex, sizeof hex, "\\x%02X", unsigned(static_cast<std::uint8_t>(text[k])));
+                out += hex;
+            }
     }
     return out;
 }

@@ -17,6 +17,10 @@ bool UnicodeToCp1252(char32_t code, std::uint8_t& byte);
 std::string Cp1252ToUtf8(std::string_view text);
 // Characters without a Windows-1252 byte are dropped; malformed UTF-8 bytes are dropped too.
 std::string Utf8ToCp1252(std::string_view text);
+// For messages, where every byte a text names must stay findable (a path in another encoding): a
+// character without a Windows-1252 byte, and a byte that is no UTF-8, is shown as "\xHH" for each
+// of its bytes, as plat::TerminalText shows a byte ("dir\xFF\xFEname", "\xE4\xB8\xAD").
+std::string Utf8ToCp1252Shown(std::string_view text);
 // For authored files, where nothing may be lost: false, with the offending code point, when a
 // character has no Windows-1252 byte, is one of the five controls it leaves undefined, or the
 // UTF-8 is malformed (the code point is then 0xFFFD).

@@ -1,5 +1,6 @@
 #include "platform/host_paths.h"
 #include "platform/ascii.h"
+#include "platform/terminal_text.h"
 
 #include <array>
 #include <cerrno>
@@ -209,7 +210,7 @@ bool ToHostPath(const std::string& enginePath, std::string& hostPath)
 std::string HostPathForMessage(const std::string& enginePath)
 {
     std::string host;
-    return ToHostPath(enginePath, host) ? host : enginePath;
+    return TerminalText(ToHostPath(enginePath, host) ? host : enginePath);
 }
 
 std::string ToEnginePath(const std::string& hostPath)

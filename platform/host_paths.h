@@ -31,7 +31,10 @@ void MapDrive(char letter, const std::string& hostFolder);
 // when the path names an unmapped drive.
 bool ToHostPath(const std::string& enginePath, std::string& hostPath);
 // The path to name a file by in a message: its host path, or the engine path itself when it names
-// an unmapped drive.
+// an unmapped drive, as plat::TerminalText shows it: a byte that is no UTF-8 as "\xFF", a control
+// character as "\n" or "\x1B", so that the message keeps every byte that finds the file and no
+// line breaks inside the path, on standard error, in the log and in a box alike. Not a path to
+// open: ToHostPath gives that.
 std::string HostPathForMessage(const std::string& enginePath);
 // The engine form of a host path: under the executable's folder "Z:\...", under another
 // mapped drive that drive, else "C:\...".

@@ -3,6 +3,7 @@
 #include "platform/ascii.h"
 #include "platform/cp1252.h"
 #include "platform/modal_signal_watch.h"
+#include "platform/terminal_text.h"
 
 #include <SDL.h>
 
@@ -46,7 +47,8 @@ bool QuitWaiting()
 }
 
 // The text on stderr, each of its lines starting "zephon: " as the program's other lines there do
-// (the empty lines that part a box's paragraphs are left out), in one write.
+// (the empty lines that part a box's paragraphs are left out), in one write. What a line echoes
+// (a path, a word) stays on it, with every byte it names (plat::TerminalText).
 void SayOnStderr(const std::string& utf8Text)
 {
     std::string lines;
@@ -57,44 +59,59 @@ void SayOnStderr(const std::string& utf8Text)
         if (end == std::string::npos)
             end = utf8Text.size();
         if (end > start)
-            lines += "zephon: " + utf8Text.substr(start, end - start) + "\n";
+            lines += "zephon: " + TerminalText(std::string_view(utf8Text).substr(start, end - start)) + "\n";
         start = end + 1;
     }
     std::fputs(lines.c_str(), stderr);
     std::fflush(stderr);
 }
 
+// The Windows-1252 text with its control characters other than the line breaks shown as
+// TerminalText shows them ("\t", "\x1B"), so that the box draws each and breaks no line at one.
+std::string ControlsShown(const std::string& text)
+{
+    std::string shown;
+    shown.reserve(text.size());
+    for (char c : text)
+    {
+        const auto byte = static_cast<unsigned char>(c);
+        if ((byte < 0x20 && c != '\n') || byte == 0x7F)
+            shown += TerminalText(std::string_view(&c, 1));
+        else
+            shown += c;
+    }
+    return shown;
+}
+
 // One line, broken at its spaces into lines of at most `width` characters, onto `out`.
-void BreakLine(std::string_view line, std::size_t width, std::size_t longest, std::string& out)
+void BreakLine(std::string_view line, std::size_t width, std::string& out)
 {
     std::size_t start = 0;
     while (line.size() - start > width)
     {
-        // A space of the line that is not the indent it starts with.
-        const std::size_t words = std::min(line.find_first_not_of(' ', start), line.size());
+        // Where the piece's words begin, past the indent the line starts with.
+        const std::size_t firstWord = std::min(line.find_first_not_of(' ', start), line.size());
         std::size_t cut = line.rfind(' ', start + width);
-        if (cut == std::string_view::npos || cut < words)
+        if (cut == std::string_view::npos || cut < firstWord)
         {
-            // The first word alone is longer than a line: it stands whole on its own, unless it
-            // is longer than the screen may hold. Such a word (a deep path) is cut after its last
-            // '/' within `longest`, or else at `longest`.
-            const std::size_t wordEnd = std::min(line.find(' ', words), line.size());
-            if (wordEnd - words > longest)
+            const std::size_t wordEnd = std::min(line.find(' ', firstWord), line.size());
+            if (wordEnd - firstWord <= width && firstWord > start)
             {
-                const std::size_t limit = words + longest;
-                const std::size_t slash = line.rfind('/', limit - 1);
-                const std::size_t end = slash != std::string_view::npos && slash > words ? slash + 1 : limit;
-                out.append(line.substr(start, end - start));
-                out += '\n';
-                start = end;
+                start = firstWord; // the word fits alone, without its indent
                 continue;
             }
-            cut = wordEnd;
-            if (cut == line.size())
-                break;
+            // A word longer than a line (a deep path) is cut after its last '/' within the line,
+            // or else at the line's end.
+            const std::size_t limit = start + width;
+            const std::size_t slash = line.rfind('/', limit - 1);
+            const std::size_t end = slash != std::string_view::npos && slash > firstWord ? slash + 1 : limit;
+            out.append(line.substr(start, end - start));
+            out += '\n';
+            start = end;
+            continue;
         }
         std::size_t end = cut;
-        while (end > words && line[end - 1] == ' ')
+        while (end > firstWord && line[end - 1] == ' ')
             --end;
         out.append(line.substr(start, end - start));
         start = std::min(line.find_first_not_of(' ', cut), line.size());
@@ -141,17 +158,18 @@ bool HasDisplay()
     return (x11 && *x11) || (wayland && *wayland);
 }
 
-std::string BreakIntoLines(const std::string& text, std::size_t width, std::size_t longest)
+std::string BreakIntoLines(const std::string& text, std::size_t width)
 {
+    width = std::max<std::size_t>(width, 1);
     std::string broken;
-    broken.reserve(text.size() + text.size() / (width + 1));
+    broken.reserve(text.size() + text.size() / width);
     std::size_t start = 0;
     for (;;)
     {
         const std::size_t end = text.find('\n', start);
         BreakLine(
             std::string_view(text).substr(start, end == std::string::npos ? std::string::npos : end - start),
-            width, longest, broken);
+            width, broken);
         if (end == std::string::npos)
             return broken;
         broken += '\n';
@@ -166,7 +184,8 @@ bool ShowMessageBox(const std::string& caption, const std::string& text, Message
         Hook()(caption, text, icon);
         return false;
     }
-    const std::string utf8Text = Cp1252ToUtf8(text);
+    const std::string shownText = ControlsShown(text);
+    const std::string utf8Text = Cp1252ToUtf8(shownText);
     // Said once: an error's text at once, any other's when no box shows it.
     const bool isError = icon == MessageBoxIcon::Error;
     if (isError)
@@ -188,7 +207,7 @@ bool ShowMessageBox(const std::string& caption, const std::string& text, Message
             return false;
         }
         const std::string utf8Caption = Cp1252ToUtf8(caption);
-        const std::string boxText = Cp1252ToUtf8(BreakIntoLines(text));
+        const std::string boxText = Cp1252ToUtf8(BreakIntoLines(shownText));
         const bool shown = Substitute() ? Substitute()(utf8Caption, boxText, icon)
                                         : ShowSdlBox(utf8Caption, boxText, icon);
         if (shown && watch.Signal() == 0)

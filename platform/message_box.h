@@ -10,7 +10,9 @@
 // An error's text goes to stderr first, before its box shows, so that whoever started the program
 // from a terminal reads at once why it ends (also when the program is killed while the box waits);
 // a warning's or a note's goes there only in place of its box. Either is said there once, each of
-// its lines starting "zephon: ". The box breaks the text's lines that are too long for it.
+// its lines starting "zephon: ". The box breaks the text's lines that are too long for it. A
+// control character other than a line break is shown escaped ("\t", "\x1B") in the box and on
+// stderr, so that no line breaks at it.
 // Texts are Windows-1252 bytes; boxes are shown from the thread that runs the window.
 #pragma once
 
@@ -39,20 +41,23 @@ bool HasDisplay();
 // could a box), whether SDL knows the names or not.
 bool NamesWindowSystemDriver(std::string_view drivers);
 
-// The longest line of words a box shows, in characters. SDL's box on X11 draws its text in a font
-// of 12 points, 7 pixels a character wide on a common X server, with 15 pixels each side: a line of
-// 64 characters makes a box 478 pixels wide, one of 128 (the most a single long word takes) 926,
-// and one of 142 the width of a 1024-pixel screen.
-constexpr std::size_t kBoxLineLength = 64;
-constexpr std::size_t kBoxWordLength = 2 * kBoxLineLength;
+// The longest line a box shows, in characters, such that the box lies within a screen 1024
+// pixels wide whatever the characters. SDL's box on X11 draws its text in the X server's first
+// font of 12 points: misc-fixed, 7 pixels a character, where it is installed, or a face such as
+// Helvetica or New Century Schoolbook at 17 pixels, whose widest letters ("W", "M", "@", "Æ") are
+// 16 or 17 pixels wide; a character the font lacks ("…", "†", "‰", "™") comes from a fallback
+// font, up to 21 pixels wide. Each side of the text has the line's height and 2 more pixels, at
+// most 24. So a line of 46 characters makes a box of at most 1014 pixels.
+constexpr std::size_t kBoxScreenPixels = 1024;
+constexpr std::size_t kBoxWidestCharacterPixels = 21;
+constexpr std::size_t kBoxSidePixels = 24;
+constexpr std::size_t kBoxLineLength = (kBoxScreenPixels - 2 * kBoxSidePixels) / kBoxWidestCharacterPixels;
 
 // The text as a box shows it: each line longer than `width` characters is broken at its spaces
 // into lines of at most `width` (the spaces at a break are left out); a word longer than `width`,
-// such as a long path, stands whole on a line of its own, and one longer than `longest` is cut
-// after a '/' (or, with none, at `longest`) into lines of at most `longest`. The text's own line
-// breaks stay.
-std::string BreakIntoLines(const std::string& text, std::size_t width = kBoxLineLength,
-                           std::size_t longest = kBoxWordLength);
+// such as a deep path, is cut after its last '/' within `width` (or, with none, at `width`). The
+// text's own line breaks stay.
+std::string BreakIntoLines(const std::string& text, std::size_t width = kBoxLineLength);
 
 // Shows the box and waits until it is closed. Returns true when a box was shown, false when the
 // text went to stderr instead (also when a signal ended the box); an error's text went to stderr

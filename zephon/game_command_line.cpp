@@ -13,6 +13,7 @@
 #include "game/field/level_manager.h"
 #include "game/progress/game_game_manager.h"
 #include "platform/ascii.h"
+#include "platform/terminal_text.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -188,7 +189,7 @@ void CMyD3DApplication::ParseCommandLine(const std::vector<std::string>& words)
         CDebugLog::Instance()->Print(1, "Error: the scene \"%s\" of the command line could not be loaded.",
                                      scene.c_str());
         std::fprintf(stderr, "zephon: the scene \"%s\" could not be loaded (see the debug log).\n",
-                     scene.c_str());
+                     plat::TerminalText(scene).c_str());
         failed = true;
     }
     if (failed)

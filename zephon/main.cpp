@@ -6,6 +6,7 @@
 #include "core/debug_log.h"
 #include "core/group_file.h"
 #include "platform/host_paths.h"
+#include "platform/terminal_text.h"
 #include "platform/third_party_leaks.h"
 #include "platform/video_system.h"
 #include "zephon/my_d3d_application.h"
@@ -41,9 +42,11 @@ int main(int argc, char** argv)
     // Linux hands the arguments over already split.
     const std::vector<std::string> words(argv + 1, argv + argc);
     PreParseCommandLine(words);
-    // Words that are no switch of the game are skipped; the user is told once, at the start.
+    // Words that are no switch of the game are skipped; the user is told once, at the start. What
+    // echoes the command line's words shows their control characters and bytes that are no UTF-8
+    // escaped, so that each stays on its line.
     if (const std::string note = UnknownSwitchesNote(words); !note.empty())
-        std::fprintf(stderr, "zephon: %s\n", note.c_str());
+        std::fprintf(stderr, "zephon: %s\n", plat::TerminalText(note).c_str());
 
     CMyD3DApplication::Register();
     auto* app = static_cast<CMyD3DApplication*>(CD3DApplication::Instance());
@@ -65,7 +68,7 @@ int main(int argc, char** argv)
         // to play or show: refused before any window opens or anything is written, so no player
         // is saved holding it and no run waits for what never comes.
         CDebugLog::Instance()->Print(1, "Refused: %s", refusal.c_str());
-        std::fprintf(stderr, "zephon: %s\n", refusal.c_str());
+        std::fprintf(stderr, "zephon: %s\n", plat::TerminalText(refusal).c_str());
         exitCode = kRefusedRequest;
     }
     else if (app->Create() < 0)

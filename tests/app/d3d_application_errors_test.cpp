@@ -6,11 +6,35 @@
 #include "platform/window.h"
 
 #include <algorithm>
+#include <functional>
 
 namespace
 {
 
 using ErrorMessagesTest = AppFixture;
+
+// What boxes that are shown (as on a display) got while `act` ran, and what went to stderr.
+struct ShownBoxes
+{
+    std::vector<std::string> texts;
+    std::string printed;
+};
+ShownBoxes WithBoxesShown(const std::function<void()>& act)
+{
+    ShownBoxes shown;
+    plat::SetMessageBoxHook(nullptr);
+    plat::SetModalBox(
+        [&](const std::string&, const std::string& text, plat::MessageBoxIcon)
+        {
+            shown.texts.push_back(text);
+            return true;
+        });
+    testing::internal::CaptureStderr();
+    act();
+    shown.printed = testing::internal::GetCapturedStderr();
+    plat::SetModalBox(nullptr);
+    return shown;
+}
 
 // The texts name what this platform has (the OpenGL device, the window, the display), never
 // another platform's graphics interface.
@@ -83,25 +107,17 @@ TEST_F(ErrorMessagesTest, FatalMessageNamesItsCauseInTheBoxTheLogAndOnStderr)
 {
     // A box that is shown (as on a display) takes the text; stderr gets it as well, for whoever
     // started the game from a terminal, each line saying whose it is. A warning stays in its box.
-    plat::SetMessageBoxHook(nullptr);
-    std::vector<std::string> shown;
-    plat::SetModalBox(
-        [&](const std::string&, const std::string& text, plat::MessageBoxIcon)
+    const auto [shown, printed] = WithBoxesShown(
+        [this]
         {
-            shown.push_back(text);
-            return true;
+            app.DisplayErrorMsg(D3DAPP_E_NULL_REF_DEVICE, MSG_WARNING);
+            app.DisplayErrorMsg(D3DAPP_E_NO_DIRECT3D, MSG_FATAL,
+                                "OpenGL 3.3 is needed; this system offers OpenGL 2.1.");
         });
-    testing::internal::CaptureStderr();
-    app.DisplayErrorMsg(D3DAPP_E_NULL_REF_DEVICE, MSG_WARNING);
-    app.DisplayErrorMsg(D3DAPP_E_NO_DIRECT3D, MSG_FATAL,
-                        "OpenGL 3.3 is needed; this system offers OpenGL 2.1.");
-    const std::string printed = testing::internal::GetCapturedStderr();
-    plat::SetModalBox(nullptr);
-
-    const std::string text = "Could not start the display.\nOpenGL 3.3 is needed; this system offers OpenGL "
-                             "2.1.\n\nThe game will now exit.";
     ASSERT_EQ(shown.size(), 2u);
-    EXPECT_EQ(shown[1], text);
+    EXPECT_EQ(shown[1],
+              "Could not start the display.\nOpenGL 3.3 is needed; this system offers\nOpenGL 2.1.\n\n"
+              "The game will now exit."); // a line broken to fit the screen
     EXPECT_EQ(printed, "zephon: Could not start the display.\nzephon: OpenGL 3.3 is needed; this system offers "
                        "OpenGL 2.1.\nzephon: The game will now exit.\n");
     const std::vector<std::string> lines = LogLines();
@@ -110,6 +126,28 @@ TEST_F(ErrorMessagesTest, FatalMessageNamesItsCauseInTheBoxTheLogAndOnStderr)
     EXPECT_NE(std::find(lines.begin(), lines.end(), "OpenGL 3.3 is needed; this system offers OpenGL 2.1."),
               lines.end());
     EXPECT_TRUE(app.m_bRunFailed);
+}
+
+TEST_F(ErrorMessagesTest, FatalMessageKeepsEveryByteItsCauseNames)
+{
+    // A path in another encoding, or with a character the box's Windows-1252 text lacks: each
+    // byte of it is in the box and on stderr, so that the file can be found; what the text can
+    // hold stays as it is.
+    const auto [shown, printed] = WithBoxesShown(
+        [this]
+        {
+            app.DisplayErrorMsg(D3DAPP_E_MEDIA_NOT_FOUND, MSG_FATAL,
+                                "The game's data file /home/\xC3\xA9mile/dir\xFF\xFEname/\xE6\xB8\xB8/"
+                                "ZephonPuzzle.grp is missing.");
+        });
+
+    const std::string path = "/home/\xC3\xA9mile/dir\\xFF\\xFEname/\\xE6\\xB8\\xB8/ZephonPuzzle.grp";
+    ASSERT_EQ(shown.size(), 1u);
+    std::string box = shown[0];
+    std::erase(box, '\n'); // the box's lines joined
+    EXPECT_NE(box.find(path), std::string::npos) << shown[0];
+    EXPECT_NE(printed.find("zephon: The game's data file " + path + " is missing.\n"), std::string::npos)
+        << printed;
 }
 
 TEST_F(ErrorMessagesTest, FatalMessagePostsTheCloseButNeverDuringAClose)

@@ -458,6 +458,22 @@ TEST_F(SettingsTest, OptionsAndSettingsThatCannotBeSavedAreSaidOnStandardError)
     ForgetFailedSaves();
 }
 
+TEST_F(SettingsTest, AFailedSaveNamesItsFileWithEveryByteOnOneLine)
+{
+    // A folder named in another encoding and with a line break: the line shows each byte, escaped,
+    // and what stands at the path is still found (the copy saved before).
+    ForgetFailedSaves();
+    exe.WriteFile("dir\xFF\n/Profiles.lbm", "saved before");
+    testing::internal::CaptureStderr();
+    ReportFailedSave("profiles file", "Z:\\dir\xFF\n\\Profiles.lbm", "No space left on device");
+    EXPECT_EQ(
+        testing::internal::GetCapturedStderr(),
+        "zephon: the profiles file \"" + exe.Path().string() +
+            "/dir\\xFF\\n/Profiles.lbm\" could not be saved: No space left on device; the copy saved before "
+            "is kept.\n");
+    ForgetFailedSaves();
+}
+
 TEST_F(SettingsTest, AFailedSaveIsSaidOnStandardErrorOnceAFileARunWithItsReason)
 {
     ForgetFailedSaves();

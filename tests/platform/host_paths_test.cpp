@@ -92,3 +92,14 @@ TEST(HostPaths, FileOperations)
     EXPECT_FALSE(plat::StatPath("Z:\\Logs\\A.txt", info));
     EXPECT_FALSE(plat::RemoveFile("z:\\logs\\a.txt"));
 }
+
+TEST(HostPaths, APathForAMessageKeepsEveryByteOnOneLine)
+{
+    // A folder named in another encoding, or with a line break in its name: the message shows
+    // each byte that finds it, and the path stays on its line. A name in UTF-8 stays as it is.
+    const std::string folder = "/games/dir\xFF\xFEname/\xC3\xA9t\xC3\xA9\n\t\x1B";
+    EXPECT_EQ(plat::HostPathForMessage("C:" + folder + "/pack.grp"),
+              "/games/dir\\xFF\\xFEname/\xC3\xA9t\xC3\xA9\\n\\t\\x1B/pack.grp");
+    // A drive that names no host folder: the engine path, shown alike.
+    EXPECT_EQ(plat::HostPathForMessage("Q:\\dir\xFF\\pack.grp"), "Q:\\dir\\xFF\\pack.grp");
+}

@@ -4,8 +4,10 @@
 // leaves it up, and one SDL already made a quit shows no box. The box's process ends on a SIGTERM
 // sent to it, and with the program however the program ends (a program that shows its box so is
 // started and ended for that). An error's text is on stderr, once, before its box shows (read
-// there while the box of such a program is up); any other's only in place of its box. Without a
-// window system the text goes to stderr at once. A box breaks the lines too long for it.
+// there while the box of such a program is up); any other's only in place of its box (a box a
+// signal ended, or none for a quit that waited). Without a window system the text goes to stderr
+// at once. A box breaks the lines too long for it; control characters are shown escaped. A fault
+// that keeps a box up fails its case after a few seconds (kHang), never hangs the run.
 #include "platform/message_box.h"
 #include "platform/window.h"
 
@@ -36,6 +38,19 @@ extern char** environ;
 
 namespace
 {
+
+// How long a wait for what comes at once (a box that a signal ends, a line a program writes, a
+// process's end) lasts before the test takes it for a hang and fails: it matters only then, and
+// each wait ends as soon as what it waits for is there.
+constexpr std::chrono::seconds kHang{5};
+
+// The milliseconds left until `deadline`, for poll (0 once it passed).
+int MillisecondsLeft(std::chrono::steady_clock::time_point deadline)
+{
+    const auto left =
+        std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+    return static_cast<int>(std::max<std::chrono::milliseconds::rep>(left.count(), 0));
+}
 
 std::atomic<int> g_HandedOn[NSIG];
 void CountHandedOn(int signal)
@@ -159,7 +174,8 @@ class MessageBoxSignalTest : public testing::Test
     }
 
     // Once the box is up, does `act` with its process; then waits for the box to end. A box
-    // that a long while later is still up is ended here, so a failure never hangs the run.
+    // still up kHang after it came up (what `act` waited for included) is ended here, so a
+    // failure never hangs the run.
     std::thread WhenTheBoxIsUp(std::function<void(pid_t box)> act)
     {
         return std::thread(
@@ -173,9 +189,10 @@ class MessageBoxSignalTest : public testing::Test
                         return; // no box came up
                     pid = boxPid;
                 }
+                const auto deadline = std::chrono::steady_clock::now() + kHang;
                 act(pid);
                 std::unique_lock<std::mutex> lock(mutex);
-                while (!changed.wait_for(lock, std::chrono::seconds(60), [this] { return boxEnded; }))
+                while (!changed.wait_until(lock, deadline, [this] { return boxEnded; }))
                 {
                     endedByTheTest = true;
                     kill(boxPid, SIGKILL);
@@ -354,7 +371,7 @@ TEST_F(MessageBoxSignalTest, TheSameSignalTwiceIsHandedOnOnce)
                 raise(signal);
                 {
                     std::unique_lock<std::mutex> lock(mutex);
-                    changed.wait_for(lock, std::chrono::seconds(60), [this] { return boxEnded; });
+                    changed.wait_for(lock, kHang, [this] { return boxEnded; });
                 }
                 raise(signal);
                 LetTheBoxReturn();
@@ -420,12 +437,44 @@ TEST_F(MessageBoxSignalTest, TheBoxBreaksLongLinesWhereStderrKeepsThemWhole)
     EXPECT_TRUE(Show(text));
     user.join();
     EXPECT_EQ(boxText, "Could not load required media.\n"
-                       "The game's data file /home/someone/Games/zephon/ZephonPuzzle.grp\n"
-                       "is damaged: its directory names data up to byte 29720176, past\n"
-                       "its end at byte 14860088.\n\nThe game will now exit.");
+                       "The game's data file\n"
+                       "/home/someone/Games/zephon/ZephonPuzzle.grp is\n"
+                       "damaged: its directory names data up to byte\n"
+                       "29720176, past its end at byte 14860088.\n\nThe game will now exit.");
     EXPECT_EQ(printed, "zephon: Could not load required media.\nzephon: The game's data file "
                        "/home/someone/Games/zephon/ZephonPuzzle.grp is damaged: its directory names data up "
                        "to byte 29720176, past its end at byte 14860088.\nzephon: The game will now exit.\n");
+}
+
+TEST_F(MessageBoxSignalTest, AWarningOrANoteASignalEndsIsSaidOnStderr)
+{
+    // Its box is gone before the player read it: the text is said on stderr in its place.
+    for (plat::MessageBoxIcon icon : {plat::MessageBoxIcon::Warning, plat::MessageBoxIcon::Information})
+    {
+        SCOPED_TRACE(static_cast<int>(icon));
+        boxPid = 0;
+        boxEnded = returned = false;
+        g_HandedOn[SIGTERM] = 0;
+        std::thread sender = WhenTheBoxIsUp([](pid_t) { kill(getpid(), SIGTERM); });
+        const bool shown = Show("It failed.\n\nThe program will now end.", icon);
+        sender.join();
+        EXPECT_FALSE(endedByTheTest) << "the signal did not end the box";
+        EXPECT_FALSE(shown);
+        EXPECT_EQ(printed, kSaid);
+        EXPECT_EQ(g_HandedOn[SIGTERM].load(), 1);
+        close(okButton);
+        okButton = -1;
+    }
+}
+
+TEST_F(MessageBoxSignalTest, ControlCharactersAreShownEscapedInTheBoxAndOnStderr)
+{
+    // A word the text echoes (a file's name) keeps its line whole in the box and on stderr.
+    std::thread user = WhenTheBoxIsUp([this](pid_t) { PressOk(); });
+    EXPECT_TRUE(Show("The file a\tb\x1B[2Jc\r is gone.\n\nThe program will now end."));
+    user.join();
+    EXPECT_EQ(boxText, "The file a\\tb\\x1B[2Jc\\r is gone.\n\nThe program will now end.");
+    EXPECT_EQ(printed, "zephon: The file a\\tb\\x1B[2Jc\\r is gone.\nzephon: The program will now end.\n");
 }
 
 TEST_F(MessageBoxSignalTest, ASignalSdlMadeAQuitBeforeTheBoxShowsNoBoxAndTheQuitStays)
@@ -448,17 +497,26 @@ TEST_F(MessageBoxSignalTest, ASignalSdlMadeAQuitBeforeTheBoxShowsNoBoxAndTheQuit
     struct sigaction sdl = {};
     sigaction(SIGTERM, nullptr, &sdl);
     ASSERT_TRUE(sdl.sa_handler != SIG_DFL && sdl.sa_handler != SIG_IGN && sdl.sa_handler != CountHandedOn);
-    raise(SIGTERM); // just before the box
-    std::thread guard = WhenTheBoxIsUp([](pid_t) {});
-    const bool shown = Show();
-    guard.join();
-    EXPECT_FALSE(shown);
-    EXPECT_EQ(boxPid, 0) << "a box came up";
-    EXPECT_EQ(printed, kSaid);
-    bool closed = false;
-    while (window->PeekMessage(message))
-        closed = closed || message.message == plat::wm::Close;
-    EXPECT_TRUE(closed) << "the quit did not reach the program";
+    // An error's text was said before the box was asked for; a warning's or a note's is said in
+    // the place of its box.
+    for (plat::MessageBoxIcon icon :
+         {plat::MessageBoxIcon::Error, plat::MessageBoxIcon::Warning, plat::MessageBoxIcon::Information})
+    {
+        SCOPED_TRACE(static_cast<int>(icon));
+        boxPid = 0;
+        boxEnded = returned = false;
+        raise(SIGTERM); // just before the box
+        std::thread guard = WhenTheBoxIsUp([](pid_t) {});
+        const bool shown = Show("It failed.\n\nThe program will now end.", icon);
+        guard.join();
+        EXPECT_FALSE(shown);
+        EXPECT_EQ(boxPid, 0) << "a box came up";
+        EXPECT_EQ(printed, kSaid);
+        bool closed = false;
+        while (window->PeekMessage(message))
+            closed = closed || message.message == plat::wm::Close;
+        EXPECT_TRUE(closed) << "the quit did not reach the program";
+    }
 }
 
 // The program that shows its box as SDL does on X11 (message_box_program.cpp), started with the
@@ -499,20 +557,24 @@ pid_t StartBoxProgram(pid_t& program, int& errors)
     std::string line;
     char c = 0;
     pollfd ready{out[0], POLLIN, 0};
-    while (spawned == 0 && poll(&ready, 1, 60000) > 0 && read(out[0], &c, 1) == 1 && c != '\n')
+    const auto deadline = std::chrono::steady_clock::now() + kHang;
+    while (spawned == 0 && poll(&ready, 1, MillisecondsLeft(deadline)) > 0 && read(out[0], &c, 1) == 1 &&
+           c != '\n')
         line += c;
     close(out[0]);
     return line.empty() ? 0 : static_cast<pid_t>(std::stoi(line));
 }
 
-// What `fd` holds now: read until `expected` came whole or nothing more came for a minute, or,
-// with no `expected`, until its writers are all gone.
+// What `fd` holds now: read until `expected` came whole, or, with no `expected`, until its writers
+// are all gone (or kHang passed).
 std::string ReadStderr(int fd, const std::string& expected = {})
 {
     std::string text;
     char chunk[256];
     pollfd ready{fd, POLLIN, 0};
-    while ((expected.empty() || text.size() < expected.size()) && poll(&ready, 1, 60000) > 0)
+    const auto deadline = std::chrono::steady_clock::now() + kHang;
+    while ((expected.empty() || text.size() < expected.size()) &&
+           poll(&ready, 1, MillisecondsLeft(deadline)) > 0)
     {
         const ssize_t n = read(fd, chunk, sizeof chunk);
         if (n <= 0)
@@ -557,17 +619,19 @@ TEST(MessageBoxProcess, TheBoxEndsWithTheProgramHoweverItEnds)
         }
         EXPECT_EQ(ReadStderr(errors, said), said) << "not on stderr while the box is up";
         kill(c.toTheBox ? box : program, c.signal);
-        // Whether `pid` ended within a minute (collected, by this process or by its parent).
+        // Whether `pid` ended within kHang (collected, by this process or by its parent).
         const auto ends = [](pid_t pid, int& status)
         {
-            for (int i = 0; i < 6000; ++i)
+            const auto deadline = std::chrono::steady_clock::now() + kHang;
+            for (;;)
             {
                 const pid_t waited = waitpid(pid, &status, WNOHANG);
                 if (waited == pid || (waited < 0 && errno == ECHILD))
                     return true;
+                if (MillisecondsLeft(deadline) == 0)
+                    return false;
                 usleep(10000);
             }
-            return false;
         };
         int status = 0;
         const bool programEnded = ends(program, status);
@@ -581,15 +645,15 @@ TEST(MessageBoxProcess, TheBoxEndsWithTheProgramHoweverItEnds)
         int boxStatus = 0;
         const bool boxEnded = programEnded && ends(box, boxStatus);
         EXPECT_TRUE(boxEnded) << "the box's process stayed";
-        // Said once: nothing more however the box and the program ended.
-        EXPECT_EQ(ReadStderr(errors), "");
-        close(errors);
         for (const auto& [pid, ended] : {std::pair(program, programEnded), std::pair(box, boxEnded)})
             if (!ended)
             {
                 kill(pid, SIGKILL);
                 waitpid(pid, nullptr, 0);
             }
+        // Said once: nothing more however the box and the program ended.
+        EXPECT_EQ(ReadStderr(errors), "");
+        close(errors);
     }
     prctl(PR_SET_CHILD_SUBREAPER, 0);
 }
@@ -603,9 +667,18 @@ std::vector<std::string> Words(const std::string& text)
     return words;
 }
 
-TEST(MessageBoxText, LongLinesBreakAtSpacesAndALongerWordStandsWhole)
+// The text without its spaces and line breaks: what a box's lines hold between them.
+std::string Unspaced(std::string text)
 {
-    // Lines of at most 20 characters here; the text's own breaks and empty lines stay.
+    std::erase_if(text, [](char c) { return c == ' ' || c == '\n'; });
+    return text;
+}
+
+TEST(MessageBoxText, LongLinesBreakAtSpacesAndALongerWordIsCutAfterASlash)
+{
+    // Lines of at most 20 characters here; the text's own breaks and empty lines stay. A word
+    // longer than a line (a deep path) is cut after its last '/' within the line, or else at the
+    // line's end; no character is lost, and words that fit stay whole.
     const struct
     {
         const char* text;
@@ -615,61 +688,38 @@ TEST(MessageBoxText, LongLinesBreakAtSpacesAndALongerWordStandsWhole)
         {"Exactly twenty chars", "Exactly twenty chars"},
         {"One two three four five six seven", "One two three four\nfive six seven"},
         {"It failed.\n\nThe program will now end.", "It failed.\n\nThe program will now\nend."},
+        {"The file /home/someone/pack.grp is gone.", "The file\n/home/someone/\npack.grp is gone."},
         {"The data file /home/someone/Games/zephon/pack.grp is damaged.",
-         "The data file\n/home/someone/Games/zephon/pack.grp\nis damaged."},
-        {"/home/someone/Games/zephon/pack.grp", "/home/someone/Games/zephon/pack.grp"},
-        {"/home/someone/Games/zephon/pack.grp is gone", "/home/someone/Games/zephon/pack.grp\nis gone"},
-        {"cannot be loaded:\n/home/someone/Games/zephon/Scenes/Game.lbm names no entity,",
-         "cannot be loaded:\n/home/someone/Games/zephon/Scenes/Game.lbm\nnames no entity,"},
+         "The data file\n/home/someone/Games/\nzephon/pack.grp is\ndamaged."},
+        {"/home/a/b/c/d/e/f/g/h/i/j/k/l/m/n/o/p/q/r/s/t/pack.grp",
+         "/home/a/b/c/d/e/f/g/\nh/i/j/k/l/m/n/o/p/q/\nr/s/t/pack.grp"},
+        {"/a-folder-name-longer-than-a-line/pack.grp", "/a-folder-name-longe\nr-than-a-line/\npack.grp"},
+        {"wwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwww",
+         "wwwwwwwwwwwwwwwwwwww\nwwwwwwwwwwwwwwwwwwww\nwwwww"},
+        {"dir\\xFF\\xFEname/and/more/of/it/pack.grp", "dir\\xFF\\xFEname/and/\nmore/of/it/pack.grp"},
         {"spaces at     the    break are dropped", "spaces at     the\nbreak are dropped"},
         {"  an indented line that runs on", "  an indented line\nthat runs on"},
+        {"    twenty-characters", "twenty-characters"},
         {"trailing spaces past the end               ", "trailing spaces past\nthe end"},
+        {"                         ", ""},
         {"", ""},
     };
     for (const auto& c : cases)
     {
         const std::string box = plat::BreakIntoLines(c.text, 20);
         EXPECT_EQ(box, c.box) << '"' << c.text << '"';
-        EXPECT_EQ(Words(box), Words(c.text)) << '"' << c.text << '"';
-    }
-}
-
-TEST(MessageBoxText, AWordLongerThanTheScreenHoldsIsCutAfterASlash)
-{
-    // Lines of at most 20 characters, a word of at most 40.
-    const struct
-    {
-        const char* text;
-        const char* box;
-    } cases[] = {
-        {"at most 40: /home/someone/Games/zephon/Scenes/Ga.lbm",
-         "at most 40:\n/home/someone/Games/zephon/Scenes/Ga.lbm"},
-        {"The data file /home/someone-with-a-long-name/Games/zephon-puzzle/pack.grp is damaged.",
-         "The data file\n/home/someone-with-a-long-name/Games/\nzephon-puzzle/pack.grp\nis damaged."},
-        {"/a-folder-name-longer-than-two-lines-of-text-here/pack.grp",
-         "/a-folder-name-longer-than-two-lines-of-\ntext-here/pack.grp"},
-        {"/home/a/b/c/d/e/f/g/h/i/j/k/l/m/n/o/p/q/r/s/t/u/v/w/x/y/z/pack.grp",
-         "/home/a/b/c/d/e/f/g/h/i/j/k/l/m/n/o/p/q/\nr/s/t/u/v/w/x/y/z/pack.grp"},
-    };
-    for (const auto& c : cases)
-    {
-        const std::string box = plat::BreakIntoLines(c.text, 20, 40);
-        EXPECT_EQ(box, c.box) << '"' << c.text << '"';
-        // No word is lost or joined to another; one is cut only where it is longer than 40.
+        std::istringstream lines(box);
+        for (std::string line; std::getline(lines, line);)
+            EXPECT_LE(line.size(), 20u) << line;
+        EXPECT_EQ(Unspaced(box), Unspaced(c.text)) << '"' << c.text << '"';
         const std::vector<std::string> boxWords = Words(box);
         for (const std::string& word : Words(c.text))
         {
-            if (word.size() <= 40)
+            if (word.size() <= 20)
             {
                 EXPECT_NE(std::find(boxWords.begin(), boxWords.end(), word), boxWords.end()) << word;
             }
         }
-        const auto unspaced = [](std::string s)
-        {
-            std::erase_if(s, [](char ch) { return ch == ' ' || ch == '\n'; });
-            return s;
-        };
-        EXPECT_EQ(unspaced(box), unspaced(c.text)) << '"' << c.text << '"';
     }
 }
 

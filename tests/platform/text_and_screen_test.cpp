@@ -19,6 +19,27 @@ TEST(Cp1252, RoundTripsThroughUtf8AndDropsWhatItCannotHold)
     EXPECT_EQ(plat::Utf8ToCp1252("\x80z"), "z");
 }
 
+TEST(Cp1252, ForMessagesShowsEveryByteItCannotHold)
+{
+    const struct
+    {
+        const char* utf8;
+        const char* shown;
+    } cases[] = {
+        {"A\xC3\xA9\xE2\x82\xAC z", "A\xE9\x80 z"},              // characters it has
+        {"dir\xFF\xFEname", "dir\\xFF\\xFEname"},                // bytes that are no UTF-8
+        {"x\xE4\xB8\xADy", "x\\xE4\\xB8\\xADy"},                 // a character it lacks
+        {"\xEF\xBF\xBD", "\\xEF\\xBF\\xBD"},                     // U+FFFD itself
+        {"cut \xC3", "cut \\xC3"},                               // a sequence cut short
+        {"\xE0\x81\x81 \xC0\x80", "\\xE0\\x81\\x81 \\xC0\\x80"}, // overlong forms
+        {"\xED\xA0\x80", "\\xED\\xA0\\x80"},                     // a surrogate
+        {"\xF4\x90\x80\x80", "\\xF4\\x90\\x80\\x80"},            // past U+10FFFF
+        {"two\nlines", "two\nlines"},                            // a message's line breaks stay
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(plat::Utf8ToCp1252Shown(c.utf8), c.shown) << c.shown;
+}
+
 TEST(Letterbox, FitsKeepsAspectAndMapsTheMouseBack)
 {
     plat::Rect wide = plat::LetterboxRect(1600, 900, 800, 600); // bars left and right

@@ -1,11 +1,12 @@
 // The real program under the headless video driver: started from a folder of its own (so its
 // logs stay there), ended with SIGTERM once it runs, it closes through its ordinary close.
-#include "platform/message_box.h"
 #include "platform/process.h"
+#include "platform/terminal_text.h"
 #include "tests/support/pack_fixture.h"
 #include "tests/support/permission_overrides.h"
 #include "tests/support/temp_folder.h"
 #include "tests/zephon/saved_players.h"
+#include "tests/zephon/screen_of_its_own.h"
 
 #include <gtest/gtest.h>
 
@@ -13,6 +14,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
@@ -440,6 +442,23 @@ INSTANTIATE_TEST_SUITE_P(
                     true,
                     {"autosave"}},
         FailedStart{"SceneItDoesNotHave", {"/scene", "NoSuch.xml"}, {}, "copy", 2, {"NoSuch.xml"}},
+        // Words echoed on stderr show their control characters and bytes that are no UTF-8
+        // escaped: each line keeps its "zephon: " start.
+        FailedStart{"UnknownWordsWithControlCharacters",
+                    {"--x\ny", "\x1B[2J", "/level", "101"},
+                    {},
+                    "copy",
+                    2,
+                    {"zephon: skipping the unknown switches \"--x\\ny\" and \"\\x1B[2J\"; the switches the "
+                     "game knows",
+                     "\nzephon: /level 101: episode 1 has no level 101;"}},
+        FailedStart{
+            "SceneNameWithALineBreakAndBytesThatAreNoUtf8",
+            {"/scene", "No\nSuch\xFF.xml"},
+            {},
+            "copy",
+            2,
+            {"zephon: /scene No\\nSuch\\xFF.xml: there is no scene \"No\\nSuch\\xFF.xml\" (looked for"}},
         FailedStart{"SceneThatDoesNotLoad",
                     {"/scene", "Broken.xml"},
                     {},
@@ -472,9 +491,8 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<FailedStart>& info) { return std::string(info.param.name); });
 
 // Every fatal message the game has, from the program in a folder whose path is long: on stderr
-// once, each line saying whose it is, and broken for its box into lines that fit a 1024-pixel
-// screen with no word lost or split (a path longer than a line stands whole on one of its own; one
-// longer than two lines, from a folder deeper still, is cut after a '/').
+// once, each line saying whose it is, the pack named with every byte of its path (one that is no
+// UTF-8 shown as "\xFF"). Its box on a screen is FatalBoxOnScreenTest's.
 struct FatalMessage
 {
     const char* name;
@@ -497,14 +515,7 @@ class FatalMessageTest : public testing::TestWithParam<FatalMessage>
 {
 };
 
-// SDL's box on X11 under the 1024 by 768 Xvfb screen: a character 7 pixels wide, 15 pixels of
-// margin each side.
-constexpr std::size_t kBoxPixels(std::size_t characters)
-{
-    return characters * 7 + 2 * 15;
-}
-
-TEST_P(FatalMessageTest, IsSaidOnceOnStderrAndItsBoxFitsTheScreen)
+TEST_P(FatalMessageTest, IsSaidOnceOnStderrNamingThePackWithEveryByte)
 {
     const FatalMessage& m = GetParam();
     TempFolder folder;
@@ -559,45 +570,8 @@ TEST_P(FatalMessageTest, IsSaidOnceOnStderrAndItsBoxFitsTheScreen)
     std::string text;
     for (auto line = first; line <= last; ++line)
         text += *line + (line < last ? "\n" : "");
-    const std::string pack = (place / "ZephonPuzzle.grp").string();
+    const std::string pack = plat::TerminalText((place / "ZephonPuzzle.grp").string());
     EXPECT_EQ(text.find(pack) != std::string::npos, m.namesThePack) << text;
-
-    const std::string box = plat::BreakIntoLines(text);
-    const bool packCut = pack.size() > plat::kBoxWordLength;
-    std::vector<std::string> words[2];
-    for (int i = 0; i < 2; ++i)
-    {
-        std::istringstream in(i == 0 ? text : box);
-        for (std::string word; in >> word;)
-            words[i].push_back(word);
-    }
-    if (!packCut)
-    {
-        EXPECT_EQ(words[1], words[0]) << box;
-    }
-    std::istringstream boxLines(box);
-    bool packAlone = false;
-    std::string unbroken;
-    for (std::string line; std::getline(boxLines, line);)
-    {
-        EXPECT_LE(kBoxPixels(line.size()), 1024u) << line;
-        if (line.find(' ') != std::string::npos)
-        {
-            EXPECT_LE(line.size(), plat::kBoxLineLength) << line;
-        }
-        packAlone = packAlone || (line.rfind(pack, 0) == 0 && line.find(' ') == std::string::npos);
-        unbroken += line;
-    }
-    if (packCut)
-    {
-        EXPECT_NE(unbroken.find(pack), std::string::npos) << "the path of the pack is not there whole:\n"
-                                                          << box;
-    }
-    else
-    {
-        EXPECT_EQ(packAlone, m.namesThePack) << "the path of the pack is not whole on a line of its own:\n"
-                                             << box;
-    }
 }
 
 // A scene the game runs on whose copy in the pack is damaged, loaded from the command line.
@@ -620,6 +594,8 @@ INSTANTIATE_TEST_SUITE_P(
                      {},
                      true,
                      "library/collections-of-games-bought-over-the-years/puzzles-and-other-quiet-ones"},
+        FatalMessage{
+            "PackCutToHalfInAFolderNamedInAnotherEncoding", {}, "half", {}, {}, {}, true, "dir\xFF\xFEname"},
         FatalMessage{"OpenGLTooOld", {}, "copy", {}, {}, {{"MESA_GL_VERSION_OVERRIDE", "2.1"}}, false},
         DamagedScene("Intro", "Intro", {}), DamagedScene("StartUp", "StartUp", {"/scene", "StartUp.xml"}),
         DamagedScene("Game", "Game", {"/level", "1"}),
@@ -641,6 +617,130 @@ INSTANTIATE_TEST_SUITE_P(
             {{"Scenes/Game.lbm", "<Scene><AllEntities><Entity FileName=\"idle.xml\"/></AllEntities></Scene>"},
              {"Entities/idle.lbm", "<Entity Name=\"Idle\"><AIList/></Entity>"}}}),
     [](const testing::TestParamInfo<FatalMessage>& info) { return std::string(info.param.name); });
+
+// The fonts the box's X server has: those it has of its own, or a face of 12 points at 100 dots an
+// inch from xfonts-100dpi alone (files of /usr/share/fonts/X11/100dpi), which the box then draws
+// with. Lucida Bright has the widest characters of those faces ("W" and "m" 16 pixels, a "†" from
+// its fallback 21); Helvetica's "@" and "…" are 17.
+struct BoxFont
+{
+    const char* name;
+    std::vector<std::string> files; // none: the server's own
+};
+
+void PrintTo(const BoxFont& font, std::ostream* out)
+{
+    *out << font.name;
+}
+
+class FatalBoxOnScreenTest : public testing::TestWithParam<BoxFont>
+{
+};
+
+// The fatal box of a damaged pack, from folders whose names are long or of the widest letters or
+// not UTF-8, lies within the screen whatever the font, as its window on a real X server has it;
+// closed, the run ends as a failed start does.
+TEST_P(FatalBoxOnScreenTest, LiesWithinTheScreenWhateverTheFolderIsNamed)
+{
+    if (!IsInstalled("Xvfb"))
+        GTEST_SKIP() << "Xvfb is not installed (the Debian package xvfb): no X server to show the box on";
+    const BoxFont& font = GetParam();
+    TempFolder fonts;
+    if (!font.files.empty())
+    {
+        const fs::path system = "/usr/share/fonts/X11/100dpi";
+        std::ifstream in(system / "fonts.dir");
+        std::vector<std::string> entries;
+        for (std::string line; std::getline(in, line);)
+            for (const std::string& file : font.files)
+                if (line.rfind(file + " ", 0) == 0)
+                    entries.push_back(line);
+        if (entries.size() != font.files.size())
+            GTEST_SKIP() << "the fonts of xfonts-100dpi are not installed";
+        std::string list = std::to_string(entries.size()) + "\n";
+        for (std::size_t i = 0; i < entries.size(); ++i)
+        {
+            fs::copy_file(system / font.files[i], fonts.Path() / font.files[i]);
+            list += entries[i] + "\n";
+        }
+        fonts.WriteFile("fonts.dir", list);
+    }
+    const ScreenOfItsOwn screen(font.files.empty() ? std::string() : fonts.Path().string());
+    ASSERT_FALSE(screen.Display().empty()) << "Xvfb did not start";
+
+    std::string widest; // the widest characters of the faces, in UTF-8
+    while (widest.size() < 240)
+        widest += "W@M\xC3\x86m\xE2\x80\xA0\xE2\x80\xA6\xE2\x80\xB0\xE2\x84\xA2";
+    std::string letters;
+    for (int i = 0; i < 121; ++i)
+        letters += static_cast<char>('a' + i % 26);
+    std::string notUtf8 = "dir";
+    for (int i = 0; i < 20; ++i)
+        notUtf8 += "\xFF\xFE";
+    notUtf8 += "name";
+    const struct
+    {
+        const char* what;
+        std::string folder;
+    } folders[] = {
+        {"a folder name of 121 letters", letters},
+        {"folder names of \"w\"", std::string(121, 'w') + "/" + std::string(121, 'w')},
+        {"a folder name of the widest characters", widest},
+        {"a folder name that is no UTF-8", letters + "/" + notUtf8},
+    };
+    std::ifstream in(fs::path(ZEPHON_BUILD_DIR) / "ZephonPuzzle.grp", std::ios::binary);
+    std::string pack((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    pack.resize(pack.size() / 2);
+    for (const auto& f : folders)
+    {
+        SCOPED_TRACE(f.what);
+        TempFolder folder;
+        const fs::path place = folder.Path() / "home/annabelle-marie/Games" / f.folder;
+        fs::create_directories(place);
+        std::error_code linked;
+        fs::create_hard_link(ZEPHON_PROGRAM, place / "zephon", linked);
+        if (linked)
+            fs::copy_file(ZEPHON_PROGRAM, place / "zephon");
+        fs::copy_file(fs::path(ZEPHON_BUILD_DIR) / "Localisation.lbm", place / "Localisation.lbm");
+        std::ofstream(place / "ZephonPuzzle.grp", std::ios::binary) << pack;
+
+        std::atomic<bool> ended = false;
+        BoxSeen box;
+        std::thread player([&] { box = CloseTheBoxWhenItShows(screen.Display(), ended); });
+        const EndedRun run = RunToItsEnd(place, {},
+                                         {{"DISPLAY", screen.Display()},
+                                          {"SDL_VIDEODRIVER", ""},
+                                          {"WAYLAND_DISPLAY", ""},
+                                          {"LC_ALL", "C.UTF-8"}});
+        ended = true;
+        player.join();
+
+        ASSERT_TRUE(box.shown)
+            << "no box showed (SDL's box needs an X font of 12 points, such as xfonts-base's); stderr:\n"
+            << run.stderrText;
+        EXPECT_EQ(box.screenWidth, 1024);
+        EXPECT_GE(box.x, 0) << "the box is " << box.width << " pixels wide";
+        EXPECT_LE(box.x + box.width, box.screenWidth)
+            << "the box is " << box.width << " pixels wide at x " << box.x;
+        RecordProperty(std::string("box of ") + f.what,
+                       std::to_string(box.width) + "x" + std::to_string(box.height) + "+" +
+                           std::to_string(box.x) + "+" + std::to_string(box.y));
+        EXPECT_TRUE(run.endedByItself);
+        EXPECT_EQ(run.status, 1);
+        EXPECT_NE(run.stderrText.find("zephon: The game's data file " +
+                                      plat::TerminalText((place / "ZephonPuzzle.grp").string()) +
+                                      " is damaged: "),
+                  std::string::npos)
+            << run.stderrText;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    ProgramSmoke, FatalBoxOnScreenTest,
+    testing::Values(BoxFont{"TheServersOwnFonts", {}},
+                    BoxFont{"LucidaBright", {"lubR12-ISO8859-1.pcf.gz", "lubR12.pcf.gz"}},
+                    BoxFont{"Helvetica", {"helvR12-ISO8859-1.pcf.gz", "helvR12.pcf.gz"}}),
+    [](const testing::TestParamInfo<BoxFont>& info) { return std::string(info.param.name); });
 
 // Waits up to a minute until the program runs: its device is made once the closing line of
 // the device's description stands in `log` (the restore step logs after it). False, with a

@@ -1,0 +1,41 @@
+// An X server of a test's own (Xvfb) and what a test reads from it: the place and size of a
+// message box that shows on it. Xlib stays inside screen_of_its_own.cpp, whose macros (None,
+// Status, Bool) would clash with the engine's names in the unity build.
+#pragma once
+
+#include <atomic>
+#include <string>
+
+// Whether the program `name` is found on the PATH.
+bool IsInstalled(const std::string& name);
+
+// Xvfb, one screen of 1024 by 768 pixels, with the fonts of `fontPath` ("" for the server's own).
+// It takes the first display number from 90 on that no other server has, and is up once it wrote
+// that number. `Display()` is empty when it did not start. The server ends with the object.
+class ScreenOfItsOwn
+{
+  public:
+    explicit ScreenOfItsOwn(const std::string& fontPath);
+    ~ScreenOfItsOwn();
+    ScreenOfItsOwn(const ScreenOfItsOwn&) = delete;
+    ScreenOfItsOwn& operator=(const ScreenOfItsOwn&) = delete;
+
+    const std::string& Display() const { return m_Display; }
+
+  private:
+    int m_Pid = 0;
+    std::string m_Display;
+};
+
+// A message box as it showed on a screen: its place and size, and the screen's width.
+struct BoxSeen
+{
+    bool shown = false;
+    int x = 0, y = 0, width = 0, height = 0;
+    int screenWidth = 0;
+};
+
+// Waits for a dialog window (SDL's message box) to show on `display`, reads where it stands, and
+// closes it as a window manager does (WM_DELETE_WINDOW), as a player closes it. Gives up once
+// `stop` is set or after a minute.
+BoxSeen CloseTheBoxWhenItShows(const std::string& display, const std::atomic<bool>& stop);
