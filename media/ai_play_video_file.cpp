@@ -3,6 +3,7 @@
 #include "app/d3d_application.h"
 #include "core/debug_log.h"
 #include "core/file_functions.h"
+#include "core/media_files.h"
 #include "core/xml.h"
 #include "entities/entity.h"
 #include "platform/host_paths.h"
@@ -104,6 +105,10 @@ std::int32_t CAIPlayVideoFile::InitVideoWindow()
         CDebugLog::Instance()->Print(1, "Error: the video \"%s\" cannot be played: %s.",
                                      plat::HostPathForMessage(m_sFileName).c_str(),
                                      why.empty() ? "it cannot be opened" : why.c_str());
+        if (PathExists(m_sFileName)) // a film that is there but does not play
+            CMediaFiles::SayLooseRefused(
+                m_sFileName, "cannot be played (" + (why.empty() ? "it cannot be opened" : why) + ")",
+                "the film is not shown");
         return hr;
     }
 

@@ -3,6 +3,7 @@
 #include "app/d3d_application.h"
 #include "core/debug_log.h"
 #include "core/file_functions.h"
+#include "core/media_files.h"
 #include "core/xml.h"
 #include "entities/entity.h"
 #include "media/video_pixels.h"
@@ -30,6 +31,9 @@ CAIVideo2Texture::CAIVideo2Texture(const enXml* element)
         CDebugLog::Instance()->Print(
             1, "CAIVideo2Texture Error: Failed to initialize video file renderer for %s",
             m_sSourceFile.c_str());
+        if (!m_Video.Problem().empty() && PathExists(m_sSourceFile)) // a film that is there but does not play
+            CMediaFiles::SayLooseRefused(m_sSourceFile, "cannot be played (" + m_Video.Problem() + ")",
+                                         "the film is not shown");
         return;
     }
     if (!FetchTexture())

@@ -2,6 +2,7 @@
 
 #include "core/debug_log.h"
 #include "core/file_functions.h"
+#include "core/media_files.h"
 #include "core/xml.h"
 #include "entities/entity.h"
 #include "platform/host_paths.h"
@@ -71,6 +72,10 @@ std::int32_t CAIVideo2TextureDS::BuildGraph()
         log->Print(1, "Error: the video \"%s\" cannot be played: %s.",
                    plat::HostPathForMessage(m_sSourceFile).c_str(),
                    why.empty() ? "it cannot be opened" : why.c_str());
+        if (PathExists(m_sSourceFile)) // a film that is there but does not play
+            CMediaFiles::SayLooseRefused(
+                m_sSourceFile, "cannot be played (" + (why.empty() ? "it cannot be opened" : why) + ")",
+                "the film is not shown");
         return hr;
     }
 

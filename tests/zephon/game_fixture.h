@@ -10,6 +10,7 @@
 #include "app/timer.h"
 #include "core/broker.h"
 #include "core/debug_log.h"
+#include "core/media_files.h"
 #include "core/messages_broker.h"
 #include "entities/game_manager.h"
 #include "frontend/frontend_manager.h"
@@ -222,8 +223,9 @@ class GameFixture : public testing::Test
         setenv("XDG_CONFIG_HOME", config.Path().c_str(), 1);
         game = std::make_unique<ProbeGame>();
         // The game's own scenes are not there (the fixture has none of the game's data): the
-        // tests' scenes take their names, and none is needed.
+        // tests' scenes take their names, and none is needed, nor any medium.
         CSceneManager::Instance()->ClearNeeds();
+        CMediaFiles::Instance()->ClearNeeds();
         // Start-up steps are logged at level 3, which the options then set.
         enGlobalOptions::Instance()->iDebugInfoLevel = 3;
         game->m_Platform.createDisplaySystem = [this](std::string* error) -> gfx::DisplaySystem*
