@@ -93,13 +93,6 @@ std::string ReadPacked(const CGroupFile::tFile& entry, bool whole, tMediaPlace& 
     return {};
 }
 
-// A place as a sentence names it.
-std::string PlaceName(bool packed, const std::string& path)
-{
-    return packed ? "the copy of " + PackEntryName(path) + " in " + CMediaFiles::PackForMessage()
-                  : plat::HostPathForMessage(path);
-}
-
 // What was used in the place of a refused one.
 std::string UsedInstead(const tRefusal& refused, const tMediaPlace& used)
 {
@@ -116,6 +109,12 @@ std::string CMediaFiles::PackForMessage()
 {
     const std::string& pack = CGroupFile::Instance()->GetFileName();
     return pack.empty() ? std::string("the data file") : "the data file " + plat::HostPathForMessage(pack);
+}
+
+std::string CMediaFiles::NameForMessage(bool packed, const std::string& path)
+{
+    return packed ? "the copy of " + PackEntryName(path) + " in " + PackForMessage()
+                  : plat::HostPathForMessage(path);
 }
 
 bool CMediaFiles::Load(const std::vector<std::string>& paths, const tMediaKind& kind, const Decoder& decode,
@@ -186,7 +185,7 @@ bool CMediaFiles::Load(const std::vector<std::string>& paths, const tMediaKind& 
             const std::string subject =
                 r.m_bPacked ? CGroupFile::Instance()->GetFileName() + "|" + Normalised(r.m_sPath)
                             : plat::HostPathForMessage(r.m_sPath);
-            SayToUserOnce(subject, PlaceName(r.m_bPacked, r.m_sPath) + " " + r.m_sRefused + "; " +
+            SayToUserOnce(subject, NameForMessage(r.m_bPacked, r.m_sPath) + " " + r.m_sRefused + "; " +
                                        (loaded ? UsedInstead(r, place) : std::string(kind.m_pszWithout)) +
                                        ".");
         }

@@ -520,7 +520,8 @@ TEST(AudioDecoderTest, DamagedSoundsAreRefusedWithTheirReason)
     TempExeFolder exe;
     const std::string wav = (exe.Path() / "tone.wav").string(), ogg = (exe.Path() / "tone.ogg").string();
     ASSERT_TRUE(WriteTone(wav, SF_FORMAT_WAV | SF_FORMAT_PCM_16, 70001));
-    ASSERT_TRUE(WriteTone(ogg, SF_FORMAT_OGG | SF_FORMAT_VORBIS, 70001, 2));
+    // Long enough for its sound to outweigh its headers: half of it, or its middle, is sound.
+    ASSERT_TRUE(WriteTone(ogg, SF_FORMAT_OGG | SF_FORMAT_VORBIS, 441000, 2));
     const std::string wavBytes = ReadBytes(wav), oggBytes = ReadBytes(ogg);
     std::string flipped = oggBytes;
     flipped[flipped.size() / 2] = static_cast<char>(flipped[flipped.size() / 2] ^ 0x10);
