@@ -194,10 +194,14 @@ bool CMediaFiles::Load(const std::vector<std::string>& paths, const tMediaKind& 
     return loaded;
 }
 
-void CMediaFiles::SayLooseRefused(const std::string& path, const std::string& refused, const char* without)
+void CMediaFiles::SayLooseRefused(const std::string& path, const char* refused, const std::string& why,
+                                  const char* without)
 {
+    if (!PathExists(path))
+        return;
     const std::string name = plat::HostPathForMessage(path);
-    SayToUserOnce(name, name + " " + refused + "; " + without + ".");
+    SayToUserOnce(name, name + " " + refused + " (" + (why.empty() ? "it cannot be opened" : why) + "); " +
+                            without + ".");
 }
 
 void CMediaFiles::Need(const std::string& path, const std::string& what)

@@ -53,9 +53,11 @@ class CMediaFiles : public tmSingleton<CMediaFiles>
     bool Load(const std::vector<std::string>& paths, const tMediaKind& kind, const Decoder& decode,
               tMediaPlace* used = nullptr);
 
-    // Says once a run that the loose file `path`, which is read only from beside the program,
-    // `refused` ("is damaged (...)", "cannot be played (...)"), and what the game does without it.
-    static void SayLooseRefused(const std::string& path, const std::string& refused, const char* without);
+    // Says once a run that the loose file `path`, which is read only from beside the program (a
+    // film), is there but `refused` ("cannot be played") for `why` (empty: it cannot be opened),
+    // and what the game does without it. Nothing when the file is not there.
+    static void SayLooseRefused(const std::string& path, const char* refused, const std::string& why,
+                                const char* without);
 
     // Marks a medium as needed: `path` relative to the executable's folder, or a folder ending in
     // '\' for every file under it; `what` says what it shows in messages ("the field's balls").

@@ -105,10 +105,7 @@ std::int32_t CAIPlayVideoFile::InitVideoWindow()
         CDebugLog::Instance()->Print(1, "Error: the video \"%s\" cannot be played: %s.",
                                      plat::HostPathForMessage(m_sFileName).c_str(),
                                      why.empty() ? "it cannot be opened" : why.c_str());
-        if (PathExists(m_sFileName)) // a film that is there but does not play
-            CMediaFiles::SayLooseRefused(
-                m_sFileName, "cannot be played (" + (why.empty() ? "it cannot be opened" : why) + ")",
-                "the film is not shown");
+        CMediaFiles::SayLooseRefused(m_sFileName, "cannot be played", why, "the film is not shown");
         return hr;
     }
 

@@ -31,9 +31,11 @@ CAIVideo2Texture::CAIVideo2Texture(const enXml* element)
         CDebugLog::Instance()->Print(
             1, "CAIVideo2Texture Error: Failed to initialize video file renderer for %s",
             m_sSourceFile.c_str());
-        if (!m_Video.Problem().empty() && PathExists(m_sSourceFile)) // a film that is there but does not play
-            CMediaFiles::SayLooseRefused(m_sSourceFile, "cannot be played (" + m_Video.Problem() + ")",
-                                         "the film is not shown");
+        // Only a file that states no frame rate opens without a problem and still fails.
+        CMediaFiles::SayLooseRefused(m_sSourceFile, "cannot be played",
+                                     m_Video.Problem().empty() ? "it states no frame rate"
+                                                               : m_Video.Problem(),
+                                     "the film is not shown");
         return;
     }
     if (!FetchTexture())

@@ -72,10 +72,7 @@ std::int32_t CAIVideo2TextureDS::BuildGraph()
         log->Print(1, "Error: the video \"%s\" cannot be played: %s.",
                    plat::HostPathForMessage(m_sSourceFile).c_str(),
                    why.empty() ? "it cannot be opened" : why.c_str());
-        if (PathExists(m_sSourceFile)) // a film that is there but does not play
-            CMediaFiles::SayLooseRefused(
-                m_sSourceFile, "cannot be played (" + (why.empty() ? "it cannot be opened" : why) + ")",
-                "the film is not shown");
+        CMediaFiles::SayLooseRefused(m_sSourceFile, "cannot be played", why, "the film is not shown");
         return hr;
     }
 

@@ -8,31 +8,22 @@
 #include "core/xml_cache.h"
 #include "media/music_manager.h"
 #include "platform/audio.h"
+#include "tests/support/damaged_media.h"
 #include "tests/support/pack_fixture.h"
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <ostream>
+#include <utility>
 
 namespace
 {
-
-enum class SoundDamage
-{
-    Cut,
-    Empty,
-    Garbage,
-    Folder,
-};
 
 struct DamagedSoundCase
 {
     const char* name;
     const char* path; // Sound/windowhide.wav (an effect) or Music/menu.ogg (music)
-    SoundDamage damage;
+    Damage damage;
     const char* refused;
 };
 
@@ -61,15 +52,6 @@ class DamagedSoundTest : public testing::Test
         CXmlCache::DestroyInstance();
         CGroupFile::DestroyInstance();
         enGlobalOptions::Instance()->DestroyInstance();
-    }
-
-    static std::string GameFile(const std::string& path)
-    {
-        std::ifstream in(std::filesystem::path(ZEPHON_BUILD_DIR) / "data-stage/pack" / path,
-                         std::ios::binary);
-        std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        EXPECT_FALSE(bytes.empty()) << path;
-        return bytes;
     }
 
     void Pack(const std::string& path, const std::string& bytes)
@@ -107,77 +89,56 @@ class DamagedLooseSounds : public DamagedSoundTest, public testing::WithParamInt
 TEST_P(DamagedLooseSounds, GiveWayToThePacksCopyAndAreSaidOnce)
 {
     const DamagedSoundCase& c = GetParam();
-    const std::string whole = GameFile(c.path);
+    const std::string whole = StagedGameFile(c.path);
     Pack(c.path, whole);
-    switch (c.damage)
-    {
-    case SoundDamage::Cut:
-        exe.WriteFile(c.path, whole.substr(0, whole.size() / 2));
-        break;
-    case SoundDamage::Empty:
-        exe.WriteFile(c.path, "");
-        break;
-    case SoundDamage::Garbage:
-        exe.WriteFile(c.path, "<html><body>Not Found</body></html>\n");
-        break;
-    case SoundDamage::Folder:
-        std::filesystem::create_directories(exe.Path() / c.path);
-        break;
-    }
+    PutDamaged(exe, c.path, whole, c.damage);
     testing::internal::CaptureStderr();
     const bool first = Play(c.path), again = Play(c.path);
-    const std::string said = testing::internal::GetCapturedStderr();
+    const std::string text = testing::internal::GetCapturedStderr();
     EXPECT_TRUE(first);
     EXPECT_TRUE(again);
     EXPECT_EQ(log.Count(std::string(c.path).starts_with("Sound/") ? "Created Sound Sample from grouped file"
                                                                   : "Created Music Stream from grouped file"),
               2)
         << log.Text();
-    const std::string line = "zephon: " + (exe.Path() / c.path).string() + " " + c.refused;
-    const std::string instead = "; the copy in the data file " + PackHost() + " is used instead.\n";
-    ASSERT_EQ(said.rfind(line, 0), 0u) << said;
-    EXPECT_EQ(said.find('\n'), said.size() - 1) << "one line, once:\n" << said;
-    EXPECT_EQ(said.substr(said.size() - instead.size()), instead) << said;
-    EXPECT_EQ(log.Count(line.substr(8)), 1);
+    const std::string said = (exe.Path() / c.path).string() + " " + c.refused;
+    EXPECT_TRUE(SaidOnce(text, said, "; the copy in the data file " + PackHost() + " is used instead."));
+    EXPECT_EQ(log.Count(said), 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Files, DamagedLooseSounds,
-    testing::Values(DamagedSoundCase{"EffectCut", "Sound/windowhide.wav", SoundDamage::Cut,
-                                     "is damaged (it is cut short: "},
-                    DamagedSoundCase{"EffectEmpty", "Sound/windowhide.wav", SoundDamage::Empty,
-                                     "is damaged (the file is empty)"},
-                    DamagedSoundCase{"EffectGarbage", "Sound/windowhide.wav", SoundDamage::Garbage,
-                                     "is damaged ("},
-                    DamagedSoundCase{"EffectAFolder", "Sound/windowhide.wav", SoundDamage::Folder,
-                                     "cannot be read (it is not a regular file)"},
-                    DamagedSoundCase{"MusicCut", "Music/menu.ogg", SoundDamage::Cut,
-                                     "is damaged (it is cut short: its stream does not end)"},
-                    DamagedSoundCase{"MusicEmpty", "Music/menu.ogg", SoundDamage::Empty,
-                                     "is damaged (the file is empty)"},
-                    DamagedSoundCase{"MusicGarbage", "Music/menu.ogg", SoundDamage::Garbage, "is damaged ("}),
+    testing::Values(
+        DamagedSoundCase{"EffectCut", "Sound/windowhide.wav", Damage::Cut, "is damaged (it is cut short: "},
+        DamagedSoundCase{"EffectEmpty", "Sound/windowhide.wav", Damage::Empty,
+                         "is damaged (the file is empty)"},
+        DamagedSoundCase{"EffectGarbage", "Sound/windowhide.wav", Damage::Garbage, "is damaged ("},
+        DamagedSoundCase{"EffectAFolder", "Sound/windowhide.wav", Damage::Folder,
+                         "cannot be read (it is not a regular file)"},
+        DamagedSoundCase{"MusicCut", "Music/menu.ogg", Damage::Cut,
+                         "is damaged (it is cut short: its stream does not end)"},
+        DamagedSoundCase{"MusicEmpty", "Music/menu.ogg", Damage::Empty, "is damaged (the file is empty)"},
+        DamagedSoundCase{"MusicGarbage", "Music/menu.ogg", Damage::Garbage, "is damaged ("}),
     [](const testing::TestParamInfo<DamagedSoundCase>& info) { return std::string(info.param.name); });
 
 // A pack whose entry was made from a damaged file: the effect or the music is not played, said
 // once however often it is asked for.
 TEST_F(DamagedSoundTest, AnEntryThatDoesNotDecodeIsSaidOnceAndNotPlayed)
 {
-    for (const auto& [path, without] : {std::pair{"Sound/windowhide.wav", "; the sound is not played.\n"},
-                                        std::pair{"Music/menu.ogg", "; the music is not played.\n"}})
+    for (const auto& [path, without] : {std::pair{"Sound/windowhide.wav", "; the sound is not played."},
+                                        std::pair{"Music/menu.ogg", "; the music is not played."}})
     {
         SCOPED_TRACE(path);
         CGroupFile::DestroyInstance();
-        const std::string whole = GameFile(path);
+        const std::string whole = StagedGameFile(path);
         Pack(path, whole.substr(0, whole.size() / 2));
         testing::internal::CaptureStderr();
         EXPECT_FALSE(Play(path));
         EXPECT_FALSE(Play(path));
-        const std::string said = testing::internal::GetCapturedStderr();
-        const std::string line = "zephon: the copy of " + std::string(path) + " in the data file " +
-                                 PackHost() + " is damaged (it is cut short: ";
-        ASSERT_EQ(said.rfind(line, 0), 0u) << said;
-        EXPECT_EQ(said.find('\n'), said.size() - 1) << "one line, once:\n" << said;
-        EXPECT_EQ(said.substr(said.size() - std::string(without).size()), without) << said;
+        EXPECT_TRUE(SaidOnce(testing::internal::GetCapturedStderr(),
+                             "the copy of " + std::string(path) + " in the data file " + PackHost() +
+                                 " is damaged (it is cut short: ",
+                             without));
     }
 }
 

@@ -8,27 +8,15 @@
 #include "render/texture_cache.h"
 #include "render/x_model_manager.h"
 #include "tests/render/render_fixture.h"
+#include "tests/support/damaged_media.h"
 #include "tests/support/pack_fixture.h"
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <ostream>
 
 namespace
 {
-
-enum class Damage
-{
-    Cut,          // the second half lost
-    Empty,        // nothing left
-    Flipped,      // one bit in the middle, as FlipBitInPackEntry flips it in a pack
-    FlippedCount, // one bit of the first number of a text X file's mesh (its vertex count)
-    Garbage,      // another file's text in its place
-    Folder,       // a folder where the file was
-};
 
 enum class Medium
 {
@@ -65,22 +53,12 @@ class DamagedMediaTest : public testing::Test
         CXmlCache::DestroyInstance();
     }
 
-    // The game's own copy of `path`, as the data step staged it for the pack.
-    static std::string GameFile(const std::string& path)
-    {
-        std::ifstream in(std::filesystem::path(ZEPHON_BUILD_DIR) / "data-stage/pack" / path,
-                         std::ios::binary);
-        std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        EXPECT_FALSE(bytes.empty()) << path;
-        return bytes;
-    }
-
     // A pack beside the program holding the game's copy of `path`, a bit flipped in it when asked
     // (a pack made without checksums).
     void Pack(const std::string& path, bool flipped = false)
     {
         const std::string host = (exe.Path() / "ZephonPuzzle.grp").string();
-        WritePack(host, {{path, GameFile(path)}});
+        WritePack(host, {{path, StagedGameFile(path)}});
         if (flipped)
         {
             std::string pack = exe.ReadFile("ZephonPuzzle.grp");
@@ -88,37 +66,6 @@ class DamagedMediaTest : public testing::Test
             exe.WriteFile("ZephonPuzzle.grp", pack);
         }
         ASSERT_TRUE(CGroupFile::Instance()->Open("ZephonPuzzle.grp"));
-    }
-
-    void PutDamaged(const std::string& path, const std::string& whole, Damage damage)
-    {
-        std::string bytes = whole;
-        switch (damage)
-        {
-        case Damage::Cut:
-            bytes.resize(bytes.size() / 2);
-            break;
-        case Damage::Empty:
-            bytes.clear();
-            break;
-        case Damage::Flipped:
-            bytes[bytes.size() / 2] = static_cast<char>(bytes[bytes.size() / 2] ^ 0x10);
-            break;
-        case Damage::FlippedCount:
-        {
-            const std::size_t count = bytes.find_first_of("0123456789", bytes.find('{', bytes.find("Mesh")));
-            ASSERT_NE(count, std::string::npos);
-            bytes[count] = static_cast<char>(bytes[count] ^ 0x01);
-            break;
-        }
-        case Damage::Garbage:
-            bytes = "<html><body>Not Found</body></html>\n";
-            break;
-        case Damage::Folder:
-            std::filesystem::create_directories(exe.Path() / path);
-            return;
-        }
-        exe.WriteFile(path, bytes);
     }
 
     // Loads the medium afresh (a texture after the cache let go of it, a model outside the
@@ -155,22 +102,19 @@ TEST_P(DamagedLooseMedia, GiveWayToThePacksCopyAndAreSaidOnce)
 {
     const DamagedFileCase& c = GetParam();
     Pack(c.path);
-    PutDamaged(c.path, GameFile(c.path), c.damage);
+    PutDamaged(exe, c.path, StagedGameFile(c.path), c.damage);
     testing::internal::CaptureStderr();
     const bool first = Load(c.medium, c.path), again = Load(c.medium, c.path);
-    const std::string said = testing::internal::GetCapturedStderr();
+    const std::string text = testing::internal::GetCapturedStderr();
     EXPECT_TRUE(first);
     EXPECT_TRUE(again);
     EXPECT_EQ(
         log.Count(c.medium == Medium::Texture ? "-- loaded grouped" : "Created X-Model from grouped file"), 2)
         << log.Text();
-    const std::string line = "zephon: " + (exe.Path() / c.path).string() + " " + c.refused;
-    const std::string instead = "; the copy in the data file " + PackHost() + " is used instead.\n";
-    ASSERT_EQ(said.rfind(line, 0), 0u) << said;
-    EXPECT_EQ(said.find('\n'), said.size() - 1) << "one line, once:\n" << said;
-    EXPECT_EQ(said.substr(said.size() - instead.size()), instead) << said;
+    const std::string said = (exe.Path() / c.path).string() + " " + c.refused;
+    EXPECT_TRUE(SaidOnce(text, said, "; the copy in the data file " + PackHost() + " is used instead."));
     // The log has it too, at the level of errors.
-    EXPECT_EQ(log.Count(line.substr(8)), 1);
+    EXPECT_EQ(log.Count(said), 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -210,13 +154,12 @@ TEST_F(DamagedMediaTest, AnEntryOrLooseFileThatDoesNotDecodeWithoutACopyIsSaidOn
         std::string said;
     } cases[] = {
         {Medium::Texture, "Textures/Balls.png", "",
-         "zephon: the copy of Textures/Balls.png in " + pack + " is damaged (PNG: "},
+         "the copy of Textures/Balls.png in " + pack + " is damaged (PNG: "},
         {Medium::Model, "Models/Test/Cube.x", "",
-         "zephon: the copy of Models/Test/Cube.x in " + pack + " is damaged ("},
+         "the copy of Models/Test/Cube.x in " + pack + " is damaged ("},
         {Medium::Texture, "", "Textures/Extra.png",
-         "zephon: " + (exe.Path() / "Textures/Extra.png").string() + " is damaged ("},
-        {Medium::Model, "", "Models/Extra.x",
-         "zephon: " + (exe.Path() / "Models/Extra.x").string() + " is damaged ("},
+         (exe.Path() / "Textures/Extra.png").string() + " is damaged ("},
+        {Medium::Model, "", "Models/Extra.x", (exe.Path() / "Models/Extra.x").string() + " is damaged ("},
     };
     for (const auto& c : cases)
     {
@@ -225,16 +168,13 @@ TEST_F(DamagedMediaTest, AnEntryOrLooseFileThatDoesNotDecodeWithoutACopyIsSaidOn
         const std::string path = *c.flipped ? c.flipped : c.loose;
         Pack(*c.flipped ? c.flipped : "Textures/Tiles.png", *c.flipped);
         if (*c.loose)
-            PutDamaged(c.loose, "", Damage::Garbage);
+            PutDamaged(exe, c.loose, "", Damage::Garbage);
         testing::internal::CaptureStderr();
         EXPECT_FALSE(Load(c.medium, path));
         EXPECT_FALSE(Load(c.medium, path));
-        const std::string said = testing::internal::GetCapturedStderr();
-        const std::string without = c.medium == Medium::Texture ? "; what shows it is drawn without it.\n"
-                                                                : "; what it shapes is not drawn.\n";
-        ASSERT_EQ(said.rfind(c.said, 0), 0u) << said;
-        EXPECT_EQ(said.find('\n'), said.size() - 1) << "one line, once:\n" << said;
-        EXPECT_EQ(said.substr(said.size() - without.size()), without) << said;
+        EXPECT_TRUE(SaidOnce(testing::internal::GetCapturedStderr(), c.said,
+                             c.medium == Medium::Texture ? "; what shows it is drawn without it."
+                                                         : "; what it shapes is not drawn."));
     }
 }
 
