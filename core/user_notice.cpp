@@ -28,6 +28,14 @@ bool SayToUserOnce(const std::string& subject, const std::string& text)
     return true;
 }
 
+bool LogToUserOnce(const std::string& subject, const std::string& text)
+{
+    if (!Said().insert(subject).second)
+        return false;
+    CDebugLog::Instance()->Print(1, "%s", plat::TerminalText(text).c_str());
+    return true;
+}
+
 bool WasSaidToUser(const std::string& subject)
 {
     return Said().count(subject) != 0;

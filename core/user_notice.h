@@ -9,6 +9,10 @@
 // Says `text` unless something was said of `subject` (a file's host path, say) before in this
 // run. True when it was said now.
 bool SayToUserOnce(const std::string& subject, const std::string& text);
+// What the user may learn from the debug log alone (a damaged file the game makes again by
+// itself): `text` logged at level 1 unless something was said of `subject` before in this run.
+// True when it was logged now.
+bool LogToUserOnce(const std::string& subject, const std::string& text);
 // Whether something was said of `subject` in this run.
 bool WasSaidToUser(const std::string& subject);
 // Forgets what was said, as a new run would (tests).

@@ -1,7 +1,7 @@
 // Fuzz target: the field-mesh cache reader. Any bytes must read as a mesh or as nothing, never
 // crash or read out of bounds; a mesh that reads has every index on one of its vertices and,
-// with the key stored after its indices, writes back to the bytes it came from, less anything
-// past the key.
+// with the key and the checksum stored after its indices, writes back to the bytes it came from,
+// less anything past the checksum.
 #include "game/field/field_mesh_cache.h"
 
 #include <cstdlib>

@@ -3,6 +3,7 @@
 #include "app/d3d_application.h"
 #include "core/debug_log.h"
 #include "core/file_functions.h"
+#include "core/media_files.h"
 #include "core/xml.h"
 #include "entities/entity.h"
 #include "media/video_failure.h"

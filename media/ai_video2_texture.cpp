@@ -3,8 +3,10 @@
 #include "app/d3d_application.h"
 #include "core/debug_log.h"
 #include "core/file_functions.h"
+#include "core/media_files.h"
 #include "core/xml.h"
 #include "entities/entity.h"
+#include "media/video_failure.h"
 #include "media/video_pixels.h"
 #include "render/texture_cache.h"
 
@@ -30,6 +32,9 @@ CAIVideo2Texture::CAIVideo2Texture(const enXml* element)
         CDebugLog::Instance()->Print(
             1, "CAIVideo2Texture Error: Failed to initialize video file renderer for %s",
             m_sSourceFile.c_str());
+        // Only a file that states no frame rate opens without a problem and still fails.
+        LogVideoCannotBePlayed(m_sSourceFile,
+                               m_Video.Problem().empty() ? "it states no frame rate" : m_Video.Problem());
         return;
     }
     if (!FetchTexture())

@@ -2,6 +2,7 @@
 
 #include "core/debug_log.h"
 #include "core/file_functions.h"
+#include "core/media_files.h"
 #include "core/xml.h"
 #include "entities/entity.h"
 #include "media/video_failure.h"

@@ -4,6 +4,7 @@
 #include "core/debug_log.h"
 #include "core/file_functions.h"
 #include "core/group_file.h"
+#include "core/media_files.h"
 #include "core/messages_broker.h"
 #include "core/split_string.h"
 #include "core/xml.h"
@@ -154,23 +155,23 @@ CSoundSample* CMusicManager::LoadSoundSample(const std::string& fileName)
     plat::Audio* audio = plat::GetAudio();
     const std::string path = GetExeFolder() + "Sound\\" + fileName;
     CDebugLog* log = CDebugLog::Instance();
+    // The loose file first, then the pack's copy read whole: one the sound library refuses gives
+    // way to the next place, and is said.
+    static const tMediaKind kSound{"the sound is not played", false, true};
     std::uint32_t handle = 0;
-    if (PathExists(path))
+    const auto decode = [&](const tMediaPlace& place, std::string& why)
     {
-        handle = audio->SampleLoadFile(path, kMaxSamplePlaybacks);
+        handle = place.m_bPacked ? audio->SampleLoadMemory(place.m_Bytes.data(), place.m_Bytes.size(),
+                                                           kMaxSamplePlaybacks)
+                                 : audio->SampleLoadFile(path, kMaxSamplePlaybacks);
         if (handle)
-            log->Print(3, "Created Sound Sample from generic file: %s", path.c_str());
-    }
-    if (!handle)
-    {
-        std::vector<std::uint8_t> data;
-        if (CGroupFile::Instance()->ReadFile(path, data) && !data.empty())
-        {
-            handle = audio->SampleLoadMemory(data.data(), data.size(), kMaxSamplePlaybacks);
-            if (handle)
-                log->Print(3, "Created Sound Sample from grouped file: %s", path.c_str());
-        }
-    }
+            log->Print(3, "Created Sound Sample from %s file: %s", place.m_bPacked ? "grouped" : "generic",
+                       path.c_str());
+        else
+            why = audio->LoadError();
+        return handle != 0;
+    };
+    CMediaFiles::Instance()->Load({path}, kSound, decode);
     if (!handle)
     {
         log->Print(1, "Failed to load Sound Sample from file: %s", path.c_str());
@@ -209,25 +210,22 @@ bool CMusicManager::StartMusic(const std::string& fileName, int mode)
     }
     plat::Audio* audio = plat::GetAudio();
     const std::string path = GetExeFolder() + "Music\\" + fileName;
+    // The loose file first, then straight out of the pack file, never read whole: one the sound
+    // library refuses gives way to the next place, and is said.
+    static const tMediaKind kMusic{"the music is not played", false, false};
     std::uint32_t stream = 0;
-    if (PathExists(path))
+    const auto decode = [&](const tMediaPlace& place, std::string& why)
     {
-        stream = audio->StreamCreateFile(path, 0, 0, true);
+        const std::string& file = place.m_bPacked ? CGroupFile::Instance()->GetFileName() : path;
+        stream = audio->StreamCreateFile(file, place.m_Offset, place.m_Size, true);
         if (stream)
-            log->Print(3, "Created Music Stream from generic file: %s", path.c_str());
-    }
-    if (!stream)
-    {
-        // Music plays straight out of the pack file, never read whole.
-        std::uint32_t offset = 0, size = 0;
-        CGroupFile* pack = CGroupFile::Instance();
-        if (pack->GetFileLocation(path, offset, size) && offset != 0 && size != 0)
-        {
-            stream = audio->StreamCreateFile(pack->GetFileName(), offset, size, true);
-            if (stream)
-                log->Print(3, "Created Music Stream from grouped file: %s", path.c_str());
-        }
-    }
+            log->Print(3, "Created Music Stream from %s file: %s", place.m_bPacked ? "grouped" : "generic",
+                       path.c_str());
+        else
+            why = audio->LoadError();
+        return stream != 0;
+    };
+    CMediaFiles::Instance()->Load({path}, kMusic, decode);
     if (!stream)
     {
         log->Print(2, "Failed to create music stream by file %s", path.c_str());

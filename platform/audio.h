@@ -56,6 +56,10 @@ class Audio
     // at a time.
     virtual AudioHandle SampleLoadFile(const std::string& path, int maxPlaybacks) = 0;
     virtual AudioHandle SampleLoadMemory(const void* data, std::size_t size, int maxPlaybacks) = 0;
+    // Why the last SampleLoadFile, SampleLoadMemory or StreamCreateFile gave no handle, in words
+    // ("it is cut short: ..."): what is wrong with the data. Empty after a success, and after a
+    // failure that is not the data's (no system started).
+    virtual std::string LoadError() const { return {}; }
     // Frees the sample and its channels.
     virtual bool SampleFree(AudioHandle sample) = 0;
     // A stopped channel of the sample, ready to play: a channel slot never used, else the stopped

@@ -1,6 +1,7 @@
 #include "platform/audio_decoder.h"
 
 #include "platform/host_paths.h"
+#include "platform/riff.h"
 #include "platform/third_party_leaks.h"
 
 #include <sndfile.h>
@@ -89,6 +90,66 @@ sf_count_t RangeTell(void* user)
 
 SF_VIRTUAL_IO g_RangeIo = {RangeLength, RangeSeek, RangeRead, RangeWrite, RangeTell};
 
+void SetError(std::string* error, std::string text)
+{
+    if (error)
+        *error = std::move(text);
+}
+
+// Whether the decoder can count on the frame count its format states: a file that yields fewer
+// lost some of its sound.
+bool ExactFrameCount(const SF_INFO& info)
+{
+    const int major = info.format & SF_FORMAT_TYPEMASK;
+    return (major == SF_FORMAT_WAV || major == SF_FORMAT_OGG || major == SF_FORMAT_FLAC) && info.frames > 0 &&
+           info.frames < SF_COUNT_MAX;
+}
+
+// The sound of the range opened for reading; null with the reason in `error` when the data holds
+// none this build can decode, or is cut short: a RIFF file (WAV) whose header counts more bytes
+// than there are, an Ogg stream without its end.
+SNDFILE* OpenRange(ByteRange& range, SF_INFO& info, std::string* error)
+{
+    unsigned char head[12] = {};
+    const sf_count_t headLength = RangeRead(head, sizeof head, &range);
+    range.position = 0;
+    if (headLength == 0)
+    {
+        SetError(error, "it is empty");
+        return nullptr;
+    }
+    if (std::string cut = RiffCutShort(head, std::size_t(headLength), std::uint64_t(range.length));
+        !cut.empty())
+    {
+        SetError(error, std::move(cut));
+        return nullptr;
+    }
+    info = SF_INFO{};
+    SNDFILE* file = sf_open_virtual(&g_RangeIo, SFM_READ, &info, &range);
+    if (!file)
+    {
+        std::string why = sf_strerror(nullptr);
+        while (!why.empty() && (why.back() == '.' || why.back() == '\n'))
+            why.pop_back();
+        SetError(error, why.empty() ? "it holds no sound" : why);
+        return nullptr;
+    }
+    if (info.channels <= 0 || info.samplerate <= 0)
+    {
+        sf_close(file);
+        SetError(error, "it holds no sound");
+        return nullptr;
+    }
+    if ((info.format & SF_FORMAT_TYPEMASK) == SF_FORMAT_OGG &&
+        (info.frames <= 0 || info.frames >= SF_COUNT_MAX))
+    {
+        sf_close(file);
+        SetError(error, "it is cut short: its stream does not end");
+        return nullptr;
+    }
+    return file;
+}
+
 // Reads up to `count` frames of `file` (with `channels` channels) as stereo into `out`.
 std::size_t ReadStereo(SNDFILE* file, int channels, float* out, std::size_t count,
                        std::vector<float>& scratch)
@@ -106,7 +167,7 @@ std::size_t ReadStereo(SNDFILE* file, int channels, float* out, std::size_t coun
     return read;
 }
 
-bool DecodeWhole(SNDFILE* file, const SF_INFO& info, PcmData& out)
+bool DecodeWhole(SNDFILE* file, const SF_INFO& info, PcmData& out, std::string* error)
 {
     if (!file)
         return false;
@@ -133,7 +194,20 @@ bool DecodeWhole(SNDFILE* file, const SF_INFO& info, PcmData& out)
     sf_close(file);
     if (out.frames.capacity() != out.frames.size())
         out.frames.shrink_to_fit();
-    return ok && !out.frames.empty();
+    if (!ok)
+        SetError(error, "it is longer than " + std::to_string(kMaxSampleFrames / 48000 / 60) + " minutes");
+    else if (out.frames.empty())
+    {
+        SetError(error, "it holds no sound");
+        ok = false;
+    }
+    else if (ExactFrameCount(info) && out.FrameCount() < std::uint64_t(info.frames))
+    {
+        SetError(error, "only " + std::to_string(out.FrameCount()) + " of its " +
+                            std::to_string(info.frames) + " frames can be decoded");
+        ok = false;
+    }
+    return ok;
 }
 
 class FileRangeStream : public StreamSource
@@ -147,21 +221,27 @@ class FileRangeStream : public StreamSource
             std::fclose(m_Range.file);
     }
 
-    bool Open(const std::string& hostPath, std::uint64_t offset, std::uint64_t length)
+    bool Open(const std::string& hostPath, std::uint64_t offset, std::uint64_t length, std::string* error)
     {
         // Regular files only (a named pipe would block); a stream is read in parts, so any length.
         m_Range.file = OpenHostFileForReading(hostPath, nullptr, UINT64_MAX);
         if (!m_Range.file || fseeko(m_Range.file, 0, SEEK_END) != 0)
+        {
+            SetError(error, "it cannot be opened");
             return false;
+        }
         const sf_count_t fileLength = ftello(m_Range.file);
         if (fileLength < 0 || sf_count_t(offset) >= fileLength)
+        {
+            SetError(error, "it is empty");
             return false;
+        }
         m_Range.begin = sf_count_t(offset);
         m_Range.length = fileLength - m_Range.begin;
         if (length > 0)
             m_Range.length = std::min(m_Range.length, sf_count_t(length));
-        m_pSound = sf_open_virtual(&g_RangeIo, SFM_READ, &m_Info, &m_Range);
-        return m_pSound && m_Info.channels > 0 && m_Info.samplerate > 0;
+        m_pSound = OpenRange(m_Range, m_Info, error);
+        return m_pSound != nullptr;
     }
 
     int Rate() const override { return m_Info.samplerate; }
@@ -187,42 +267,49 @@ class FileRangeStream : public StreamSource
 
 } // namespace
 
-bool DecodeAudioFile(const std::string& hostPath, PcmData& out)
+bool DecodeAudioFile(const std::string& hostPath, PcmData& out, std::string* error)
 {
     // Read through our own opening, so a named pipe or a device is refused rather than waited on.
     ByteRange range;
     range.file = OpenHostFileForReading(hostPath);
     if (!range.file)
+    {
+        SetError(error, "it cannot be opened");
         return false;
+    }
     if (fseeko(range.file, 0, SEEK_END) != 0 || (range.length = ftello(range.file)) < 0)
     {
         std::fclose(range.file);
+        SetError(error, "it cannot be read");
         return false;
     }
     SF_INFO info{};
-    SNDFILE* file = sf_open_virtual(&g_RangeIo, SFM_READ, &info, &range);
-    const bool ok = DecodeWhole(file, info, out);
+    SNDFILE* file = OpenRange(range, info, error);
+    const bool ok = DecodeWhole(file, info, out, error);
     std::fclose(range.file);
     return ok;
 }
 
-bool DecodeAudioMemory(const void* data, std::size_t size, PcmData& out)
+bool DecodeAudioMemory(const void* data, std::size_t size, PcmData& out, std::string* error)
 {
     if (!data || size == 0)
+    {
+        SetError(error, "it is empty");
         return false;
+    }
     ByteRange range;
     range.data = static_cast<const unsigned char*>(data);
     range.length = sf_count_t(size);
     SF_INFO info{};
-    SNDFILE* file = sf_open_virtual(&g_RangeIo, SFM_READ, &info, &range);
-    return DecodeWhole(file, info, out);
+    SNDFILE* file = OpenRange(range, info, error);
+    return DecodeWhole(file, info, out, error);
 }
 
 std::unique_ptr<StreamSource> OpenAudioStream(const std::string& hostPath, std::uint64_t offset,
-                                              std::uint64_t length)
+                                              std::uint64_t length, std::string* error)
 {
     auto stream = std::make_unique<FileRangeStream>();
-    if (!stream->Open(hostPath, offset, length))
+    if (!stream->Open(hostPath, offset, length, error))
         return nullptr;
     return stream;
 }

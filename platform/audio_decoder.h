@@ -17,13 +17,16 @@ namespace plat
 // Longest sound decoded whole (ten minutes at 48 kHz): longer ones are music and stream.
 constexpr std::size_t kMaxSampleFrames = 48000u * 600u;
 
-// False when the data is no sound this build can decode, is empty or is too long.
-bool DecodeAudioFile(const std::string& hostPath, PcmData& out);
-bool DecodeAudioMemory(const void* data, std::size_t size, PcmData& out);
+// False, with the reason in words in `error` when given, when the data is no sound this build
+// can decode, is empty or too long, or is damaged: cut short (a WAV file shorter than its header
+// counts, an Ogg stream without its end) or yielding fewer frames than it states.
+bool DecodeAudioFile(const std::string& hostPath, PcmData& out, std::string* error = nullptr);
+bool DecodeAudioMemory(const void* data, std::size_t size, PcmData& out, std::string* error = nullptr);
 
 // A stream over `length` bytes at `offset` of the host file (length 0: to the end of the file);
-// null when the range holds no sound this build can decode.
+// null, with the reason likewise, when the range holds no sound this build can decode or is cut
+// short (found at the start; damage further in is found only as it plays).
 std::unique_ptr<StreamSource> OpenAudioStream(const std::string& hostPath, std::uint64_t offset,
-                                              std::uint64_t length);
+                                              std::uint64_t length, std::string* error = nullptr);
 
 } // namespace plat

@@ -1,6 +1,7 @@
 #include "platform/ffmpeg_input.h"
 
 #include "platform/host_paths.h"
+#include "platform/riff.h"
 
 extern "C"
 {
@@ -12,6 +13,8 @@ extern "C"
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <mutex>
 
@@ -102,6 +105,17 @@ FfmpegInput::OpenResult FfmpegInput::Open(const std::string& enginePath, bool wi
     {
         m_sProblem = "not a regular file";
         return OpenResult::NotFound;
+    }
+    // FFmpeg plays a film cut short as far as it goes: one that holds fewer bytes than its header
+    // counts is refused here.
+    if (std::FILE* file = std::fopen(host.c_str(), "rb"))
+    {
+        unsigned char head[12] = {};
+        const std::size_t headLength = std::fread(head, 1, sizeof head, file);
+        std::fclose(file);
+        m_sProblem = RiffCutShort(head, headLength, std::uint64_t(info.st_size));
+        if (!m_sProblem.empty())
+            return OpenResult::NotMedia;
     }
     int code = avformat_open_input(&m_pFormat, host.c_str(), nullptr, nullptr);
     if (code >= 0)

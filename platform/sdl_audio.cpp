@@ -173,20 +173,24 @@ class SdlAudio : public Audio
 
     AudioHandle SampleLoadFile(const std::string& path, int maxPlaybacks) override
     {
+        m_sLoadError.clear();
         std::string host;
         PcmData data;
-        if (!m_pMixer || !ToHostPath(path, host) || !DecodeAudioFile(host, data))
+        if (!m_pMixer || !ToHostPath(path, host) || !DecodeAudioFile(host, data, &m_sLoadError))
             return 0;
         return m_pMixer->AddSample(std::make_shared<const PcmData>(std::move(data)), maxPlaybacks);
     }
 
     AudioHandle SampleLoadMemory(const void* bytes, std::size_t size, int maxPlaybacks) override
     {
+        m_sLoadError.clear();
         PcmData data;
-        if (!m_pMixer || !DecodeAudioMemory(bytes, size, data))
+        if (!m_pMixer || !DecodeAudioMemory(bytes, size, data, &m_sLoadError))
             return 0;
         return m_pMixer->AddSample(std::make_shared<const PcmData>(std::move(data)), maxPlaybacks);
     }
+
+    std::string LoadError() const override { return m_sLoadError; }
 
     bool SampleFree(AudioHandle sample) override { return m_pMixer && m_pMixer->FreeSample(sample); }
     AudioHandle SampleGetChannel(AudioHandle sample) override
@@ -198,10 +202,11 @@ class SdlAudio : public Audio
     AudioHandle StreamCreateFile(const std::string& path, std::uint64_t offset, std::uint64_t length,
                                  bool loop) override
     {
+        m_sLoadError.clear();
         std::string host;
         if (!m_pMixer || !ToHostPath(path, host))
             return 0;
-        std::unique_ptr<StreamSource> source = OpenAudioStream(host, offset, length);
+        std::unique_ptr<StreamSource> source = OpenAudioStream(host, offset, length, &m_sLoadError);
         return source ? m_pMixer->AddStream(std::move(source), loop) : 0;
     }
 
@@ -320,6 +325,7 @@ class SdlAudio : public Audio
 
     std::unique_ptr<AudioMixer> m_pMixer; // set between Init and Free
     std::string m_sSilenceReason;         // SilenceReason, from the last Inits
+    std::string m_sLoadError;             // LoadError, from the last load
     std::mutex m_PushMutex; // the pushed streams are fed from other threads
     std::unordered_map<AudioHandle, std::shared_ptr<AudioPushBuffer>> m_Pushed;
     SDL_AudioDeviceID m_Device = 0;

@@ -35,9 +35,13 @@ void VideoFrameSource::Close()
 bool VideoFrameSource::Open(const std::string& enginePath)
 {
     Close();
+    m_sProblem.clear();
     auto input = std::make_unique<FfmpegInput>();
     if (input->Open(enginePath, false) != FfmpegInput::OpenResult::Ok || input->m_iVideoStream < 0)
+    {
+        m_sProblem = !input->m_sProblem.empty() ? input->m_sProblem : "it holds no video";
         return false;
+    }
 
     // The frames' stamps from the packets alone (nothing is decoded): the count and the key
     // frames to seek to.
@@ -55,14 +59,20 @@ bool VideoFrameSource::Open(const std::string& enginePath)
         av_packet_unref(input->m_pPacket);
     }
     if (keys.empty())
+    {
+        m_sProblem = "it holds no picture";
         return false;
+    }
     std::sort(stamps.begin(), stamps.end());
     stamps.erase(std::unique(stamps.begin(), stamps.end()), stamps.end());
     std::sort(keys.begin(), keys.end());
     // Frames before the first key frame cannot be decoded: counting starts at it.
     stamps.erase(stamps.begin(), std::lower_bound(stamps.begin(), stamps.end(), keys.front()));
     if (stamps.empty())
+    {
+        m_sProblem = "it holds no picture";
         return false;
+    }
 
     const AVStream* video = input->m_pFormat->streams[stream];
     AVRational rate = video->avg_frame_rate;
@@ -76,6 +86,7 @@ bool VideoFrameSource::Open(const std::string& enginePath)
     if (!Seek(m_KeyTimestamps.front()))
     {
         Close();
+        m_sProblem = "its first picture cannot be found";
         return false;
     }
     return true;

@@ -37,6 +37,8 @@ class VideoFrameSource
     // Opens the first video stream of the file at the engine path and counts its frames. False
     // (and closed) for a missing file, one that holds no decodable video, or no frame at all.
     bool Open(const std::string& enginePath);
+    // Why the last Open failed, in words; empty after a success.
+    const std::string& Problem() const { return m_sProblem; }
     void Close();
     bool IsOpen() const { return m_pInput != nullptr; }
 
@@ -58,6 +60,7 @@ class VideoFrameSource
     bool Seek(std::int64_t keyTimestamp);
 
     std::unique_ptr<FfmpegInput> m_pInput;
+    std::string m_sProblem;
     std::vector<std::int64_t> m_Timestamps;    // presentation stamps of the frames, in order
     std::vector<std::int64_t> m_KeyTimestamps; // of the key frames, in order
     std::uint32_t m_uRate = 0, m_uScale = 0;

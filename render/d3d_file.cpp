@@ -29,6 +29,7 @@ gfx::Result CD3DFile::CreateFromMemory(gfx::Device* device, const void* data, st
 gfx::Result CD3DFile::Load(gfx::Device* device, const void* data, std::size_t size, const std::string& path)
 {
     m_strLoadError.clear();
+    m_strBrokenMesh.clear();
     gfx::XFileDocument document;
     if (gfx::ReadXFile(data, size, document, &m_strLoadError) < 0)
     {
@@ -100,8 +101,12 @@ gfx::Result CD3DFile::LoadMesh(gfx::Device* device, const gfx::XFileObject& obje
         return gfx::result::Fail;
     }
     parent->m_pMesh = new CD3DMesh(object.m_Name.c_str());
-    // A mesh that cannot be built keeps its place without geometry; the load goes on.
-    parent->m_pMesh->Create(device, object, path);
+    // A mesh that cannot be built keeps its place without geometry; the load goes on, the first
+    // such mesh noted.
+    std::string error;
+    if (parent->m_pMesh->Create(device, object, path, &error) < 0 && m_strBrokenMesh.empty())
+        m_strBrokenMesh =
+            "its mesh \"" + object.m_Name + "\" cannot be built" + (error.empty() ? "" : ": " + error);
     return gfx::result::Ok;
 }
 

@@ -58,6 +58,9 @@ class CD3DFile : public CD3DFrame
 
     // Why the last load failed ("" after a success).
     const std::string& GetLoadError() const { return m_strLoadError; }
+    // After a load that went on past a mesh that could not be built (it stays without geometry):
+    // which, and why; "" when every mesh was built.
+    const std::string& GetBrokenMesh() const { return m_strBrokenMesh; }
 
     std::vector<CD3DFrame*> m_Frames;
     std::vector<std::int32_t> m_Thresholds;
@@ -71,6 +74,7 @@ class CD3DFile : public CD3DFrame
   private:
     gfx::Result Load(gfx::Device* device, const void* data, std::size_t size, const std::string& path);
     std::string m_strLoadError;
+    std::string m_strBrokenMesh;
 };
 
 static_assert(sizeof(CD3DFile::tFlatVertex) == 32);

@@ -33,7 +33,8 @@ CD3DMesh::~CD3DMesh()
     Destroy();
 }
 
-gfx::Result CD3DMesh::Create(gfx::Device*, const gfx::XFileObject& object, const std::string& path)
+gfx::Result CD3DMesh::Create(gfx::Device*, const gfx::XFileObject& object, const std::string& path,
+                             std::string* why)
 {
     // The mesh as read stays in memory; its device copy is made when it is first needed.
     std::vector<gfx::XMaterial> materials;
@@ -45,6 +46,8 @@ gfx::Result CD3DMesh::Create(gfx::Device*, const gfx::XFileObject& object, const
     {
         CDebugLog::Instance()->Print(2, "X file \"%s\": mesh \"%s\" not loaded: %s", path.c_str(), m_strName,
                                      error.c_str());
+        if (why)
+            *why = error;
         return r;
     }
     // The vertex-cache optimisation keeps the faces' order within each material's subset.

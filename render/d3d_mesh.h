@@ -25,7 +25,8 @@ class CD3DMesh
     // Builds the mesh from a "Mesh" object: reads it, optimises it, copies its materials
     // (power 0 where the specular colour is black) and loads their textures, named relative to
     // the X file at `path`. Fail (the mesh stays without geometry) for a damaged object.
-    gfx::Result Create(gfx::Device* device, const gfx::XFileObject& object, const std::string& path);
+    gfx::Result Create(gfx::Device* device, const gfx::XFileObject& object, const std::string& path,
+                       std::string* error = nullptr);
 
     // Each material in turn: material, texture on stage 0, its subset. Fail when no device
     // mesh can be made.

@@ -3,7 +3,7 @@
 #include "app/d3d_application.h"
 #include "core/debug_log.h"
 #include "core/file_functions.h"
-#include "core/group_file.h"
+#include "core/media_files.h"
 #include "core/name_atom.h"
 
 #include <vector>
@@ -21,14 +21,6 @@ std::string DdsTwin(const std::string& name)
     if (dot == std::string::npos || dot < start)
         dot = name.size();
     return MakeFullPath(name.substr(0, dot) + ".dds");
-}
-
-// The whole contents of a loose file (through the case-insensitive resolver); false when it
-// cannot be read.
-bool ReadLooseFile(const std::string& path, std::vector<std::uint8_t>& bytes)
-{
-    bytes.clear();
-    return PathExists(path) && ReadWholeFile(path, bytes);
 }
 
 } // namespace
@@ -55,23 +47,26 @@ gfx::Texture* CTextureCache::LoadTexture(const std::string& name, std::uint32_t 
         }
 
     // Loose files before the pack; in each, the twin before the name itself. A file that is
-    // found but does not decode falls through to the next place.
+    // found but does not decode falls through to the next place, and is said.
+    static const tMediaKind kTexture{"what shows it is drawn without it", true, true};
     const std::string twin = DdsTwin(name);
-    std::vector<std::uint8_t> bytes;
-    auto create = [&](const std::string& path)
-    {
-        return Create(path, bytes, Width, Height, MipLevels, Usage, Format, Pool, Filter, MipFilter, ColorKey,
-                      pSrcInfo);
-    };
     gfx::Texture* texture = nullptr;
-    if (ReadLooseFile(twin, bytes) && (texture = create(twin)))
-        CDebugLog::Instance()->Print(4, "LoadTexture( \"%s\" ) -- loaded generic DDS.", twin.c_str());
-    else if (ReadLooseFile(key, bytes) && (texture = create(key)))
-        CDebugLog::Instance()->Print(4, "LoadTexture( \"%s\" ) -- loaded generic texture.", key.c_str());
-    else if (CGroupFile::Instance()->ReadFile(twin, bytes) && (texture = create(twin)))
-        CDebugLog::Instance()->Print(4, "LoadTexture( \"%s\" ) -- loaded grouped DDS.", twin.c_str());
-    else if (CGroupFile::Instance()->ReadFile(key, bytes) && (texture = create(key)))
-        CDebugLog::Instance()->Print(4, "LoadTexture( \"%s\" ) -- loaded grouped TGA.", key.c_str());
+    tMediaPlace used;
+    const auto decode = [&](const tMediaPlace& place, std::string& why)
+    {
+        texture = Create(place.m_sPath, place.m_Bytes, Width, Height, MipLevels, Usage, Format, Pool, Filter,
+                         MipFilter, ColorKey, pSrcInfo, why);
+        return texture != nullptr;
+    };
+    if (CMediaFiles::Instance()->Load({twin, MakeFullPath(name)}, kTexture, decode, &used))
+    {
+        // The words of each place: "generic DDS", "generic texture", "grouped DDS", "grouped TGA".
+        const bool isTwin = used.m_sPath == twin;
+        const char* kind = isTwin ? "DDS" : used.m_bPacked ? "TGA" : "texture";
+        CDebugLog::Instance()->Print(4, "LoadTexture( \"%s\" ) -- loaded %s %s.",
+                                     isTwin ? twin.c_str() : key.c_str(),
+                                     used.m_bPacked ? "grouped" : "generic", kind);
+    }
 
     if (!texture)
         CDebugLog::Instance()->Print(2, "LoadTexture( \"%s\" ) -- failed.", key.c_str());
@@ -85,24 +80,23 @@ gfx::Texture* CTextureCache::Create(const std::string& path, const std::vector<s
                                     std::uint32_t Width, std::uint32_t Height, std::uint32_t MipLevels,
                                     std::uint32_t Usage, gfx::Format Format, gfx::Pool Pool,
                                     std::uint32_t Filter, std::uint32_t MipFilter, gfx::Color ColorKey,
-                                    gfx::ImageInfo* pSrcInfo)
+                                    gfx::ImageInfo* pSrcInfo, std::string& why)
 {
-    // An empty entry is never handed to the decoder: it counts as not found.
-    if (bytes.empty())
-        return nullptr;
     gfx::Device* device = AppDevice();
+    if (!device)
+        return nullptr; // nothing to make it on: not the file's fault
     gfx::Texture* texture = nullptr;
     std::string error;
-    if (gfx::CreateTextureFromFileInMemoryEx(device, bytes.data(), bytes.size(), Width, Height, MipLevels,
-                                             Usage, Format, Pool, Filter, MipFilter, ColorKey, pSrcInfo,
-                                             &texture, &error) != gfx::result::Ok)
-    {
-        if (device)
-            CDebugLog::Instance()->Print(2, "LoadTexture( \"%s\" ) -- not decoded: %s.", path.c_str(),
-                                         error.c_str());
-        return nullptr;
-    }
-    return texture;
+    const gfx::Result result = gfx::CreateTextureFromFileInMemoryEx(
+        device, bytes.data(), bytes.size(), Width, Height, MipLevels, Usage, Format, Pool, Filter, MipFilter,
+        ColorKey, pSrcInfo, &texture, &error);
+    if (result == gfx::result::Ok)
+        return texture;
+    CDebugLog::Instance()->Print(2, "LoadTexture( \"%s\" ) -- not decoded: %s.", path.c_str(), error.c_str());
+    // Only data that does not decode is the file's fault; the device's refusal is logged alone.
+    if (result == gfx::result::InvalidArg)
+        why = error;
+    return nullptr;
 }
 
 const std::string& CTextureCache::GetTextureName(const gfx::Texture* texture) const

@@ -1,6 +1,7 @@
 // The texture cache: the one place where a texture file name becomes a texture of the
 // application's device. A name is looked for as a loose file beside the executable and then in
-// the pack file, a ".dds" twin of it first in both places; the texture (or the failure) is kept
+// the pack file, a ".dds" twin of it first in both places (CMediaFiles: a file that is there but
+// does not decode gives way to the next place, and is said); the texture (or the failure) is kept
 // for the rest of the run, so each name is loaded at most once until ReleaseAll.
 #pragma once
 
@@ -54,9 +55,10 @@ class CTextureCache : public std::list<CTextureCacheItem>, public tmSingleton<CT
     bool m_bKeepMipLevels = true;
 
   private:
-    // One attempt at a place: a texture from the bytes of an image file, or null.
+    // One attempt at a place: a texture from the bytes of an image file, or null with `why` set
+    // when the bytes do not decode.
     gfx::Texture* Create(const std::string& path, const std::vector<std::uint8_t>& bytes, std::uint32_t Width,
                          std::uint32_t Height, std::uint32_t MipLevels, std::uint32_t Usage,
                          gfx::Format Format, gfx::Pool Pool, std::uint32_t Filter, std::uint32_t MipFilter,
-                         gfx::Color ColorKey, gfx::ImageInfo* pSrcInfo);
+                         gfx::Color ColorKey, gfx::ImageInfo* pSrcInfo, std::string& why);
 };

@@ -5,6 +5,7 @@
 #include "core/file_enumerator.h"
 #include "core/file_functions.h"
 #include "core/group_file.h"
+#include "core/media_files.h"
 #include "core/name_atom.h"
 #include "core/xml_cache.h"
 #include "render/d3d_file.h"
@@ -117,36 +118,35 @@ CD3DFile* CXModelManager::GetModelByFileName(const std::string& path, bool cache
                 return it->second.m_pFile;
             }
 
-    CD3DFile* file = new CD3DFile;
-    bool loaded = false;
-    if (PathExists(key))
+    // The loose file first, then the pack's copy: one that does not load gives way to the next
+    // place, and is said.
+    static const tMediaKind kModel{"what it shapes is not drawn", true, true};
+    CD3DFile* file = nullptr;
+    tMediaPlace used;
+    const auto decode = [&](const tMediaPlace& place, std::string& why)
     {
-        loaded = file->Create(AppDevice(), key) >= 0;
-        if (loaded)
-            CDebugLog::Instance()->Print(4, "Created X-Model from generic file: %s", key.c_str());
-    }
-    if (!loaded)
-    {
-        std::vector<std::uint8_t> bytes;
-        if (CGroupFile::Instance()->ReadFile(key, bytes) && !bytes.empty())
-        {
-            // A fresh tree: what a failed loose load left behind must not double the pack's.
-            file->Destroy();
-            delete file;
-            file = new CD3DFile;
-            loaded = file->CreateFromMemory(AppDevice(), bytes.data(),
-                                            static_cast<std::uint32_t>(bytes.size()), key) >= 0;
-            if (loaded)
-                CDebugLog::Instance()->Print(4, "Created X-Model from grouped file: %s", key.c_str());
-        }
-    }
+        // A fresh tree for each place: what a failed load left behind must not stay.
+        file = new CD3DFile;
+        if (file->CreateFromMemory(AppDevice(), place.m_Bytes.data(),
+                                   static_cast<std::uint32_t>(place.m_Bytes.size()), key) >= 0 &&
+            file->GetBrokenMesh().empty())
+            return true;
+        // A mesh that could not be built would leave its part of the model undrawn: the file is
+        // refused as damaged.
+        why = file->GetLoadError().empty() ? file->GetBrokenMesh() : file->GetLoadError();
+        file->Destroy();
+        delete file;
+        file = nullptr;
+        return false;
+    };
+    const bool loaded = CMediaFiles::Instance()->Load({MakeFullPath(path)}, kModel, decode, &used);
     if (!loaded)
     {
         CDebugLog::Instance()->Print(1, "Failed to create X-Model: %s", key.c_str());
-        file->Destroy();
-        delete file;
         return nullptr;
     }
+    CDebugLog::Instance()->Print(4, "Created X-Model from %s file: %s",
+                                 used.m_bPacked ? "grouped" : "generic", key.c_str());
     if (cache)
     {
         emplace(hash, CXModelCacheItem{key, file});

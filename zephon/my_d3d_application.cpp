@@ -13,6 +13,7 @@
 #include "core/external_debug.h"
 #include "core/group_file.h"
 #include "core/localisation.h"
+#include "core/media_files.h"
 #include "core/messages_broker.h"
 #include "core/xml_cache.h"
 #include "entities/entity_manager.h"
@@ -64,6 +65,7 @@ CMyD3DApplication::CMyD3DApplication()
     CAIMouse::s_pActionStates = &m_ActionStates; // the game cursor moves by its axes
     RegisterFrontendBehaviours();
     NeedScenes();
+    NeedMedia();
     CreateUserFolder();
     CDebugLog::Instance()->Init();
     m_dwCreationWidth = kDefaultWindowWidth;
@@ -101,6 +103,8 @@ CMyD3DApplication::~CMyD3DApplication()
         CSceneManager::s_pInstance->SetFailureHandler(nullptr);
     if (CXmlCache::s_pInstance)
         CXmlCache::s_pInstance->SetNeededFailureHandler(nullptr);
+    if (CMediaFiles::s_pInstance)
+        CMediaFiles::s_pInstance->SetFailureHandler(nullptr);
     CAIMouse::s_pActionStates = nullptr;
     if (enGameManager::s_pInstance)
         GetGameManager()->m_pRunFailed = nullptr;
@@ -124,6 +128,28 @@ void CMyD3DApplication::NeedScenes()
     scenes->SetFailureHandler(fatal);
     // The documents without which the screen could show no text (the fonts) end it the same way.
     CXmlCache::Instance()->SetNeededFailureHandler(fatal);
+}
+
+void CMyD3DApplication::NeedMedia()
+{
+    // What the play field and its HUD are drawn with, and the fonts of every text: without one
+    // of them the screen would mislead (white squares for balls, bonuses without their bars, no
+    // words at all), so one that loads from nowhere ends the run as a needed scene does.
+    CMediaFiles* media = CMediaFiles::Instance();
+    media->Need("Textures\\Balls.png", "the field's balls");
+    media->Need("Models\\Game\\Cell.x", "the field's balls");
+    media->Need("Textures\\Tiles.png", "the field's tiles");
+    media->Need("Models\\Game\\Diamond.x", "the field's tiles");
+    media->Need("Models\\Game\\Lock.png", "the field's locks");
+    media->Need("Models\\Game\\Quad.x", "the field's locks and the HUD");
+    media->Need("Models\\Game\\Selection.png", "the mark of the chosen ball");
+    media->Need("Models\\Game\\FieldBackground.png", "the field");
+    media->Need("Models\\Game\\FieldBorder.png", "the field");
+    media->Need("Models\\Game\\FieldNetwork.png", "the field");
+    media->Need("Models\\Game\\HUD\\", "the HUD");
+    media->Need("Fonts\\", "the game's texts");
+    media->SetFailureHandler([this](const std::string& message)
+                             { DisplayErrorMsg(D3DAPP_E_MEDIA_NOT_FOUND, MSG_FATAL, message); });
 }
 
 gfx::Result CMyD3DApplication::ConfirmDevice(const gfx::DeviceCaps*, std::uint32_t, gfx::Format)

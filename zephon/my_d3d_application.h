@@ -62,6 +62,8 @@ class CMyD3DApplication : public tmSingletonGD<CMyD3DApplication, CD3DApplicatio
     // menu's panels, the world map), each with the behaviour that runs it; one that fails ends
     // the run with the fatal message, as does a document the XML cache loads as needed (the fonts).
     void NeedScenes();
+    // Marks the media the screen cannot do without as needed (CMediaFiles).
+    void NeedMedia();
 
     // Settings outside the data files.
     void CreateUserFolder();

@@ -206,7 +206,8 @@ class CAIGameLogic : public C_AI
     void BuildFieldMesh(int kind, int levelIndex);
     // A usable cache of the mesh: the pack's entry, else a loose file not older than the loose
     // level file of level <n> of episode 1 ("Levels\e1l<n>.lbm"); either only when it was made
-    // from the board of `key`. Damaged files and those of another board are logged and refused.
+    // from the board of `key`. Damaged files (the pack's copy, and a loose one also beside it)
+    // are said in the log once a run and refused, those of another board logged and refused.
     bool ReadFieldMeshCache(int kind, const std::string& path, int number, std::uint64_t key,
                             tFieldMesh& mesh);
     void FillFieldLattice(tFieldLattice& lattice) const;

@@ -5,6 +5,8 @@
 #include "core/debug_log.h"
 #include "core/file_functions.h"
 #include "core/group_file.h"
+#include "core/media_files.h"
+#include "core/user_notice.h"
 #include "entities/entity.h"
 #include "entities/entity_manager.h"
 #include "game/field/ai_game_logic.h"
@@ -15,6 +17,7 @@
 #include "platform/host_paths.h"
 #include "render/model.h"
 
+#include <cctype>
 #include <cstdio>
 
 namespace
@@ -169,52 +172,85 @@ bool CAIGameLogic::ReadFieldMeshCache(int kind, const std::string& path, int num
 {
     const char* title = s_FieldMeshKinds[kind].pszTitle;
     CDebugLog* log = CDebugLog::Instance();
+    const std::string pack = CMediaFiles::PackForMessage();
+    std::string built = std::string("the ") + title + " is built from the level";
+    built[4] = static_cast<char>(std::tolower(static_cast<unsigned char>(built[4])));
+    // A damaged cache costs nothing but the time to build the mesh again: the log alone says so,
+    // once a run for each file.
+    const auto damaged = [&](const std::string& subject, const std::string& file, const std::string& why,
+                             const std::string& instead)
+    { LogToUserOnce(subject, "Error: " + file + " is damaged (" + why + "); " + instead + "."); };
     // A file that reads serves only the board it was made from: the pack's caches are those of
     // the pack's levels, and a loose level of the same number may stand elsewhere.
-    const auto usable = [&](const std::vector<std::uint8_t>& bytes)
+    const auto made = [&](const std::vector<std::uint8_t>& bytes, tFieldMesh& into)
     {
-        if (!CFieldMeshCache::Read(bytes.data(), bytes.size(), mesh))
-        {
-            log->Print(2, "%s cache file %s is damaged and ignored.", title, path.c_str());
-            return false;
-        }
-        if (CFieldMeshCache::StoredKey(bytes.data(), bytes.size()) != key)
-        {
-            mesh = tFieldMesh();
-            log->Print(2, "%s cache file %s was made for another board and is ignored.", title, path.c_str());
-            return false;
-        }
-        return true;
+        if (CFieldMeshCache::StoredKey(bytes.data(), bytes.size()) == key)
+            return true;
+        into = tFieldMesh();
+        log->Print(2, "%s cache file %s was made for another board and is ignored.", title, path.c_str());
+        return false;
     };
-    std::vector<std::uint8_t> bytes;
-    // The pack's copy wins, whatever the times.
-    if (CGroupFile::Instance()->ReadFile(path, bytes))
+    // The loose file that is there and up to date, read whole (its time is that of the loose level
+    // file the level is read from, of episode 1 whose levels the rebuild mode builds the caches
+    // from); false, with why when it cannot be read, otherwise.
+    const auto readLoose = [&](std::vector<std::uint8_t>& bytes, std::string& why)
     {
-        if (!usable(bytes))
+        std::FILE* file = plat::OpenFile(path, "rb");
+        if (!file)
+            return false;
+        const std::string levelFile = CLevel::StoredPath(Format("e1l%i.xml", number));
+        if (GetFileModTime(path) < GetFileModTime(levelFile))
+        {
+            log->Print(2, "%s cache file %s ignored. Out-of-date.", title, path.c_str());
+            std::fclose(file);
+            return false;
+        }
+        const bool read = ReadLooseFile(file, bytes);
+        std::fclose(file);
+        if (!read)
+            why = "it cannot be read";
+        return read;
+    };
+
+    const std::string loose = plat::HostPathForMessage(path);
+    std::vector<std::uint8_t> bytes;
+    std::string why;
+    // The pack's copy wins, whatever the times; a loose file beside it is still looked at, so that
+    // one that is damaged is said.
+    if (CGroupFile::Instance()->FindFile(path))
+    {
+        const bool read = CGroupFile::Instance()->ReadFile(path, bytes);
+        if (!read)
+            why = "it cannot be read from the data file";
+        const bool decoded = read && CFieldMeshCache::Read(bytes.data(), bytes.size(), mesh, &why);
+        if (!decoded)
+            damaged(CGroupFile::Instance()->GetFileName() + "|" + path,
+                    CMediaFiles::NameForMessage(true, path), why, built);
+        const bool used = decoded && made(bytes, mesh);
+        std::vector<std::uint8_t> looseBytes;
+        std::string looseWhy;
+        tFieldMesh unused;
+        if (readLoose(looseBytes, looseWhy))
+            CFieldMeshCache::Read(looseBytes.data(), looseBytes.size(), unused, &looseWhy);
+        if (!looseWhy.empty())
+            damaged(loose, loose, looseWhy, used ? "the copy in " + pack + " is used instead" : built);
+        if (!used)
             return false;
         log->Print(2, "%s cached from GRP-file %s.", title, path.c_str());
         return true;
     }
-    std::FILE* file = plat::OpenFile(path, "rb");
-    if (!file)
-        return false;
-    // The loose level file the level is read from (its compact binary form), of episode 1
-    // whose levels the rebuild mode builds the caches from.
-    const std::string levelFile = CLevel::StoredPath(Format("e1l%i.xml", number));
-    if (GetFileModTime(path) < GetFileModTime(levelFile))
+    if (!readLoose(bytes, why))
     {
-        log->Print(2, "%s cache file %s ignored. Out-of-date.", title, path.c_str());
-        std::fclose(file);
+        if (!why.empty())
+            damaged(loose, loose, why, built);
         return false;
     }
-    const bool read = ReadLooseFile(file, bytes);
-    std::fclose(file);
-    if (!read)
+    if (!CFieldMeshCache::Read(bytes.data(), bytes.size(), mesh, &why))
     {
-        log->Print(2, "%s cache file %s is damaged and ignored.", title, path.c_str());
+        damaged(loose, loose, why, built);
         return false;
     }
-    if (!usable(bytes))
+    if (!made(bytes, mesh))
         return false;
     log->Print(2, "%s cached from generic file %s.", title, path.c_str());
     return true;

@@ -57,7 +57,7 @@ std::vector<std::uint8_t> CFieldMeshCache::Write(const tFieldMesh& mesh, std::ui
 {
     const std::size_t vertexBytes = mesh.m_Vertices.size() * kVertexSize;
     const std::size_t indexBytes = mesh.m_Indices.size() * sizeof(std::uint16_t);
-    std::vector<std::uint8_t> bytes(kHeaderSize + vertexBytes + indexBytes + kKeySize);
+    std::vector<std::uint8_t> bytes(kHeaderSize + vertexBytes + indexBytes + kKeySize + kChecksumSize);
     PutU32(bytes.data(), static_cast<std::uint32_t>(mesh.m_Vertices.size()));
     PutU32(bytes.data() + 4, static_cast<std::uint32_t>(mesh.m_Indices.size()));
     if (vertexBytes)
@@ -67,7 +67,21 @@ std::vector<std::uint8_t> CFieldMeshCache::Write(const tFieldMesh& mesh, std::ui
     std::uint8_t* at = bytes.data() + kHeaderSize + vertexBytes + indexBytes;
     PutU32(at, static_cast<std::uint32_t>(key));
     PutU32(at + 4, static_cast<std::uint32_t>(key >> 32));
+    const std::uint64_t checksum = Checksum(bytes.data(), bytes.size() - kChecksumSize);
+    PutU32(at + kKeySize, static_cast<std::uint32_t>(checksum));
+    PutU32(at + kKeySize + 4, static_cast<std::uint32_t>(checksum >> 32));
     return bytes;
+}
+
+std::uint64_t CFieldMeshCache::Checksum(const std::uint8_t* data, std::size_t size)
+{
+    std::uint64_t hash = 14695981039346656037ull;
+    for (std::size_t i = 0; i < size; ++i)
+    {
+        hash ^= data[i];
+        hash *= 1099511628211ull;
+    }
+    return hash;
 }
 
 std::optional<std::uint64_t> CFieldMeshCache::StoredKey(const std::uint8_t* data, std::size_t size)
@@ -82,16 +96,33 @@ std::optional<std::uint64_t> CFieldMeshCache::StoredKey(const std::uint8_t* data
     return std::uint64_t{GetU32(at)} | std::uint64_t{GetU32(at + 4)} << 32;
 }
 
-bool CFieldMeshCache::Read(const std::uint8_t* data, std::size_t size, tFieldMesh& mesh)
+bool CFieldMeshCache::Read(const std::uint8_t* data, std::size_t size, tFieldMesh& mesh, std::string* why)
 {
     mesh.m_Vertices.clear();
     mesh.m_Indices.clear();
-    if (!data || size < kHeaderSize)
+    const auto refuse = [&](const char* reason)
+    {
+        mesh.m_Vertices.clear();
+        mesh.m_Indices.clear();
+        if (why)
+            *why = reason;
         return false;
+    };
+    if (!data || size < kHeaderSize)
+        return refuse(size == 0 ? "the file is empty" : "it is shorter than its counts");
     const std::uint64_t n = GetU32(data);
     const std::uint64_t m = GetU32(data + 4);
-    if (n > 65536 || kHeaderSize + kVertexSize * n + 2 * m > size)
-        return false;
+    if (n > 65536)
+        return refuse("it counts more vertices than 16-bit indices can name");
+    const std::uint64_t end = kHeaderSize + kVertexSize * n + 2 * m;
+    if (end > size)
+        return refuse("it holds less than its counts ask for");
+    if (end + kKeySize + kChecksumSize > size)
+        return refuse("it ends before its checksum");
+    const std::uint8_t* stored = data + end + kKeySize;
+    const std::uint64_t checksum = std::uint64_t{GetU32(stored)} | std::uint64_t{GetU32(stored + 4)} << 32;
+    if (checksum != Checksum(data, static_cast<std::size_t>(end + kKeySize)))
+        return refuse("its checksum does not match");
     mesh.m_Vertices.resize(static_cast<std::size_t>(n));
     mesh.m_Indices.resize(static_cast<std::size_t>(m));
     if (n)
@@ -103,15 +134,16 @@ bool CFieldMeshCache::Read(const std::uint8_t* data, std::size_t size, tFieldMes
         for (float f : {v.x, v.y, v.z, v.nx, v.ny, v.nz, v.u, v.v})
             if (!std::isfinite(f))
                 return false;
-        return std::fabs(v.x) <= kFarOff && std::fabs(v.y) <= kFarOff && std::fabs(v.z) <= kFarOff;
+        return true;
     };
-    bool usable = std::all_of(mesh.m_Vertices.begin(), mesh.m_Vertices.end(), finite);
+    const auto near = [](const FieldMeshVertex& v)
+    { return std::fabs(v.x) <= kFarOff && std::fabs(v.y) <= kFarOff && std::fabs(v.z) <= kFarOff; };
+    if (!std::all_of(mesh.m_Vertices.begin(), mesh.m_Vertices.end(), finite))
+        return refuse("a vertex holds a number that is not finite");
+    if (!std::all_of(mesh.m_Vertices.begin(), mesh.m_Vertices.end(), near))
+        return refuse("a vertex lies far off the screen");
     for (std::uint16_t index : mesh.m_Indices)
-        usable = usable && index < n;
-    if (!usable)
-    {
-        mesh.m_Vertices.clear();
-        mesh.m_Indices.clear();
-    }
-    return usable;
+        if (index >= n)
+            return refuse("an index names no vertex");
+    return true;
 }

@@ -87,7 +87,7 @@ struct Faces
     std::vector<std::uint32_t> corners;
 };
 
-// `count` faces, each a corner count and that many indices below `limit`.
+// `count` faces, each a corner count (3 or more) and that many indices below `limit`.
 bool ReadFaces(NumberReader& in, std::uint32_t limit, Faces& faces, std::uint32_t& count)
 {
     if (!in.Items(count, 1, "face count"))
@@ -99,6 +99,10 @@ bool ReadFaces(NumberReader& in, std::uint32_t limit, Faces& faces, std::uint32_
         std::uint32_t n;
         if (!in.Items(n, 1, "face corners"))
             return false;
+        // A face is a polygon: fewer corners are no face, but numbers read out of step (a
+        // count damaged or a number lost).
+        if (n < 3)
+            return in.Fail("a face with " + std::to_string(n) + " corners");
         for (std::uint32_t c = 0; c < n; ++c)
         {
             std::uint32_t index;

@@ -237,28 +237,32 @@ TEST(FieldMeshBuilderTest, TheBandsTextureRunsTowardTheLowerRightOnEverySide)
 
 // ----- the cache file -----
 
-TEST(FieldMeshCacheTest, BytesRoundTripAndHoldTheCountsFirstAndTheKeyLast)
+TEST(FieldMeshCacheTest, BytesRoundTripAndHoldTheCountsFirstThenTheKeyAndTheChecksum)
 {
     tFieldMesh mesh;
     CFieldMeshBuilder::BuildNetwork(Only({{1, 1}, {1, 2}, {2, 1}}), 10.0f, 1.6f, mesh);
     const std::uint64_t key = 0x0123456789ABCDEFull;
     const std::vector<std::uint8_t> bytes = CFieldMeshCache::Write(mesh, key);
-    ASSERT_EQ(bytes.size(), 8u + 36u * 8u + 2u * 12u + 8u);
+    ASSERT_EQ(bytes.size(), 8u + 36u * 8u + 2u * 12u + 8u + 8u);
     EXPECT_EQ(bytes[0], 8);
     EXPECT_EQ(bytes[4], 12);
     EXPECT_EQ(bytes[8 + 36 * 8 + 2 * 12], 0xEF);
-    EXPECT_EQ(bytes.back(), 0x01);
+    EXPECT_EQ(bytes[8 + 36 * 8 + 2 * 12 + 7], 0x01);
+    const std::uint64_t checksum = CFieldMeshCache::Checksum(bytes.data(), bytes.size() - 8);
+    for (int i = 0; i < 8; ++i)
+        EXPECT_EQ(bytes[bytes.size() - 8 + i], static_cast<std::uint8_t>(checksum >> (8 * i))) << i;
     tFieldMesh back;
     ASSERT_TRUE(CFieldMeshCache::Read(bytes.data(), bytes.size(), back));
     EXPECT_EQ(CFieldMeshCache::StoredKey(bytes.data(), bytes.size()), key);
     EXPECT_EQ(CFieldMeshCache::Write(back, key), bytes);
-    // An empty mesh is the two zero counts and the key.
+    // An empty mesh is the two zero counts, the key and the checksum.
     const std::vector<std::uint8_t> empty = CFieldMeshCache::Write(tFieldMesh{}, 0);
-    EXPECT_EQ(empty, std::vector<std::uint8_t>(16, 0));
-    // A file of the format without keys reads, but names no board.
-    EXPECT_TRUE(CFieldMeshCache::Read(bytes.data(), bytes.size() - 8, back));
-    EXPECT_EQ(CFieldMeshCache::StoredKey(bytes.data(), bytes.size() - 8), std::nullopt);
-    EXPECT_EQ(CFieldMeshCache::StoredKey(bytes.data(), bytes.size() - 1), std::nullopt);
+    EXPECT_EQ(std::vector<std::uint8_t>(empty.begin(), empty.begin() + 16), std::vector<std::uint8_t>(16, 0));
+    EXPECT_EQ(empty.size(), 24u);
+    EXPECT_TRUE(CFieldMeshCache::Read(empty.data(), empty.size(), back));
+    // A file without its key names no board.
+    EXPECT_EQ(CFieldMeshCache::StoredKey(bytes.data(), bytes.size() - 16), std::nullopt);
+    EXPECT_EQ(CFieldMeshCache::StoredKey(bytes.data(), bytes.size() - 9), std::nullopt);
     EXPECT_EQ(CFieldMeshCache::StoredKey(empty.data(), 8), std::nullopt);
 }
 
@@ -288,11 +292,21 @@ TEST(FieldMeshCacheTest, TheKeyNamesTheCellsTheirPlaceAndTheWidths)
         EXPECT_NE(other.key, key) << other.name;
 }
 
+// Every damage is refused with its reason; a number changed under a checksum made again is found by
+// the checks of the numbers themselves.
 TEST(FieldMeshCacheTest, DamagedFilesAreRefused)
 {
     tFieldMesh mesh;
     CFieldMeshBuilder::BuildBackground(Only({{0, 0}}), mesh);
     const std::vector<std::uint8_t> good = CFieldMeshCache::Write(mesh, 7);
+    // The checksum made again over the bytes before it (of a file of the good one's counts).
+    auto resealed = [&](std::vector<std::uint8_t> bytes)
+    {
+        const std::uint64_t checksum = CFieldMeshCache::Checksum(bytes.data(), good.size() - 8);
+        for (int i = 0; i < 8; ++i)
+            bytes[good.size() - 8 + i] = static_cast<std::uint8_t>(checksum >> (8 * i));
+        return bytes;
+    };
     auto withCounts = [&](std::uint32_t n, std::uint32_t m) {
         std::vector<std::uint8_t> bytes = good;
         std::memcpy(bytes.data(), &n, 4);
@@ -303,45 +317,59 @@ TEST(FieldMeshCacheTest, DamagedFilesAreRefused)
     badIndex[8 + 36 * 4] = 4; // the first index names a fifth vertex of four
     std::vector<std::uint8_t> longer = good;
     longer.push_back(0xAB);
+    std::vector<std::uint8_t> flipped = good;
+    flipped[8 + 36 + 1] ^= 0x10; // a bit of the second vertex's x
     // A number of the second vertex put to a value that is not finite: at `offset` in the vertex.
     auto withNumber = [&](std::size_t offset, float value) {
         std::vector<std::uint8_t> bytes = good;
         std::memcpy(bytes.data() + 8 + 36 + offset, &value, 4);
-        return bytes;
+        return resealed(bytes);
     };
     const float nan = std::numeric_limits<float>::quiet_NaN(), inf = std::numeric_limits<float>::infinity();
+    const char* const notFinite = "a vertex holds a number that is not finite";
+    const char* const farOff = "a vertex lies far off the screen";
     const struct
     {
         const char* name;
         std::vector<std::uint8_t> bytes;
-        bool accepted;
+        const char* why; // null: accepted
     } cases[] = {
-        {"as written", good, true},
-        {"longer than its counts", longer, true},
-        {"without its key", std::vector<std::uint8_t>(good.begin(), good.end() - 8), true},
-        {"one byte short", std::vector<std::uint8_t>(good.begin(), good.end() - 9), false},
-        {"shorter than the counts", {good.begin(), good.begin() + 7}, false},
-        {"vertex count beyond the file", withCounts(5, 6), false},
-        {"counts overflowing 32 bits", withCounts(0xFFFFFFFFu, 0xFFFFFFFFu), false},
-        {"more vertices than 16-bit indices name", withCounts(70000, 0), false},
-        {"an index past the vertices", badIndex, false},
-        {"a position x of NaN", withNumber(0, nan), false},
-        {"a position y of infinity", withNumber(4, inf), false},
-        {"a normal of minus infinity", withNumber(20, -inf), false},
-        {"a texture v of NaN", withNumber(32, nan), false},
-        {"a colour of NaN's bits is a colour", withNumber(24, nan), true},
+        {"as written", good, nullptr},
+        {"longer than its checksum", longer, nullptr},
+        {"a bit flipped", flipped, "its checksum does not match"},
+        {"without its checksum", std::vector<std::uint8_t>(good.begin(), good.end() - 8),
+         "it ends before its checksum"},
+        {"without its key and checksum", std::vector<std::uint8_t>(good.begin(), good.end() - 16),
+         "it ends before its checksum"},
+        {"empty", {}, "the file is empty"},
+        {"shorter than the counts", {good.begin(), good.begin() + 7}, "it is shorter than its counts"},
+        {"vertex count beyond the file", withCounts(5, 6), "it holds less than its counts ask for"},
+        {"counts overflowing 32 bits", withCounts(0xFFFFFFFFu, 0xFFFFFFFFu),
+         "it counts more vertices than 16-bit indices can name"},
+        {"more vertices than 16-bit indices name", withCounts(70000, 0),
+         "it counts more vertices than 16-bit indices can name"},
+        {"an index past the vertices", resealed(badIndex), "an index names no vertex"},
+        {"a position x of NaN", withNumber(0, nan), notFinite},
+        {"a position y of infinity", withNumber(4, inf), notFinite},
+        {"a normal of minus infinity", withNumber(20, -inf), notFinite},
+        {"a texture v of NaN", withNumber(32, nan), notFinite},
+        {"a colour of NaN's bits is a colour", withNumber(24, nan), nullptr},
         // Finite but far off the screen: beyond what the drawing can place.
-        {"a position x of 1e30", withNumber(0, 1e30f), false},
-        {"a position x of -3e9", withNumber(0, -3e9f), false},
-        {"a position y of 5e9", withNumber(4, 5e9f), false},
-        {"a depth of -1e30", withNumber(8, -1e30f), false},
-        {"a position just inside the bound", withNumber(0, -CFieldMeshCache::kFarOff), true},
+        {"a position x of 1e30", withNumber(0, 1e30f), farOff},
+        {"a position x of -3e9", withNumber(0, -3e9f), farOff},
+        {"a position y of 5e9", withNumber(4, 5e9f), farOff},
+        {"a depth of -1e30", withNumber(8, -1e30f), farOff},
+        {"a position just inside the bound", withNumber(0, -CFieldMeshCache::kFarOff), nullptr},
     };
     for (const auto& test : cases)
     {
         tFieldMesh read;
-        EXPECT_EQ(CFieldMeshCache::Read(test.bytes.data(), test.bytes.size(), read), test.accepted) << test.name;
-        if (!test.accepted)
+        std::string why;
+        EXPECT_EQ(CFieldMeshCache::Read(test.bytes.data(), test.bytes.size(), read, &why),
+                  test.why == nullptr)
+            << test.name;
+        EXPECT_EQ(why, test.why ? test.why : "") << test.name;
+        if (test.why)
         {
             EXPECT_TRUE(read.m_Vertices.empty() && read.m_Indices.empty()) << test.name;
         }

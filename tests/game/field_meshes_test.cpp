@@ -6,6 +6,7 @@
 // and the fade-out.
 #include "app/command_line.h"
 #include "core/group_file.h"
+#include "core/user_notice.h"
 #include "core/xml_cache.h"
 #include "entities/entity.h"
 #include "game/field/field_mesh_cache.h"
@@ -121,7 +122,7 @@ TEST_F(FieldMeshesTest, TheCacheRulesDecideBetweenPackLooseFileAndBuilding)
     CAIGameLogic* logic = StartedField();
     const std::uint64_t key = logic->FieldMeshKey(CAIGameLogic::kMeshBackground);
     const std::string packed = CacheOf(2, key), loose = CacheOf(1, key);
-    const std::string keyless = loose.substr(0, loose.size() - 8), anotherBoard = CacheOf(1, key + 1);
+    const std::string keyless = loose.substr(0, loose.size() - 16), anotherBoard = CacheOf(1, key + 1);
     const std::size_t built = 1089, fromPack = 6, fromLoose = 4;
     const struct
     {
@@ -146,11 +147,13 @@ TEST_F(FieldMeshesTest, TheCacheRulesDecideBetweenPackLooseFileAndBuilding)
          "Background cached from GRP-file"},
         {"level-test mode reads no cache", true, -5, true, true, false, loose, built, nullptr},
         {"loose, shorter than its counts", true, -5, false, false, false, loose.substr(0, 20), built,
-         "is damaged and ignored"},
+         "/LevelBackground_1.dat is damaged (it holds less than its counts ask for); the background is built "
+         "from the level."},
         {"loose, made for another board", true, -5, false, false, false, anotherBoard, built,
          "\\LevelBackground_1.dat was made for another board and is ignored."},
-        {"loose, naming no board", true, -5, false, false, false, keyless, built,
-         "\\LevelBackground_1.dat was made for another board and is ignored."},
+        {"loose, of the format without a key or checksum", true, -5, false, false, false, keyless, built,
+         "/LevelBackground_1.dat is damaged (it ends before its checksum); the background is built from the "
+         "level."},
         {"rebuild mode reads none and writes the built mesh", true, -5, true, false, true, loose, built,
          "Background cached to the generic file "},
         {"level-test mode writes none in the rebuild mode", true, -5, false, true, true, loose, built,
@@ -159,6 +162,7 @@ TEST_F(FieldMeshesTest, TheCacheRulesDecideBetweenPackLooseFileAndBuilding)
     for (const auto& test : cases)
     {
         SCOPED_TRACE(test.name);
+        ForgetSaidToUser(); // each case as a run of its own
         namespace fs = std::filesystem;
         fs::remove(exe.Path() / "Levels/e1l1.lbm");
         CGroupFile::DestroyInstance();
@@ -249,7 +253,7 @@ TEST_F(FieldMeshesTest, TheRebuildModeMakesTheMissingLevelsFolderForItsCaches)
     g_bAutoRebuildCache = true;
     logic->BuildFieldBorder(0, 0);
     EXPECT_EQ(log.Count("Border cached to the generic file"), 1);
-    EXPECT_EQ(ReadFile("Levels/LevelBorder_1.dat").size(), 8u + 16 * 36 + 24 * 2 + 8);
+    EXPECT_EQ(ReadFile("Levels/LevelBorder_1.dat").size(), 8u + 16 * 36 + 24 * 2 + 8 + 8);
 }
 
 TEST_F(FieldMeshesTest, ARebuildThatCannotWriteItsCachesSaysSoOnTheTerminalAndEndsWithOne)
@@ -365,7 +369,58 @@ TEST_F(FieldMeshesTest, CachesAreNumberedByLevelAloneAndDamagedPackEntriesAreReb
     ASSERT_TRUE(CGroupFile::Instance()->Open("ZephonPuzzle.grp"));
     logic->BuildFieldNetwork(0, 0);
     EXPECT_EQ(Vertices(CAIGameLogic::kMeshNetwork), 7936u);
-    EXPECT_EQ(log.Count("\\LevelNetwork_1.dat is damaged and ignored."), 1);
+    EXPECT_EQ(log.Count("Error: the copy of Levels/LevelNetwork_1.dat in the data file " +
+                        (exe.Path() / "ZephonPuzzle.grp").string() +
+                        " is damaged (its checksum does not match); the network is built from the level."),
+              1);
+}
+
+// A cache file beside the program that is cut, empty or has a bit flipped: the mesh is built from
+// the level, or the pack's copy is used when it has one; said in the log once a run, and not on
+// standard error (the game makes the mesh again by itself).
+TEST_F(FieldMeshesTest, DamagedLooseCachesAreSaidInTheLogOnceAndNotUsed)
+{
+    CAIGameLogic* logic = StartedField();
+    const std::uint64_t key = logic->FieldMeshKey(CAIGameLogic::kMeshBorder);
+    const std::string good = CacheOf(1, key), packed = CacheOf(2, key);
+    std::string flipped = good;
+    flipped[8 + 36 + 2] = static_cast<char>(flipped[8 + 36 + 2] ^ 0x10);
+    const struct
+    {
+        const char* name;
+        std::string bytes;
+        const char* why;
+    } damages[] = {
+        {"cut", good.substr(0, good.size() / 2), "it holds less than its counts ask for"},
+        {"empty", "", "the file is empty"},
+        {"a bit flipped", flipped, "its checksum does not match"},
+    };
+    const std::string file = (exe.Path() / "Levels/LevelBorder_1.dat").string();
+    const std::string pack = (exe.Path() / "ZephonPuzzle.grp").string();
+    for (const bool withPack : {false, true})
+        for (const auto& damage : damages)
+        {
+            SCOPED_TRACE(std::string(damage.name) + (withPack ? ", over the pack's copy" : ""));
+            ForgetSaidToUser();
+            CGroupFile::DestroyInstance();
+            if (withPack)
+            {
+                WritePack(pack, {{"Levels/LevelBorder_1.dat", packed}});
+                ASSERT_TRUE(CGroupFile::Instance()->Open("ZephonPuzzle.grp"));
+            }
+            exe.WriteFile("Levels/LevelBorder_1.dat", damage.bytes);
+            const std::string line = "Error: " + file + " is damaged (" + damage.why + "); " +
+                                     (withPack ? "the copy in the data file " + pack + " is used instead."
+                                               : std::string("the border is built from the level."));
+            const int before = log.Count(line);
+            PipedStderr terminal;
+            logic->BuildFieldBorder(0, 0);
+            EXPECT_EQ(Vertices(CAIGameLogic::kMeshBorder), withPack ? 6u : 16u);
+            logic->BuildFieldBorder(0, 0);
+            EXPECT_EQ(Vertices(CAIGameLogic::kMeshBorder), withPack ? 6u : 16u);
+            EXPECT_EQ(terminal.Text(), "");
+            EXPECT_EQ(log.Count(line), before + 1) << log.Text();
+        }
 }
 
 TEST_F(FieldMeshesTest, AMeshEntityWithoutACustomMeshOrWithoutAModelIsSkipped)

@@ -86,6 +86,7 @@ TEST_F(PlayVideoFileTest, AFailureIsLoggedWithItsFileAndCauseClearsTheFlagAtOnce
 {
     exe.WriteFile("Text.avi", "no media here");
     WriteTestVideo(exe.Path() / "Cut.avi", 30, 30);
+    const std::string counted = std::to_string(fs::file_size(exe.Path() / "Cut.avi"));
     fs::resize_file(exe.Path() / "Cut.avi", 64); // a copy broken off in its header
     WriteTestVideoOfUnknownCodec(exe.Path() / "Unknown.avi", 30, 30);
     const std::string folder = exe.Path().string() + "/";
@@ -93,18 +94,19 @@ TEST_F(PlayVideoFileTest, AFailureIsLoggedWithItsFileAndCauseClearsTheFlagAtOnce
     {
         const char* file;
         const char* line;
-        const char* why;
+        std::string why;
     } cases[] = {
         {"..\\Missing.avi", "FAILED(hr=0x80040216) in m_pGB->RenderFile(wsFilePath, NULL)",
          "No such file or directory"},
         {"..\\Text.avi", "FAILED(hr=0x80040240) in m_pGB->RenderFile(wsFilePath, NULL)",
          "Invalid data found when processing input"},
         {"..\\Cut.avi", "FAILED(hr=0x80040240) in m_pGB->RenderFile(wsFilePath, NULL)",
-         "Invalid data found when processing input"},
+         "it is cut short: its header counts " + counted + " bytes, it holds 64"},
         {"..\\Unknown.avi", "FAILED(hr=0x80040218) in m_pGB->RenderFile(wsFilePath, NULL)",
          "it holds nothing that can be played: its pictures cannot be decoded (an unknown codec, tag ZZZ9)"},
-        {"", nullptr, nullptr}, // no file: nothing to play and nothing to say
+        {"", nullptr, ""}, // no file: nothing to play and nothing to say
     };
+    testing::internal::CaptureStderr();
     int n = 0;
     for (const auto& c : cases)
     {
@@ -126,8 +128,20 @@ TEST_F(PlayVideoFileTest, AFailureIsLoggedWithItsFileAndCauseClearsTheFlagAtOnce
         Tick();
         EXPECT_FALSE(Gone(name));
     }
-    EXPECT_EQ(log.Count("cannot be played"), 4) << "one line a failure, none for no file";
+    EXPECT_EQ(log.Count("Error: the video"), 4) << "one line a failure, none for no file";
     EXPECT_EQ(CAIPlayVideoFile::PlayingCount(), 0);
+    // A film that is there but does not play is said on standard error too, as any damaged file
+    // beside the program is; a missing one only in the log.
+    const std::string said = testing::internal::GetCapturedStderr();
+    for (const auto& c : cases)
+        if (c.line && std::string(c.file) != "..\\Missing.avi")
+        {
+            EXPECT_NE(said.find("zephon: " + folder + std::string(c.file).substr(3) + " cannot be played (" +
+                                c.why + "); the film is not shown.\n"),
+                      std::string::npos)
+                << said;
+        }
+    EXPECT_EQ(said.find("Missing.avi"), std::string::npos) << said;
 }
 
 TEST_F(PlayVideoFileTest, SoundAloneKeepsTheSceneHiddenUntilItEnds)

@@ -4,6 +4,7 @@
 
 #include "tests/media/video_texture_fixture.h"
 
+#include <filesystem>
 #include <vector>
 
 namespace
@@ -156,6 +157,9 @@ TEST_F(Video2TextureTest, FailuresLeaveTheBehaviourInertWithTheirLogLines)
 {
     WriteTestVideo(exe.Path() / "Video/Clip.avi", 4, 30);
     exe.WriteFile("Video/Text.avi", "no video in here");
+    WriteTestVideo(exe.Path() / "Video/Cut.avi", 4, 30);
+    const std::string counted = std::to_string(std::filesystem::file_size(exe.Path() / "Video/Cut.avi"));
+    std::filesystem::resize_file(exe.Path() / "Video/Cut.avi", 2000); // a copy broken off
     TgaTexture("Screen.tga", 32, 32, 0xFF123456);
     const std::string clip = MakeFullPath("Video\\Clip.avi");
 
@@ -169,6 +173,9 @@ TEST_F(Video2TextureTest, FailuresLeaveTheBehaviourInertWithTheirLogLines)
         {Key("sSourceFile", "Video\\Text.avi") + Key("sTargetTexture", "Screen.tga"),
          "CAIVideo2Texture Error: Failed to initialize video file renderer for " +
              MakeFullPath("Video\\Text.avi")},
+        {Key("sSourceFile", "Video\\Cut.avi") + Key("sTargetTexture", "Screen.tga"),
+         "CAIVideo2Texture Error: Failed to initialize video file renderer for " +
+             MakeFullPath("Video\\Cut.avi")},
         {Key("sSourceFile", "Video\\Clip.avi") + Key("sTargetTexture", "Nowhere.tga"),
          "CAIVideo2Texture: Could not obtain the D3DX texture by filename " + MakeFullPath("Nowhere.tga") +
              "!"},
@@ -176,6 +183,7 @@ TEST_F(Video2TextureTest, FailuresLeaveTheBehaviourInertWithTheirLogLines)
          "CAIVideo2Texture: Texture is format we can't handle! Format = 0x1a"},
     };
     CachedTexture("Nibbles.tga", 32, 32, gfx::Format::A4R4G4B4, 0x1111);
+    testing::internal::CaptureStderr();
     int n = 0;
     for (const auto& c : cases)
     {
@@ -190,6 +198,16 @@ TEST_F(Video2TextureTest, FailuresLeaveTheBehaviourInertWithTheirLogLines)
         Tick();
     }
     EXPECT_EQ(Texel(Cached("Nibbles.tga"), 0, 0), 0x1111u);
+    // A film that is there but cannot be played is said on standard error, once; a missing one is
+    // not.
+    const std::string video = (exe.Path() / "Video").string();
+    EXPECT_EQ(
+        testing::internal::GetCapturedStderr(),
+        "zephon: " + video +
+            "/Text.avi cannot be played (Invalid data found when processing input); the film is not shown.\n"
+            "zephon: " +
+            video + "/Cut.avi cannot be played (it is cut short: its header counts " + counted +
+            " bytes, it holds 2000); the film is not shown.\n");
 
     float fps = 0;
     EXPECT_TRUE(CAIVideo2Texture::FramesPerSecondOf(30000, 1001, fps));

@@ -489,9 +489,12 @@ TEST(AudioDecoderTest, ADecodedSampleTakesNoMoreMemoryThanItsFrames)
         EXPECT_EQ(data.FrameCount(), std::size_t(frames));
         EXPECT_EQ(data.frames.capacity(), data.frames.size());
     }
-    // A WAV file cut short: its header still counts 70,001 frames.
+    // Half a WAV file whose data chunk still counts 70,001 frames, and whose RIFF header counts
+    // no length (as a writer that streams its output leaves it): it holds fewer frames than it
+    // states.
     const std::string whole = ReadBytes(exe.Path() / "long.wav");
-    const std::string cut = whole.substr(0, whole.size() / 2);
+    std::string cut = whole.substr(0, whole.size() / 2);
+    cut.replace(4, 4, "\xFF\xFF\xFF\xFF");
     plat::PcmData data;
     ASSERT_TRUE(plat::DecodeAudioMemory(cut.data(), cut.size(), data));
     EXPECT_LT(data.FrameCount(), 40000u);
@@ -507,6 +510,55 @@ TEST(AudioDecoderTest, DamagedOrForeignDataIsRefused)
     EXPECT_FALSE(plat::DecodeAudioMemory(text.data(), text.size(), data));
     EXPECT_FALSE(plat::DecodeAudioFile("/nonexistent/file.wav", data));
     EXPECT_EQ(plat::OpenAudioStream("/nonexistent/file.ogg", 0, 0), nullptr);
+}
+
+// Sounds damaged past their headers, which the library itself would play as far as they go, are
+// refused with the reason in words, whole and (for damage found at the start) as streams; a
+// sound whose damage lies past its start still opens as a stream.
+TEST(AudioDecoderTest, DamagedSoundsAreRefusedWithTheirReason)
+{
+    TempExeFolder exe;
+    const std::string wav = (exe.Path() / "tone.wav").string(), ogg = (exe.Path() / "tone.ogg").string();
+    ASSERT_TRUE(WriteTone(wav, SF_FORMAT_WAV | SF_FORMAT_PCM_16, 70001));
+    // Long enough for its sound to outweigh its headers: half of it, or its middle, is sound.
+    ASSERT_TRUE(WriteTone(ogg, SF_FORMAT_OGG | SF_FORMAT_VORBIS, 441000, 2));
+    const std::string wavBytes = ReadBytes(wav), oggBytes = ReadBytes(ogg);
+    std::string flipped = oggBytes;
+    flipped[flipped.size() / 2] = static_cast<char>(flipped[flipped.size() / 2] ^ 0x10);
+    struct Case
+    {
+        const char* what;
+        std::string bytes;
+        std::string why;
+        bool streamOpens;
+    } cases[] = {
+        {"a WAV file cut short", wavBytes.substr(0, wavBytes.size() / 2),
+         "it is cut short: its header counts " + std::to_string(wavBytes.size()) + " bytes, it holds " +
+             std::to_string(wavBytes.size() / 2),
+         false},
+        {"an Ogg file cut short", oggBytes.substr(0, oggBytes.size() / 2),
+         "it is cut short: its stream does not end", false},
+        {"an Ogg file with a bit flipped", flipped, "frames can be decoded", true},
+        {"an empty file", "", "it is empty", false},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        const std::string path = (exe.Path() / "damaged").string();
+        std::ofstream(path, std::ios::binary | std::ios::trunc) << c.bytes;
+        plat::PcmData data;
+        std::string fromFile, fromMemory, fromStream;
+        EXPECT_FALSE(plat::DecodeAudioFile(path, data, &fromFile));
+        EXPECT_FALSE(plat::DecodeAudioMemory(c.bytes.data(), c.bytes.size(), data, &fromMemory));
+        EXPECT_NE(fromFile.find(c.why), std::string::npos) << fromFile;
+        EXPECT_EQ(fromMemory, fromFile);
+        const bool opened = plat::OpenAudioStream(path, 0, 0, &fromStream) != nullptr;
+        EXPECT_EQ(opened, c.streamOpens);
+        if (!c.streamOpens)
+        {
+            EXPECT_EQ(fromStream, fromFile);
+        }
+    }
 }
 
 // Ogg files damaged in their headers are refused by every way in, and each refusal frees what

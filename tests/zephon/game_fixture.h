@@ -11,6 +11,7 @@
 #include "app/timer.h"
 #include "core/broker.h"
 #include "core/debug_log.h"
+#include "core/media_files.h"
 #include "core/messages_broker.h"
 #include "core/xml_cache.h"
 #include "entities/game_manager.h"
@@ -224,10 +225,12 @@ class GameFixture : public testing::Test
         savedConfigHome = oldConfig ? oldConfig : "";
         setenv("XDG_CONFIG_HOME", config.Path().c_str(), 1);
         game = std::make_unique<ProbeGame>();
-        // The game's own scenes and fonts are not there (the fixture has none of the game's
-        // data): the tests' scenes take their names, and none is needed, nor is any document.
+        // The game's own scenes, fonts and media are not there (the fixture has none of the
+        // game's data): the tests' scenes take their names, and none is needed, nor is any
+        // document or medium.
         CSceneManager::Instance()->ClearNeeds();
         CXmlCache::Instance()->SetNeededFailureHandler(nullptr);
+        CMediaFiles::Instance()->ClearNeeds();
         // Start-up steps are logged at level 3, which the options then set.
         enGlobalOptions::Instance()->iDebugInfoLevel = 3;
         game->m_Platform.createDisplaySystem = [this](std::string* error) -> gfx::DisplaySystem*
