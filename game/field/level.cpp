@@ -87,9 +87,10 @@ bool CLevel::LoadFile(const std::string& name, bool quiet, std::string* why)
     std::vector<std::uint8_t> bytes;
     if (!CGroupFile::Instance()->ReadFile(stored, bytes) || bytes.empty())
         return refuse(looseRefused + ", and its copy in " + PackName() + " could not be read");
-    std::unique_ptr<enXml> packed(CXmlBmlConverter::BmlToXml(bytes.data(), bytes.size()));
+    std::string damage;
+    std::unique_ptr<enXml> packed(CXmlBmlConverter::BmlToXml(bytes.data(), bytes.size(), &damage));
     if (!packed)
-        return refuse(looseRefused + ", and its copy in " + PackName() + " is damaged");
+        return refuse(looseRefused + ", and its copy in " + PackName() + " is damaged (" + damage + ")");
     packed->SetFileName(stored);
     if (!Load(packed.get(), quiet, &refused))
         return refuse(looseRefused + ", and its copy in " + PackName() + ": " + refused);
