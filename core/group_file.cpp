@@ -365,6 +365,12 @@ bool CGroupFile::CheckSums(const std::vector<std::string>& paths, std::uint64_t 
     return true;
 }
 
+std::string CGroupFile::NameForMessages() const
+{
+    return m_FileName.empty() ? std::string("the data file")
+                              : "the data file " + plat::HostPathForMessage(m_FileName);
+}
+
 const CGroupFile::tDirectory* CGroupFile::WalkDirectories(const std::vector<std::string>& pieces,
                                                           std::size_t count) const
 {

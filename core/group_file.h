@@ -90,6 +90,9 @@ class CGroupFile : public tmSingleton<CGroupFile>
     const tDirectory& GetRoot() const { return m_Root; }
     // The full path of the open pack (music streams open it themselves).
     const std::string& GetFileName() const { return m_FileName; }
+    // The pack as messages name it: "the data file /games/zephon/ZephonPuzzle.grp" (its host
+    // path, every byte shown), or "the data file" before one was opened.
+    std::string NameForMessages() const;
 
   private:
     class cReadWindow;

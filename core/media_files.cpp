@@ -97,23 +97,17 @@ std::string ReadPacked(const CGroupFile::tFile& entry, bool whole, tMediaPlace& 
 std::string UsedInstead(const tRefusal& refused, const tMediaPlace& used)
 {
     if (used.m_bPacked && Normalised(used.m_sPath) == Normalised(refused.m_sPath))
-        return "the copy in " + CMediaFiles::PackForMessage() + " is used instead";
-    return (used.m_bPacked ? PackEntryName(used.m_sPath) + " in " + CMediaFiles::PackForMessage()
+        return "the copy in " + CGroupFile::Instance()->NameForMessages() + " is used instead";
+    return (used.m_bPacked ? PackEntryName(used.m_sPath) + " in " + CGroupFile::Instance()->NameForMessages()
                            : plat::HostPathForMessage(used.m_sPath)) +
            " is used instead";
 }
 
 } // namespace
 
-std::string CMediaFiles::PackForMessage()
-{
-    const std::string& pack = CGroupFile::Instance()->GetFileName();
-    return pack.empty() ? std::string("the data file") : "the data file " + plat::HostPathForMessage(pack);
-}
-
 std::string CMediaFiles::NameForMessage(bool packed, const std::string& path)
 {
-    return packed ? "the copy of " + PackEntryName(path) + " in " + PackForMessage()
+    return packed ? "the copy of " + PackEntryName(path) + " in " + CGroupFile::Instance()->NameForMessages()
                   : plat::HostPathForMessage(path);
 }
 
@@ -166,15 +160,16 @@ bool CMediaFiles::Load(const std::vector<std::string>& paths, const tMediaKind& 
         // The run ends on the fatal message, which names every place: said there, not here too.
         std::string places;
         for (const tRefusal& r : refusals)
-            places +=
-                (places.empty() ? "" : ",\nand ") +
-                (r.m_bPacked ? "its copy in " + PackForMessage() : plat::HostPathForMessage(r.m_sPath)) +
-                " " + r.m_sRefused;
+            places += (places.empty() ? "" : ",\nand ") +
+                      (r.m_bPacked ? "its copy in " + CGroupFile::Instance()->NameForMessages()
+                                   : plat::HostPathForMessage(r.m_sPath)) +
+                      " " + r.m_sRefused;
         const std::string name = PackEntryName(paths.empty() ? std::string() : paths.back());
         if (refusals.empty())
-            places = "there is no " + name + " beside the program or in " + PackForMessage();
+            places = "there is no " + name + " beside the program or in " +
+                     CGroupFile::Instance()->NameForMessages();
         else if (!refusals.back().m_bPacked)
-            places += ",\nand " + PackForMessage() + " holds no copy of it";
+            places += ",\nand " + CGroupFile::Instance()->NameForMessages() + " holds no copy of it";
         const std::string message = name + " (" + need->m_sWhat + ") cannot be loaded:\n" + places + ".";
         CDebugLog::Instance()->Print(1, "Error! %s", message.c_str());
         m_Failure(message);

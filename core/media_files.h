@@ -67,9 +67,8 @@ class CMediaFiles : public tmSingleton<CMediaFiles>
     // Where a needed medium's failure is said besides the log; none: it is said as any other.
     void SetFailureHandler(FailureHandler handler);
 
-    // The pack as messages name it ("the data file /games/zephon/ZephonPuzzle.grp"), and a place
-    // of the engine path: the loose file's host path, or "the copy of Textures/Balls.png in" it.
-    static std::string PackForMessage();
+    // A place of the engine path as messages name it: the loose file's host path, or "the copy
+    // of Textures/Balls.png in" the pack.
     static std::string NameForMessage(bool packed, const std::string& path);
 
   private:

@@ -68,23 +68,20 @@ std::string CXmlCache::PackedName(const std::string& path)
     return name;
 }
 
-std::string CXmlCache::PackName()
-{
-    const std::string& pack = CGroupFile::Instance()->GetFileName();
-    return pack.empty() ? std::string("the data file") : "the data file " + plat::HostPathForMessage(pack);
-}
-
 std::string CXmlCache::Places(const std::string& path, const tOrigin& origin)
 {
     const std::string loose = origin.m_Loose.m_bThere ? origin.m_Loose.m_sRefused : std::string();
     const std::string packed = origin.m_Pack.m_bThere ? origin.m_Pack.m_sRefused : std::string();
     if (loose.empty() && packed.empty())
-        return "there is no " + PackedName(path) + " beside the program or in " + PackName();
+        return "there is no " + PackedName(path) + " beside the program or in " +
+               CGroupFile::Instance()->NameForMessages();
     if (packed.empty())
-        return LooseName(path) + " " + loose + ",\nand " + PackName() + " holds no copy of it";
+        return LooseName(path) + " " + loose + ",\nand " + CGroupFile::Instance()->NameForMessages() +
+               " holds no copy of it";
     if (loose.empty())
-        return "its copy in " + PackName() + " " + packed;
-    return LooseName(path) + " " + loose + ",\nand its copy in " + PackName() + " " + packed;
+        return "its copy in " + CGroupFile::Instance()->NameForMessages() + " " + packed;
+    return LooseName(path) + " " + loose + ",\nand its copy in " + CGroupFile::Instance()->NameForMessages() +
+           " " + packed;
 }
 
 std::unique_ptr<enXml> CXmlCache::LoadLoose(const std::string& normalised, tCopy& copy)
@@ -198,18 +195,21 @@ void CXmlCache::SayRefused(const std::string& path, const std::string& normalise
         subject = LooseName(path);
         text = subject + " " + loose.m_sRefused;
         if (packRefused)
-            text += ", and its copy in " + PackName() + " " + packed.m_sRefused;
+            text +=
+                ", and its copy in " + CGroupFile::Instance()->NameForMessages() + " " + packed.m_sRefused;
         else if (!packed.m_bThere && CGroupFile::Instance()->IsOpen())
-            text += ", and " + PackName() + " holds no copy of it";
+            text += ", and " + CGroupFile::Instance()->NameForMessages() + " holds no copy of it";
     }
     else
     {
-        subject = PackName() + ": " + PackedName(path);
-        text = PackedName(path) + " in " + PackName() + " " + packed.m_sRefused;
+        subject = CGroupFile::Instance()->NameForMessages() + ": " + PackedName(path);
+        text =
+            PackedName(path) + " in " + CGroupFile::Instance()->NameForMessages() + " " + packed.m_sRefused;
     }
     if (origin.m_From == eFrom::Pack)
-        text +=
-            packRefused ? "; that copy is used as it is" : "; the copy in " + PackName() + " is used instead";
+        text += packRefused
+                    ? "; that copy is used as it is"
+                    : "; the copy in " + CGroupFile::Instance()->NameForMessages() + " is used instead";
     else if (origin.m_From == eFrom::Loose)
         text += "; it is used as it is";
     else

@@ -120,11 +120,9 @@ class CXmlCache : public tmSingleton<CXmlCache>
     static bool MakeKey(const std::string& path, std::string& normalised, std::uint32_t& key);
 
     // Words for messages about a document `path` (as a reader names it): the host path of its
-    // loose file ("/games/zephon/Scenes/Game.lbm"), its name in the pack ("Scenes\Game.lbm"), and
-    // the pack ("the data file /games/zephon/ZephonPuzzle.grp").
+    // loose file ("/games/zephon/Scenes/Game.lbm") and its name in the pack ("Scenes\Game.lbm").
     static std::string LooseName(const std::string& path);
     static std::string PackedName(const std::string& path);
-    static std::string PackName();
     // What is wrong in each place the document was looked for, as `origin` tells: each copy that
     // is there named with why it would not do, or that it is nowhere. Lines break where a clause
     // ends: a box shows each line whole, and a line with two paths would run off the screen.

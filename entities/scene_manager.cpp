@@ -1,6 +1,7 @@
 #include "entities/scene_manager.h"
 
 #include "core/debug_log.h"
+#include "core/group_file.h"
 #include "core/file_functions.h"
 #include "core/messages_broker.h"
 #include "core/xml.h"
@@ -51,7 +52,7 @@ bool AnyInTree(const CEntity& entity, CSceneManager::RunsCheck runs)
 std::string ReadFrom(const std::string& path, const CXmlCache::tOrigin& origin)
 {
     const std::string looseName = CXmlCache::LooseName(path);
-    const std::string pack = CXmlCache::PackName();
+    const std::string pack = CGroupFile::Instance()->NameForMessages();
     if (origin.m_From == CXmlCache::eFrom::Loose)
         return "\nIt is read from " + looseName +
                (origin.m_Pack.m_bThere ? ",\nwhich stands over the copy in " + pack + "." : ".");

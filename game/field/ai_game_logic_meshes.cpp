@@ -172,7 +172,7 @@ bool CAIGameLogic::ReadFieldMeshCache(int kind, const std::string& path, int num
 {
     const char* title = s_FieldMeshKinds[kind].pszTitle;
     CDebugLog* log = CDebugLog::Instance();
-    const std::string pack = CMediaFiles::PackForMessage();
+    const std::string pack = CGroupFile::Instance()->NameForMessages();
     std::string built = std::string("the ") + title + " is built from the level";
     built[4] = static_cast<char>(std::tolower(static_cast<unsigned char>(built[4])));
     // A damaged cache costs nothing but the time to build the mesh again: the log alone says so,

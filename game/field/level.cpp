@@ -29,13 +29,6 @@ void CLevel::Reset()
 namespace
 {
 
-// The pack as messages name it.
-std::string PackName()
-{
-    const std::string& pack = CGroupFile::Instance()->GetFileName();
-    return pack.empty() ? std::string("the data file") : "the data file " + plat::HostPathForMessage(pack);
-}
-
 // Why neither place gave a level document, as the XML cache found them: each copy that is there
 // is named with what is wrong with it.
 std::string NeitherReads(const std::string& loose, const CXmlCache::tOrigin& origin)
@@ -43,12 +36,15 @@ std::string NeitherReads(const std::string& loose, const CXmlCache::tOrigin& ori
     const std::string looseWrong = origin.m_Loose.m_bThere ? origin.m_Loose.m_sRefused : std::string();
     const std::string packWrong = origin.m_Pack.m_bThere ? origin.m_Pack.m_sRefused : std::string();
     if (looseWrong.empty() && packWrong.empty())
-        return "there is no " + loose + ", and " + PackName() + " holds no copy of it";
+        return "there is no " + loose + ", and " + CGroupFile::Instance()->NameForMessages() +
+               " holds no copy of it";
     if (packWrong.empty())
-        return loose + " " + looseWrong + ", and " + PackName() + " holds no copy of it";
+        return loose + " " + looseWrong + ", and " + CGroupFile::Instance()->NameForMessages() +
+               " holds no copy of it";
     if (looseWrong.empty())
-        return "its copy in " + PackName() + " " + packWrong;
-    return loose + " " + looseWrong + ", and its copy in " + PackName() + " " + packWrong;
+        return "its copy in " + CGroupFile::Instance()->NameForMessages() + " " + packWrong;
+    return loose + " " + looseWrong + ", and its copy in " + CGroupFile::Instance()->NameForMessages() + " " +
+           packWrong;
 }
 
 } // namespace
@@ -79,21 +75,25 @@ bool CLevel::LoadFile(const std::string& name, bool quiet, std::string* why)
         return refuse((origin.m_Loose.m_bThere
                            ? loose + " " + origin.m_Loose.m_sRefused + ", and its copy in "
                            : std::string("its copy in ")) +
-                      PackName() + ": " + refused);
+                      CGroupFile::Instance()->NameForMessages() + ": " + refused);
     // A loose level that is refused stands over the pack's copy, which may well be playable.
     const std::string looseRefused = loose + ": " + refused;
     if (!origin.m_Pack.m_bThere)
-        return refuse(looseRefused + ", and " + PackName() + " holds no copy of it");
+        return refuse(looseRefused + ", and " + CGroupFile::Instance()->NameForMessages() +
+                      " holds no copy of it");
     std::vector<std::uint8_t> bytes;
     if (!CGroupFile::Instance()->ReadFile(stored, bytes) || bytes.empty())
-        return refuse(looseRefused + ", and its copy in " + PackName() + " could not be read");
+        return refuse(looseRefused + ", and its copy in " + CGroupFile::Instance()->NameForMessages() +
+                      " could not be read");
     std::string damage;
     std::unique_ptr<enXml> packed(CXmlBmlConverter::BmlToXml(bytes.data(), bytes.size(), &damage));
     if (!packed)
-        return refuse(looseRefused + ", and its copy in " + PackName() + " is damaged (" + damage + ")");
+        return refuse(looseRefused + ", and its copy in " + CGroupFile::Instance()->NameForMessages() +
+                      " is damaged (" + damage + ")");
     packed->SetFileName(stored);
     if (!Load(packed.get(), quiet, &refused))
-        return refuse(looseRefused + ", and its copy in " + PackName() + ": " + refused);
+        return refuse(looseRefused + ", and its copy in " + CGroupFile::Instance()->NameForMessages() + ": " +
+                      refused);
     if (!quiet)
         CDebugLog::Instance()->Print(
             1, "Error! CLevel::Load: the loose level %s is refused; the pack's copy is played.",
