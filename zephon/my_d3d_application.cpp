@@ -126,8 +126,10 @@ void CMyD3DApplication::NeedScenes()
     const auto fatal = [this](const std::string& message)
     { DisplayErrorMsg(D3DAPP_E_MEDIA_NOT_FOUND, MSG_FATAL, message); };
     scenes->SetFailureHandler(fatal);
-    // The documents without which the screen could show no text (the fonts) end it the same way.
+    // The documents and media without which the screen could show no text (the fonts) or would
+    // mislead (NeedMedia) end it the same way.
     CXmlCache::Instance()->SetNeededFailureHandler(fatal);
+    CMediaFiles::Instance()->SetFailureHandler(fatal);
 }
 
 void CMyD3DApplication::NeedMedia()
@@ -148,8 +150,6 @@ void CMyD3DApplication::NeedMedia()
     media->Need("Models\\Game\\FieldNetwork.png", "the field");
     media->Need("Models\\Game\\HUD\\", "the HUD");
     media->Need("Fonts\\", "the game's texts");
-    media->SetFailureHandler([this](const std::string& message)
-                             { DisplayErrorMsg(D3DAPP_E_MEDIA_NOT_FOUND, MSG_FATAL, message); });
 }
 
 gfx::Result CMyD3DApplication::ConfirmDevice(const gfx::DeviceCaps*, std::uint32_t, gfx::Format)

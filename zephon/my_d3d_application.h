@@ -60,7 +60,8 @@ class CMyD3DApplication : public tmSingletonGD<CMyD3DApplication, CD3DApplicatio
 
     // Marks the scenes the game cannot run without (the intro, the menu, the game, the pause
     // menu's panels, the world map), each with the behaviour that runs it; one that fails ends
-    // the run with the fatal message, as does a document the XML cache loads as needed (the fonts).
+    // the run with the fatal message, as does a document the XML cache loads as needed (the fonts)
+    // and a medium NeedMedia marks.
     void NeedScenes();
     // Marks the media the screen cannot do without as needed (CMediaFiles).
     void NeedMedia();
