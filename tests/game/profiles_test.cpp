@@ -282,6 +282,52 @@ TEST_F(ProfileTest, ANewGameWhoseLevelCannotBePlayedLeavesTheSavedGame)
     EXPECT_TRUE(exe.ReadFile(kStored) == again);
 }
 
+// The profiles kept while a new game's level loads are the player's no longer once it has loaded:
+// a level refused later in that game (here the replay of the last episode, its level damaged
+// since) starts nothing, and what was played and saved since the new game stays.
+TEST_F(ProfileTest, ALevelRefusedAfterTheNewGameLoadedPutsNoEarlierProfilesBack)
+{
+    Playing(7);
+    Game()->SaveProfile("Ann");
+    Game()->SaveProfile("Bob");
+    Game()->SelectProfile(1); // Ann, with her game at level 7
+    PlayableLevel("e1l1.xml");
+    ASSERT_TRUE(Game()->RecreateProfile("Ann"));
+    Game()->SelectLastActiveProfile();
+    Current("LoadLevel(1,1)");
+    Game()->HandleMessages();
+    ASSERT_EQ(Attribute(Profile("Ann"), "iLevel"), "1") << "the new game started";
+
+    // Played since: Ann's new game at level 3, and a player made meanwhile.
+    Playing(3, 500);
+    Game()->SaveProfile("Ann");
+    Game()->CreateProfile("Cy");
+    Game()->SelectProfile(Game()->FindProfile("Ann"));
+    Game()->SaveProfiles();
+    const std::string saved = exe.ReadFile(kStored);
+
+    // The replay of the last episode, back at its first level, loads it again: now damaged.
+    exe.WriteFile("Levels/e1l1.lbm", "damaged");
+    CXmlCache::DestroyInstance();
+    Game()->m_iEpisode = 1;
+    Game()->m_iLevel = 1;
+    Current("ReplayLastEpisode");
+    Game()->HandleMessages();
+    const std::list<CMessagesBroker::tMessage>& posted = CMessagesBroker::Instance()->m_PendingMessages;
+    ASSERT_TRUE(std::any_of(posted.begin(), posted.end(),
+                            [](const CMessagesBroker::tMessage& m)
+                            { return m.m_Type == MT_LoadLevel && m.m_Argument == "1,1"; }));
+    Current("LoadLevel(1,1)");
+    Game()->HandleMessages();
+    EXPECT_EQ(log.Count("Episode 1, level 1 did not load: no game is saved for it."), 1);
+    EXPECT_EQ(log.Count("The new game did not start: the profiles are as they were before it."), 0);
+    EXPECT_EQ(Names(), (std::vector<std::string>{"Cy", "Ann", "Bob"}));
+    EXPECT_EQ(Attribute(Profile("Ann"), "iLevel"), "3") << "what was played since is kept";
+    EXPECT_EQ(Game()->GetPlayerName(), "Ann");
+    ASSERT_TRUE(Game()->SaveProfiles());
+    EXPECT_TRUE(exe.ReadFile(kStored) == saved) << "the close writes what was played since";
+}
+
 TEST_F(ProfileTest, CreatingANameTheListHoldsTwiceReplacesOnlyTheFirst)
 {
     // An edited file may hold a name twice; a new profile of that name takes the place of one.

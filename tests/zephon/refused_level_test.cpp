@@ -1,9 +1,10 @@
 // A level that cannot be played, reached as a player reaches it in the real program: a new game
 // started over a saved one, its first level damaged in the pack, is said on the field (no HUD), on
-// standard error and by the menu's page, and the players' files stay byte for byte as they were,
-// the close's save included. And a run that fails after a game was set up (a fatal message
-// once the play field has read its parameters, with the new game's LoadLevel message handled
-// after it) writes the players' files no more.
+// standard error and by the menu's page, whose OK leaves the main menu to stay (the page does not
+// come back), and the players' files stay byte for byte as they were, the close's save included.
+// And a run that fails after a game was set up (a fatal message once the play field has read its
+// parameters, with the new game's LoadLevel message handled after it) writes the players' files no
+// more.
 #include "frontend/dialog.h"
 #include "frontend/frontend_manager.h"
 #include "game/field/ai_game_logic.h"
@@ -89,8 +90,16 @@ TEST_F(RefusedLevelTest, ANewGameOnALevelDamagedInThePackIsSaidAndSavesNothing)
         WaitRefused,
         WaitPage,
         WaitMain,
+        InMain,
+        Stayed,
     };
     Phase phase = NewGame;
+    // The main menu after the page's OK: it stays, the page not brought back by the menu's
+    // switches (which the menu checks on each of its steps).
+    constexpr int kStepsInMain = 100;
+    int mainSince = 0;
+    std::string shown; // after the OK: the dialog shown or fading in
+    bool pageLeft = false;
     bool plateSaid = false, hudHidden = false, pageKeptFiles = false;
     std::vector<std::string> pageFaults{"the page was not seen"};
     testing::internal::CaptureStderr();
@@ -128,7 +137,29 @@ TEST_F(RefusedLevelTest, ANewGameOnALevelDamagedInThePackIsSaidAndSavesNothing)
                 }
                 break;
             case WaitMain:
-                return CurrentDialog() == "Main" && !Fading();
+                shown = Fading() ? CFrontendManager::Instance()->m_sFadeInDialogID : CurrentDialog();
+                if (shown != "LevelRefused")
+                    pageLeft = true;
+                else if (pageLeft)
+                    return true; // the page came back on the way to the menu
+                if (CurrentDialog() == "Main" && !Fading())
+                {
+                    phase = InMain;
+                    mainSince = tick;
+                }
+                break;
+            case InMain:
+                shown = Fading() ? CFrontendManager::Instance()->m_sFadeInDialogID : CurrentDialog();
+                if (shown != "Main")
+                    return true;
+                if (tick - mainSince >= kStepsInMain)
+                {
+                    phase = Stayed;
+                    return true;
+                }
+                break;
+            case Stayed:
+                return true;
             }
             return false;
         },
@@ -136,7 +167,8 @@ TEST_F(RefusedLevelTest, ANewGameOnALevelDamagedInThePackIsSaidAndSavesNothing)
     const std::string said = testing::internal::GetCapturedStderr();
 
     EXPECT_EQ(run.code, 0);
-    EXPECT_EQ(phase, WaitMain) << "stopped after " << run.ticks << " steps";
+    EXPECT_EQ(phase, Stayed) << "stopped after " << run.ticks << " steps in phase " << phase
+                             << (phase >= WaitMain ? ", \"" + shown + "\" shown after the page's OK" : "");
     EXPECT_TRUE(plateSaid);
     EXPECT_TRUE(hudHidden);
     for (const std::string& fault : pageFaults)
