@@ -18,23 +18,6 @@ class CountingHost : public CScriptable
     int loaded = 0;
 };
 
-// The bytes of a precompiled chunk of this Lua version.
-std::string Precompiled(const std::string& code)
-{
-    lua_State* L = luaL_newstate();
-    std::string bytes;
-    if (luaL_loadstring(L, code.c_str()) == LUA_OK)
-        lua_dump(
-            L,
-            [](lua_State*, const void* p, size_t size, void* out) {
-                static_cast<std::string*>(out)->append(static_cast<const char*>(p), size);
-                return 0;
-            },
-            &bytes);
-    lua_close(L);
-    return bytes;
-}
-
 struct StatusCase
 {
     const char* name;
