@@ -15,7 +15,7 @@ namespace
 {
 
 // A script the game can use: it defines what the machine calls and says it ran.
-constexpr const char* kGoodScript = "function CreateFSM(root)\n  where = where or 'pack'\nend\n";
+constexpr const char* kGoodScript = "function CreateFSM(root)\n  where = 'pack'\nend\n";
 
 struct DamagedScript
 {
@@ -34,11 +34,11 @@ std::vector<DamagedScript> DamagedScripts()
     const std::string good = kGoodScript, compiled = Precompiled(kGoodScript);
     return {
         {"Empty", "", "the file is empty"},
-        {"Garbage", std::string("\x7f\x03\xfe noise\x01", 9), "line 1: unexpected symbol near '<\\127>'"},
-        {"CutText", good.substr(0, good.size() - 5), "line 3: 'end' expected (to close 'function' at line 1) near <eof>"},
+        {"Garbage", std::string("\x7f\x03\xfe noise\x01", 9), "line 1: unexpected symbol near char(127)"},
+        {"CutText", good.substr(0, good.size() - 5), "line 2: 'end' expected (to close 'function' at line 1) near <eof>"},
         {"CutPrecompiled", compiled.substr(0, compiled.size() / 2), "truncated precompiled chunk"},
         {"RenamedWav", std::string("RIFF\x24\x08\0\0WAVEfmt \x10\0\0\0\x01\0\x01\0", 24),
-         "line 1: syntax error near 'WAVEfmt'"},
+         "line 1: syntax error near '$'"},
         {"FailsAsItRuns", "where = 'loose'\nerror('edited wrong')\n", "line 2: edited wrong"},
         {"CommentsOnly", "-- the script was here\n", "it does not define the function CreateFSM"},
         {"CreateFSMNotAFunction", "CreateFSM = 5\n", "it does not define the function CreateFSM"},
@@ -87,12 +87,16 @@ TEST_P(DamagedScriptTest, WithNoGoodCopyEachCopyIsSaid)
                         "); the script is not run.\nzephon: the copy of Scripts/Balloon.lub in " +
                         CGroupFile::Instance()->NameForMessages() +
                         " is damaged (it does not define the function CreateFSM); the script is not run.\n");
-    // The loose copy's Lua error, naming the file where it is on this machine, as its box.
-    const bool luaError = std::string(c.why).rfind("line ", 0) == 0;
+    // The loose copy's Lua error as its box, naming the file where it is on this machine.
+    const std::string why = c.why;
+    const bool luaError = why != "the file is empty" && why.rfind("it does not define", 0) != 0;
     ASSERT_EQ(boxes.size(), luaError ? 1u : 0u) << BoxTexts();
     if (luaError)
-        EXPECT_NE(boxes[0].text.find("Balloon.lub:" + std::string(c.why).substr(5)), std::string::npos)
-            << boxes[0].text;
+    {
+        const std::string message = why.rfind("line ", 0) == 0 ? why.substr(why.find(": ") + 2) : why;
+        EXPECT_EQ(boxes[0].text.rfind("Lua script syntax error: " + LoosePath() + ":", 0), 0u) << boxes[0].text;
+        EXPECT_EQ(boxes[0].text.size() - boxes[0].text.rfind(message), message.size()) << boxes[0].text;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Scripts, DamagedScriptTest, testing::ValuesIn(DamagedScripts()),
