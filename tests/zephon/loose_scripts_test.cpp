@@ -115,7 +115,7 @@ TEST_P(LooseScriptsTest, IsSaidOnceAndThePacksCopyDrivesTheBalloonUnderTheMenu)
 
 INSTANTIATE_TEST_SUITE_P(Scripts, LooseScriptsTest,
                          testing::Values(LooseScriptDamage{"Empty", "(the file is empty)"},
-                                         LooseScriptDamage{"Garbage", "(line 1: unexpected symbol near '<\\3>')"},
+                                         LooseScriptDamage{"Garbage", "(line 1: unexpected symbol near char(3))"},
                                          LooseScriptDamage{"CutPrecompiled", "(truncated precompiled chunk)"},
                                          LooseScriptDamage{"CutSource", "'end' expected"},
                                          LooseScriptDamage{"RenamedWav", "(line 1: "},
