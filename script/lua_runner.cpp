@@ -9,6 +9,7 @@
 
 #include <cctype>
 #include <cstdio>
+#include <cstring>
 #include <exception>
 #include <utility>
 #include <vector>
@@ -158,15 +159,30 @@ int DoFile(lua_State* L, const std::string& path, const std::vector<std::string>
             lua_setglobal(L, name.c_str());
         }
         // A loose file's messages name it where it is on this machine.
-        const std::string chunkName = place.m_bPacked ? place.m_sPath : "@" + plat::HostPathForMessage(place.m_sPath);
-        int result = luaL_loadbufferx(L, reinterpret_cast<const char*>(place.m_Bytes.data()), place.m_Bytes.size(),
-                                      chunkName.c_str(), nullptr);
+        const std::string chunkName =
+            place.m_bPacked ? place.m_sPath : "@" + plat::HostPathForMessage(place.m_sPath);
+        const char* data = reinterpret_cast<const char*>(place.m_Bytes.data());
+        // Lua runs a precompiled chunk unchecked, and one with a byte changed can crash the
+        // program: those are taken from the pack alone, whose entries are checked. A loose file
+        // is read as Lua text only.
+        const bool precompiled = !place.m_bPacked && place.m_Bytes.size() >= sizeof LUA_SIGNATURE - 1 &&
+                                 std::memcmp(data, LUA_SIGNATURE, sizeof LUA_SIGNATURE - 1) == 0;
+        int result = luaL_loadbufferx(L, data, place.m_Bytes.size(), chunkName.c_str(),
+                                      place.m_bPacked ? nullptr : "t");
         if (result == LUA_OK)
             result = lua_pcall(L, 0, 0, 0);
         if (result != LUA_OK)
         {
             RethrowKeptException();
             status = StatusFromLua(result);
+            if (precompiled)
+            {
+                lua_pop(L, 1);
+                const std::string message =
+                    ShortSource(L, chunkName) +
+                    ": it is precompiled, and a script beside the program is read only as Lua text";
+                lua_pushstring(L, message.c_str());
+            }
             why = WhyItFailed(L, chunkName);
             if (firstError == LUA_NOREF)
                 firstError = luaL_ref(L, LUA_REGISTRYINDEX);

@@ -2,9 +2,9 @@
 // script sees (base with coroutines, math, string, table; no io, os, debug or package), how a
 // script file is found ("Scripts" files are stored as ".lub", loose beside the program or in
 // the pack, a loose one that does not load giving way to the pack's copy), how a failed script
-// is reported (the `_ALERT` box and log line, and the program goes on) and how a fault in a call from the program into Lua ends the program (box, log
-// lines, exit code 1). The binding library is open in every state, with the host functions
-// RunString, RunScript and WriteLogMessage.
+// is reported (the `_ALERT` box and log line, and the program goes on) and how a fault in a call
+// from the program into Lua ends the program (box, log lines, exit code 1). The binding library
+// is open in every state, with the host functions RunString, RunScript and WriteLogMessage.
 #pragma once
 
 #include <string>

@@ -17,6 +17,9 @@ namespace
 // A script the game can use: it defines what the machine calls and says it ran.
 constexpr const char* kGoodScript = "function CreateFSM(root)\n  where = 'pack'\nend\n";
 
+constexpr const char* kPrecompiled =
+    "it is precompiled, and a script beside the program is read only as Lua text";
+
 struct DamagedScript
 {
     const char* name;
@@ -35,8 +38,11 @@ std::vector<DamagedScript> DamagedScripts()
     return {
         {"Empty", "", "the file is empty"},
         {"Garbage", std::string("\x7f\x03\xfe noise\x01", 9), "line 1: unexpected symbol near char(127)"},
-        {"CutText", good.substr(0, good.size() - 5), "line 2: 'end' expected (to close 'function' at line 1) near <eof>"},
-        {"CutPrecompiled", compiled.substr(0, compiled.size() / 2), "truncated precompiled chunk"},
+        {"CutText", good.substr(0, good.size() - 5),
+         "line 2: 'end' expected (to close 'function' at line 1) near <eof>"},
+        // Lua runs a precompiled chunk unchecked: one beside the program is not run, whole or not.
+        {"Precompiled", Precompiled("function CreateFSM() where = 'loose' end"), kPrecompiled},
+        {"CutPrecompiled", compiled.substr(0, compiled.size() / 2), kPrecompiled},
         {"RenamedWav", std::string("RIFF\x24\x08\0\0WAVEfmt \x10\0\0\0\x01\0\x01\0", 24),
          "line 1: syntax error near '$'"},
         {"FailsAsItRuns", "where = 'loose'\nerror('edited wrong')\n", "line 2: edited wrong"},
@@ -94,13 +100,32 @@ TEST_P(DamagedScriptTest, WithNoGoodCopyEachCopyIsSaid)
     if (luaError)
     {
         const std::string message = why.rfind("line ", 0) == 0 ? why.substr(why.find(": ") + 2) : why;
-        EXPECT_EQ(boxes[0].text.rfind("Lua script syntax error: " + LoosePath() + ":", 0), 0u) << boxes[0].text;
+        EXPECT_EQ(boxes[0].text.rfind("Lua script syntax error: " + LoosePath() + ":", 0), 0u)
+            << boxes[0].text;
         EXPECT_EQ(boxes[0].text.size() - boxes[0].text.rfind(message), message.size()) << boxes[0].text;
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(Scripts, DamagedScriptTest, testing::ValuesIn(DamagedScripts()),
-                         [](const testing::TestParamInfo<DamagedScript>& info) { return std::string(info.param.name); });
+                         [](const testing::TestParamInfo<DamagedScript>& info)
+                         { return std::string(info.param.name); });
+
+// A script run from a script takes the pack's copy of a damaged loose one the same way.
+TEST_F(ScriptTest, RunScriptTakesThePacksCopyOfADamagedLooseScript)
+{
+    Script("Scripts/Helper.lub", "helper = 'loose' ,");
+    Pack({{"Scripts/Helper.lub", "helper = 'pack'"}});
+    PipedStderr errors;
+    CScriptable host;
+    lua_register(host.GetLuaState(), "_ALERT", CScriptable::AlertHandler);
+    ASSERT_EQ(Run(host, "status = RunScript('Helper.lua')"), 0);
+    EXPECT_EQ(Global(host, "status"), "0");
+    EXPECT_EQ(Global(host, "helper"), "pack");
+    EXPECT_TRUE(boxes.empty()) << BoxTexts();
+    EXPECT_EQ(errors.Text(), "zephon: " + (exe.Path() / "Scripts/Helper.lub").string() +
+                                 " is damaged (line 1: unexpected symbol near <eof>); the copy in " +
+                                 CGroupFile::Instance()->NameForMessages() + " is used instead.\n");
+}
 
 // A machine whose loose script is damaged is built by the pack's copy; with no copy that loads
 // it keeps its lone root, the failure boxed and said, and the program goes on.
@@ -108,8 +133,9 @@ TEST_F(FsmTest, ADamagedLooseScriptGivesWayToThePacksCopy)
 {
     Script("Machine.lua", "-- emptied by an editor\n");
     WritePack((exe.Path() / "ZephonPuzzle.grp").string(),
-              {{"Scripts/Machine.lub", Precompiled("class 'S' (CAIFSMState)\nfunction S:__init() CAIFSMState.__init(self) "
-                                                   "end\nfunction CreateFSM(root) root:AddChild(S()) end")},
+              {{"Scripts/Machine.lub",
+                Precompiled("class 'S' (CAIFSMState)\nfunction S:__init() CAIFSMState.__init(self) "
+                            "end\nfunction CreateFSM(root) root:AddChild(S()) end")},
                {"Scripts/Bare.lub", "x = 1"}});
     ASSERT_TRUE(CGroupFile::Instance()->Open("ZephonPuzzle.grp"));
     Script("Bare.lua", "function CreateFSM(root) oops( end");
@@ -127,9 +153,11 @@ TEST_F(FsmTest, ADamagedLooseScriptGivesWayToThePacksCopy)
                         " is damaged (it does not define the function CreateFSM); the copy in " + pack +
                         " is used instead.\nzephon: " + (exe.Path() / "Scripts/Bare.lub").string() +
                         " is damaged (line 1: unexpected symbol near 'end'); the script is not run.\n"
-                        "zephon: the copy of Scripts/Bare.lub in " + pack +
+                        "zephon: the copy of Scripts/Bare.lub in " +
+                        pack +
                         " is damaged (it does not define the function CreateFSM); the script is not run.\n");
     ASSERT_EQ(boxes.size(), 2u) << BoxTexts(boxes);
     EXPECT_EQ(boxes[0].text.rfind("Lua script syntax error: ", 0), 0u) << boxes[0].text;
-    EXPECT_EQ(boxes[1].text, "Error! Failed to create FSM instance (" + MakeFullPath("Scripts\\Bare.lua") + ").");
+    EXPECT_EQ(boxes[1].text,
+              "Error! Failed to create FSM instance (" + MakeFullPath("Scripts\\Bare.lua") + ").");
 }

@@ -103,15 +103,20 @@ TEST_F(ScriptTest, LoadScriptFindsLooseFilesBeforeThePackAndAnyEndingBecomesLub)
     EXPECT_TRUE(boxes.empty()) << BoxTexts();
 }
 
-TEST_F(ScriptTest, LoadScriptRunsPrecompiledChunks)
+// Lua runs a precompiled chunk unchecked: it is taken from the pack, whose entries are checked,
+// and not from beside the program.
+TEST_F(ScriptTest, LoadScriptRunsPrecompiledChunksFromThePackOnly)
 {
     Script("Scripts/Binary.lub", Precompiled("answer = 6 * 7"));
     Pack({{"Scripts/PackedBinary.lub", Precompiled("packed = 'yes'")}});
     CScriptable host;
-    EXPECT_EQ(host.LoadScript("Scripts\\Binary.lua"), 0);
+    lua_register(host.GetLuaState(), "_ALERT", CScriptable::AlertHandler);
+    EXPECT_EQ(host.LoadScript("Scripts\\Binary.lua"), 3);
     EXPECT_EQ(host.LoadScript("Scripts\\PackedBinary.lua"), 0);
-    EXPECT_EQ(Global(host, "answer"), "42");
+    EXPECT_EQ(Global(host, "answer"), "nil");
     EXPECT_EQ(Global(host, "packed"), "yes");
+    ASSERT_EQ(boxes.size(), 1u) << BoxTexts();
+    EXPECT_NE(boxes[0].text.find("Binary.lub: it is precompiled"), std::string::npos) << boxes[0].text;
 }
 
 TEST_F(ScriptTest, LoadScriptOfAMissingFileLogsAndAnswersMinusOne)

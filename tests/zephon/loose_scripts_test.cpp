@@ -113,12 +113,13 @@ TEST_P(LooseScriptsTest, IsSaidOnceAndThePacksCopyDrivesTheBalloonUnderTheMenu)
     EXPECT_EQ(MissingThings(log), std::vector<std::string>());
 }
 
-INSTANTIATE_TEST_SUITE_P(Scripts, LooseScriptsTest,
-                         testing::Values(LooseScriptDamage{"Empty", "(the file is empty)"},
-                                         LooseScriptDamage{"Garbage", "(line 1: unexpected symbol near char(3))"},
-                                         LooseScriptDamage{"CutPrecompiled", "(truncated precompiled chunk)"},
-                                         LooseScriptDamage{"CutSource", "'end' expected"},
-                                         LooseScriptDamage{"RenamedWav", "(line 1: "},
-                                         LooseScriptDamage{"CommentsOnly", "(it does not define the function CreateFSM)"}),
-                         [](const testing::TestParamInfo<LooseScriptDamage>& info)
-                         { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Scripts, LooseScriptsTest,
+    testing::Values(LooseScriptDamage{"Empty", "(the file is empty)"},
+                    LooseScriptDamage{"Garbage", "(line 1: unexpected symbol near char(3))"},
+                    LooseScriptDamage{"CutPrecompiled",
+                                      "(it is precompiled, and a script beside the program is read only as Lua text)"},
+                    LooseScriptDamage{"CutSource", "'end' expected"},
+                    LooseScriptDamage{"RenamedWav", "(line 1: "},
+                    LooseScriptDamage{"CommentsOnly", "(it does not define the function CreateFSM)"}),
+    [](const testing::TestParamInfo<LooseScriptDamage>& info) { return std::string(info.param.name); });
