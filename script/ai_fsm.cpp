@@ -27,14 +27,16 @@ bool CAIFSM::CreateFSM()
         return false;
     RegisterLuaBindings(L);
     const std::string path = MakeFullPath("Scripts\\" + m_sScriptSource);
-    if (m_Script.LoadScript(path) != 0)
+    // A copy of the script that leaves "CreateFSM" undefined does not load: the pack's copy runs
+    // in the place of such a loose one, and with none that loads the machine stays empty.
+    if (m_Script.LoadScript(path, {"CreateFSM"}) != 0)
     {
         plat::ShowMessageBox("ERROR", "Error! Failed to create FSM instance (" + path + ").",
                              plat::MessageBoxIcon::Error);
         CDebugLog::Instance()->Print(1, "Error! Failed to create FSM instance (%s)", path.c_str());
         return false;
     }
-    // CreateFSM(root), in protected mode; a missing function is an error like any other.
+    // CreateFSM(root), in protected mode.
     const int top = lua_gettop(L);
     lua_getglobal(L, "CreateFSM");
     luabind::object(L, static_cast<CAIFSMState*>(&m_Root)).push(L);

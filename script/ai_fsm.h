@@ -21,7 +21,7 @@ class CAIFSM : public C_AI
     ~CAIFSM() override;
 
     // Loads the script and lets its "CreateFSM" build the machine; false when there is no script
-    // or it does not load (the machine keeps its lone root).
+    // or no copy of it loads and defines "CreateFSM" (the machine keeps its lone root).
     bool CreateFSM();
     void Tick() override;
 

@@ -2,7 +2,15 @@
 // buffer or a string is loaded and then called in protected mode; a failure is handed to the
 // state's global `_ALERT` with the error message and answered with the status numbers the
 // scripts and the logs know (run 1, file 2, syntax 3, memory 4, error handler 5). Text chunks
-// and precompiled chunks of this Lua version are both accepted.
+// and precompiled chunks of this Lua version are both accepted, but a script file beside the
+// program only as text: Lua runs a precompiled chunk unchecked, so those (the game's own scripts)
+// come from the pack alone, whose entries are checked.
+//
+// A script file is read as every other file is (CMediaFiles): a loose copy that does not load
+// (empty, cut short, precompiled, not Lua at all, failing as it runs, or leaving undefined a
+// function its caller needs) gives way to the pack's copy, and is said once a run on standard
+// error with its path on this machine and why. Only when no copy loads does the failure reach
+// `_ALERT`.
 //
 // Also the one bridge for C++ exceptions across Lua: a C function called by Lua must not let an
 // exception run through Lua's frames, so RunGuarded keeps it, turns it into a Lua error, and the
@@ -11,6 +19,7 @@
 
 #include <cstddef>
 #include <string>
+#include <vector>
 
 struct lua_State;
 
@@ -30,9 +39,13 @@ int StatusFromLua(int luaStatus);
 // not a function). The stack is left as it was.
 int DoBuffer(lua_State* L, const char* data, std::size_t size, const std::string& chunkName);
 int DoString(lua_State* L, const std::string& code);
-// The loose file at the engine path when it exists, else the pack entry of that path with data;
-// kFileNotFound when there is neither.
-int DoFile(lua_State* L, const std::string& path);
+// Runs the first copy of the script file at the engine path that loads: the loose file (text
+// only), else the pack entry of that path. A copy loads when it compiles, runs without error
+// and leaves each of `functions` a global function (what the caller goes on to call).
+// kFileNotFound when there is no loose file and no pack entry with data; when no copy loads, the status of the last one
+// tried, the first Lua error having gone to `_ALERT`. A refused copy may have defined globals
+// before it failed: the copy run after it defines its own over them.
+int DoFile(lua_State* L, const std::string& path, const std::vector<std::string>& functions = {});
 
 // `name` with its last three characters replaced by "lub" (names shorter stay as they are).
 std::string ScriptFileName(const std::string& name);

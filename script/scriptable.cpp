@@ -207,13 +207,13 @@ CScriptable::~CScriptable()
         lua_close(m_pLuaState);
 }
 
-int CScriptable::LoadScript(const std::string& name)
+int CScriptable::LoadScript(const std::string& name, const std::vector<std::string>& functions)
 {
     if (name.size() < 3 || !m_pLuaState)
         return 0;
     const std::string path = MakeFullPath(script::ScriptFileName(name));
     lua_register(m_pLuaState, "_ALERT", AlertHandler);
-    const int status = script::DoFile(m_pLuaState, path);
+    const int status = script::DoFile(m_pLuaState, path, functions);
     if (status == script::kFileNotFound)
     {
         CDebugLog::Instance()->Print(1, "Error: Failed to find LUA script file %s.", path.c_str());

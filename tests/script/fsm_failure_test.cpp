@@ -98,12 +98,17 @@ TEST_F(FsmTest, AScriptThatDoesNotLoadLeavesTheLoneRoot)
     EXPECT_EQ(LogLines("Error: Failed to find LUA script file ").size(), 1u);
 }
 
-TEST_F(FsmTest, AScriptWithoutCreateFSMEndsTheProgram)
+// A script that runs but defines no "CreateFSM" does not load: the machine keeps its lone root
+// and the program goes on.
+TEST_F(FsmTest, AScriptWithoutCreateFSMDoesNotLoad)
 {
     Script("NoCreate.lua", "x = 1");
-    EXPECT_THROW(Machine("NoCreate.lua"), FatalExit);
+    CAIFSM* machine = nullptr;
+    EXPECT_NO_THROW(machine = Machine("NoCreate.lua"));
+    ASSERT_NE(machine, nullptr);
+    EXPECT_EQ(machine->GetRoot().GetNumOfNodes(), 1);
     ASSERT_EQ(boxes.size(), 1u);
-    EXPECT_NE(boxes[0].text.find("attempt to call a nil value"), std::string::npos) << boxes[0].text;
+    EXPECT_EQ(boxes[0].text, "Error! Failed to create FSM instance (" + MakeFullPath("Scripts\\NoCreate.lua") + ").");
 }
 
 // Unlinking the subtree that holds the current state makes the state it hung from current: the

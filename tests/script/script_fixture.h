@@ -37,6 +37,23 @@ inline std::string BoxTexts(const std::vector<RecordedBox>& boxes)
     return all;
 }
 
+// The bytes of a precompiled chunk of this Lua version.
+inline std::string Precompiled(const std::string& code)
+{
+    lua_State* L = luaL_newstate();
+    std::string bytes;
+    if (luaL_loadstring(L, code.c_str()) == LUA_OK)
+        lua_dump(
+            L,
+            [](lua_State*, const void* p, size_t size, void* out) {
+                static_cast<std::string*>(out)->append(static_cast<const char*>(p), size);
+                return 0;
+            },
+            &bytes);
+    lua_close(L);
+    return bytes;
+}
+
 class ScriptTest : public testing::Test
 {
   public:

@@ -18,23 +18,6 @@ class CountingHost : public CScriptable
     int loaded = 0;
 };
 
-// The bytes of a precompiled chunk of this Lua version.
-std::string Precompiled(const std::string& code)
-{
-    lua_State* L = luaL_newstate();
-    std::string bytes;
-    if (luaL_loadstring(L, code.c_str()) == LUA_OK)
-        lua_dump(
-            L,
-            [](lua_State*, const void* p, size_t size, void* out) {
-                static_cast<std::string*>(out)->append(static_cast<const char*>(p), size);
-                return 0;
-            },
-            &bytes);
-    lua_close(L);
-    return bytes;
-}
-
 struct StatusCase
 {
     const char* name;
@@ -120,15 +103,20 @@ TEST_F(ScriptTest, LoadScriptFindsLooseFilesBeforeThePackAndAnyEndingBecomesLub)
     EXPECT_TRUE(boxes.empty()) << BoxTexts();
 }
 
-TEST_F(ScriptTest, LoadScriptRunsPrecompiledChunks)
+// Lua runs a precompiled chunk unchecked: it is taken from the pack, whose entries are checked,
+// and not from beside the program.
+TEST_F(ScriptTest, LoadScriptRunsPrecompiledChunksFromThePackOnly)
 {
     Script("Scripts/Binary.lub", Precompiled("answer = 6 * 7"));
     Pack({{"Scripts/PackedBinary.lub", Precompiled("packed = 'yes'")}});
     CScriptable host;
-    EXPECT_EQ(host.LoadScript("Scripts\\Binary.lua"), 0);
+    lua_register(host.GetLuaState(), "_ALERT", CScriptable::AlertHandler);
+    EXPECT_EQ(host.LoadScript("Scripts\\Binary.lua"), 3);
     EXPECT_EQ(host.LoadScript("Scripts\\PackedBinary.lua"), 0);
-    EXPECT_EQ(Global(host, "answer"), "42");
+    EXPECT_EQ(Global(host, "answer"), "nil");
     EXPECT_EQ(Global(host, "packed"), "yes");
+    ASSERT_EQ(boxes.size(), 1u) << BoxTexts();
+    EXPECT_NE(boxes[0].text.find("Binary.lub: it is precompiled"), std::string::npos) << boxes[0].text;
 }
 
 TEST_F(ScriptTest, LoadScriptOfAMissingFileLogsAndAnswersMinusOne)
