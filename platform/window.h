@@ -166,6 +166,10 @@ class Window
     // The window getting the input focus back, or losing it (SDL lets no program set its own
     // keyboard focus: the window's event alone).
     void SimulateFocus(bool gained);
+    // The window's close as the window system asks for it (the title bar's close, a window
+    // manager's WM_DELETE_WINDOW): SDL's close event of the window, then its quit, which SDL
+    // adds when its last window is asked to close.
+    void SimulateCloseRequest();
     // The player's pointer going to a client position through SDL's own pointer, so that SDL's
     // position and the window's idea of the pointer agree. `counted`: the motion carries the
     // movement from where the pointer was, as a hand on the mouse makes it; otherwise it carries

@@ -108,6 +108,18 @@ void Window::SimulateFocus(bool gained)
     SDL_PushEvent(&event);
 }
 
+void Window::SimulateCloseRequest()
+{
+    SDL_Event event{};
+    event.type = SDL_WINDOWEVENT;
+    event.window.event = SDL_WINDOWEVENT_CLOSE;
+    event.window.windowID = m_Native ? SDL_GetWindowID(Sdl(m_Native)) : 0;
+    SDL_PushEvent(&event);
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    SDL_PushEvent(&quit);
+}
+
 void Window::SimulatePointerMove(int x, int y, bool counted)
 {
     if (!m_Native)

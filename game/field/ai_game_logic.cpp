@@ -339,6 +339,13 @@ bool CAIGameLogic::FirstTick()
             message->Kill();
         m_iRefusedMessageID = -1;
     }
+    // A resumed game whose field stood on the saved level itself (its last level start, 0-based
+    // in the saved game, is that level) was saved while that level stood won. One saved once its
+    // puzzle was put together stands at the level after the won one, to be played.
+    int savedFieldLevel = -1;
+    const bool savedOnWonLevel = m_bResumePuzzle &&
+                                 CBroker::Instance()->GetIntSubParameter("Game\\iLevel", savedFieldLevel) &&
+                                 savedFieldLevel == level - 1;
     StartLevel(episode - 1, level - 1);
     if (m_bResumePuzzle)
     {
@@ -351,6 +358,16 @@ bool CAIGameLogic::FirstTick()
                 CBroker::Instance()->SetIntSubParameter(m_sCombosBrokerPath, -1);
             const CLevelStats* stats = levels->GetLevelStats(episode - 1, level - 1);
             puzzle = stats && !stats->sPuzzleName.empty() && StartPuzzle(stats->sPuzzleName);
+        }
+        if (!puzzle && savedOnWonLevel)
+        {
+            // The level was won and no puzzle of it comes: the game goes on to the next level,
+            // as the level-complete dialog's close does, and the won level is not played again
+            // for points the saved score holds already. The save above stands until the next
+            // level has loaded and saved in turn.
+            NextLevel();
+            m_bFirstTick = false;
+            return true;
         }
         if (!puzzle)
             m_bLevelComplete = false;

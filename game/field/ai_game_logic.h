@@ -74,6 +74,18 @@ class CAIGameLogic : public C_AI
     void ShowLevelComplete();
     void UpdateLevelCompleteTexts();
     void UpdateTimeBonus();
+    // A won level that has not gone on yet: from the win, through its level-complete dialog and
+    // the time bonus it counts down, until the dialog's close carries the game on to the picture
+    // puzzle or the next level. A save made meanwhile (the window's close, a close signal) counts
+    // the win as that close would, so that the level is neither played nor paid twice.
+    struct tUnfinishedWin
+    {
+        bool bWon = false;        // such a level stands; the rest holds only then
+        int iTimeBonus = 0;       // its time bonus not counted yet, in points before the difficulty
+        bool bPuzzleNext = false; // its picture puzzle comes next, else the next level
+        int iResumeLevel = 0;     // where a save goes on: this level for its puzzle, else the next
+    };
+    tUnfinishedWin UnfinishedWin() const;
 
     // --- field pieces ---
     // Colours the connected region reached from `cell` depth first, avoiding groups of three.

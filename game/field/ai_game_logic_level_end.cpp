@@ -1,17 +1,21 @@
 // The end of a level: completion (statistics, the level-complete dialog, the time bonus counted
-// down second by second, then the picture puzzle or the next level) and the lost life after a
-// failed level (a restart, or the game over when no life was left).
+// down second by second, then the picture puzzle or the next level), what a save counts of a win
+// that has not gone on yet, and the lost life after a failed level (a restart, or the game over
+// when no life was left).
 #include "core/broker.h"
 #include "core/debug_log.h"
 #include "entities/entity_manager.h"
 #include "frontend/frontend_manager.h"
 #include "game/field/ai_game_logic.h"
+#include "game/field/level.h"
 #include "game/field/level_manager.h"
+#include "game/field/level_stats.h"
 #include "game/progress/baloon_help.h"
 #include "game/progress/game_game_manager.h"
 #include "game/dialogs/level_complete_dialog.h"
 #include "media/music_manager.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 
@@ -62,10 +66,12 @@ void CAIGameLogic::UpdateLevelEnd()
         UpdateTimeBonus();
         return;
     }
-    // The dialog is gone: what the countdown did not convert is paid at once.
+    // The dialog is gone: what the countdown did not convert is paid at once, and no time is
+    // left to pay again (the saves below and during the puzzle count none).
     const int bonus = (m_iTimeLeft / 60) * m_iScorePerTimerSecond;
     GetGameManager()->AddScore(bonus);
     m_iLevelScore += bonus;
+    m_iTimeLeft = 0;
     if (bonus > 0)
         ShowTimeBonusDigits(bonus);
     m_iLevelStartTick = m_iTick;
@@ -81,6 +87,28 @@ void CAIGameLogic::UpdateLevelEnd()
             return;
     }
     NextLevel();
+}
+
+CAIGameLogic::tUnfinishedWin CAIGameLogic::UnfinishedWin() const
+{
+    tUnfinishedWin win;
+    // Before the first tick a resumed game's flags are the saved game's, which counted its win
+    // already; once the puzzle runs the win has gone on.
+    if (!m_bLevelComplete || m_bLevelFailed || m_bFirstTick || m_iPuzzleEntityID != -1)
+        return win;
+    win.bWon = true;
+    // The countdown and the dialog's close pay whole seconds only, as here.
+    win.iTimeBonus = (std::max(m_iTimeLeft, 0) / 60) * m_iScorePerTimerSecond;
+    const gaGameManager* game = GetGameManager();
+    const int level = game->m_iLevel;
+    const CLevelStats* stats = CLevelManager::Instance()->GetLevelStats(game->m_iEpisode - 1, level - 1);
+    // The self-test player goes on to the next level without the puzzle.
+    win.bPuzzleNext = !m_bMegaSelfTest && stats && !stats->sPuzzleName.empty();
+    // As NextLevel goes on: the episode's first level after its last.
+    const std::string next =
+        "e" + std::to_string(game->m_iEpisode) + "l" + std::to_string(level + 1) + ".xml";
+    win.iResumeLevel = win.bPuzzleNext ? level : CLevel::FileExists(next) ? level + 1 : 1;
+    return win;
 }
 
 void CAIGameLogic::ShowLevelComplete()

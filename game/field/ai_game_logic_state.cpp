@@ -1,6 +1,6 @@
-// The field's part of a saved game (whether the level had reached its picture puzzle, and the
-// progress of the five HUD bonuses), the start of the picture puzzle, and the snapshot of the
-// HUD's broker values taken when a level starts again.
+// The field's part of a saved game (whether the level had reached its picture puzzle, or stands
+// won before it, and the progress of the five HUD bonuses), the start of the picture puzzle, and
+// the snapshot of the HUD's broker values taken when a level starts again.
 #include "core/broker.h"
 #include "core/xml.h"
 #include "entities/entity.h"
@@ -34,7 +34,11 @@ void CAIGameLogic::SaveState(enXml* element) const
 {
     if (!element)
         return;
-    element->SetBoolValue("bPuzzleActive", m_iPuzzleEntityID != -1 || m_bLevelComplete);
+    // A won level with no puzzle after it is saved as the next level's start (the game manager
+    // stores that level), not as a level that stands complete.
+    const tUnfinishedWin win = UnfinishedWin();
+    element->SetBoolValue("bPuzzleActive",
+                          m_iPuzzleEntityID != -1 || (m_bLevelComplete && (!win.bWon || win.bPuzzleNext)));
     for (int i = 0; i < kHudBonuses; ++i)
         element->SetIntValue(ProgressName(i), static_cast<int>(m_BonusProgress[i]));
 }

@@ -31,14 +31,18 @@ void gaGameManager::StopGame()
     m_bPaused = false;
 }
 
+int gaGameManager::ScaledScore(int points) const
+{
+    if (m_iDifficulty == 0)
+        return points / 2; // toward zero: -7 gives -3
+    if (m_iDifficulty == 2)
+        return points * 2;
+    return points;
+}
+
 void gaGameManager::AddScore(int points)
 {
-    int scaled = points;
-    if (m_iDifficulty == 0)
-        scaled = points / 2; // toward zero: -7 gives -3
-    else if (m_iDifficulty == 2)
-        scaled = points * 2;
-    CBroker::Instance()->AddIntSubParameter("Game\\Score\\iScore", scaled);
+    CBroker::Instance()->AddIntSubParameter("Game\\Score\\iScore", ScaledScore(points));
 }
 
 void gaGameManager::SetGameFinished(bool finished)

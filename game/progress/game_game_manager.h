@@ -38,6 +38,8 @@ class gaGameManager : public tmSingletonGD<gaGameManager, enGameManager>
     // Adds the points, scaled by the difficulty (easy halves them toward zero, hard doubles
     // them), to the broker value Game\Score\iScore.
     void AddScore(int points);
+    // The points as AddScore counts them at the current difficulty.
+    int ScaledScore(int points) const;
 
     // Keeps the flag; when it is set, also writes "GameFinished" = 1 into the registry key at once.
     void SetGameFinished(bool finished);
@@ -58,10 +60,14 @@ class gaGameManager : public tmSingletonGD<gaGameManager, enGameManager>
     // game the new one would have replaced stays.
     bool RecreateProfile(const std::string& name);
     // The current game (when one runs) into the profile `name`, moved to the front. Memory only.
+    // A level that stands won and waits for its level-complete dialog's close is saved as that
+    // close goes on: the next level, or the level with its picture puzzle to come, and the score
+    // with the whole time bonus.
     void SaveProfile(const std::string& name);
     // SaveProfile under the current player ("autosave" when none is named), then SaveProfiles.
     void AutoSave();
-    // AutoSave, only while the play field is in its level-complete (picture puzzle) phase.
+    // AutoSave, only while the play field's level stands won (its level-complete dialog, its
+    // picture puzzle); a won level that has not gone on is saved as going on (SaveProfile).
     void AutoSaveOnExit();
     // Makes the profile current: player name, last-active name, level and the broker's Game.
     // An index out of range changes nothing (logged).

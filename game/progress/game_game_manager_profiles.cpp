@@ -264,6 +264,7 @@ void gaGameManager::SaveProfile(const std::string& name)
     // Saved after a finished picture puzzle, the game resumes at the next level. The last
     // puzzle has already put the level past the episode's end when it finishes the game: it is
     // not moved on twice.
+    CAIGameLogic::tUnfinishedWin win;
     if (const CAIGameLogic* field = CAIGameLogic::s_pInstance)
     {
         bool puzzleComplete = false, finished = false;
@@ -271,6 +272,12 @@ void gaGameManager::SaveProfile(const std::string& name)
         CBroker::Instance()->GetBoolSubParameter("Game\\bFinished", finished);
         if (field->m_bLevelComplete && field->m_iPuzzleEntityID != -1 && puzzleComplete && !finished)
             ++level;
+        // Saved while a won level waits for its level-complete dialog's close (the window closed
+        // over it, say), the game resumes as that close would go on: at the level's puzzle or at
+        // the next level, with the time bonus the countdown had still to count.
+        win = field->UnfinishedWin();
+        if (win.bWon && level >= 1)
+            level = win.iResumeLevel;
     }
     profile->SetIntAttribute("iLevel", std::max(level, 1));
     profile->SetStringAttribute("sTime", Today());
@@ -278,7 +285,19 @@ void gaGameManager::SaveProfile(const std::string& name)
     {
         CBroker* broker = CBroker::Instance();
         if (const enXml* game = broker->FindNode("Game"))
-            profile->AppendChild(game->Clone());
+        {
+            enXml* saved = game->Clone();
+            profile->AppendChild(saved);
+            if (win.bWon && win.iTimeBonus != 0)
+            {
+                enXml* score = saved->FindChild("Score");
+                if (!score)
+                    score = saved->AddChild("Score");
+                int points = 0;
+                score->GetIntValue("iScore", points);
+                score->SetIntValue("iScore", points + ScaledScore(win.iTimeBonus));
+            }
+        }
         if (const enXml* bonuses = broker->FindNode("Bonuses"))
             profile->AppendChild(bonuses->Clone());
         if (const CAIGameLogic* field = CAIGameLogic::s_pInstance)
@@ -296,7 +315,9 @@ void gaGameManager::AutoSave()
 
 void gaGameManager::AutoSaveOnExit()
 {
-    // Only while the play field is in its level-complete (picture puzzle) phase.
+    // Only while the play field's level stands won: before and while its level-complete dialog
+    // is up (the save goes on from the win) and during its picture puzzle. In the middle of a
+    // level the save of the level's start stands.
     if (CAIGameLogic::s_pInstance && CAIGameLogic::s_pInstance->m_bLevelComplete)
         AutoSave();
 }

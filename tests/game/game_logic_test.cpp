@@ -716,20 +716,50 @@ TEST_F(GameLogicTest, AHoldEndsWhenItsTicksRunOut)
     EXPECT_EQ(logic->m_iHoldTicksLeft, 0);
 }
 
-TEST_F(GameLogicTest, AResumedPuzzleWithoutAPuzzlePlaysOnAFreshField)
+// A saved game whose field state says "bPuzzleActive", resumed on a level without a puzzle: the
+// field's last level start in the saved game was level 1, and the saved level `savedLevel`.
+struct ResumedWonLevelTest : GameLogicTest
 {
-    FullLevel(1, 1);
-    CAIGameLogic* logic = Field(Key("sCombosBrokerPath", "Game\\iCombos"));
-    logic->m_bResumePuzzle = true;
-    logic->m_bLevelComplete = true;
-    logic->m_fMusicVolumeFactor = 0.25f;
-    Step();
-    EXPECT_FALSE(logic->m_bLevelComplete);
-    EXPECT_FLOAT_EQ(logic->m_fMusicVolumeFactor, 1.0f);
-    int combos = 0;
-    CBroker::Instance()->GetIntSubParameter("Game\\iCombos", combos);
-    EXPECT_EQ(combos, -1);
-    EXPECT_GE(Game()->FindProfile("autosave"), 0); // saved
+    void Resume(int savedLevel, int expectedLevel)
+    {
+        FullLevel(1, 1);
+        FullLevel(1, 2);
+        FullLevel(1, 3);
+        Game()->m_iEpisode = 1;
+        Game()->m_iLevel = savedLevel;
+        CBroker::Instance()->SetIntSubParameter("Game\\iLevel", 0); // 0-based: level 1
+        CAIGameLogic* logic = Field(Key("sCombosBrokerPath", "Game\\iCombos"));
+        logic->m_bResumePuzzle = true;
+        logic->m_bLevelComplete = true;
+        logic->m_fMusicVolumeFactor = 0.25f;
+        Step();
+        EXPECT_FALSE(logic->m_bLevelComplete);
+        EXPECT_FALSE(logic->m_bFirstTick);
+        EXPECT_EQ(Game()->m_iLevel, expectedLevel);
+        EXPECT_GT(logic->m_Balls.size(), 0u) << "a field to play";
+        EXPECT_FLOAT_EQ(logic->m_fMusicVolumeFactor, 1.0f);
+        int combos = 0;
+        CBroker::Instance()->GetIntSubParameter("Game\\iCombos", combos);
+        EXPECT_EQ(combos, -1);
+        const int saved = Game()->FindProfile("autosave");
+        ASSERT_GE(saved, 0);
+        std::string level;
+        Game()->m_Profiles[static_cast<std::size_t>(saved)]->GetStringAttribute("iLevel", level);
+        EXPECT_EQ(level, std::to_string(expectedLevel));
+    }
+};
+
+// Saved while level 1 stood won (by an earlier version, or where the level's puzzle cannot be
+// made): its points are in the saved score, so it is not played again.
+TEST_F(ResumedWonLevelTest, AResumedWonLevelWithoutAPuzzleGoesOnToTheNextLevel)
+{
+    Resume(1, 2);
+}
+
+// Saved once level 1's puzzle was put together: the game stands at level 2, still to be played.
+TEST_F(ResumedWonLevelTest, AGameSavedAfterThePuzzleIsResumedAtTheLevelAfterIt)
+{
+    Resume(2, 2);
 }
 
 // ----- what the game manager reads of the field -----

@@ -2,7 +2,8 @@
 // way back to the start-up scene, the pause held while it lives, its note on the high-score table,
 // the game recorded once when the program closes while it is up) and the level-complete dialog
 // (its closing by key or button, the "Menu" control disabled while it lives, the play field's
-// level end waiting on it).
+// level end waiting on it, and a save made while it is up, as the program's close makes one,
+// going on as its button does).
 #include "core/broker.h"
 #include "core/file_functions.h"
 #include "core/xml.h"
@@ -328,5 +329,88 @@ TEST_F(EndDialogTest, AWonLevelWaitsForTheLevelCompleteDialogAndGoesOnToTheNextL
     EXPECT_EQ(Game()->m_iLevel, 2);
     EXPECT_FALSE(logic->m_bLevelComplete);
 }
+
+// A won level saved while its panel is up (the program closed over it), then the panel's own
+// button: the saved game is the one the button carries on to.
+struct WonLevelSaveCase
+{
+    const char* what;
+    bool puzzle;       // the level's picture puzzle comes next
+    bool countingDown; // saved while the time bonus counts down, else as the panel comes
+    int difficulty;    // 0 easy (half the points), 1 normal, 2 hard (twice)
+};
+
+class WonLevelSaveTest : public EndDialogTest, public testing::WithParamInterface<WonLevelSaveCase>
+{
+};
+
+TEST_P(WonLevelSaveTest, ASaveWhileThePanelIsUpGoesOnAsItsButtonDoesWithTheWholeTimeBonusOnce)
+{
+    const WonLevelSaveCase& c = GetParam();
+    LevelCompleteFile();
+    registry.emplace_back("Level Complete Dialog", "levelcomplete.xml");
+    Registry(registry);
+    if (enEntityManager::s_pInstance)
+        enEntityManager::s_pInstance->DestroyInstance();
+    FullLevel(1, 2);
+    // "Lock", a fixture entity, stands for the puzzle.
+    Stats(2, Key("iNumColors", "4") + Key("iTime", "60") + (c.puzzle ? Key("sPuzzleName", "Lock") : ""));
+    Game()->m_iDifficulty = c.difficulty;
+    // Six points a second: easy's half of each second of the countdown adds up to the half of
+    // the sum, so that the button's points do not depend on the second it is pressed in.
+    CAIGameLogic* logic = StartedField(Key("iScorePerTimerSecond", "6") + Key("fLevelCompletePause", "1"));
+    ASSERT_TRUE(RunUntilQuiet());
+    CBroker::Instance()->SetIntSubParameter("Game\\Score\\iScore", 1630); // the level's points
+    logic->m_iTilesLeft = 0;
+    Run(2);
+    ASSERT_NE(CAILevelCompleteDialog::s_pInstance, nullptr);
+    const int timeLeft = logic->m_iTimeLeft;
+    ASSERT_GE(timeLeft, 1800) << "half a minute of bonus to count";
+    if (c.countingDown)
+    {
+        Run(70); // the pause, then ten seconds of the countdown
+        ASSERT_LT(logic->m_iTimeLeft, timeLeft);
+        ASSERT_GT(Int("Game\\Score\\iScore"), 1630);
+    }
+    else
+        ASSERT_EQ(Int("Game\\Score\\iScore"), 1630);
+
+    // The close's save.
+    Game()->AutoSaveOnExit();
+    const int index = Game()->FindProfile("autosave");
+    ASSERT_GE(index, 0);
+    const enXml* profile = Game()->m_Profiles[static_cast<std::size_t>(index)];
+    int savedLevel = -1, savedScore = -1;
+    bool puzzleActive = !c.puzzle;
+    profile->GetIntAttribute("iLevel", savedLevel);
+    ASSERT_NE(profile->FindChild("Game"), nullptr);
+    ASSERT_NE(profile->FindChild("Game")->FindChild("Score"), nullptr);
+    profile->FindChild("Game")->FindChild("Score")->GetIntValue("iScore", savedScore);
+    ASSERT_NE(profile->FindChild("GameLogic"), nullptr);
+    profile->FindChild("GameLogic")->GetBoolValue("bPuzzleActive", puzzleActive);
+    EXPECT_EQ(Int("Game\\Score\\iScore") > 1630, c.countingDown) << "the save changed the game";
+    EXPECT_EQ(Game()->m_iLevel, 1) << "the save changed the game";
+
+    // The panel's button, as the player would have pressed it.
+    Run(6); // the panel in
+    PressKey(kSpace);
+    Run(8);
+    ASSERT_EQ(CAILevelCompleteDialog::s_pInstance, nullptr);
+    EXPECT_EQ(logic->m_iPuzzleEntityID != -1, c.puzzle);
+    EXPECT_EQ(Game()->m_iLevel, c.puzzle ? 1 : 2);
+    EXPECT_EQ(savedLevel, Game()->m_iLevel);
+    EXPECT_EQ(savedScore, Int("Game\\Score\\iScore"));
+    const int bonus = (timeLeft / 60) * 6;
+    EXPECT_EQ(savedScore, 1630 + (c.difficulty == 0 ? bonus / 2 : c.difficulty == 2 ? bonus * 2 : bonus));
+    EXPECT_EQ(puzzleActive, c.puzzle);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, WonLevelSaveTest,
+    testing::Values(WonLevelSaveCase{"TheNextLevelAsThePanelComes", false, false, 1},
+                    WonLevelSaveCase{"TheNextLevelWhileTheBonusCountsDownHard", false, true, 2},
+                    WonLevelSaveCase{"ThePuzzleWhileTheBonusCountsDownEasy", true, true, 0},
+                    WonLevelSaveCase{"ThePuzzleAsThePanelComes", true, false, 1}),
+    [](const testing::TestParamInfo<WonLevelSaveCase>& info) { return std::string(info.param.what); });
 
 } // namespace

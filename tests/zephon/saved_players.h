@@ -1,10 +1,12 @@
 // Players a game's earlier runs have saved, written by the game's own writers into a per-user
-// folder before a run of the program, and the bytes of those files, to tell what the run did to
-// them.
+// folder before a run of the program, the bytes of those files, to tell what the run did to
+// them, and a player's saved game as the players' file holds it.
 #pragma once
 
 #include "core/broker.h"
 #include "core/file_functions.h"
+#include "core/xml.h"
+#include "core/xml_bml_converter.h"
 #include "game/progress/baloon_help.h"
 #include "game/progress/game_game_manager.h"
 #include "platform/host_paths.h"
@@ -15,6 +17,7 @@
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <memory>
 #include <string>
 
 // The players' files of the per-user folder, relative to it.
@@ -78,4 +81,40 @@ inline void ExpectPlayersKept(const std::map<std::string, std::string>& before, 
     for (const auto& [file, bytes] : before)
         EXPECT_TRUE(after.at(file) == bytes) << file << " was rewritten: " << bytes.size() << " bytes before, "
                                              << after.at(file).size() << " after";
+}
+
+// A player's saved game as the profiles file of `folder` (the per-user folder on the host) holds
+// it, read from the file's bytes.
+struct SavedGame
+{
+    bool found = false;        // the file holds a profile of that name
+    int level = -1;            // its "iLevel"
+    int score = -1;            // its Game\Score\iScore
+    bool puzzleActive = false; // its GameLogic\bPuzzleActive
+};
+
+inline SavedGame SavedGameOf(const std::filesystem::path& folder, const std::string& name)
+{
+    SavedGame saved;
+    std::ifstream in(folder / "Profiles/Profiles.lbm", std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::string why;
+    const std::unique_ptr<enXml> root(
+        CXmlBmlConverter::BmlToXml(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size(), &why));
+    EXPECT_TRUE(root) << "the profiles file of " << folder << " cannot be read: " << why;
+    for (const enXml* profile = root ? root->m_pFirstChild : nullptr; profile; profile = profile->m_pNextSibling)
+    {
+        std::string named;
+        if (!profile->GetStringAttribute("Name", named) || named != name)
+            continue;
+        saved.found = true;
+        profile->GetIntAttribute("iLevel", saved.level);
+        if (const enXml* game = profile->FindChild("Game"))
+            if (const enXml* score = game->FindChild("Score"))
+                score->GetIntValue("iScore", saved.score);
+        if (const enXml* logic = profile->FindChild("GameLogic"))
+            logic->GetBoolValue("bPuzzleActive", saved.puzzleActive);
+        break;
+    }
+    return saved;
 }
