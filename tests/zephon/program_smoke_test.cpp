@@ -323,7 +323,7 @@ INSTANTIATE_TEST_SUITE_P(
             .environment = {{"DISPLAY", ""}},
             .status = 1,
             .said = {"Could not load required media.",
-                     "ZephonPuzzle.grp is damaged: the bytes of its entry \"Fonts/AllFonts.lbm\" differ "
+                     "ZephonPuzzle.grp is damaged: the bytes of its entry \"Fonts\\AllFonts.lbm\" differ "
                      "from those it was made with. Reinstall the game to replace it."},
             .flipBitIn = "Fonts/AllFonts.lbm",
             .checkedFlip = true},
@@ -458,7 +458,8 @@ INSTANTIATE_TEST_SUITE_P(
             {},
             "copy",
             2,
-            {"zephon: /scene No\\nSuch\\xFF.xml: there is no scene \"No\\nSuch\\xFF.xml\" (looked for"}},
+            {"zephon: /scene No\\nSuch\\xFF.xml: there is no Scenes\\No\\nSuch\\xFF.lbm beside the program or in "
+             "the data file "}},
         FailedStart{"SceneThatDoesNotLoad",
                     {"/scene", "Broken.xml"},
                     {},
@@ -1026,8 +1027,8 @@ TEST(ProgramSmoke, APlayersFileWithABitFlippedIsKeptAsideAndSaidOnStderrAndInThe
     int pid = 0;
     const fs::path errors = home.Path() / "stderr.txt";
     ASSERT_TRUE(SpawnWithErrorsAndHome(folder.Path() / "zephon", errors, home.Path(), pid));
-    // The box comes over the first picture; under the headless driver its words go to stderr.
-    const std::string boxWords = "zephon: The profiles file \"" + profiles.string() + "\" is damaged;";
+    // Said on stderr as the file is read; the box over the first picture does not say it again.
+    const std::string boxWords = "zephon: the profiles file \"" + profiles.string() + "\" is damaged;";
     int status = -2;
     bool boxed = false;
     for (int i = 0; i < 3000 && !boxed; ++i)
