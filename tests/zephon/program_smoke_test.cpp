@@ -329,7 +329,7 @@ INSTANTIATE_TEST_SUITE_P(
             .checkedFlip = true},
         FailedStart{.name = "PackSoundDamaged",
                     .status = 1,
-                    .said = {"Could not load required media.", "\"Sound/combo08.wav\" differ",
+                    .said = {"Could not load required media.", "\"Sound\\combo08.wav\" differ",
                              " Reinstall the game to replace it."},
                     .flipBitIn = "Sound/combo08.wav",
                     .checkedFlip = true},
@@ -1027,13 +1027,14 @@ TEST(ProgramSmoke, APlayersFileWithABitFlippedIsKeptAsideAndSaidOnStderrAndInThe
     int pid = 0;
     const fs::path errors = home.Path() / "stderr.txt";
     ASSERT_TRUE(SpawnWithErrorsAndHome(folder.Path() / "zephon", errors, home.Path(), pid));
-    // Said on stderr as the file is read; the box over the first picture does not say it again.
+    // Said on stderr as the file is read; the box over the first picture (its log line tells
+    // when) does not say it again.
     const std::string boxWords = "zephon: the profiles file \"" + profiles.string() + "\" is damaged;";
     int status = -2;
     bool boxed = false;
     for (int i = 0; i < 3000 && !boxed; ++i)
     {
-        boxed = FileText(errors).find(boxWords) != std::string::npos;
+        boxed = FileText(folder.Path() / "DebugLogs" / "Debug0000.log").find("said in a box") != std::string::npos;
         if (!boxed && plat::WaitProcess(pid, 20, status))
             FAIL() << "the program ended by itself with status " << status;
     }
