@@ -55,7 +55,8 @@ void KeepFileUnwritten(const std::string& hostPath, const std::string& why)
 
 bool SaveRefusedForKeptFile(const char* what, const std::string& enginePath)
 {
-    return SaveRefusedForKeptHostFile(what, plat::HostPathForMessage(enginePath));
+    std::string host;
+    return SaveRefusedForKeptHostFile(what, plat::ToHostPath(enginePath, host) ? host : enginePath);
 }
 
 bool SaveRefusedForKeptHostFile(const char* what, const std::string& hostPath)

@@ -10,6 +10,7 @@
 #include "platform/atomic_file.h"
 #include "platform/cp1252.h"
 #include "platform/host_paths.h"
+#include "platform/terminal_text.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -130,7 +131,11 @@ bool ReadUserFile(const std::string& relative, const tUserFileKind& kind,
     const bool fromExe =
         !SameFile(stored, StoredXmlPath(exeFile)) && CXmlCache::Instance()->Exists(exeFile) && read(exeFile);
     const std::string instead = fromExe ? "the copy that came with the game" : kind.instead;
-    const std::string host = plat::HostPathForMessage(stored);
+    // The path as it is on disk: the notices show it (every byte findable) as they say it, and a
+    // save refused for the file looks at this very path for the copy it keeps.
+    std::string host;
+    if (!plat::ToHostPath(stored, host))
+        host = stored;
     if (found == eFound::Unreadable)
         SayUserFileLeftAsItIs(kind, host, "cannot be read: " + why,
                               "it could not be read at the start (" + why + ")", instead);
@@ -167,7 +172,10 @@ std::string TakeUserFileNoticesForScreen()
     for (std::string notice : ScreenNotices())
     {
         notice[0] = static_cast<char>(notice[0] - 'a' + 'A'); // "the ..." begins a sentence
-        text += (text.empty() ? "" : "\n\n") + plat::Utf8ToCp1252(notice);
+        // Every character and byte of the paths shown, as the fatal box shows them: one the box's
+        // encoding lacks ("Пётр") as the bytes of its UTF-8 ("\xD0\x9F"), a byte that is no UTF-8
+        // as "\xFF", so that the folder named is the one on disk.
+        text += (text.empty() ? "" : "\n\n") + plat::Utf8ToCp1252Shown(plat::TerminalText(notice));
     }
     ScreenNotices().clear();
     return text;

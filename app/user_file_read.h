@@ -32,7 +32,8 @@ std::string StoredXmlPath(const std::string& path);
 bool ReadUserFile(const std::string& relative, const tUserFileKind& kind,
                   const std::function<bool(const std::string& path)>& read);
 
-// The notices of a refused file at `hostPath`: `why` follows the file's name ("is damaged"). Kept
+// The notices of a refused file at `hostPath` (the path as it is on disk; the notices show each
+// byte of it that is no UTF-8 escaped): `why` follows the file's name ("is damaged"). Kept
 // aside under `keptAs` (the suffix, ".bad"):
 //   the settings file "P" is damaged; it was kept as "settings.ini.bad" and the game starts with
 //   the default window settings.
@@ -44,5 +45,6 @@ void SayUserFileLeftAsItIs(const tUserFileKind& kind, const std::string& hostPat
                            const std::string& cause, const std::string& instead);
 
 // The notices of the files shown on screen, as one text for a box (Windows-1252, a paragraph a
-// file), and forgotten; "" when there are none.
+// file, a character the encoding lacks and a byte that is no UTF-8 shown as "\xHH" for each of
+// its bytes), and forgotten; "" when there are none.
 std::string TakeUserFileNoticesForScreen();

@@ -163,7 +163,8 @@ bool CGroupFile::ReadDirectory(tDirectory& directory, int depth, const std::stri
     std::string spelled;
     if (depth > kMaxDepth || !ReadName(directory.m_Name, &spelled))
         return false;
-    const std::string here = depth == 0 ? std::string() : prefix + spelled + "/";
+    // Named as the pack lists its entries, '\' between folders ("Fonts\AllFonts.lbm").
+    const std::string here = depth == 0 ? std::string() : prefix + spelled + "\\";
     // Counts are never used to reserve: a damaged count fails at the first record it lacks.
     // A count cut off by the file's end is damage, as a record cut off is.
     std::uint32_t files = 0;

@@ -98,7 +98,7 @@ class CGroupFile : public tmSingleton<CGroupFile>
     class cReadWindow;
 
     // Reads a directory record; `paths` gets each file record's path as the pack spells it
-    // ("Fonts/AllFonts.lbm"), in record order, for the checksums' messages.
+    // ("Fonts\AllFonts.lbm", as mkgrp --list lists it), in record order, for the checksums' messages.
     bool ReadDirectory(tDirectory& directory, int depth, const std::string& prefix,
                        std::vector<std::string>& paths);
     bool ReadName(CNameAtom& name, std::string* spelled = nullptr);

@@ -3,6 +3,7 @@
 #include "core/debug_log.h"
 #include "core/file_functions.h"
 #include "core/group_file.h"
+#include "core/looked_for.h"
 #include "core/user_notice.h"
 #include "platform/ascii.h"
 #include "platform/host_paths.h"
@@ -16,32 +17,13 @@ namespace
 {
 
 // A place that was there but not taken: the words that follow its name ("is damaged (...)").
-struct tRefusal
-{
-    bool m_bPacked = false;
-    std::string m_sPath;
-    std::string m_sRefused;
-};
+using tRefusal = tRefusedCopy;
 
 std::string Normalised(const std::string& path)
 {
     std::string key = MakeFullPath(path);
     NormalisePath(key);
     return key;
-}
-
-// The path under the executable's folder as the pack names it, with '/' ("Textures/Balls.png").
-std::string PackEntryName(const std::string& path)
-{
-    const std::string folder = GetExeFolder();
-    std::string name =
-        path.size() > folder.size() && plat::EqualsNoCaseAscii(path.substr(0, folder.size()), folder)
-            ? path.substr(folder.size())
-            : path;
-    for (char& c : name)
-        if (c == '\\')
-            c = '/';
-    return name;
 }
 
 // Why a loose file that is there could not be opened for reading.
@@ -158,18 +140,9 @@ bool CMediaFiles::Load(const std::vector<std::string>& paths, const tMediaKind& 
     if (need && m_Failure)
     {
         // The run ends on the fatal message, which names every place: said there, not here too.
-        std::string places;
-        for (const tRefusal& r : refusals)
-            places += (places.empty() ? "" : ",\nand ") +
-                      (r.m_bPacked ? "its copy in " + CGroupFile::Instance()->NameForMessages()
-                                   : plat::HostPathForMessage(r.m_sPath)) +
-                      " " + r.m_sRefused;
-        const std::string name = PackEntryName(paths.empty() ? std::string() : paths.back());
-        if (refusals.empty())
-            places = "there is no " + name + " beside the program or in " +
-                     CGroupFile::Instance()->NameForMessages();
-        else if (!refusals.back().m_bPacked)
-            places += ",\nand " + CGroupFile::Instance()->NameForMessages() + " holds no copy of it";
+        const std::string last = paths.empty() ? std::string() : paths.back();
+        const std::string name = PackEntryName(last);
+        const std::string places = WhereLookedFor(last, refusals);
         const std::string message = name + " (" + need->m_sWhat + ") cannot be loaded:\n" + places + ".";
         CDebugLog::Instance()->Print(1, "Error! %s", message.c_str());
         m_Failure(message);

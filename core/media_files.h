@@ -68,7 +68,7 @@ class CMediaFiles : public tmSingleton<CMediaFiles>
     void SetFailureHandler(FailureHandler handler);
 
     // A place of the engine path as messages name it: the loose file's host path, or "the copy
-    // of Textures/Balls.png in" the pack.
+    // of Textures\Balls.png in" the pack.
     static std::string NameForMessage(bool packed, const std::string& path);
 
   private:

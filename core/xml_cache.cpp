@@ -3,6 +3,7 @@
 #include "core/debug_log.h"
 #include "core/file_functions.h"
 #include "core/group_file.h"
+#include "core/looked_for.h"
 #include "core/name_atom.h"
 #include "core/user_notice.h"
 #include "core/xml.h"
@@ -58,30 +59,17 @@ std::string CXmlCache::LooseName(const std::string& path)
 
 std::string CXmlCache::PackedName(const std::string& path)
 {
-    std::string name = StoredPath(path);
-    const std::string exe = GetExeFolder();
-    if (name.size() > exe.size() && plat::EqualsNoCaseAscii(name.substr(0, exe.size()), exe))
-        name.erase(0, exe.size());
-    for (char& c : name)
-        if (c == '/')
-            c = '\\';
-    return name;
+    return PackEntryName(StoredPath(path));
 }
 
 std::string CXmlCache::Places(const std::string& path, const tOrigin& origin)
 {
-    const std::string loose = origin.m_Loose.m_bThere ? origin.m_Loose.m_sRefused : std::string();
-    const std::string packed = origin.m_Pack.m_bThere ? origin.m_Pack.m_sRefused : std::string();
-    if (loose.empty() && packed.empty())
-        return "there is no " + PackedName(path) + " beside the program or in " +
-               CGroupFile::Instance()->NameForMessages();
-    if (packed.empty())
-        return LooseName(path) + " " + loose + ",\nand " + CGroupFile::Instance()->NameForMessages() +
-               " holds no copy of it";
-    if (loose.empty())
-        return "its copy in " + CGroupFile::Instance()->NameForMessages() + " " + packed;
-    return LooseName(path) + " " + loose + ",\nand its copy in " + CGroupFile::Instance()->NameForMessages() +
-           " " + packed;
+    std::vector<tRefusedCopy> refused;
+    if (origin.m_Loose.m_bThere && !origin.m_Loose.m_sRefused.empty())
+        refused.push_back({false, StoredPath(path), origin.m_Loose.m_sRefused});
+    if (origin.m_Pack.m_bThere && !origin.m_Pack.m_sRefused.empty())
+        refused.push_back({true, StoredPath(path), origin.m_Pack.m_sRefused});
+    return WhereLookedFor(StoredPath(path), refused);
 }
 
 std::unique_ptr<enXml> CXmlCache::LoadLoose(const std::string& normalised, tCopy& copy)

@@ -177,7 +177,7 @@ std::string BreakIntoLines(const std::string& text, std::size_t width)
     }
 }
 
-bool ShowMessageBox(const std::string& caption, const std::string& text, MessageBoxIcon icon)
+bool ShowMessageBox(const std::string& caption, const std::string& text, MessageBoxIcon icon, bool saidOnStderr)
 {
     if (Hook())
     {
@@ -188,11 +188,11 @@ bool ShowMessageBox(const std::string& caption, const std::string& text, Message
     const std::string utf8Text = Cp1252ToUtf8(shownText);
     // Said once: an error's text at once, any other's when no box shows it.
     const bool isError = icon == MessageBoxIcon::Error;
-    if (isError)
+    if (isError && !saidOnStderr)
         SayOnStderr(utf8Text);
     const auto say = [&]
     {
-        if (!isError)
+        if (!isError && !saidOnStderr)
             SayOnStderr(utf8Text);
     };
     if (Substitute() || HasDisplay())

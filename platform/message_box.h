@@ -61,8 +61,11 @@ std::string BreakIntoLines(const std::string& text, std::size_t width = kBoxLine
 
 // Shows the box and waits until it is closed. Returns true when a box was shown, false when the
 // text went to stderr instead (also when a signal ended the box); an error's text went to stderr
-// either way.
-bool ShowMessageBox(const std::string& caption, const std::string& text, MessageBoxIcon icon);
+// either way. A text whose words the program has already said on stderr in its own lines
+// (`saidOnStderr`) goes there neither first nor in place of the box: it is said there once,
+// whether a box shows or not.
+bool ShowMessageBox(const std::string& caption, const std::string& text, MessageBoxIcon icon,
+                    bool saidOnStderr = false);
 
 // Replaces boxes and stderr with a function (tests); an empty function restores them.
 using MessageBoxHook =

@@ -112,9 +112,8 @@ std::string CMyD3DApplication::RefuseCommandLine(const std::vector<std::string>&
                ": /autorebuildcache only builds the level caches and ends; it takes no scene, episode, level or "
                "saved game.";
     for (const std::string& scene : request.m_Scenes)
-        if (!CXmlCache::Instance()->Exists(GetExeFolder() + "Scenes\\" + scene))
-            return "/scene " + scene + ": there is no scene \"" + scene +
-                   "\" (looked for in Scenes beside the program and in its pack).";
+        if (const std::string path = GetExeFolder() + "Scenes\\" + scene; !CXmlCache::Instance()->Exists(path))
+            return "/scene " + scene + ": " + CXmlCache::Places(path, {}) + ".";
     if (request.m_Numbers.empty() && request.m_sSwitchWithoutValue.empty())
         return {};
 

@@ -258,10 +258,11 @@ void CMyD3DApplication::ShowUserFileNotices()
     const std::string text = TakeUserFileNoticesForScreen();
     if (text.empty())
         return;
-    // A warning: the game goes on with what it has. Without a screen (a headless driver) the
-    // box's words go to stderr in its place, as every box's do.
+    // A warning: the game goes on with what it has. Each notice was said on stderr when its file
+    // was read, so the box's words are not said there again, with a screen or without one.
+    CDebugLog::Instance()->Print(1, "The players' files refused at the start are said in a box.");
     Pause(true);
-    plat::ShowMessageBox(m_strWindowTitle, text, plat::MessageBoxIcon::Warning);
+    plat::ShowMessageBox(m_strWindowTitle, text, plat::MessageBoxIcon::Warning, true);
     Pause(false);
 }
 

@@ -265,10 +265,10 @@ TEST_F(GroupFileTest, AChecksummedPackIsRefusedAtAnyDamageNamingItsFirstDamagedP
         std::string error;
     } damaged[] = {
         {"an entry", flipped({"Dir/Sub/Two.bin"}),
-         entry + "\"Dir/Sub/Two.bin\" differ from those it was made with"},
+         entry + "\"Dir\\Sub\\Two.bin\" differ from those it was made with"},
         // In directory order: the root's files, then each folder's, then its subfolders'.
         {"two entries", flipped({"Dir/Sub/Two.bin", "Dir/One.bin"}),
-         entry + "\"Dir/One.bin\" differ from those it was made with"},
+         entry + "\"Dir\\One.bin\" differ from those it was made with"},
         {"a root entry and a folder's", flipped({"Dir/Four.bin", "Three.bin"}),
          entry + "\"Three.bin\" differ from those it was made with"},
         {"an entry renamed", renamed("One.bin", "Onf.bin"), directory},
@@ -285,7 +285,7 @@ TEST_F(GroupFileTest, AChecksummedPackIsRefusedAtAnyDamageNamingItsFirstDamagedP
     }
     EXPECT_EQ(
         log.Count(
-            "Error in group file! It is damaged: the bytes of its entry \"Dir/Sub/Two.bin\" differ from "
+            "Error in group file! It is damaged: the bytes of its entry \"Dir\\Sub\\Two.bin\" differ from "
             "those it was made with: Z:\\Raw.grp"),
         1);
 

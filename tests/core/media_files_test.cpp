@@ -75,11 +75,11 @@ TEST_F(MediaFilesTest, EveryLooseFileFirstThenEveryEntryAndEachRefusedPlaceIsSai
         << "an empty loose file is refused before the decoder sees it";
     EXPECT_TRUE(used.m_bPacked);
     EXPECT_EQ(std::string(used.m_Bytes.begin(), used.m_Bytes.end()), "good");
-    const std::string instead = "Textures/Ball.png in " + PackName() + " is used instead.\n";
+    const std::string instead = "Textures\\Ball.png in " + PackName() + " is used instead.\n";
     EXPECT_EQ(said, "zephon: " + Host("Textures/Ball.dds") + " is damaged (not good); " + instead + //
                         "zephon: " + Host("Textures/Ball.png") +
                         " is damaged (the file is empty); the copy in " + PackName() + " is used instead.\n" +
-                        "zephon: the copy of Textures/Ball.dds in " + PackName() +
+                        "zephon: the copy of Textures\\Ball.dds in " + PackName() +
                         " is damaged (not good); " + instead);
 }
 
@@ -106,13 +106,13 @@ TEST_F(MediaFilesTest, ANeededMediumFromNoPlaceGoesToTheFailureHandlerNamingEach
     const std::string said = testing::internal::GetCapturedStderr();
     EXPECT_EQ(failures,
               (std::vector<std::string>{
-                  "Textures/Balls.png (the field's balls) cannot be loaded:\n" + Host("Textures/Balls.png") +
+                  "Textures\\Balls.png (the field's balls) cannot be loaded:\n" + Host("Textures/Balls.png") +
                       " is damaged (not good),\nand " + PackName() + " holds no copy of it.",
-                  "Fonts/Small.png (the game's texts) cannot be loaded:\n" + Host("Fonts/Small.png") +
+                  "Fonts\\Small.png (the game's texts) cannot be loaded:\n" + Host("Fonts/Small.png") +
                       " is damaged (not good),\nand its copy in " + PackName() + " is damaged (not good).",
-                  "Fonts/Large.png (the game's texts) cannot be loaded:\nits copy in " + PackName() +
+                  "Fonts\\Large.png (the game's texts) cannot be loaded:\nits copy in " + PackName() +
                       " is damaged (not good).",
-                  "Fonts/Normal.png (the game's texts) cannot be loaded:\nthere is no Fonts/Normal.png "
+                  "Fonts\\Normal.png (the game's texts) cannot be loaded:\nthere is no Fonts\\Normal.png "
                   "beside the program or in " +
                       PackName() + ".",
               }));

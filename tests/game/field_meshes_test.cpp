@@ -369,7 +369,7 @@ TEST_F(FieldMeshesTest, CachesAreNumberedByLevelAloneAndDamagedPackEntriesAreReb
     ASSERT_TRUE(CGroupFile::Instance()->Open("ZephonPuzzle.grp"));
     logic->BuildFieldNetwork(0, 0);
     EXPECT_EQ(Vertices(CAIGameLogic::kMeshNetwork), 7936u);
-    EXPECT_EQ(log.Count("Error: the copy of Levels/LevelNetwork_1.dat in the data file " +
+    EXPECT_EQ(log.Count("Error: the copy of Levels\\LevelNetwork_1.dat in the data file " +
                         (exe.Path() / "ZephonPuzzle.grp").string() +
                         " is damaged (its checksum does not match); the network is built from the level."),
               1);

@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <ostream>
 #include <utility>
 
@@ -135,8 +136,10 @@ TEST_F(DamagedSoundTest, AnEntryThatDoesNotDecodeIsSaidOnceAndNotPlayed)
         testing::internal::CaptureStderr();
         EXPECT_FALSE(Play(path));
         EXPECT_FALSE(Play(path));
+        std::string entry = path; // as the pack lists it
+        std::replace(entry.begin(), entry.end(), '/', '\\');
         EXPECT_TRUE(SaidOnce(testing::internal::GetCapturedStderr(),
-                             "the copy of " + std::string(path) + " in the data file " + PackHost() +
+                             "the copy of " + entry + " in the data file " + PackHost() +
                                  " is damaged (it is cut short: ",
                              without));
     }

@@ -154,9 +154,9 @@ TEST_F(DamagedMediaTest, AnEntryOrLooseFileThatDoesNotDecodeWithoutACopyIsSaidOn
         std::string said;
     } cases[] = {
         {Medium::Texture, "Textures/Balls.png", "",
-         "the copy of Textures/Balls.png in " + pack + " is damaged (PNG: "},
+         "the copy of Textures\\Balls.png in " + pack + " is damaged (PNG: "},
         {Medium::Model, "Models/Test/Cube.x", "",
-         "the copy of Models/Test/Cube.x in " + pack + " is damaged ("},
+         "the copy of Models\\Test\\Cube.x in " + pack + " is damaged ("},
         {Medium::Texture, "", "Textures/Extra.png",
          (exe.Path() / "Textures/Extra.png").string() + " is damaged ("},
         {Medium::Model, "", "Models/Extra.x", (exe.Path() / "Models/Extra.x").string() + " is damaged ("},

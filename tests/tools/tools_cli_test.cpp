@@ -72,7 +72,7 @@ TEST(DataTools, MkgrpPacksListsAndRefuses)
     r = Tool(std::string(MKGRP_PATH) + " --list " + Q(dir.Path() / "Flipped.grp"));
     EXPECT_NE(r.status, 0);
     EXPECT_NE(r.output.find("Flipped.grp: error: not a readable pack: it is damaged: the bytes of its entry "
-                            "\"Scenes/Game.lbm\" differ from those it was made with\n"),
+                            "\"Scenes\\Game.lbm\" differ from those it was made with\n"),
               std::string::npos)
         << r.output;
 

@@ -206,13 +206,13 @@ INSTANTIATE_TEST_SUITE_P(
             .environment = {{"DISPLAY", ""}},
             .status = 1,
             .said = {"Could not load required media.",
-                     "ZephonPuzzle.grp is damaged: the bytes of its entry \"Fonts/AllFonts.lbm\" differ "
+                     "ZephonPuzzle.grp is damaged: the bytes of its entry \"Fonts\\AllFonts.lbm\" differ "
                      "from those it was made with. Reinstall the game to replace it."},
             .flipBitIn = "Fonts/AllFonts.lbm",
             .checkedFlip = true},
         FailedStart{.name = "PackSoundDamaged",
                     .status = 1,
-                    .said = {"Could not load required media.", "\"Sound/combo08.wav\" differ",
+                    .said = {"Could not load required media.", "\"Sound\\combo08.wav\" differ",
                              " Reinstall the game to replace it."},
                     .flipBitIn = "Sound/combo08.wav",
                     .checkedFlip = true},
@@ -341,7 +341,8 @@ INSTANTIATE_TEST_SUITE_P(
             {},
             "copy",
             2,
-            {"zephon: /scene No\\nSuch\\xFF.xml: there is no scene \"No\\nSuch\\xFF.xml\" (looked for"}},
+            {"zephon: /scene No\\nSuch\\xFF.xml: there is no Scenes\\No\\nSuch\\xFF.lbm beside the program or in "
+             "the data file "}},
         FailedStart{"SceneThatDoesNotLoad",
                     {"/scene", "Broken.xml"},
                     {},

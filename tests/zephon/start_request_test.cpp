@@ -36,9 +36,8 @@ TEST_F(GameFixture, TheStartRefusesWhatTheGameDoesNotHaveAndNamesWhatItHas)
          "/episode 3: the game has no episode 3; it has episodes 1 (levels 1 to 3, 5 and 7 to 8) and 2 "
          "(level 2)."},
         {{"/scene", "NoSuch.xml", "/level", "1"},
-         "/scene NoSuch.xml: there is no scene \"NoSuch.xml\" (looked for in Scenes beside the program and "
-         "in its "
-         "pack)."},
+         "/scene NoSuch.xml: there is no Scenes\\NoSuch.lbm beside the program or in the data file " +
+             (exe.Path() / "ZephonPuzzle.grp").string() + "."},
         // The level-test mode plays its own file, whatever level is asked for.
         {{"/level", "4", "/scene", "TmpLevel.xml"}, ""},
         // A level or an episode no number of the game can name, and a switch without its value,

@@ -87,13 +87,14 @@ TEST(ProgramSmoke, APlayersFileWithABitFlippedIsKeptAsideAndSaidOnStderrAndInThe
     int pid = 0;
     const fs::path errors = home.Path() / "stderr.txt";
     ASSERT_TRUE(SpawnWithErrorsAndHome(folder.Path() / "zephon", errors, home.Path(), pid));
-    // The box comes over the first picture; under the headless driver its words go to stderr.
-    const std::string boxWords = "zephon: The profiles file \"" + profiles.string() + "\" is damaged;";
+    // Said on stderr as the file is read; the box over the first picture (its log line tells
+    // when) does not say it again.
+    const std::string boxWords = "zephon: the profiles file \"" + profiles.string() + "\" is damaged;";
     int status = -2;
     bool boxed = false;
     for (int i = 0; i < 3000 && !boxed; ++i)
     {
-        boxed = FileText(errors).find(boxWords) != std::string::npos;
+        boxed = FileText(folder.Path() / "DebugLogs" / "Debug0000.log").find("said in a box") != std::string::npos;
         if (!boxed && plat::WaitProcess(pid, 20, status))
             FAIL() << "the program ended by itself with status " << status;
     }
