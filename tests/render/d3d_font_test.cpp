@@ -158,11 +158,12 @@ TEST(D3DFontLoad, BrokenFontFilesLeaveTheFontUnusableWithTheirMessage)
          "Font file Z:\\Fonts\\Test.xml contains wrong tag which does not contain neither \"ASCII\" nor "
          "\"Char\" "
          "attribute."},
-        {"NoLetters", list, R"(<F><Image FileName="Test.tga"/></F>)",
-         "Can't find \"Letters\" tag in the font file Z:\\Fonts\\Test.xml."},
-        {"NoImage", list, R"(<F><Letters/></F>)",
+        {"NoLetters", list, R"(<F><Image FileName="Test.tga"/></F>)", "Fonts/Test.lbm is damaged (it has no glyphs)"},
+        {"NoGlyphs", list, R"(<F><Image FileName="Test.tga"/><Letters/></F>)",
+         "Fonts/Test.lbm is damaged (it has no glyphs)"},
+        {"NoImage", list, R"(<F><Letters><L Char="a"/></Letters></F>)",
          "Can't resolve image file name by font file Z:\\Fonts\\Test.xml."},
-        {"MissingImage", list, R"(<F><Image FileName="None.tga"/><Letters/></F>)",
+        {"MissingImage", list, R"(<F><Image FileName="None.tga"/><Letters><L Char="a"/></Letters></F>)",
          "Couldn't load image for font file Z:\\Fonts\\Test.xml."},
         {"UnknownName", R"(<AllFonts><Font Name="Other" FileName="Test.xml"/></AllFonts>)",
          R"(<F><Image FileName="Test.tga"/><Letters/></F>)", "WARNING! Unknown font name \"Test\"."},
