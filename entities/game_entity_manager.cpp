@@ -23,15 +23,16 @@ std::string HasNoParts(const enXml& root)
     root.GetBoolValue(kTextLabel, text);
     const auto holds = [](const enXml* list, const CNameAtom& name)
     {
-        for (const enXml* child = list ? list->GetFirstChild() : nullptr; child; child = child->GetNextSibling())
+        for (const enXml* child = list ? list->GetFirstChild() : nullptr; child;
+             child = child->GetNextSibling())
             if (child->m_Name.Matches(name))
                 return true;
         return false;
     };
     const enXml* ais = root.FindChild(kAIList);
     if (text || root.FindChild(kModel) || holds(root.FindChild(kSubEntityList), kSubEntity) ||
-        (ais && (ais->FindChild(kPhysics) || ais->FindChild(kLifeTime) || holds(ais->FindChild(kPrefixList), kAI) ||
-                 holds(ais->FindChild(kSuffixList), kAI))))
+        (ais && (ais->FindChild(kPhysics) || ais->FindChild(kLifeTime) ||
+                 holds(ais->FindChild(kPrefixList), kAI) || holds(ais->FindChild(kSuffixList), kAI))))
         return {};
     return "is damaged (it has no model, text, sub-entity or AI)";
 }

@@ -158,7 +158,8 @@ TEST(D3DFontLoad, BrokenFontFilesLeaveTheFontUnusableWithTheirMessage)
          "Font file Z:\\Fonts\\Test.xml contains wrong tag which does not contain neither \"ASCII\" nor "
          "\"Char\" "
          "attribute."},
-        {"NoLetters", list, R"(<F><Image FileName="Test.tga"/></F>)", "Fonts/Test.lbm is damaged (it has no glyphs)"},
+        {"NoLetters", list, R"(<F><Image FileName="Test.tga"/></F>)",
+         "Fonts/Test.lbm is damaged (it has no glyphs)"},
         {"NoGlyphs", list, R"(<F><Image FileName="Test.tga"/><Letters/></F>)",
          "Fonts/Test.lbm is damaged (it has no glyphs)"},
         {"NoImage", list, R"(<F><Letters><L Char="a"/></Letters></F>)",

@@ -135,7 +135,8 @@ TEST_F(DamagedDocumentsTest, OneThatHoldsNothingTheGameReadsIsSaidAsDamagedAndTh
 {
     const HoldsNothing empties[] = {
         {"Fonts/AllFonts.lbm", "<AllFonts/>", "it names no font"},
-        {"Fonts/Caption.lbm", R"(<Font><Image FileName="Caption.png"/><Letters/></Font>)", "it has no glyphs"},
+        {"Fonts/Caption.lbm", R"(<Font><Image FileName="Caption.png"/><Letters/></Font>)",
+         "it has no glyphs"},
         {"AllEntities.lbm", R"(<AllEntities><Entity Name="Nameless"/></AllEntities>)", "it names no entity"},
         {"Entities/Menu/Main.lbm", R"(<Entity Name="MainDialog"><AIList/></Entity>)",
          "it has no model, text, sub-entity or AI"},
@@ -148,25 +149,23 @@ TEST_F(DamagedDocumentsTest, OneThatHoldsNothingTheGameReadsIsSaidAsDamagedAndTh
 
     WhatWasRead read;
     PipedStderr errors;
-    const RunResult run = RunScript(*this,
-                                    [&](ProbeGame&, FakeInputBackend&, int)
-                                    {
-                                        if (CurrentDialog() != "Main" || Fading())
-                                            return false;
-                                        read.greeting = Greeting();
-                                        std::string file;
-                                        read.captionListed =
-                                            CFontCache::Instance()->GetFontFileName("Caption", file);
-                                        read.captionWidth = CFontCache::Instance()
-                                                                ->GetFont("Caption")
-                                                                ->GetTextExtent("Play", 1, 1)
-                                                                .fWidth;
-                                        read.registered = enEntityManager::Instance()->GetRegistry().size();
-                                        read.sounds = GetMusicManager()->m_Sounds.size();
-                                        if (const CLevelStats* level = CLevelManager::Instance()->GetLevelStats(0, 0))
-                                            read.levelOneColours = level->iNumColors;
-                                        return true;
-                                    });
+    const RunResult run =
+        RunScript(*this,
+                  [&](ProbeGame&, FakeInputBackend&, int)
+                  {
+                      if (CurrentDialog() != "Main" || Fading())
+                          return false;
+                      read.greeting = Greeting();
+                      std::string file;
+                      read.captionListed = CFontCache::Instance()->GetFontFileName("Caption", file);
+                      read.captionWidth =
+                          CFontCache::Instance()->GetFont("Caption")->GetTextExtent("Play", 1, 1).fWidth;
+                      read.registered = enEntityManager::Instance()->GetRegistry().size();
+                      read.sounds = GetMusicManager()->m_Sounds.size();
+                      if (const CLevelStats* level = CLevelManager::Instance()->GetLevelStats(0, 0))
+                          read.levelOneColours = level->iNumColors;
+                      return true;
+                  });
     const std::string said = errors.Text();
 
     EXPECT_EQ(run.code, 0);
@@ -229,7 +228,8 @@ TEST_P(NoGoodFontTest, EndsTheRunOnTheFatalMessage)
 
     bool menu = false;
     const RunResult run = RunScript(
-        *this, [&](ProbeGame&, FakeInputBackend&, int) { return menu = CurrentDialog() == "Main" && !Fading(); },
+        *this,
+        [&](ProbeGame&, FakeInputBackend&, int) { return menu = CurrentDialog() == "Main" && !Fading(); },
         600);
     plat::SetMessageBoxHook(nullptr);
 
@@ -237,8 +237,8 @@ TEST_P(NoGoodFontTest, EndsTheRunOnTheFatalMessage)
     EXPECT_FALSE(menu) << "the menu came up";
     ASSERT_EQ(boxes.size(), 1u);
     const std::string looseWords = (exe.Path() / c.file).string() + " is damaged (" + c.why + "),\n" +
-                                   "and its copy in the data file " + (exe.Path() / "ZephonPuzzle.grp").string() +
-                                   " is damaged (";
+                                   "and its copy in the data file " +
+                                   (exe.Path() / "ZephonPuzzle.grp").string() + " is damaged (";
     EXPECT_EQ(boxes[0].rfind("Could not load required media.\n", 0), 0u) << boxes[0];
     EXPECT_NE(boxes[0].find(std::string(c.says) + looseWords), std::string::npos)
         << "the box lacks \"" << c.says << looseWords << "\":\n"
