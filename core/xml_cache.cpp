@@ -123,6 +123,18 @@ std::unique_ptr<enXml> CXmlCache::LoadPacked(const std::string& normalised, tCop
     return tree;
 }
 
+void CXmlCache::HoldToLeast(std::unique_ptr<enXml>& tree, const tAsk& ask, tCopy& copy)
+{
+    if (!tree || !ask.m_Least)
+        return;
+    const std::string lacks = ask.m_Least(*tree);
+    if (lacks.empty())
+        return;
+    copy.m_sRefused = "is damaged (" + lacks + ")";
+    copy.m_bDamaged = true;
+    tree.reset();
+}
+
 CXmlCache::tEntry* CXmlCache::Cached(const std::string& normalised, std::uint32_t key)
 {
     for (auto [it, end] = m_Entries.equal_range(key); it != end; ++it)
@@ -139,12 +151,14 @@ const CXmlCache::tEntry* CXmlCache::Cached(const std::string& normalised, std::u
 std::unique_ptr<enXml> CXmlCache::Choose(const std::string& normalised, const tAsk& ask,
                                          tOrigin& origin) const
 {
-    // A loose file overrides the pack. One that does not decode, or fails the reader's check,
-    // gives way to the pack's copy when that one decodes and passes; a loose tree that fails the
-    // check is still loaded when the pack has nothing better.
+    // A loose file overrides the pack. One that does not decode, holds less than the least the
+    // reader needs, or fails the reader's check, gives way to the pack's copy when that one
+    // decodes and passes; a loose tree that fails the check is still loaded when the pack has
+    // nothing better, one below the least never is.
     origin = tOrigin{};
     origin.m_Pack.m_bThere = CGroupFile::Instance()->FindFile(normalised) != nullptr;
     std::unique_ptr<enXml> tree = LoadLoose(normalised, origin.m_Loose);
+    HoldToLeast(tree, ask, origin.m_Loose);
     if (tree && ask.m_Check)
         origin.m_Loose.m_sRefused = ask.m_Check(*tree);
     if (tree && origin.m_Loose.m_sRefused.empty())
@@ -153,6 +167,7 @@ std::unique_ptr<enXml> CXmlCache::Choose(const std::string& normalised, const tA
         return tree;
     }
     std::unique_ptr<enXml> packed = LoadPacked(normalised, origin.m_Pack);
+    HoldToLeast(packed, ask, origin.m_Pack);
     if (packed && ask.m_Check)
         origin.m_Pack.m_sRefused = ask.m_Check(*packed);
     if (packed && (origin.m_Pack.m_sRefused.empty() || !tree))
@@ -207,8 +222,13 @@ void CXmlCache::SayRefused(const std::string& path, const std::string& normalise
 
 const enXml* CXmlCache::Load(const std::string& path)
 {
+    return Load(path, tAsk{});
+}
+
+const enXml* CXmlCache::Load(const std::string& path, const tAsk& ask)
+{
     tOrigin origin;
-    return Load(path, tAsk{}, origin);
+    return Load(path, ask, origin);
 }
 
 const enXml* CXmlCache::Load(const std::string& path, const tAsk& ask, tOrigin& origin)
@@ -219,13 +239,15 @@ const enXml* CXmlCache::Load(const std::string& path, const tAsk& ask, tOrigin& 
     if (!MakeKey(path, normalised, key))
         return nullptr;
     tEntry* cached = Cached(normalised, key);
-    if (cached && ask.m_Check && !cached->m_bChecked)
+    const bool checks = ask.m_Check || ask.m_Least;
+    if (cached && checks && !cached->m_bChecked)
     {
-        // Read first by a load without the check: the tree then chosen must pass it too, or the
-        // places are looked at again with it.
-        cached->m_bChecked = ask.m_Check(*cached->m_pTree).empty();
+        // Read first by a load without the checks: the tree then chosen must pass them too, or
+        // the places are looked at again with them.
+        cached->m_bChecked = (!ask.m_Least || ask.m_Least(*cached->m_pTree).empty()) &&
+                             (!ask.m_Check || ask.m_Check(*cached->m_pTree).empty());
     }
-    if (cached && (cached->m_bChecked || !ask.m_Check))
+    if (cached && (cached->m_bChecked || !checks))
     {
         origin = cached->m_Origin;
         return cached->m_pTree.get();
@@ -248,13 +270,14 @@ const enXml* CXmlCache::Load(const std::string& path, const tAsk& ask, tOrigin& 
         *cached = tEntry{normalised, std::move(tree), origin, true};
     }
     else
-        m_Entries.emplace(key, tEntry{normalised, std::move(tree), origin, ask.m_Check != nullptr});
+        m_Entries.emplace(key, tEntry{normalised, std::move(tree), origin, checks});
     return result;
 }
 
-const enXml* CXmlCache::LoadNeeded(const std::string& path, const std::string& what)
+const enXml* CXmlCache::LoadNeeded(const std::string& path, const std::string& what, const Check& least)
 {
     tAsk ask;
+    ask.m_Least = least;
     if (m_NeededFailure)
         ask.m_sWithout.clear(); // said below, by the failure's own message
     tOrigin origin;

@@ -9,6 +9,11 @@
 // for every load that brings it, also when a load without it read the document first. The cache
 // says where each tree came from and why a place looked at was passed over.
 //
+// A reader may also hold a document to the least it reads from it (a font list must name a
+// font): a tree that holds none of that is damaged as one that does not decode is ("it names no
+// font"), said so and never used; the pack's copy stands in for a loose one, and with no good
+// copy anywhere the document is as one that cannot be read.
+//
 // A copy that is there but could not be read or does not decode, and a loose one that fails the
 // check and gives way to the pack's copy, is said once a run on standard error and in the log,
 // with what is used in its place: "<file> is damaged (<why>); the copy in the data file <pack> is
@@ -44,7 +49,7 @@ class CXmlCache : public tmSingleton<CXmlCache>
     {
         bool m_bThere = false;
         std::string m_sRefused;
-        bool m_bDamaged = false; // there, but could not be read or decoded (not the reader's refusal)
+        bool m_bDamaged = false; // there, but could not be read, did not decode or holds nothing the reader needs
     };
     enum class eFrom
     {
@@ -73,6 +78,9 @@ class CXmlCache : public tmSingleton<CXmlCache>
     struct tAsk
     {
         Check m_Check; // none: any tree that decodes will do
+        // The least the reader needs of a tree: empty when it holds that, else what it lacks, the
+        // words in the brackets of "is damaged (it names no font)". A tree below it is damaged.
+        Check m_Least;
         // What the program does without the document, said after the places that failed when
         // none gave a tree ("the texts are shown untranslated"). Empty: the reader says the
         // failure itself (it ends the run naming the places, see Places).
@@ -86,7 +94,7 @@ class CXmlCache : public tmSingleton<CXmlCache>
         std::string m_Path; // normalised full path of the .lbm file
         std::unique_ptr<enXml> m_pTree;
         tOrigin m_Origin;
-        bool m_bChecked = false; // the tree passed a reader's check, or was chosen with one
+        bool m_bChecked = false; // the tree passed a reader's checks, or was chosen with them
     };
 
     CXmlCache();
@@ -98,10 +106,12 @@ class CXmlCache : public tmSingleton<CXmlCache>
     // The same with what the reader asks, and where the tree came from in `origin`. A cached
     // tree that fails the check (read first by a load without it) is chosen again with it.
     const enXml* Load(const std::string& path, const tAsk& ask, tOrigin& origin);
-    // A document the game cannot do without (`what` names it in the message: "the font list"):
-    // when no place gives a tree, the failure handler gets "The font list Fonts\AllFonts.lbm
-    // cannot be loaded:\n<places>." (and the log); without a handler it is said as any other.
-    const enXml* LoadNeeded(const std::string& path, const std::string& what);
+    const enXml* Load(const std::string& path, const tAsk& ask);
+    // A document the game cannot do without (`what` names it in the message: "the font list"),
+    // held to the least its reader needs (`least`, as tAsk's): when no place gives a tree that
+    // holds it, the failure handler gets "The font list Fonts\AllFonts.lbm cannot be
+    // loaded:\n<places>." (and the log); without a handler it is said as any other.
+    const enXml* LoadNeeded(const std::string& path, const std::string& what, const Check& least = {});
     // Where a needed document's failure is said (the application ends the run on its fatal
     // message); none: on standard error and in the log, as any other.
     void SetNeededFailureHandler(FailureHandler handler);
@@ -137,6 +147,8 @@ class CXmlCache : public tmSingleton<CXmlCache>
     // The loose file's tree, or null with `copy` saying whether it is there and why not.
     static std::unique_ptr<enXml> LoadLoose(const std::string& normalised, tCopy& copy);
     static std::unique_ptr<enXml> LoadPacked(const std::string& normalised, tCopy& copy);
+    // Drops a tree below the least the reader needs, `copy` saying it is damaged and why.
+    static void HoldToLeast(std::unique_ptr<enXml>& tree, const tAsk& ask, tCopy& copy);
     // Says once a run what was wrong with the places of the document and what is used instead.
     static void SayRefused(const std::string& path, const std::string& normalised, const tAsk& ask,
                            const tOrigin& origin);

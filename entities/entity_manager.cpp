@@ -5,12 +5,34 @@
 #include "core/debug_log.h"
 #include "core/file_functions.h"
 #include "core/xml.h"
+#include "core/xml_cache.h"
 #include "entities/ai_matrix.h"
 #include "entities/entity.h"
 #include "entities/hit_manager.h"
 #include "entities/motion_math.h"
 #include "platform/ascii.h"
 #include "render/x_bounds.h"
+
+namespace
+{
+
+// The least the game reads from the registry: one entity with its name and file. A registry that
+// names none leaves every entity named in scenes and scripts uncreated.
+std::string NamesNoEntity(const enXml& document)
+{
+    if (plat::EqualsNoCaseAscii(document.m_Name.GetText(), "AllEntities"))
+        for (const enXml* element = document.GetFirstChild(); element; element = element->GetNextSibling())
+        {
+            std::string name, file;
+            if (plat::EqualsNoCaseAscii(element->m_Name.GetText(), "Entity") &&
+                element->GetStringAttribute(g_NameAtomName, name) &&
+                element->GetStringAttribute(CNameAtom("FileName"), file))
+                return {};
+        }
+    return "it names no entity";
+}
+
+} // namespace
 
 enEntityManager::enEntityManager()
 {
@@ -41,9 +63,12 @@ std::uint32_t enEntityManager::CaseFoldedHash(const std::string& text)
 void enEntityManager::LoadRegistry()
 {
     static const CNameAtom kEntity("Entity"), kFileName("FileName");
-    enXml document;
-    if (!document.LoadFromFile(GetExeFolder() + "AllEntities.xml"))
-        return;
+    CXmlCache::tAsk ask;
+    ask.m_Least = NamesNoEntity;
+    const enXml* tree = CXmlCache::Instance()->Load(GetExeFolder() + "AllEntities.xml", ask);
+    if (!tree)
+        return; // the cache has said why
+    const enXml& document = *tree;
     CDebugLog* log = CDebugLog::Instance();
     if (!plat::EqualsNoCaseAscii(document.m_Name.GetText(), "AllEntities"))
     {

@@ -8,6 +8,7 @@
 #include "core/messages_broker.h"
 #include "core/split_string.h"
 #include "core/xml.h"
+#include "core/xml_cache.h"
 #include "platform/ascii.h"
 #include "platform/audio.h"
 
@@ -30,6 +31,22 @@ namespace
 bool IsMuted(const enGlobalOptions* options)
 {
     return options && (options->bMute || options->bMuteWhileInactive);
+}
+
+// The least the game reads from the sound list: one sound with its name and file. A list that
+// names none would drop every sound.
+std::string NamesNoSound(const enXml& list)
+{
+    const CNameAtom soundTag("Sound"), nameKey("Name"), fileNameKey("FileName");
+    if (list.m_Name.Matches(CNameAtom("AllSounds")))
+        for (const enXml* child = list.GetFirstChild(); child; child = child->GetNextSibling())
+        {
+            std::string name, fileName;
+            if (child->m_Name.Matches(soundTag) && child->GetStringAttribute(nameKey, name) &&
+                child->GetStringAttribute(fileNameKey, fileName))
+                return {};
+        }
+    return "it names no sound";
 }
 
 } // namespace
@@ -88,9 +105,12 @@ void CMusicManager::LogLibraryMessages(int level)
 
 void CMusicManager::LoadAllSounds()
 {
-    enXml root;
-    if (!root.LoadFromFile(GetExeFolder() + "Sound\\AllSounds.xml"))
+    CXmlCache::tAsk ask;
+    ask.m_Least = NamesNoSound;
+    const enXml* list = CXmlCache::Instance()->Load(GetExeFolder() + "Sound\\AllSounds.xml", ask);
+    if (!list)
         return; // the cache has said why
+    const enXml& root = *list;
     CDebugLog* log = CDebugLog::Instance();
     if (!root.m_Name.Matches(CNameAtom("AllSounds")))
     {

@@ -53,6 +53,14 @@ std::uint32_t TexelAt(const std::uint8_t* bits, std::int32_t pitch, std::uint32_
     return t;
 }
 
+// The least the game reads from a font's description: a glyph. A font without one draws every
+// text as nothing.
+std::string HasNoGlyphs(const enXml& document)
+{
+    const enXml* letters = document.FindChild(CNameAtom("Letters"));
+    return letters && letters->GetFirstChild() ? std::string() : std::string("it has no glyphs");
+}
+
 } // namespace
 
 std::uint32_t ParseFontFlags(const std::string& text)
@@ -96,8 +104,10 @@ gfx::Result CD3DFont::LoadImageFont(gfx::Device* device)
     if (!CFontCache::Instance()->GetFontFileName(m_strName, fileName))
         return kFail; // the font list has said so
     const std::string fontFile = GetExeFolder() + "Fonts\\" + fileName;
-    // As the font list: a font whose description cannot be read ends the run on its message.
-    const enXml* tree = CXmlCache::Instance()->LoadNeeded(fontFile, "The font \"" + m_strName + "\"");
+    // As the font list: a font whose description cannot be read, or has no glyph in any copy,
+    // ends the run on its message.
+    const enXml* tree =
+        CXmlCache::Instance()->LoadNeeded(fontFile, "The font \"" + m_strName + "\"", HasNoGlyphs);
     if (!tree)
         return kFail;
     const enXml& document = *tree;

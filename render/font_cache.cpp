@@ -8,6 +8,27 @@
 #include "core/xml_cache.h"
 #include "platform/ascii.h"
 
+namespace
+{
+
+// The least the game reads from the font list: one font with its name and file. A list that
+// names none would leave every text blank.
+std::string NamesNoFont(const enXml& list)
+{
+    const CNameAtom fontTag("Font"), nameKey("Name"), fileNameKey("FileName");
+    if (list.m_Name.Matches(CNameAtom("AllFonts")))
+        for (const enXml* child = list.GetFirstChild(); child; child = child->GetNextSibling())
+        {
+            std::string name, fileName;
+            if (child->m_Name.Matches(fontTag) && child->GetStringAttribute(nameKey, name) &&
+                child->GetStringAttribute(fileNameKey, fileName))
+                return {};
+        }
+    return "it names no font";
+}
+
+} // namespace
+
 CFontCache::CFontCache()
 {
     LoadFontList();
@@ -21,9 +42,10 @@ CFontCache::~CFontCache()
 
 void CFontCache::LoadFontList()
 {
-    // Without it no text could be drawn: the run ends on the failure's message.
-    const enXml* list =
-        CXmlCache::Instance()->LoadNeeded(GetExeFolder() + "Fonts\\AllFonts.xml", "The font list");
+    // Without it no text could be drawn: the run ends on the failure's message, also when no copy
+    // names a font.
+    const enXml* list = CXmlCache::Instance()->LoadNeeded(GetExeFolder() + "Fonts\\AllFonts.xml",
+                                                          "The font list", NamesNoFont);
     if (!list)
         return;
     const enXml& root = *list;

@@ -7,6 +7,7 @@
 #include "core/messages_broker.h"
 #include "core/name_atom.h"
 #include "core/xml.h"
+#include "core/xml_cache.h"
 #include "game/field/seconds_to_ticks.h"
 #include "platform/ascii.h"
 
@@ -17,6 +18,19 @@ namespace
 bool NamedExactly(const enXml* node, const char* name)
 {
     return CNameAtom::CompareText(node->m_Name, name) == 0;
+}
+
+// The least the game reads from the statistics: a level of an episode. Without one every level
+// is played on the defaults (five colours from the first).
+std::string HoldsNoLevel(const enXml& document)
+{
+    if (plat::EqualsNoCaseAscii(document.m_Name.GetText(), "LevelsStats"))
+        for (const enXml* episode = document.GetFirstChild(); episode; episode = episode->GetNextSibling())
+            for (const enXml* level = NamedExactly(episode, "Episode") ? episode->GetFirstChild() : nullptr;
+                 level; level = level->GetNextSibling())
+                if (NamedExactly(level, "Level"))
+                    return {};
+    return "it holds no level";
 }
 
 bool LogResult(bool loaded, bool quiet)
@@ -173,9 +187,12 @@ void CLevelManager::LoadStats(const std::string& path)
     m_Stats.clear();
     m_DefaultStats.clear();
     m_sStatsPath = path;
-    enXml document;
-    if (!document.LoadFromFile(path))
-        return;
+    CXmlCache::tAsk ask;
+    ask.m_Least = HoldsNoLevel;
+    const enXml* tree = CXmlCache::Instance()->Load(path, ask);
+    if (!tree)
+        return; // the cache has said why
+    const enXml& document = *tree;
     if (!plat::EqualsNoCaseAscii(document.m_Name.GetText(), "LevelsStats"))
     {
         CDebugLog::Instance()->Print(

@@ -435,3 +435,111 @@ TEST_F(XmlCacheTest, ANeededDocumentThatNoPlaceGivesGoesToTheFailureHandler)
     EXPECT_EQ(said.Text(), "zephon: " + (exe.Path() / "Fonts/Damaged.lbm").string() + " " + checksum +
                                ", and " + packName + " holds no copy of it; it is not used.\n");
 }
+
+namespace
+{
+
+// A copy of a document for the least a reader needs: one that holds what it reads, one that
+// holds nothing of it, or none.
+enum class Holds
+{
+    Something,
+    Nothing,
+    None,
+};
+
+struct LeastCase
+{
+    const char* name;
+    Holds loose, packed;
+    const char* tree;  // the root name of the tree loaded; null: none
+    const char* said;  // the line on standard error after the loose file's name or the pack entry's
+    bool packEntryNamed = false; // the line names the pack entry, not the loose file
+};
+
+std::string LeastBytes(Holds holds, const char* where)
+{
+    return LbmFromText(holds == Holds::Something ? std::string("<List Name=\"") + where + "\"><Item/></List>"
+                                                 : std::string("<List Name=\"") + where + "\"/>");
+}
+
+} // namespace
+
+// A tree that holds none of what its reader reads is damaged: never used, said once as a copy
+// that does not decode is, the other place's copy standing in when it holds what is read.
+TEST_F(XmlCacheTest, ATreeBelowTheLeastItsReaderNeedsIsDamaged)
+{
+    const std::string nothing = "is damaged (it holds no item)";
+    const LeastCase cases[] = {
+        {"LooseHolds", Holds::Something, Holds::Something, "loose", nullptr},
+        {"EmptyLooseOverACopy", Holds::Nothing, Holds::Something, "packed", "; the copy in PACK is used instead."},
+        {"EmptyLooseAlone", Holds::Nothing, Holds::None, nullptr, ", and PACK holds no copy of it; it is not used."},
+        {"EmptyLooseOverAnEmptyCopy", Holds::Nothing, Holds::Nothing, nullptr,
+         ", and its copy in PACK is damaged (it holds no item); it is not used."},
+        {"EmptyCopyAlone", Holds::None, Holds::Nothing, nullptr, "; it is not used.", true},
+    };
+    std::vector<std::pair<std::string, std::string>> packed;
+    for (const LeastCase& c : cases)
+    {
+        if (c.loose != Holds::None)
+            exe.WriteFile(std::string(c.name) + ".lbm", LeastBytes(c.loose, "loose"));
+        if (c.packed != Holds::None)
+            packed.emplace_back(std::string(c.name) + ".lbm", LeastBytes(c.packed, "packed"));
+    }
+    Pack(packed);
+    CXmlCache::tAsk ask;
+    ask.m_Least = [](const enXml& tree)
+    { return tree.GetFirstChild() ? std::string() : std::string("it holds no item"); };
+
+    PipedStderr errors;
+    for (const LeastCase& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        // A plain load first, as another reader might make: the least holds all the same.
+        CXmlCache::Instance()->Load(std::string(c.name) + ".xml");
+        for (int load = 0; load < 2; ++load)
+        {
+            CXmlCache::tOrigin origin;
+            const enXml* tree = CXmlCache::Instance()->Load(std::string(c.name) + ".xml", ask, origin);
+            EXPECT_EQ(tree ? tree->GetRootName() : "<none>", c.tree ? c.tree : "<none>");
+            EXPECT_EQ(origin.Passed(), c.tree != nullptr);
+            if (c.loose == Holds::Nothing)
+                EXPECT_EQ(origin.m_Loose.m_sRefused, nothing);
+        }
+    }
+    const std::string pack = "the data file " + (exe.Path() / "ZephonPuzzle.grp").string();
+    std::string expected;
+    for (const LeastCase& c : cases)
+    {
+        if (!c.said)
+            continue;
+        std::string line = c.said;
+        if (const std::size_t at = line.find("PACK"); at != std::string::npos)
+            line.replace(at, 4, pack);
+        expected += "zephon: " +
+                    (c.packEntryNamed ? std::string(c.name) + ".lbm in " + pack
+                                      : (exe.Path() / (std::string(c.name) + ".lbm")).string()) +
+                    " " + nothing + line + "\n";
+    }
+    EXPECT_EQ(errors.Text(), expected);
+}
+
+// A needed document with no copy that holds what its reader reads goes to the failure handler,
+// naming both copies and why.
+TEST_F(XmlCacheTest, ANeededDocumentThatNoCopyHoldsGoesToTheFailureHandler)
+{
+    exe.WriteFile("Fonts/List.lbm", LbmFromText("<List/>"));
+    Pack({{"Fonts/List.lbm", LbmFromText("<List/>")}});
+    std::vector<std::string> failures;
+    CXmlCache::Instance()->SetNeededFailureHandler([&](const std::string& message) { failures.push_back(message); });
+    PipedStderr errors;
+    EXPECT_EQ(CXmlCache::Instance()->LoadNeeded("Fonts\\List.xml", "The font list", [](const enXml& tree)
+                                                { return tree.GetFirstChild() ? std::string() : "it names no font"; }),
+              nullptr);
+    const std::string pack = "the data file " + (exe.Path() / "ZephonPuzzle.grp").string();
+    EXPECT_EQ(failures, std::vector<std::string>{"The font list (Fonts\\List.lbm) cannot be loaded:\n" +
+                                                 (exe.Path() / "Fonts/List.lbm").string() +
+                                                 " is damaged (it names no font),\nand its copy in " + pack +
+                                                 " is damaged (it names no font)."});
+    EXPECT_EQ(errors.Text(), "");
+}

@@ -305,7 +305,7 @@ TEST_F(EntityManagerTest, RegistryLookupsIgnoreCaseAndBadEntriesAreSkipped)
     ResetServices();
     Document("AllEntities.xml", "<Entities/>");
     Manager();
-    EXPECT_EQ(log.Count("Warning: AllEntities.xml was not loaded -- root must be named\"AllEntities\"."), 1);
+    EXPECT_EQ(log.Count("AllEntities.lbm is damaged (it names no entity)"), 1);
 }
 
 TEST_F(EntityManagerTest, ClassIDsChooseTheEntityClass)

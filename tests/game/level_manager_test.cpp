@@ -539,7 +539,7 @@ TEST_F(LevelTest, MissingOrForeignStatisticsLeaveNone)
     CLevelManager::DestroyInstance();
     Document("Levels/Stats.xml", "<Stats><Episode Number=\"1\">" + FullLevel(1) + "</Episode></Stats>");
     EXPECT_TRUE(CLevelManager::Instance()->m_Stats.empty());
-    EXPECT_EQ(log.Count("Error! Levels stats xml has wrong format (name must be \"LevelsStats\"."), 1);
+    EXPECT_EQ(log.Count("Levels/Stats.lbm is damaged (it holds no level)"), 1);
 }
 
 } // namespace

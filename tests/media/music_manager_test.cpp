@@ -118,7 +118,7 @@ TEST_F(MusicManagerTest, RegistryWithAnotherRootIsRefusedWhole)
 {
     CMusicManager* manager = Manager("<Sounds><Sound Name=\"Click\" FileName=\"click.wav\"/></Sounds>");
     EXPECT_TRUE(manager->m_Sounds.empty());
-    EXPECT_EQ(log.Count("Warning: AllSounds.xml was not loaded -- root must be named\"AllSounds\"."), 1);
+    EXPECT_EQ(log.Count("Sound/AllSounds.lbm is damaged (it names no sound)"), 1);
 }
 
 TEST_F(MusicManagerTest, UnknownAndUnloadableSoundsGiveNoSampleAndAChannelThatAnswersFalse)

@@ -43,7 +43,8 @@ TEST(FontCache, ARootOfAnotherNameLeavesTheListEmpty)
     f.FontList(R"(<Fonts><Font Name="Digits" FileName="Digits.xml"/></Fonts>)");
     std::string file;
     EXPECT_FALSE(CFontCache::Instance()->GetFontFileName("Digits", file));
-    EXPECT_EQ(f.log.Count("Warning: AllFonts.xml was not loaded -- root must be named\"AllFonts\"."), 1);
+    // Its fonts are not the list's: it names none, and is damaged.
+    EXPECT_EQ(f.log.Count("Fonts/AllFonts.lbm is damaged (it names no font)"), 1);
 }
 
 TEST(FontCache, ANameIsOneFontWhateverItsCaseAndAnUnknownNameStillGivesOne)
