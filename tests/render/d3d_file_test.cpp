@@ -173,6 +173,10 @@ TEST_F(D3DFileTest, LoadFailures)
          "xof 0302txt 0032 Frame Good { } Frame Bad { FrameTransformMatrix { 1, 2, 3; } }", true},
         {"Damaged", "xof 0302txt 0032 Frame F { Mesh { 3; ", false},
         {"NotXAtAll", "hello", false},
+        // Nothing to draw: a header alone (or a text file cut inside its opening comment), frames
+        // without a mesh.
+        {"HeaderAlone", "xof 0302txt 0032\n// cut in the comm", false},
+        {"FramesWithoutAMesh", "xof 0302txt 0032 Frame F { Frame G { } }", true},
     };
     for (const Case& c : cases)
     {
