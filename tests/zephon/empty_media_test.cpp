@@ -6,7 +6,6 @@
 #include "game/field/ai_game_logic.h"
 #include "platform/message_box.h"
 #include "render/x_model_manager.h"
-#include "tests/support/damaged_media.h"
 #include "tests/support/pack_fixture.h"
 #include "tests/support/piped_stderr.h"
 #include "tests/support/video_fixture.h"
@@ -14,6 +13,8 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -74,18 +75,40 @@ class EmptyMediaTest : public ProgramRunTest
 };
 
 // Whether the X-model cache holds the tree of `file` ("models\game\diamond.x") with a mesh.
-bool CachedWithAMesh(const std::string& file)
+// The game's own copy of the model `path` as the data step staged it for the pack, made into one
+// that reads as holding no mesh: "half" (cut to half), "header" (its header line alone) or
+// "binary header" (a binary file's header alone).
+std::string ModelOfNoMesh(const std::string& path, const std::string& how)
 {
-    for (const auto& [hash, item] : *CXModelManager::Instance())
-        if (item.m_strFileName.size() >= file.size() &&
-            item.m_strFileName.compare(item.m_strFileName.size() - file.size(), file.size(), file) == 0)
-        {
-            int meshes = 0;
-            item.m_pFile->EnumMeshes([](CD3DMesh*, void* count) { return ++*static_cast<int*>(count) > 0; },
-                                     &meshes);
-            return meshes > 0;
-        }
-    return false;
+    if (how == "binary header")
+        return "xof 0302bin 0032";
+    std::ifstream in(std::filesystem::path(ZEPHON_BUILD_DIR) / "data-stage/pack" / path, std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_FALSE(bytes.empty()) << path;
+    bytes.resize(how == "header" ? bytes.find('\n') + 1 : bytes.size() / 2);
+    return bytes;
+}
+
+// The meshes of a tree, null counting none.
+int MeshesOf(CD3DFile* file)
+{
+    int meshes = 0;
+    if (file)
+        file->EnumMeshes([](CD3DMesh*, void* count) { return ++*static_cast<int*>(count) > 0; }, &meshes);
+    return meshes;
+}
+
+// Whether the model file loads with a mesh now (the pack's copy, in place of the loose one).
+bool LoadsWithAMesh(const std::string& path)
+{
+    CD3DFile* file = CXModelManager::Instance()->GetModelByFileName(path, false);
+    const bool any = MeshesOf(file) > 0;
+    if (file)
+    {
+        file->Destroy();
+        delete file;
+    }
+    return any;
 }
 
 } // namespace
@@ -95,15 +118,17 @@ TEST_F(EmptyMediaTest, LooseModelsOfNoMeshAndAFilmOfAnotherKindAreSaidOnceAndThe
     const struct
     {
         const char* file;
-        Damage damage;
+        std::string bytes;
     } models[] = {
-        {"Models/Game/Diamond.x", Damage::Cut}, // cut to half, inside its opening comment
-        {"Models/Game/Cell.x", Damage::HeaderOnly},
-        {"Models/Menu/Quad.x", Damage::BinaryHeaderOnly},
-        {"Models/Game/HUD/TallBar.x", Damage::CutInComment},
+        // Cut to half, inside their opening comments.
+        {"Models/Game/Diamond.x", ModelOfNoMesh("Models/Game/Diamond.x", "half")},
+        {"Models/Game/HUD/TallBar.x", ModelOfNoMesh("Models/Game/HUD/TallBar.x", "half")},
+        // The text header line alone; a binary file's header alone.
+        {"Models/Game/Cell.x", ModelOfNoMesh("Models/Game/Cell.x", "header")},
+        {"Models/Menu/Quad.x", ModelOfNoMesh("Models/Menu/Quad.x", "binary header")},
     };
     for (const auto& m : models)
-        PutDamaged(exe, m.file, StagedGameFile(m.file), m.damage);
+        exe.WriteFile(m.file, m.bytes);
     // A sound where the intro's film should be.
     std::filesystem::remove(exe.Path() / "Video/Intro.avi");
     WriteTestSound(exe.Path() / "Video/Intro.wav", 0.2);
@@ -116,17 +141,23 @@ TEST_F(EmptyMediaTest, LooseModelsOfNoMeshAndAFilmOfAnotherKindAreSaidOnceAndThe
     const RunResult run = PlayLevel(fieldPlays,
                                     [&]
                                     {
-                                        for (const char* file : {"models\\game\\diamond.x", "models\\game\\cell.x",
-                                                                 "models\\menu\\quad.x",
-                                                                 "models\\game\\hud\\tallbar.x"})
-                                            if (!CachedWithAMesh(file))
-                                                withoutMesh.push_back(file);
+                                        // The field's tiles and balls are shaped by the diamond and
+                                        // the cell.
+                                        for (const char* name : {"Tile", "Ball"})
+                                        {
+                                            const CEntity* entity = enEntityManager::Instance()->FindEntityByName(name);
+                                            if (!entity || !entity->m_pModel || MeshesOf(entity->m_pModel->m_pMesh) == 0)
+                                                withoutMesh.push_back(name);
+                                        }
+                                        for (const auto& m : models)
+                                            if (!LoadsWithAMesh(m.file))
+                                                withoutMesh.push_back(m.file);
                                     });
     const std::string said = errors.Text();
 
     EXPECT_EQ(run.code, 0);
     EXPECT_TRUE(fieldPlays) << "the level did not start";
-    EXPECT_EQ(withoutMesh, std::vector<std::string>()) << "the pack's copies are not the ones drawn";
+    EXPECT_EQ(withoutMesh, std::vector<std::string>()) << "drawn without a mesh";
     const std::string pack = "the data file " + (exe.Path() / "ZephonPuzzle.grp").string();
     std::vector<std::string> lines;
     for (const auto& m : models)
