@@ -67,7 +67,8 @@ std::string OtherKind(const std::string& host, const AVInputFormat* found)
             if (named.empty())
                 named = KindName(format);
         }
-    return named.empty() ? std::string() : "it is " + KindName(found) + ", not " + named + " as its name says";
+    return named.empty() ? std::string()
+                         : "it is " + KindName(found) + ", not " + named + " as its name says";
 }
 
 } // namespace

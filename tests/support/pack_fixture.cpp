@@ -127,7 +127,8 @@ void PutU32At(std::string& pack, std::size_t at, std::uint32_t value)
 
 // The record of the entry `path` (any case, '/' or '\\'), its data within the pack; null when
 // there is none.
-const PackRecord* FindEntry(const std::string& pack, const std::string& path, std::vector<PackRecord>& records)
+const PackRecord* FindEntry(const std::string& pack, const std::string& path,
+                            std::vector<PackRecord>& records)
 {
     std::string wanted;
     for (const char c : path)

@@ -39,38 +39,37 @@ class EmptyMediaTest : public ProgramRunTest
             WaitField,
         } phase = WaitMain;
         Clicker clicker(*this);
-        return RunScript(
-            *this,
-            [&](ProbeGame&, FakeInputBackend& input, int tick)
-            {
-                const std::string dialog = CurrentDialog();
-                switch (phase)
-                {
-                case WaitMain:
-                    if (dialog == "Main" && !Fading())
-                        phase = PressPlay;
-                    break;
-                case PressPlay:
-                    if (clicker.Click(input, tick, 320, 166))
-                        phase = WaitHelpStart;
-                    break;
-                case WaitHelpStart:
-                    if (dialog == "HelpStart" && !Fading())
-                        phase = PressStart;
-                    break;
-                case PressStart:
-                    if (clicker.Click(input, tick, 320, 392))
-                        phase = WaitField;
-                    break;
-                case WaitField:
-                    if (const CAIGameLogic* logic = CAIGameLogic::s_pInstance)
-                        fieldPlays = !logic->m_bFirstTick && logic->m_bSlideInDone;
-                    if (fieldPlays && atField)
-                        atField();
-                    return fieldPlays;
-                }
-                return false;
-            });
+        return RunScript(*this,
+                         [&](ProbeGame&, FakeInputBackend& input, int tick)
+                         {
+                             const std::string dialog = CurrentDialog();
+                             switch (phase)
+                             {
+                             case WaitMain:
+                                 if (dialog == "Main" && !Fading())
+                                     phase = PressPlay;
+                                 break;
+                             case PressPlay:
+                                 if (clicker.Click(input, tick, 320, 166))
+                                     phase = WaitHelpStart;
+                                 break;
+                             case WaitHelpStart:
+                                 if (dialog == "HelpStart" && !Fading())
+                                     phase = PressStart;
+                                 break;
+                             case PressStart:
+                                 if (clicker.Click(input, tick, 320, 392))
+                                     phase = WaitField;
+                                 break;
+                             case WaitField:
+                                 if (const CAIGameLogic* logic = CAIGameLogic::s_pInstance)
+                                     fieldPlays = !logic->m_bFirstTick && logic->m_bSlideInDone;
+                                 if (fieldPlays && atField)
+                                     atField();
+                                 return fieldPlays;
+                             }
+                             return false;
+                         });
     }
 };
 
@@ -138,21 +137,22 @@ TEST_F(EmptyMediaTest, LooseModelsOfNoMeshAndAFilmOfAnotherKindAreSaidOnceAndThe
     bool fieldPlays = false;
     std::vector<std::string> withoutMesh;
     PipedStderr errors;
-    const RunResult run = PlayLevel(fieldPlays,
-                                    [&]
-                                    {
-                                        // The field's tiles and balls are shaped by the diamond and
-                                        // the cell.
-                                        for (const char* name : {"Tile", "Ball"})
-                                        {
-                                            const CEntity* entity = enEntityManager::Instance()->FindEntityByName(name);
-                                            if (!entity || !entity->m_pModel || MeshesOf(entity->m_pModel->m_pMesh) == 0)
-                                                withoutMesh.push_back(name);
-                                        }
-                                        for (const auto& m : models)
-                                            if (!LoadsWithAMesh(m.file))
-                                                withoutMesh.push_back(m.file);
-                                    });
+    const RunResult run =
+        PlayLevel(fieldPlays,
+                  [&]
+                  {
+                      // The field's tiles and balls are shaped by the diamond and
+                      // the cell.
+                      for (const char* name : {"Tile", "Ball"})
+                      {
+                          const CEntity* entity = enEntityManager::Instance()->FindEntityByName(name);
+                          if (!entity || !entity->m_pModel || MeshesOf(entity->m_pModel->m_pMesh) == 0)
+                              withoutMesh.push_back(name);
+                      }
+                      for (const auto& m : models)
+                          if (!LoadsWithAMesh(m.file))
+                              withoutMesh.push_back(m.file);
+                  });
     const std::string said = errors.Text();
 
     EXPECT_EQ(run.code, 0);
@@ -161,10 +161,11 @@ TEST_F(EmptyMediaTest, LooseModelsOfNoMeshAndAFilmOfAnotherKindAreSaidOnceAndThe
     const std::string pack = "the data file " + (exe.Path() / "ZephonPuzzle.grp").string();
     std::vector<std::string> lines;
     for (const auto& m : models)
-        lines.push_back("zephon: " + (exe.Path() / m.file).string() + " is damaged (it holds no mesh); the copy in " +
-                        pack + " is used instead.\n");
-    lines.push_back("zephon: " + (exe.Path() / "Video/Intro.avi").string() +
-                    " cannot be played (it is WAV / WAVE, not AVI as its name says); the film is not shown.\n");
+        lines.push_back("zephon: " + (exe.Path() / m.file).string() +
+                        " is damaged (it holds no mesh); the copy in " + pack + " is used instead.\n");
+    lines.push_back(
+        "zephon: " + (exe.Path() / "Video/Intro.avi").string() +
+        " cannot be played (it is WAV / WAVE, not AVI as its name says); the film is not shown.\n");
     for (const std::string& line : lines)
     {
         EXPECT_NE(said.find(line), std::string::npos) << "stderr lacks \"" << line << "\":\n" << said;
@@ -199,5 +200,6 @@ TEST_F(EmptyMediaTest, ANeededModelWhoseCopyInThePackHoldsNoMeshEndsTheRunOnTheF
     EXPECT_EQ(boxes[0].rfind("Could not load required media.\n", 0), 0u) << boxes[0];
     for (const std::string words : {"Models/Game/Diamond.x (the field's tiles) cannot be loaded:",
                                     "ZephonPuzzle.grp is damaged (it holds no mesh)."})
-        EXPECT_NE(boxes[0].find(words), std::string::npos) << "the box lacks \"" << words << "\":\n" << boxes[0];
+        EXPECT_NE(boxes[0].find(words), std::string::npos) << "the box lacks \"" << words << "\":\n"
+                                                           << boxes[0];
 }
