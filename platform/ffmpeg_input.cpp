@@ -38,6 +38,39 @@ std::string FfmpegErrorText(int code)
     return text;
 }
 
+// A kind of file as messages name it: FFmpeg's long name up to its note in brackets ("WAV /
+// WAVE"), else its short name.
+std::string KindName(const AVInputFormat* format)
+{
+    std::string name = format->long_name ? format->long_name : format->name;
+    const std::size_t note = name.find(" (");
+    return note != std::string::npos && note > 0 ? name.substr(0, note) : name;
+}
+
+// Why the file at `host`, which FFmpeg read as `found`, is not the kind its name says: the
+// formats that claim the name's extension, when there are any and `found` is none of them
+// ("it is WAV / WAVE, not AVI as its name says"). Empty when they agree, or when no format
+// claims the extension.
+std::string OtherKind(const std::string& host, const AVInputFormat* found)
+{
+    const std::size_t slash = host.find_last_of('/');
+    const std::string file = slash == std::string::npos ? host : host.substr(slash + 1);
+    if (file.find('.') == std::string::npos)
+        return {};
+    std::string named;
+    void* at = nullptr;
+    for (const AVInputFormat* format; (format = av_demuxer_iterate(&at));)
+        if (format->extensions && av_match_ext(file.c_str(), format->extensions))
+        {
+            if (format == found)
+                return {};
+            if (named.empty())
+                named = KindName(format);
+        }
+    return named.empty() ? std::string()
+                         : "it is " + KindName(found) + ", not " + named + " as its name says";
+}
+
 } // namespace
 
 FfmpegInput::FfmpegInput() = default;
@@ -118,6 +151,14 @@ FfmpegInput::OpenResult FfmpegInput::Open(const std::string& enginePath, bool wi
             return OpenResult::NotMedia;
     }
     int code = avformat_open_input(&m_pFormat, host.c_str(), nullptr, nullptr);
+    // A file of another kind than its name says (a sound named as a film) is not what was meant
+    // to play there: it is refused, not played for whatever it holds.
+    if (code >= 0)
+    {
+        m_sProblem = OtherKind(host, m_pFormat->iformat);
+        if (!m_sProblem.empty())
+            return OpenResult::NotMedia;
+    }
     if (code >= 0)
         code = avformat_find_stream_info(m_pFormat, nullptr);
     if (code >= 0 && (!(m_pPacket = av_packet_alloc()) || !(m_pFrame = av_frame_alloc())))

@@ -24,7 +24,7 @@ class FfmpegInput
     {
         Ok,
         NotFound, // no file at the path
-        NotMedia, // a file FFmpeg cannot read as media
+        NotMedia, // a file FFmpeg cannot read as media, or media of another kind than its name says
     };
 
     FfmpegInput();
@@ -33,8 +33,10 @@ class FfmpegInput
     FfmpegInput& operator=(const FfmpegInput&) = delete;
 
     // Opens the engine path and the decoders of the best video stream and (with `withAudio`) the
-    // best audio stream; a stream whose decoder cannot open is left out (index -1). A failure, and
-    // a stream left out, is told in words in m_sProblem.
+    // best audio stream; a stream whose decoder cannot open is left out (index -1). A file whose
+    // contents are of another kind than the one its name's extension stands for (a WAV sound
+    // named as an AVI film) is refused. A failure, and a stream left out, is told in words in
+    // m_sProblem.
     OpenResult Open(const std::string& enginePath, bool withAudio);
 
     // Packed rows of 24-bit blue, green, red pixels, the bottom row first, each row padded to a

@@ -76,7 +76,7 @@ class MediaGraph
     MediaGraph& operator=(const MediaGraph&) = delete;
 
     // Opens the file at the engine path as the source: NotFound without a file, UnknownFileType
-    // for a file that holds no media.
+    // for a file that holds no media or media of another kind than its name says.
     std::int32_t AddSourceFilter(const std::string& enginePath);
     // After AddSourceFilter, in words: why it failed, or the streams of the file that cannot be
     // decoded (empty when there are none).

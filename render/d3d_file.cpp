@@ -6,6 +6,20 @@
 
 #include <cstring>
 
+namespace
+{
+
+// Whether the frame, its children or their siblings hold a mesh.
+bool HoldsMesh(const CD3DFrame* frame)
+{
+    for (; frame; frame = frame->m_pNext)
+        if (frame->m_pMesh || HoldsMesh(frame->m_pChild))
+            return true;
+    return false;
+}
+
+} // namespace
+
 CD3DFile::CD3DFile() : CD3DFrame("CD3DFile_Root") {}
 
 gfx::Result CD3DFile::Create(gfx::Device* device, const std::string& path)
@@ -45,6 +59,15 @@ gfx::Result CD3DFile::Load(gfx::Device* device, const void* data, std::size_t si
                                          m_strLoadError.c_str());
             return gfx::result::Fail;
         }
+    // A file of its header alone, of frames without geometry, or cut short before its first mesh
+    // (a text file cut inside its opening comment reads as a header alone) would draw nothing
+    // where a model is asked for: it is refused as damaged.
+    if (!m_pMesh && !HoldsMesh(m_pChild))
+    {
+        m_strLoadError = "it holds no mesh";
+        CDebugLog::Instance()->Print(2, "X file \"%s\" not loaded: %s", path.c_str(), m_strLoadError.c_str());
+        return gfx::result::Fail;
+    }
     return gfx::result::Ok;
 }
 

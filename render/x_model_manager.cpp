@@ -82,6 +82,18 @@ enXml* ReplaceMetrics(enXml& root, const std::string& path)
     return keep;
 }
 
+// Drops every metrics element of `path`: a file that no longer loads keeps no box.
+void DropMetrics(enXml& root, const std::string& path)
+{
+    for (enXml* e = root.m_pFirstChild; e;)
+    {
+        enXml* next = e->m_pNextSibling;
+        if (HasFileName(*e, path))
+            delete e; // unlinks itself
+        e = next;
+    }
+}
+
 } // namespace
 
 CXModelManager::CXModelManager()
@@ -223,8 +235,10 @@ void CXModelManager::CheckGenericMetrics(const std::string& path)
     {
         std::string stored;
         plat::Box3 box;
+        // An empty box is no metrics of a model: one stored from a file that held no mesh is
+        // made again.
         if (HasFileName(*e, path) && e->GetStringValue(kTime, stored) && stored == time &&
-            e->GetBoxValue(kBox, box))
+            e->GetBoxValue(kBox, box) && !IsEmptyBox(box))
             return;
     }
     CDebugLog::Instance()->Print(4, "Missing X-Files Mertics Cache with generic file \"%s\".", path.c_str());
@@ -232,6 +246,7 @@ void CXModelManager::CheckGenericMetrics(const std::string& path)
     if (file.Create(AppDevice(), path) < 0)
     {
         file.Destroy();
+        DropMetrics(m_Metrics, path);
         return;
     }
     const plat::Box3 box = TreeBox(file);
@@ -249,7 +264,7 @@ void CXModelManager::CheckGroupedMetrics(const std::string& path)
     for (enXml* e = m_GroupedMetrics.m_pFirstChild; e; e = e->m_pNextSibling)
     {
         plat::Box3 box;
-        if (HasFileName(*e, path) && e->GetBoxValue(kBox, box))
+        if (HasFileName(*e, path) && e->GetBoxValue(kBox, box) && !IsEmptyBox(box))
             return;
     }
     CDebugLog::Instance()->Print(4, "Missing X-Files Mertics Cache with grouped file \"%s\".", path.c_str());
@@ -257,6 +272,7 @@ void CXModelManager::CheckGroupedMetrics(const std::string& path)
     if (file.CreateFromMemory(AppDevice(), bytes.data(), static_cast<std::uint32_t>(bytes.size()), path) < 0)
     {
         file.Destroy();
+        DropMetrics(m_GroupedMetrics, path);
         return;
     }
     const plat::Box3 box = TreeBox(file);

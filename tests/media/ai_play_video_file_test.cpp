@@ -89,6 +89,8 @@ TEST_F(PlayVideoFileTest, AFailureIsLoggedWithItsFileAndCauseClearsTheFlagAtOnce
     const std::string counted = std::to_string(fs::file_size(exe.Path() / "Cut.avi"));
     fs::resize_file(exe.Path() / "Cut.avi", 64); // a copy broken off in its header
     WriteTestVideoOfUnknownCodec(exe.Path() / "Unknown.avi", 30, 30);
+    WriteTestSound(exe.Path() / "Sound.wav", 0.2); // a sound under a film's name
+    fs::rename(exe.Path() / "Sound.wav", exe.Path() / "Sound.avi");
     const std::string folder = exe.Path().string() + "/";
     struct
     {
@@ -104,6 +106,8 @@ TEST_F(PlayVideoFileTest, AFailureIsLoggedWithItsFileAndCauseClearsTheFlagAtOnce
          "it is cut short: its header counts " + counted + " bytes, it holds 64"},
         {"..\\Unknown.avi", "FAILED(hr=0x80040218) in m_pGB->RenderFile(wsFilePath, NULL)",
          "it holds nothing that can be played: its pictures cannot be decoded (an unknown codec, tag ZZZ9)"},
+        {"..\\Sound.avi", "FAILED(hr=0x80040240) in m_pGB->RenderFile(wsFilePath, NULL)",
+         "it is WAV / WAVE, not AVI as its name says"},
         {"", nullptr, ""}, // no file: nothing to play and nothing to say
     };
     testing::internal::CaptureStderr();
@@ -128,7 +132,7 @@ TEST_F(PlayVideoFileTest, AFailureIsLoggedWithItsFileAndCauseClearsTheFlagAtOnce
         Tick();
         EXPECT_FALSE(Gone(name));
     }
-    EXPECT_EQ(log.Count("Error: the video"), 4) << "one line a failure, none for no file";
+    EXPECT_EQ(log.Count("Error: the video"), 5) << "one line a failure, none for no file";
     EXPECT_EQ(CAIPlayVideoFile::PlayingCount(), 0);
     // A film that is there but does not play is said on standard error too, as any damaged file
     // beside the program is; a missing one only in the log.

@@ -173,6 +173,10 @@ TEST_F(D3DFileTest, LoadFailures)
          "xof 0302txt 0032 Frame Good { } Frame Bad { FrameTransformMatrix { 1, 2, 3; } }", true},
         {"Damaged", "xof 0302txt 0032 Frame F { Mesh { 3; ", false},
         {"NotXAtAll", "hello", false},
+        // Nothing to draw: a header alone (or a text file cut inside its opening comment), frames
+        // without a mesh.
+        {"HeaderAlone", "xof 0302txt 0032\n// cut in the comm", false},
+        {"FramesWithoutAMesh", "xof 0302txt 0032 Frame F { Frame G { } }", true},
     };
     for (const Case& c : cases)
     {
@@ -258,8 +262,10 @@ TEST_F(D3DFileTest, BoxesAndSpheres)
     EXPECT_NEAR(s.fRadius, (std::sqrt(5.0f) / 3 + std::sqrt(2.0f) + d) / 2, 1e-3f);
     EXPECT_NEAR(s.fRadiusSq, s.fRadius * s.fRadius, 1e-3f);
 
-    // A tree without meshes: the empty box and sphere.
-    CD3DFile* empty = Load("xof 0302txt 0032 Frame Nothing { }");
+    // A tree without meshes (refused as a file, its frames kept): the empty box and sphere.
+    gfx::Result loaded;
+    CD3DFile* empty = Load("xof 0302txt 0032 Frame Nothing { }", &loaded);
+    EXPECT_EQ(loaded, gfx::result::Fail);
     const plat::Box3 none = empty->ComputeBoundingBox(gfx::Matrix::Identity(), -1);
     EXPECT_TRUE(IsEmptyBox(none));
     EXPECT_EQ(none.vMax.x, -1.1920929e-07f);

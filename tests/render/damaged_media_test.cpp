@@ -1,7 +1,8 @@
 // Damaged textures and X models of the game's own data, loose beside the program over a pack
 // with the game's copy, or in a pack made without checksums: a loose file that is cut, empty, flipped,
-// garbage or no file at all gives way to the pack's copy, and an entry that does not decode is drawn without;
-// each said once a run on standard error (and in the log) with the file and why.
+// garbage, no file at all or a model that holds no mesh gives way to the pack's copy, and an entry that
+// does not decode is drawn without; each said once a run on standard error (and in the log) with the
+// file and why.
 #include "core/group_file.h"
 #include "core/xml_cache.h"
 #include "render/d3d_file.h"
@@ -55,10 +56,10 @@ class DamagedMediaTest : public testing::Test
 
     // A pack beside the program holding the game's copy of `path`, a bit flipped in it when asked
     // (a pack made without checksums).
-    void Pack(const std::string& path, bool flipped = false)
+    void Pack(const std::string& path, bool flipped = false, const std::string& bytes = {})
     {
         const std::string host = (exe.Path() / "ZephonPuzzle.grp").string();
-        WritePack(host, {{path, StagedGameFile(path)}});
+        WritePack(host, {{path, bytes.empty() ? StagedGameFile(path) : bytes}});
         if (flipped)
         {
             std::string pack = exe.ReadFile("ZephonPuzzle.grp");
@@ -137,12 +138,21 @@ INSTANTIATE_TEST_SUITE_P(
         DamagedFileCase{"CellCountFlipped", Medium::Model, "Models/Game/Cell.x", Damage::FlippedCount,
                         "is damaged ("},
         DamagedFileCase{"CellGarbage", Medium::Model, "Models/Game/Cell.x", Damage::Garbage, "is damaged ("},
-        DamagedFileCase{"CubeFlipped", Medium::Model, "Models/Test/Cube.x", Damage::Flipped, "is damaged ("}),
+        DamagedFileCase{"CubeFlipped", Medium::Model, "Models/Test/Cube.x", Damage::Flipped, "is damaged ("},
+        // Models that read as holding no mesh would draw nothing.
+        DamagedFileCase{"DiamondCutToHalf", Medium::Model, "Models/Game/Diamond.x", Damage::Cut,
+                        "is damaged (it holds no mesh)"},
+        DamagedFileCase{"TallBarCutInItsComment", Medium::Model, "Models/Game/HUD/TallBar.x",
+                        Damage::CutInComment, "is damaged (it holds no mesh)"},
+        DamagedFileCase{"CellHeaderOnly", Medium::Model, "Models/Game/Cell.x", Damage::HeaderOnly,
+                        "is damaged (it holds no mesh)"},
+        DamagedFileCase{"MenuQuadBinaryHeaderOnly", Medium::Model, "Models/Menu/Quad.x",
+                        Damage::BinaryHeaderOnly, "is damaged (it holds no mesh)"}),
     [](const testing::TestParamInfo<DamagedFileCase>& info) { return std::string(info.param.name); });
 
-// A pack made without checksums, a bit flipped in an entry: the entry does not decode, so what
-// it is for is drawn without it, said once; a damaged loose file of which the pack has no copy
-// likewise.
+// A pack made without checksums, a bit flipped in an entry, or an entry of a model that holds no
+// mesh: the entry does not decode, so what it is for is drawn without it, said once; a damaged
+// loose file of which the pack has no copy likewise.
 TEST_F(DamagedMediaTest, AnEntryOrLooseFileThatDoesNotDecodeWithoutACopyIsSaidOnce)
 {
     const std::string pack = "the data file " + PackHost();
@@ -152,6 +162,7 @@ TEST_F(DamagedMediaTest, AnEntryOrLooseFileThatDoesNotDecodeWithoutACopyIsSaidOn
         const char* flipped; // a pack entry; else `loose` is a loose file of garbage
         const char* loose;
         std::string said;
+        std::string packed = {}; // the pack entry's bytes in place of the game's copy
     } cases[] = {
         {Medium::Texture, "Textures/Balls.png", "",
          "the copy of Textures\\Balls.png in " + pack + " is damaged (PNG: "},
@@ -160,13 +171,17 @@ TEST_F(DamagedMediaTest, AnEntryOrLooseFileThatDoesNotDecodeWithoutACopyIsSaidOn
         {Medium::Texture, "", "Textures/Extra.png",
          (exe.Path() / "Textures/Extra.png").string() + " is damaged ("},
         {Medium::Model, "", "Models/Extra.x", (exe.Path() / "Models/Extra.x").string() + " is damaged ("},
+        // An entry that holds no mesh, its checksums good.
+        {Medium::Model, "Models/Game/Diamond.x", "",
+         "the copy of Models/Game/Diamond.x in " + pack + " is damaged (it holds no mesh)",
+         "xof 0302txt 0032\n// a diamond\n"},
     };
     for (const auto& c : cases)
     {
         SCOPED_TRACE(c.said);
         Reset();
         const std::string path = *c.flipped ? c.flipped : c.loose;
-        Pack(*c.flipped ? c.flipped : "Textures/Tiles.png", *c.flipped);
+        Pack(*c.flipped ? c.flipped : "Textures/Tiles.png", *c.flipped && c.packed.empty(), c.packed);
         if (*c.loose)
             PutDamaged(exe, c.loose, "", Damage::Garbage);
         testing::internal::CaptureStderr();

@@ -189,6 +189,46 @@ TEST_F(XModelManagerTest, LooseFilesBoundingBoxCache)
     EXPECT_EQ(box, "-8,0,0,1,2,3");
 }
 
+// A model that holds no mesh is refused: the cache keeps no tree of it, and the bounding-box
+// caches no box, neither a new one nor the empty box an earlier run stored of it.
+TEST_F(XModelManagerTest, AModelOfNoMeshIsNotCachedAndKeepsNoBox)
+{
+    exe.WriteFile("Models/Empty.x", "xof 0302txt 0032\n// a model cut inside its comment");
+    exe.WriteFile("Models/Frames.x", "xof 0302txt 0032 Frame F { FrameTransformMatrix { 1,0,0,0, 0,1,0,0, "
+                                     "0,0,1,0, 0,0,0,1;; } }");
+    exe.WriteFile("Models/Ball.x", FrameFile("Ball"));
+    CXModelManager::Instance();
+    CXModelManager::DestroyInstance();
+    auto doc = SavedMetrics();
+    ASSERT_NE(doc, nullptr);
+    EXPECT_EQ(CountMetrics(*doc, "models\\empty.x"), 0);
+    EXPECT_EQ(CountMetrics(*doc, "models\\frames.x"), 0);
+    EXPECT_EQ(CountMetrics(*doc, "models\\ball.x"), 1);
+
+    // An empty box stored of it, as current as the file: measured again and dropped.
+    enXml* stored = doc->AddChild("Metrics");
+    stored->SetStringAttribute("FileName", "models\\empty.x");
+    std::string time;
+    ASSERT_TRUE(doc->m_pFirstChild->GetStringValue("Time", time));
+    const auto path = exe.Path() / "Models/Empty.x";
+    std::filesystem::last_write_time(path, std::filesystem::last_write_time(exe.Path() / "Models/Ball.x"));
+    stored->AddChild("Time")->SetStringAttribute("Value", time);
+    stored->AddChild("b3BBox")->SetStringAttribute("Value", "0,0,0,-1,-1,-1");
+    ASSERT_TRUE(doc->SaveToFile(GetExeFolder() + "Models\\XFilesMetrics.xml"));
+    CXmlCache::DestroyInstance();
+    CXModelManager::Instance();
+    EXPECT_EQ(log.Count("Missing X-Files Mertics Cache with generic file \"z:\\models\\empty.x\"."), 2);
+    EXPECT_EQ(CXModelManager::Instance()->GetModelByFileName("Models\\Empty.x", true), nullptr);
+    EXPECT_EQ(CXModelManager::Instance()->GetModelByFileName("Models\\Frames.x", true), nullptr);
+    EXPECT_EQ(log.Count("is damaged (it holds no mesh)"), 2) << log.Text();
+    EXPECT_EQ(CXModelManager::Instance()->size(), 0u);
+    CXModelManager::DestroyInstance();
+    doc = SavedMetrics();
+    ASSERT_NE(doc, nullptr);
+    EXPECT_EQ(CountMetrics(*doc, "models\\empty.x"), 0);
+    EXPECT_EQ(CountMetrics(*doc, "models\\ball.x"), 1);
+}
+
 TEST_F(XModelManagerTest, PackedFilesBoundingBoxCache)
 {
     // Without an entry in the packed cache, a packed file is measured at every start.

@@ -29,6 +29,11 @@ enum class Damage
     FlippedCount, // one bit of the first number of a text X file's mesh (its vertex count)
     Garbage,      // another file's text in its place
     Folder,       // a folder where the file was
+    // X files that read as a model of no mesh: the text file's header line alone; a binary
+    // file's header alone; the text file cut in the middle of the comment that opens it.
+    HeaderOnly,
+    BinaryHeaderOnly,
+    CutInComment,
 };
 
 // Puts `whole` damaged at `path` of the folder.
@@ -60,6 +65,19 @@ inline void PutDamaged(const TempFolder& folder, const std::string& path, const 
     case Damage::Folder:
         std::filesystem::create_directories(folder.Path() / path);
         return;
+    case Damage::HeaderOnly:
+        bytes.resize(bytes.find('\n') + 1);
+        break;
+    case Damage::BinaryHeaderOnly:
+        bytes = "xof 0302bin 0032";
+        break;
+    case Damage::CutInComment:
+    {
+        const std::size_t comment = bytes.find("//");
+        ASSERT_NE(comment, std::string::npos);
+        bytes.resize(comment + (bytes.find('\n', comment) - comment) / 2);
+        break;
+    }
     }
     folder.WriteFile(path, bytes);
 }

@@ -125,21 +125,31 @@ void PutU32At(std::string& pack, std::size_t at, std::uint32_t value)
         pack[at + i] = static_cast<char>(value >> (8 * i));
 }
 
-// Flips one bit in the middle of the entry's data, checksums or not.
-bool FlipBitInData(std::string& pack, const std::string& path)
+// The record of the entry `path` (any case, '/' or '\\'), its data within the pack; null when
+// there is none.
+const PackRecord* FindEntry(const std::string& pack, const std::string& path,
+                            std::vector<PackRecord>& records)
 {
     std::string wanted;
     for (const char c : path)
         wanted += c == '\\' ? '/' : static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    std::vector<PackRecord> records;
     std::size_t rootCountAt = 0;
     if (!PackDirectoryWalk(pack).Records(records, rootCountAt))
-        return false;
+        return nullptr;
     const auto entry = std::find_if(records.begin(), records.end(),
                                     [&wanted](const PackRecord& r)
                                     { return r.path == wanted && r.path != CGroupFile::kChecksumEntryName; });
-    if (entry == records.end() || entry->size == 0 ||
-        std::uint64_t(entry->offset) + entry->size > pack.size())
+    if (entry == records.end() || std::uint64_t(entry->offset) + entry->size > pack.size())
+        return nullptr;
+    return &*entry;
+}
+
+// Flips one bit in the middle of the entry's data, checksums or not.
+bool FlipBitInData(std::string& pack, const std::string& path)
+{
+    std::vector<PackRecord> records;
+    const PackRecord* entry = FindEntry(pack, path, records);
+    if (!entry || entry->size == 0)
         return false;
     const std::size_t at = entry->offset + entry->size / 2;
     pack[at] = static_cast<char>(pack[at] ^ 0x10);
@@ -190,6 +200,21 @@ bool FlipBitInPackEntry(std::string& pack, const std::string& path)
 {
     StripPackChecksums(pack);
     return FlipBitInData(pack, path);
+}
+
+bool EditPackEntry(std::string& pack, const std::string& path, const std::function<void(std::string&)>& edit)
+{
+    StripPackChecksums(pack);
+    std::vector<PackRecord> records;
+    const PackRecord* entry = FindEntry(pack, path, records);
+    if (!entry)
+        return false;
+    std::string data = pack.substr(entry->offset, entry->size);
+    edit(data);
+    if (data.size() != entry->size)
+        return false;
+    pack.replace(entry->offset, entry->size, data);
+    return true;
 }
 
 bool FlipBitInCheckedPackEntry(std::string& pack, const std::string& path)

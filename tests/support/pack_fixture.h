@@ -4,6 +4,7 @@
 
 #include "tests/support/temp_folder.h"
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -23,6 +24,11 @@ std::string PlayableLevelText();
 // checked one loses them first, as StripPackChecksums does): the pack opens, and the entry's
 // damage is left for what reads it to find. False when the pack has no such entry.
 bool FlipBitInPackEntry(std::string& pack, const std::string& path);
+// Rewrites the data of the pack entry `path` in a pack made without checksums (as above) by
+// `edit`, which is given the entry's bytes and keeps their count: an entry that reads as
+// something else, which the pack's open cannot tell. False when the pack has no such entry or
+// the count changed.
+bool EditPackEntry(std::string& pack, const std::string& path, const std::function<void(std::string&)>& edit);
 // The same flip with the pack's checksums kept: its open finds the damage and refuses the pack.
 bool FlipBitInCheckedPackEntry(std::string& pack, const std::string& path);
 // Takes a checked pack's checksums out (their record and their data, the other entries' offsets
