@@ -258,8 +258,8 @@ void gaGameManager::PutBackProfilesBeforeNewGame(const char* why)
 
 bool gaGameManager::SaveProfilesAtClose()
 {
-    PutBackProfilesBeforeNewGame(
-        "The program closed before the new game's level loaded: the profiles are saved as they were before it.");
+    PutBackProfilesBeforeNewGame("The program closed before the new game's level loaded: the profiles are "
+                                 "saved as they were before it.");
     return SaveProfiles();
 }
 

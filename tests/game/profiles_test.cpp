@@ -348,8 +348,8 @@ TEST_F(ProfileTest, TheCloseKeepsTheSavedGameOfANewGameWhoseLevelHasNotLoaded)
     for (const auto& c : cases)
     {
         SCOPED_TRACE(c.name);
-        const char* const kClosedLine =
-            "The program closed before the new game's level loaded: the profiles are saved as they were before it.";
+        const char* const kClosedLine = "The program closed before the new game's level loaded: the profiles "
+                                        "are saved as they were before it.";
         const int linesBefore = log.Count(kClosedLine);
         Playing(7);
         Game()->SaveProfile("Bob");

@@ -174,7 +174,8 @@ TEST_F(GameManagerWiringTest, ACloseBeforeTheNewGamesLevelLoadedKeepsTheSavedGam
     EXPECT_EQ(game->Run(), 0);
 
     std::ifstream after(profiles, std::ios::binary);
-    EXPECT_TRUE(std::string((std::istreambuf_iterator<char>(after)), std::istreambuf_iterator<char>()) == saved)
+    EXPECT_TRUE(std::string((std::istreambuf_iterator<char>(after)), std::istreambuf_iterator<char>()) ==
+                saved)
         << "the close wrote the new game over the saved one";
     manager->LoadProfiles();
     ASSERT_EQ(manager->m_Profiles.size(), 1u);

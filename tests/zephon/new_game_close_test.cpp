@@ -94,7 +94,8 @@ TEST_F(NewGameCloseTest, SigtermDuringTheNewGamesFadeKeepsTheSavedGame)
                 break;
             case Closing:
                 EXPECT_TRUE(std::none_of(current.begin(), current.end(),
-                                         [](const CMessagesBroker::tMessage& m) { return m.m_Type == MT_LoadLevel; }))
+                                         [](const CMessagesBroker::tMessage& m)
+                                         { return m.m_Type == MT_LoadLevel; }))
                     << "the level loaded before the close";
                 break;
             }
@@ -109,6 +110,7 @@ TEST_F(NewGameCloseTest, SigtermDuringTheNewGamesFadeKeepsTheSavedGame)
                             [](const std::string& line)
                             {
                                 return line.find("The program closed before the new game's level loaded: the "
-                                                 "profiles are saved as they were before it.") != std::string::npos;
+                                                 "profiles are saved as they were before it.") !=
+                                       std::string::npos;
                             }));
 }
