@@ -434,10 +434,11 @@ gfx::Result CMyD3DApplication::FinalCleanup()
     // the run has failed (a scene the game needs that did not load, a level that cannot be
     // played from the command line, any fatal message) the game manager writes the profiles and
     // the high scores no more: they stay as the last save before the failure left them, byte for
-    // byte; the settings and the options are written as at every close.
+    // byte; the settings and the options are written as at every close. A new game whose level
+    // has not loaded yet was never played: the profiles are saved as they were before it.
     if (m_bCreated)
     {
-        GetGameManager()->SaveProfiles();
+        GetGameManager()->SaveProfilesAtClose();
         GetGameManager()->SaveHighScores();
     }
     CInputManager::DestroyInstance();

@@ -133,7 +133,7 @@ void gaGameManager::HandleLoadLevel(const std::string& argument)
     {
         CDebugLog::Instance()->Print(1, "Episode %i, level %i did not load: no game is saved for it.",
                                      episode, level);
-        PutBackProfilesBeforeNewGame();
+        PutBackProfilesBeforeNewGame("The new game did not start: the profiles are as they were before it.");
         return;
     }
     m_ProfilesBeforeNewGame.clear(); // the new game starts: it is the player's now

@@ -52,6 +52,10 @@ class gaGameManager : public tmSingletonGD<gaGameManager, enGameManager>
     // Writes every profile into the per-user file whole; false (logged) when it cannot be
     // written, the old file then staying as it was, and, writing nothing, once the run has failed.
     bool SaveProfiles();
+    // The close's save. A new game whose level has not loaded yet (the close came while the start
+    // page faded) was never played: the profiles as they stood before it are put back and
+    // written, so that the saved game it would have replaced stays. Otherwise SaveProfiles.
+    bool SaveProfilesAtClose();
     // A fresh profile (level 1, today) at the front, replacing one of the same name.
     void CreateProfile(const std::string& name);
     // The profile afresh, keeping its unlocked buildings; false when there is none of that name.
@@ -136,9 +140,10 @@ class gaGameManager : public tmSingletonGD<gaGameManager, enGameManager>
     // while its level is still to load; empty otherwise.
     std::vector<std::unique_ptr<enXml>> m_ProfilesBeforeNewGame;
     std::string m_sLastActiveBeforeNewGame;
-    // A new game's level could not be played: the profiles as they stood before it, the player
-    // selected again.
-    void PutBackProfilesBeforeNewGame();
+    // A new game's level could not be played, or the program closes before it loaded: the
+    // profiles as they stood before it, the player selected again, `why` logged. Nothing
+    // without a new game waiting for its level.
+    void PutBackProfilesBeforeNewGame(const char* why);
     // True, logged, once the run has failed: the file `what` names ("profiles") stays as it is.
     bool SaveRefused(const char* what) const;
     void HandleLoadLevel(const std::string& argument);

@@ -241,7 +241,7 @@ bool gaGameManager::RecreateProfile(const std::string& name)
     return true;
 }
 
-void gaGameManager::PutBackProfilesBeforeNewGame()
+void gaGameManager::PutBackProfilesBeforeNewGame(const char* why)
 {
     if (m_ProfilesBeforeNewGame.empty())
         return;
@@ -252,8 +252,15 @@ void gaGameManager::PutBackProfilesBeforeNewGame()
         m_Profiles.push_back(profile.release());
     m_ProfilesBeforeNewGame.clear();
     m_sLastActiveProfile = m_sLastActiveBeforeNewGame;
-    CDebugLog::Instance()->Print(1, "The new game did not start: the profiles are as they were before it.");
+    CDebugLog::Instance()->Print(1, "%s", why);
     SelectLastActiveProfile();
+}
+
+bool gaGameManager::SaveProfilesAtClose()
+{
+    PutBackProfilesBeforeNewGame("The program closed before the new game's level loaded: the profiles are "
+                                 "saved as they were before it.");
+    return SaveProfiles();
 }
 
 void gaGameManager::SaveProfile(const std::string& name)

@@ -328,6 +328,55 @@ TEST_F(ProfileTest, ALevelRefusedAfterTheNewGameLoadedPutsNoEarlierProfilesBack)
     EXPECT_TRUE(exe.ReadFile(kStored) == saved) << "the close writes what was played since";
 }
 
+// The close's save over a new game started on Ann's saved game at level 7: until the new game's
+// level has loaded, the new game was never played and the close writes the profiles as they were
+// before it; once it has loaded, the close writes the new game; a close after a refused level
+// writes what the refusal put back.
+TEST_F(ProfileTest, TheCloseKeepsTheSavedGameOfANewGameWhoseLevelHasNotLoaded)
+{
+    const struct
+    {
+        const char* name;
+        const char* level; // the LoadLevel handled before the close, none when empty
+        bool newGameSaved;
+    } cases[] = {
+        {"closed during the fade", "", false},
+        {"closed once the level loaded", "LoadLevel(1,2)", true},
+        {"closed after a refused level", "LoadLevel(1,1)", false},
+    };
+    PlayableLevel("e1l2.xml"); // level 1 is not there
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        const char* const kClosedLine = "The program closed before the new game's level loaded: the profiles "
+                                        "are saved as they were before it.";
+        const int linesBefore = log.Count(kClosedLine);
+        Playing(7);
+        Game()->SaveProfile("Bob");
+        Game()->SaveProfile("Ann");
+        Game()->SelectProfile(0); // Ann, with her game at level 7
+        ASSERT_TRUE(Game()->SaveProfiles());
+        const std::string saved = exe.ReadFile(kStored);
+
+        ASSERT_TRUE(Game()->RecreateProfile("Ann"));
+        Game()->SelectLastActiveProfile();
+        if (*c.level)
+        {
+            Current(c.level);
+            Game()->HandleMessages();
+        }
+        ASSERT_TRUE(Game()->SaveProfilesAtClose());
+        EXPECT_EQ(exe.ReadFile(kStored) == saved, !c.newGameSaved);
+        EXPECT_EQ(Names(), (std::vector<std::string>{"Ann", "Bob"}));
+        EXPECT_EQ(Attribute(Profile("Ann"), "iLevel"), c.newGameSaved ? "2" : "7");
+        EXPECT_EQ(log.Count(kClosedLine) - linesBefore, *c.level ? 0 : 1);
+        // Nothing is kept for a later close.
+        const std::string closed = exe.ReadFile(kStored);
+        ASSERT_TRUE(Game()->SaveProfilesAtClose());
+        EXPECT_TRUE(exe.ReadFile(kStored) == closed);
+    }
+}
+
 TEST_F(ProfileTest, CreatingANameTheListHoldsTwiceReplacesOnlyTheFirst)
 {
     // An edited file may hold a name twice; a new profile of that name takes the place of one.

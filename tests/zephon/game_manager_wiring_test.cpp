@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <memory>
 
 namespace
@@ -146,6 +147,42 @@ TEST_F(GameManagerWiringTest, TheCloseRecordsTheLostGameOfAGameOverPanelThatIsSt
     ASSERT_NE(saved, nullptr);
     saved->GetIntValue("iLives", lives);
     EXPECT_EQ(lives, -1) << "no game to continue, as after the panel's Ok";
+}
+
+// A new game replaces the player's profile as the start page begins to fade, and becomes the
+// player's once its level has loaded: a close in between (the window's, or a close signal's,
+// which comes as the same close) keeps the saved game the new game would have replaced.
+TEST_F(GameManagerWiringTest, ACloseBeforeTheNewGamesLevelLoadedKeepsTheSavedGame)
+{
+    Start();
+    gaGameManager* manager = GetGameManager();
+    CBroker* broker = CBroker::Instance();
+    broker->SetIntSubParameter("Game\\iLives", 3);
+    broker->SetIntSubParameter("Game\\Score\\iScore", 7000);
+    manager->m_iLevel = 7;
+    manager->SaveProfile("Ann"); // Ann's game at level 7, saved as a level's end saves it
+    ASSERT_TRUE(manager->SaveProfiles());
+    std::ifstream in(profiles, std::ios::binary);
+    const std::string saved((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    in.close();
+
+    // The start page's step for a new game; its level is posted once the fade has ended.
+    ASSERT_TRUE(manager->RecreateProfile("Ann"));
+    manager->SelectLastActiveProfile();
+    ASSERT_TRUE(manager->HasNoSavedGame("Ann"));
+    game->m_pWindow->PostMessage(plat::wm::Close);
+    EXPECT_EQ(game->Run(), 0);
+
+    std::ifstream after(profiles, std::ios::binary);
+    EXPECT_TRUE(std::string((std::istreambuf_iterator<char>(after)), std::istreambuf_iterator<char>()) ==
+                saved)
+        << "the close wrote the new game over the saved one";
+    manager->LoadProfiles();
+    ASSERT_EQ(manager->m_Profiles.size(), 1u);
+    EXPECT_FALSE(manager->HasNoSavedGame("Ann"));
+    std::string level;
+    manager->m_Profiles[0]->GetStringAttribute("iLevel", level);
+    EXPECT_EQ(level, "7");
 }
 
 namespace
