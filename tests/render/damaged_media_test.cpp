@@ -173,7 +173,7 @@ TEST_F(DamagedMediaTest, AnEntryOrLooseFileThatDoesNotDecodeWithoutACopyIsSaidOn
         {Medium::Model, "", "Models/Extra.x", (exe.Path() / "Models/Extra.x").string() + " is damaged ("},
         // An entry that holds no mesh, its checksums good.
         {Medium::Model, "Models/Game/Diamond.x", "",
-         "the copy of Models/Game/Diamond.x in " + pack + " is damaged (it holds no mesh)",
+         "the copy of Models\\Game\\Diamond.x in " + pack + " is damaged (it holds no mesh)",
          "xof 0302txt 0032\n// a diamond\n"},
     };
     for (const auto& c : cases)

@@ -90,7 +90,7 @@ TEST_P(DamagedScriptTest, WithNoGoodCopyEachCopyIsSaid)
     EXPECT_NE(host.LoadScript("Scripts\\Balloon.lua", {"CreateFSM"}), 0);
     const std::string said = errors.Text();
     EXPECT_EQ(said, "zephon: " + LoosePath() + " is damaged (" + c.why +
-                        "); the script is not run.\nzephon: the copy of Scripts/Balloon.lub in " +
+                        "); the script is not run.\nzephon: the copy of Scripts\\Balloon.lub in " +
                         CGroupFile::Instance()->NameForMessages() +
                         " is damaged (it does not define the function CreateFSM); the script is not run.\n");
     // The loose copy's Lua error as its box, naming the file where it is on this machine.
@@ -153,7 +153,7 @@ TEST_F(FsmTest, ADamagedLooseScriptGivesWayToThePacksCopy)
                         " is damaged (it does not define the function CreateFSM); the copy in " + pack +
                         " is used instead.\nzephon: " + (exe.Path() / "Scripts/Bare.lub").string() +
                         " is damaged (line 1: unexpected symbol near 'end'); the script is not run.\n"
-                        "zephon: the copy of Scripts/Bare.lub in " +
+                        "zephon: the copy of Scripts\\Bare.lub in " +
                         pack +
                         " is damaged (it does not define the function CreateFSM); the script is not run.\n");
     ASSERT_EQ(boxes.size(), 2u) << BoxTexts(boxes);

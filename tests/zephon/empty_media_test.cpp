@@ -198,7 +198,7 @@ TEST_F(EmptyMediaTest, ANeededModelWhoseCopyInThePackHoldsNoMeshEndsTheRunOnTheF
     EXPECT_FALSE(fieldPlays);
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].rfind("Could not load required media.\n", 0), 0u) << boxes[0];
-    for (const std::string words : {"Models/Game/Diamond.x (the field's tiles) cannot be loaded:",
+    for (const std::string words : {"Models\\Game\\Diamond.x (the field's tiles) cannot be loaded:",
                                     "ZephonPuzzle.grp is damaged (it holds no mesh)."})
         EXPECT_NE(boxes[0].find(words), std::string::npos) << "the box lacks \"" << words << "\":\n"
                                                            << boxes[0];
