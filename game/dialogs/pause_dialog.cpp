@@ -275,7 +275,11 @@ void CAIPauseDialog::OnButton(const std::string& id)
     }
     else if (is("Quit\\Exit"))
     {
-        GetGameManager()->AutoSave();
+        // Exit keeps what a close keeps: in the middle of a level the save of the level's start
+        // stands (the field itself is not saved, so a save of the points scored on it would let
+        // the level be played again on top of them); a won level, its panel or its picture
+        // puzzle, is saved.
+        GetGameManager()->AutoSaveOnExit();
         if (s_ExitApplication)
             s_ExitApplication();
         else if (CD3DApplication* app = CD3DApplication::s_pInstance)

@@ -318,18 +318,42 @@ TEST_F(PauseDialogTest, QuitMainMenuGoesBackToTheStartUpScene)
     EXPECT_EQ(CountEntities("Start Marker"), 1);
 }
 
-TEST_F(PauseDialogTest, QuitExitSavesTheGameAndEndsTheProgram)
+// Exit keeps what a close keeps. In the middle of a level the field is not saved, so the save of
+// the level's start stands: the points scored since are not stored with the level still to play.
+// A won level (its panel up or its picture puzzle on) is saved as it stands.
+class PauseDialogExitTest : public PauseDialogTest, public testing::WithParamInterface<bool>
 {
-    Game()->m_iEpisode = 1;
-    Game()->m_iLevel = 3;
+};
+
+TEST_P(PauseDialogExitTest, QuitExitKeepsTheLevelsStartSaveMidLevelAndSavesAWonLevelThenEndsTheProgram)
+{
+    const bool won = GetParam();
+    Stats(2, Key("iNumColors", "4") + Key("iTime", "60"));
+    CAIGameLogic* logic = StartedField();
+    ASSERT_NE(logic, nullptr);
+    CBroker::Instance()->SetIntSubParameter("Game\\Score\\iScore", 120);
+    Game()->AutoSave(); // the level's start
+    CBroker::Instance()->SetIntSubParameter("Game\\Score\\iScore", 980); // points scored on it
     Menu();
     Open();
     SwapIn("Pause\\Quit");
-    EXPECT_LT(Game()->FindProfile("autosave"), 0);
+    logic->m_bLevelComplete = won;
     Button("quit\\exit");
     EXPECT_EQ(exits, 1);
-    EXPECT_GE(Game()->FindProfile("autosave"), 0);
+    const int index = Game()->FindProfile("autosave");
+    ASSERT_GE(index, 0);
+    const enXml* profile = Game()->m_Profiles[static_cast<std::size_t>(index)];
+    int savedLevel = -1, savedScore = -1;
+    profile->GetIntAttribute("iLevel", savedLevel);
+    ASSERT_NE(profile->FindChild("Game"), nullptr);
+    ASSERT_NE(profile->FindChild("Game")->FindChild("Score"), nullptr);
+    profile->FindChild("Game")->FindChild("Score")->GetIntValue("iScore", savedScore);
+    EXPECT_EQ(savedScore, won ? 980 : 120);
+    if (!won)
+        EXPECT_EQ(savedLevel, 1);
 }
+
+INSTANTIATE_TEST_SUITE_P(MidLevelAndWon, PauseDialogExitTest, testing::Bool());
 
 TEST_F(PauseDialogTest, TheHelpPageOpensOverTheMenuAndEscClosesItAsItsDoneButton)
 {
