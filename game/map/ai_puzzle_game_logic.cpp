@@ -477,9 +477,11 @@ void CAIPuzzleGameLogic::TickPlay()
     const bool right = device && device->IsButtonPressed(1);
     // A click on the panel (its arrow, hint or menu button, or its ground) is the panel's alone:
     // from its press to the release of every button the board takes nothing, whatever the panel
-    // does meanwhile (its arrow sends it sliding away from under the pointer). Which control is
-    // active is no test of that: a button becomes active in its own tick, after this one, and a
-    // press may come with the very move that brought the pointer onto it.
+    // does meanwhile (its arrow sends it sliding away from under the pointer). The active control
+    // alone does not tell: a button becomes active in its own tick, which comes after this one
+    // (the panel is a child of the puzzle), so a press that comes with the move that brought the
+    // pointer onto the button (a quick hand, a tap) found the board first. What lies under the
+    // pointer now does tell.
     const bool elsewhere = ClickGoesElsewhere(mouse);
     if ((left || right) && elsewhere)
         m_bClickNotTheBoards = true;

@@ -20,9 +20,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <array>
 #include <chrono>
-#include <cstdio>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -252,8 +250,8 @@ class PuzzlePanelClicksTest : public testing::Test
         return picture;
     }
 
-    // The player's hand: the pointer to a point of the 640 by 480 screen, then a click of
-    // `button` (1 left, 3 right) there.
+    // The player's hand: the pointer to a point of the 640 by 480 screen and a click of `button`
+    // (1 left, 3 right) there at once, as a quick hand or a tap on a touch screen does.
     bool Click(float x, float y, int button = 1)
     {
         const int column = static_cast<int>(x * window.width / 640.0f);
@@ -261,18 +259,6 @@ class PuzzlePanelClicksTest : public testing::Test
         return RunOnDisplay(screen->Display(), {"xdotool", "mousemove", "--window", std::to_string(window.id),
                                                 std::to_string(column), std::to_string(row), "click",
                                                 std::to_string(button)});
-    }
-    bool Key(const std::string& key)
-    {
-        return RunOnDisplay(screen->Display(), {"xdotool", "key", key});
-    }
-
-    void SavePicture(const Picture& picture, const fs::path& file) const
-    {
-        std::ofstream out(file, std::ios::binary);
-        out << "P6\n" << picture.width << " " << picture.height << "\n255\n";
-        for (std::uint32_t p : picture.pixels)
-            out << static_cast<char>(p >> 16 & 0xFF) << static_cast<char>(p >> 8 & 0xFF) << static_cast<char>(p & 0xFF);
     }
 
     std::unique_ptr<ScreenOfItsOwn> screen;
@@ -361,9 +347,7 @@ TEST_F(PuzzlePanelClicksTest, AClickOnEachOfThePanelsButtonsSelectsNoPiece)
             ASSERT_TRUE(Click(kHintX, y));
             WaitFor([&](const Picture& p) { return !full(p); }, 5, &found);
         }
-        const Picture used = WaitFor([&](const Picture& p) { return !full(p) && Framed(p).empty(); }, 60, &found);
-        if (!found && std::getenv("PANEL_DUMP"))
-            SavePicture(used, fs::path(std::getenv("PANEL_DUMP")) / "hint.ppm");
+        WaitFor([&](const Picture& p) { return !full(p) && Framed(p).empty(); }, 60, &found);
         ASSERT_TRUE(found) << "the hint was not used, or its swap left a frame";
         ASSERT_TRUE(Click(kHintX, y)); // while it fills
         arrow("the arrow after the hint");
