@@ -145,6 +145,14 @@ bool CFrontendManager::HasControl(const std::string& id) const
     return LookUpControl(id) != nullptr;
 }
 
+CAIFrontendControl* CFrontendManager::ControlUnderMouse() const
+{
+    for (CAIFrontendControl* control : m_Controls)
+        if (control->m_pOwner && control->m_pOwner->m_bEffectivelyVisible && control->IsMouseOver())
+            return control;
+    return nullptr;
+}
+
 CAIDialog* CFrontendManager::FindDialog(const std::string& id) const
 {
     CAIDialog* dialog = LookUpDialog(id);

@@ -40,6 +40,9 @@ class CFrontendManager : public tmSingleton<CFrontendManager>
     CAIFrontendControl* FindControl(const std::string& id) const;
     bool HasControl(const std::string& id) const;
     CAIDialog* FindDialog(const std::string& id) const;
+    // The shown control under the mouse (`CAIFrontendControl::IsMouseOver`), enabled or not, or
+    // null. A click there is the control's: game code that reads the mouse itself leaves it alone.
+    CAIFrontendControl* ControlUnderMouse() const;
 
     // --- controls ---
     bool ActivateControl(const std::string& id);

@@ -395,6 +395,7 @@ class CAIGameLogic : public C_AI
     CFieldBall* m_pSwapBall2 = nullptr;
     int m_iSwapTick = 0;
     int m_iDoubleClickLeft = 0;
+    bool m_bClickNotTheFields = false; // a press over a shown control, until every button is up
     int m_iLevelCompletePauseLeft = 0;
     int m_iTimeBonusShown = 0; // time-bonus points since the digits last showed 100
     CSoundChannel m_TimeBonusChannel;

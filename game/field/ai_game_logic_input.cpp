@@ -6,6 +6,7 @@
 #include "core/broker.h"
 #include "entities/entity.h"
 #include "entities/entity_manager.h"
+#include "frontend/frontend_manager.h"
 #include "game/field/ai_game_logic.h"
 #include "game/field/bonus_keys.h"
 #include "game/progress/baloon_help.h"
@@ -82,13 +83,28 @@ void CAIGameLogic::UpdateInput()
     }
     if (m_iDoubleClickLeft > 0)
         --m_iDoubleClickLeft;
+    const CInputDeviceMouse* mouse = CInputManager::Instance()->GetMouse();
+    // A click that a control took ends with the release of every button.
+    if (!mouse || (!mouse->IsButtonDown(0) && !mouse->IsButtonDown(1)))
+        m_bClickNotTheFields = false;
     if (m_bLevelComplete || m_bLevelFailed || m_bOnHold)
         return;
+
+    // A click on a control (a HUD button, a panel shown over the field) is the control's alone:
+    // from its press to the release of every button the field takes nothing, neither the press
+    // nor a drag onto a ball, and no ball under the control is hovered.
+    const CFrontendManager* frontend = CFrontendManager::s_pInstance;
+    const bool overControl = frontend && frontend->ControlUnderMouse();
+    const bool pressed = mouse && mouse->IsButtonPressed(0) && !m_bClickNotTheFields;
+    const bool held = mouse && mouse->IsButtonDown(0) && !m_bClickNotTheFields;
+    const bool right = mouse && mouse->IsButtonPressed(1) && !m_bClickNotTheFields;
+    if (overControl && (pressed || right))
+        m_bClickNotTheFields = true;
 
     CFieldBall* previous = m_pHoverBall;
     if (previous)
         ShowSelectionMark(previous, previous->m_bMarked);
-    m_pHoverBall = m_iArmedBonus > 0 ? nullptr : PickBallAtMouse(m_iTransparencyLeft <= 0);
+    m_pHoverBall = m_iArmedBonus > 0 || overControl ? nullptr : PickBallAtMouse(m_iTransparencyLeft <= 0);
     if (m_pHoverBall && m_pHoverBall->m_bLocked)
         m_pHoverBall = nullptr;
     if (m_pHoverBall)
@@ -98,10 +114,8 @@ void CAIGameLogic::UpdateInput()
             CMusicManager::PlaySoundByName(m_sMouseOverBonusSound);
     }
 
-    const CInputDeviceMouse* mouse = CInputManager::Instance()->GetMouse();
-    const bool pressed = mouse && mouse->IsButtonPressed(0);
-    const bool held = mouse && mouse->IsButtonDown(0);
-    const bool right = mouse && mouse->IsButtonPressed(1);
+    if (m_bClickNotTheFields)
+        return;
 
     if (pressed)
     {

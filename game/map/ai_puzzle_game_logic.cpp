@@ -14,6 +14,7 @@
 #include "game/effects/ai_flying_card_physics.h"
 #include "game/field/ai_game_logic.h"
 #include "game/field/seconds_to_ticks.h"
+#include "game/map/ai_puzzle_panel.h"
 #include "game/progress/baloon_help.h"
 #include "game/progress/game_game_manager.h"
 #include "media/music_manager.h"
@@ -76,6 +77,20 @@ bool CurrentMessage(int type, const char* argument = nullptr)
 CFrontendManager* Frontend()
 {
     return CFrontendManager::s_pInstance;
+}
+
+// The panel behaviour in the tree of `entity`, or null.
+const CAIPuzzlePanel* FindPanel(const CEntity* entity)
+{
+    if (!entity)
+        return nullptr;
+    for (const C_AI* ai : entity->m_PrefixAIs)
+        if (const auto* panel = dynamic_cast<const CAIPuzzlePanel*>(ai))
+            return panel;
+    for (const CEntity* child = entity->GetFirstChild(); child; child = child->GetNextSibling())
+        if (const CAIPuzzlePanel* panel = FindPanel(child))
+            return panel;
+    return nullptr;
 }
 } // namespace
 
@@ -311,6 +326,10 @@ void CAIPuzzleGameLogic::Tick()
     m_iStateTicks += 1;
     if (!m_bSetUp)
         return;
+    // A click that was not the board's ends with the release of every button, in any state.
+    const CInputDeviceMouse* mouse = CInputManager::Instance()->GetMouse();
+    if (!mouse || (!mouse->IsButtonDown(0) && !mouse->IsButtonDown(1)))
+        m_bClickNotTheBoards = false;
     // The panel spends the hint bar on every press of the hint button; a press that comes while
     // the cards fly in or a swap runs waits for play to resume.
     if ((m_iState == 0 || m_iState == 2) && CurrentMessage(MT_ButtonPressed, "Puzzle\\Hint"))
@@ -452,16 +471,28 @@ void CAIPuzzleGameLogic::TickPlay()
         if (UseHint())
             return; // the swap needs the selection and target the hint chose
     }
+    const plat::Vec2 mouse = GetMousePosition();
+    const CInputDeviceMouse* device = CInputManager::Instance()->GetMouse();
+    const bool left = device && device->IsButtonPressed(0);
+    const bool right = device && device->IsButtonPressed(1);
+    // A click on the panel (its arrow, hint or menu button, or its ground) is the panel's alone:
+    // from its press to the release of every button the board takes nothing, whatever the panel
+    // does meanwhile (its arrow sends it sliding away from under the pointer). The active control
+    // alone does not tell: a button becomes active in its own tick, which comes after this one
+    // (the panel is a child of the puzzle), so a press that comes with the move that brought the
+    // pointer onto the button (a quick hand, a tap) found the board first. What lies under the
+    // pointer now does tell.
+    const bool elsewhere = ClickGoesElsewhere(mouse);
+    if ((left || right) && elsewhere)
+        m_bClickNotTheBoards = true;
+    if (m_bClickNotTheBoards || elsewhere)
+        return;
     if (CFrontendManager* frontend = Frontend())
     {
         const std::string& active = frontend->m_sActiveControlID;
         if (active == "Menu" || active == "Puzzle\\Arrow" || active == "Puzzle\\Hint" || active == "Puzzle\\Menu")
             return;
     }
-    const plat::Vec2 mouse = GetMousePosition();
-    const CInputDeviceMouse* device = CInputManager::Instance()->GetMouse();
-    const bool left = device && device->IsButtonPressed(0);
-    const bool right = device && device->IsButtonPressed(1);
     if (mouse.x < 0 || mouse.x > kBoardWidth || mouse.y < 0 || mouse.y > kBoardHeight)
         return;
     const tPos under{std::min(int(mouse.y / CellHeight()), m_iNumRows - 1),
@@ -492,6 +523,14 @@ void CAIPuzzleGameLogic::TickPlay()
     m_Target = under;
     AttachFrame(m_iTargetFrameID, under);
     SetState(2);
+}
+
+bool CAIPuzzleGameLogic::ClickGoesElsewhere(const plat::Vec2& mouse) const
+{
+    if (const CAIPuzzlePanel* panel = FindPanel(m_pOwner); panel && panel->Covers(mouse))
+        return true;
+    const CFrontendManager* frontend = Frontend();
+    return frontend && frontend->ControlUnderMouse();
 }
 
 void CAIPuzzleGameLogic::TickSwap()

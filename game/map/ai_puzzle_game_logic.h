@@ -7,6 +7,7 @@
 #pragma once
 
 #include "entities/ai.h"
+#include "platform/vec.h"
 #include "render/model.h"
 
 #include <cstdint>
@@ -79,6 +80,7 @@ class CAIPuzzleGameLogic : public C_AI
     int m_iCardsLaunched = 0;
     bool m_bComplete = false;
     bool m_bHintWaiting = false; // a hint pressed during the fly-in or a swap, taken in play
+    bool m_bClickNotTheBoards = false; // a press over the panel or a control, until every button is up
     int m_iMapDialogID = -1;
     std::vector<std::int32_t> m_SceneEntityIDs; // what the puzzle's own load of the map created
 
@@ -110,4 +112,6 @@ class CAIPuzzleGameLogic : public C_AI
     void Deselect();
     void DeleteSceneEntities();
     void PlaceCellEntity(CEntity* entity, int row, int col) const;
+    // Whether a click at `mouse` goes to the puzzle's panel or another shown control, not the board.
+    bool ClickGoesElsewhere(const plat::Vec2& mouse) const;
 };

@@ -64,6 +64,28 @@ CAIPuzzlePanel::CAIPuzzlePanel(const enXml* element) : CAIDialog(element)
     element->GetBoolValue(kBottom, m_bBottom);
 }
 
+bool CAIPuzzlePanel::Covers(const plat::Vec2& point) const
+{
+    if (!m_pOwner || !m_pOwner->m_bEffectivelyVisible)
+        return false;
+    // Every shown picture of the panel's tree, by its box on the screen (the ground turned over
+    // at the top has its box the right way round).
+    const auto holds = [&point](const CEntity* entity, const auto& self) -> bool
+    {
+        if (!entity->m_bEffectivelyVisible)
+            return false;
+        const plat::Box3& box = entity->m_WorldBox;
+        if (entity->m_pModel && box.vMin.x <= point.x && point.x <= box.vMax.x && box.vMin.y <= point.y &&
+            point.y <= box.vMax.y)
+            return true;
+        for (const CEntity* child = entity->GetFirstChild(); child; child = child->GetNextSibling())
+            if (self(child, self))
+                return true;
+        return false;
+    };
+    return holds(m_pOwner, holds);
+}
+
 void CAIPuzzlePanel::SetState(int state)
 {
     m_iState = state;

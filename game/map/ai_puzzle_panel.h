@@ -5,6 +5,7 @@
 #pragma once
 
 #include "frontend/dialog.h"
+#include "platform/vec.h"
 
 #include <string>
 
@@ -17,6 +18,10 @@ class CAIPuzzlePanel : public CAIDialog
     explicit CAIPuzzlePanel(const enXml* element);
 
     void Tick() override;
+
+    // Whether the panel shows a picture of its own (its ground, a button, a bar) at `point` on
+    // the 640 by 480 screen: a click there is the panel's, never the board's under it.
+    bool Covers(const plat::Vec2& point) const;
 
     // `templ` with its first two integer fields filled in; safe whatever the template holds.
     static std::string FormatCounts(const std::string& templ, int first, int second);

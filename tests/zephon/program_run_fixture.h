@@ -387,7 +387,9 @@ class ProgramRunTest : public testing::Test
         const float w = float(CAIPuzzleGameLogic::kBoardWidth) / float(puzzle->m_iNumCols);
         const float h = float(CAIPuzzleGameLogic::kBoardHeight) / float(puzzle->m_iNumRows);
         const auto [r, c] = m_Piece[m_iPieceClicked];
-        if (Click(in, (float(c) + 0.5f) * w, (float(r) + 0.3f) * h) && ++m_iPieceClicked == 2)
+        // Near the piece's top: the panel at the bottom covers most of the lowest row, and a click
+        // on the panel is not the board's.
+        if (Click(in, (float(c) + 0.5f) * w, (float(r) + 0.1f) * h) && ++m_iPieceClicked == 2)
         {
             m_iPieceClicked = -1;
             ++puzzleSwaps;

@@ -2,6 +2,7 @@
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
+#include <X11/Xutil.h>
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -165,4 +166,116 @@ BoxSeen CloseTheBoxWhenItShows(const std::string& display, const std::atomic<boo
     XSetErrorHandler(oldHandler);
     XCloseDisplay(x);
     return seen;
+}
+
+WindowSeen WaitForWindow(const std::string& display, int minWidth, int seconds,
+                         const std::function<bool()>& running)
+{
+    WindowSeen seen;
+    Display* x = XOpenDisplay(display.c_str());
+    if (!x)
+        return seen;
+    const auto oldHandler = XSetErrorHandler(IgnoreXErrors);
+    const Window root = DefaultRootWindow(x);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+    while (seen.id == 0 && running() && std::chrono::steady_clock::now() < deadline)
+    {
+        Window rootReturned = None, parent = None;
+        Window* children = nullptr;
+        unsigned count = 0;
+        if (XQueryTree(x, root, &rootReturned, &parent, &children, &count))
+        {
+            for (unsigned i = 0; i < count && seen.id == 0; ++i)
+            {
+                XWindowAttributes attributes;
+                if (XGetWindowAttributes(x, children[i], &attributes) && attributes.map_state == IsViewable &&
+                    attributes.width >= minWidth)
+                    seen = {children[i], attributes.x, attributes.y, attributes.width, attributes.height};
+            }
+            if (children)
+                XFree(children);
+        }
+        if (seen.id == 0)
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    XSetErrorHandler(oldHandler);
+    XCloseDisplay(x);
+    return seen;
+}
+
+std::vector<std::uint32_t> WindowPicture(const std::string& display, unsigned long window, int& width, int& height)
+{
+    std::vector<std::uint32_t> picture;
+    width = height = 0;
+    Display* x = XOpenDisplay(display.c_str());
+    if (!x)
+        return picture;
+    const auto oldHandler = XSetErrorHandler(IgnoreXErrors);
+    XWindowAttributes attributes;
+    if (XGetWindowAttributes(x, window, &attributes) && attributes.map_state == IsViewable)
+        if (XImage* image = XGetImage(x, window, 0, 0, static_cast<unsigned>(attributes.width),
+                                      static_cast<unsigned>(attributes.height), AllPlanes, ZPixmap))
+        {
+            width = attributes.width;
+            height = attributes.height;
+            picture.resize(static_cast<std::size_t>(width) * height);
+            for (int row = 0; row < height; ++row)
+                for (int column = 0; column < width; ++column)
+                {
+                    const unsigned long pixel = XGetPixel(image, column, row);
+                    // The server's 24-bit visual: red, green and blue in its masks.
+                    const auto channel = [pixel](unsigned long mask)
+                    {
+                        int shift = 0;
+                        while (mask && !(mask & 1))
+                        {
+                            mask >>= 1;
+                            ++shift;
+                        }
+                        return static_cast<std::uint32_t>((pixel >> shift) & mask & 0xFF);
+                    };
+                    picture[static_cast<std::size_t>(row) * width + column] =
+                        channel(image->red_mask) << 16 | channel(image->green_mask) << 8 | channel(image->blue_mask);
+                }
+            XDestroyImage(image);
+        }
+    XSetErrorHandler(oldHandler);
+    XCloseDisplay(x);
+    return picture;
+}
+
+bool RunOnDisplay(const std::string& display, const std::vector<std::string>& words)
+{
+    std::vector<std::string> environment;
+    for (char** variable = environ; *variable; ++variable)
+        if (std::string(*variable).rfind("DISPLAY=", 0) != 0)
+            environment.emplace_back(*variable);
+    environment.push_back("DISPLAY=" + display);
+    std::vector<char*> envp;
+    for (std::string& variable : environment)
+        envp.push_back(variable.data());
+    envp.push_back(nullptr);
+    std::vector<std::string> args = words;
+    std::vector<char*> argv;
+    for (std::string& arg : args)
+        argv.push_back(arg.data());
+    argv.push_back(nullptr);
+    if (argv.size() < 2)
+        return false;
+    pid_t pid = 0;
+    if (posix_spawnp(&pid, argv[0], nullptr, nullptr, argv.data(), envp.data()) != 0)
+        return false;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+    int status = 0;
+    while (waitpid(pid, &status, WNOHANG) == 0)
+    {
+        if (std::chrono::steady_clock::now() > deadline)
+        {
+            kill(pid, SIGKILL);
+            waitpid(pid, &status, 0);
+            return false;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }

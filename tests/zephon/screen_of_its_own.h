@@ -4,7 +4,10 @@
 #pragma once
 
 #include <atomic>
+#include <cstdint>
+#include <functional>
 #include <string>
+#include <vector>
 
 // Whether the program `name` is found on the PATH.
 bool IsInstalled(const std::string& name);
@@ -39,3 +42,24 @@ struct BoxSeen
 // closes it as a window manager does (WM_DELETE_WINDOW), as a player closes it. Gives up once
 // `stop` is set or after a minute.
 BoxSeen CloseTheBoxWhenItShows(const std::string& display, const std::atomic<bool>& stop);
+
+// A window as it shows on a screen: its id, its place on the screen and its size.
+struct WindowSeen
+{
+    unsigned long id = 0; // 0: none
+    int x = 0, y = 0, width = 0, height = 0;
+};
+
+// Waits up to `seconds` for a top-level window of `display` at least `minWidth` pixels wide to be
+// mapped and viewable (the program takes its time to start) while `running` says the program
+// runs; the first such window.
+WindowSeen WaitForWindow(const std::string& display, int minWidth, int seconds,
+                         const std::function<bool()>& running);
+
+// What `window` shows, read from the X server (XGetImage): 0xRRGGBB, rows from the top, its
+// width and height in `width` and `height`; empty when it could not be read.
+std::vector<std::uint32_t> WindowPicture(const std::string& display, unsigned long window, int& width, int& height);
+
+// Runs `words` (a program on the PATH and what it is given) on `display` and waits for it to
+// end, a minute at most; true when it ended with status 0.
+bool RunOnDisplay(const std::string& display, const std::vector<std::string>& words);
