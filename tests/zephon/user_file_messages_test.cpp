@@ -6,6 +6,7 @@
 #include "platform/terminal_text.h"
 #include "tests/support/permission_overrides.h"
 #include "tests/support/temp_folder.h"
+#include "tests/zephon/real_program.h"
 #include "tests/zephon/screen_of_its_own.h"
 
 #include <gtest/gtest.h>
@@ -39,13 +40,7 @@ namespace fs = std::filesystem;
 class Program
 {
   public:
-    Program()
-    {
-        const fs::path build = ZEPHON_BUILD_DIR;
-        fs::copy_file(ZEPHON_PROGRAM, m_Folder.Path() / "zephon");
-        for (const char* data : {"Localisation.lbm", "ZephonPuzzle.grp"})
-            fs::copy_file(build / data, m_Folder.Path() / data);
-    }
+    Program() { real_program::CopyProgramAndData(m_Folder); }
     ~Program()
     {
         if (m_Pid > 0 && !m_Ended)
@@ -149,14 +144,6 @@ class Program
     bool m_Ended = false;
 };
 
-int Count(const std::string& text, const std::string& part)
-{
-    int n = 0;
-    for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
-        ++n;
-    return n;
-}
-
 // The running program's device is made once the device's description ends in its log.
 constexpr const char* kRunning = "---------------------------";
 constexpr const char* kBoxAsked = "The players' files refused at the start are said in a box.";
@@ -182,16 +169,17 @@ TEST(UserFileMessages, ASaveRefusedForAFileItCouldNotReadNamesTheCopyStillThereW
 
     const std::string said = program.Said();
     const std::string head = "zephon: the profiles file \"" + plat::TerminalText(profiles.string()) + "\" ";
-    EXPECT_EQ(Count(said, head +
-                              "cannot be read: Permission denied; it is left as it is, the game starts with "
-                              "no players and saves nothing over it in this run.\n"),
+    EXPECT_EQ(real_program::Occurrences(
+                  said, head + "cannot be read: Permission denied; it is left as it is, the game starts with "
+                               "no players and saves nothing over it in this run.\n"),
               1)
         << said;
-    EXPECT_EQ(Count(said, head + "could not be saved: it could not be read at the start (Permission denied); "
-                                 "the copy saved before is kept.\n"),
+    EXPECT_EQ(real_program::Occurrences(
+                  said, head + "could not be saved: it could not be read at the start (Permission denied); "
+                               "the copy saved before is kept.\n"),
               1)
         << said;
-    EXPECT_EQ(Count(said, "no earlier copy"), 0) << said;
+    EXPECT_EQ(real_program::Occurrences(said, "no earlier copy"), 0) << said;
     fs::permissions(profiles, fs::perms::owner_read | fs::perms::owner_write);
     std::ifstream in(profiles, std::ios::binary);
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()),
@@ -256,14 +244,15 @@ TEST_P(RefusedFileNoticeTest, IsSaidOnceOnStderrWhateverTheScreen)
     EXPECT_EQ(program.Terminate(), 0) << "a file set aside fails nothing";
 
     const std::string said = program.Said();
-    EXPECT_EQ(
-        Count(said, "zephon: the profiles file \"" + profiles.string() +
-                        "\" is damaged; it was kept as \"Profiles.lbm.bad\" and the game starts with no "
-                        "players.\n"),
-        1)
+    EXPECT_EQ(real_program::Occurrences(
+                  said, "zephon: the profiles file \"" + profiles.string() +
+                            "\" is damaged; it was kept as \"Profiles.lbm.bad\" and the game starts with no "
+                            "players.\n"),
+              1)
         << said;
-    EXPECT_EQ(Count(said, "Profiles.lbm\" is damaged"), 1) << "said once, not again as the box's words:\n"
-                                                           << said;
+    EXPECT_EQ(real_program::Occurrences(said, "Profiles.lbm\" is damaged"), 1)
+        << "said once, not again as the box's words:\n"
+        << said;
 }
 
 INSTANTIATE_TEST_SUITE_P(UserFileMessages, RefusedFileNoticeTest,
